@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what PindoEditor needs to build and test on Debian 12.
+# Idempotent: a second run with everything present touches nothing and takes a second or two.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+# Debian packages the build, the tests and the main job need.
+APT_PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  python3 python3-venv python3-pip
+  libgtest-dev libgmock-dev
+  libspdlog-dev libfmt-dev
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for pkg in "${APT_PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "[setup] installing Debian packages: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Libraries Debian 12 lacks or ships too old come from registry packages that carry their own
+# headers and shared libraries, installed into a project-local virtual environment.
+if [ -f scripts/registry-packages.sh ]; then
+  # shellcheck source=/dev/null
+  source scripts/registry-packages.sh
+  install_registry_packages "$ROOT/.deps"
+fi
+echo "[setup] done"

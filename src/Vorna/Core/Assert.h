@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Vorna/Core/Log.h"
+
+// A verify check guards an invariant in every build: when it fails the program logs
+// "Verify Failed (<file>:<line>) [: message]" and ends through Log::FatalBreak.
+// Bad input from files, peers or users must never reach a verify; it is reported as a value.
+#define VN_CORE_VERIFY(condition, ...)                                                          \
+	do                                                                                          \
+	{                                                                                           \
+		if (!(condition)) [[unlikely]]                                                          \
+		{                                                                                       \
+			::Vorna::Log::PrintAssertMessage(::Vorna::Log::Type::Core,                          \
+				"Verify Failed (" __FILE__ ":" VN_STRINGIFY(__LINE__) ") " __VA_OPT__(, ) __VA_ARGS__); \
+			::Vorna::Log::FatalBreak();                                                         \
+		}                                                                                       \
+	} while (false)
+
+#define VN_VERIFY(condition, ...)                                                               \
+	do                                                                                          \
+	{                                                                                           \
+		if (!(condition)) [[unlikely]]                                                          \
+		{                                                                                       \
+			::Vorna::Log::PrintAssertMessage(::Vorna::Log::Type::Client,                        \
+				"Verify Failed (" __FILE__ ":" VN_STRINGIFY(__LINE__) ") " __VA_OPT__(, ) __VA_ARGS__); \
+			::Vorna::Log::FatalBreak();                                                         \
+		}                                                                                       \
+	} while (false)

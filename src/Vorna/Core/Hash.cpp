@@ -1,0 +1,41 @@
+#include "Vorna/Core/Hash.h"
+
+#include <array>
+
+namespace Vorna::Hash {
+
+namespace {
+
+constexpr uint32_t ReflectedPolynomial = 0xEDB88320u;
+
+constexpr std::array<uint32_t, 256> MakeCrcTable()
+{
+	std::array<uint32_t, 256> table{};
+	for (uint32_t i = 0; i < 256; ++i)
+	{
+		uint32_t crc = i;
+		for (int bit = 0; bit < 8; ++bit)
+			crc = (crc & 1u) ? (crc >> 1) ^ ReflectedPolynomial : crc >> 1;
+		table[i] = crc;
+	}
+	return table;
+}
+
+constexpr std::array<uint32_t, 256> s_CrcTable = MakeCrcTable();
+
+} // namespace
+
+uint32_t CRC32(const char* text)
+{
+	uint32_t crc = 0xFFFFFFFFu;
+	for (const unsigned char* byte = reinterpret_cast<const unsigned char*>(text); *byte; ++byte)
+		crc = s_CrcTable[(crc ^ *byte) & 0xFFu] ^ (crc >> 8);
+	return crc ^ 0xFFFFFFFFu;
+}
+
+uint32_t CRC32(const std::string& text)
+{
+	return CRC32(text.c_str());
+}
+
+} // namespace Vorna::Hash
