@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Sourced by scripts/setup.sh. Brings in the C/C++ libraries that Debian 12 lacks (MuJoCo) or ships
+# too old (Arrow/Parquet) from the PyPI wheels that carry their headers and shared libraries.
+# cmake/FindMuJoCo.cmake and cmake/FindArrowParquet.cmake look for them in PREFIX/venv.
+
+# Exact pins: the engine compiles against these headers, so a new release is a deliberate change.
+# pyarrow 26 wheels are manylinux_2_28 builds with the new libstdc++ ABI (_GLIBCXX_USE_CXX11_ABI=1),
+# the same as Debian's g++ 12 default, so std::string in Arrow's API links without ABI macros.
+VORNA_REGISTRY_REQUIREMENTS=(
+  "mujoco==3.7.0"
+  "pyarrow==26.0.1"
+)
+
+# install_registry_packages PREFIX
+# Creates PREFIX/venv and installs the pinned wheels there. A stamp file records what was installed,
+# so a run with nothing changed only compares two strings.
+install_registry_packages() {
+  local prefix=${1:?install_registry_packages needs a prefix}
+  local venv="$prefix/venv"
+  local stamp="$venv/.vorna-requirements"
+  local python=${VORNA_PYTHON:-python3}
+
+  local tag_code='import sys; print("python%d.%d" % sys.version_info[:2])'
+  local wanted
+  wanted="$("$python" -c "$tag_code")
+$(printf '%s\n' "${VORNA_REGISTRY_REQUIREMENTS[@]}")"
+
+  if [ -f "$stamp" ] && [ -x "$venv/bin/python" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
+    return 0
+  fi
+
+  echo "[setup] installing registry packages into $venv: ${VORNA_REGISTRY_REQUIREMENTS[*]}"
+  # A venv made by another Python (its site-packages folder is named after the version), or one whose
+  # interpreter is gone, is replaced whole, so the CMake find modules never see two site-packages.
+  local python_tag=${wanted%%$'\n'*}
+  if [ -d "$venv" ] && [ "$("$venv/bin/python" -c "$tag_code" 2>/dev/null)" != "$python_tag" ]; then
+    rm -rf "$venv"
+  fi
+  mkdir -p "$prefix"
+  if ! [ -x "$venv/bin/python" ]; then
+    "$python" -m venv "$venv"
+  fi
+  rm -f "$stamp"
+  # Only the native libraries are used, never the Python modules, so their Python dependencies
+  # (numpy and friends) are not installed; wheels only, since building Arrow from source is not an option.
+  "$venv/bin/python" -m pip install --quiet --disable-pip-version-check --no-input \
+    --no-deps --only-binary=:all: "${VORNA_REGISTRY_REQUIREMENTS[@]}"
+  # Versions moved in the pin list are removed by pip's upgrade/downgrade; a package dropped from
+  # the list stays behind harmlessly until .deps is deleted.
+  printf '%s\n' "$wanted" >"$stamp"
+}
