@@ -70,6 +70,8 @@ bool ApplicationSettings::Deserialize()
 			return false;
 
 		const YAML::Node root = document[RootKey];
+		if (root.IsNull())
+			return true; // the root key with no entries
 		if (!root.IsMap())
 		{
 			VN_CORE_WARN_TAG("Core", "Ignored application settings file '{}': \"{}\" holds no map", m_FilePath.string(), RootKey);

@@ -64,7 +64,8 @@ double FixedTimestepRunner::Accumulate(int64_t delta)
 		m_Accumulator -= stepLength;
 		if (m_PatternLength != 0)
 		{
-			m_PatternPosition = (m_PatternPosition + 1) % m_PatternLength;
+			if (++m_PatternPosition == m_PatternLength)
+				m_PatternPosition = 0;
 			stepLength = GetCurrentStepLength();
 		}
 	}

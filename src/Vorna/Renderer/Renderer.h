@@ -28,7 +28,8 @@ public:
 	static void SetConfig(const RendererConfig& config);
 	static const RendererConfig& GetConfig();
 
-	// Starts the renderer; its start-up work is recorded and runs at the next hand-over. Main thread.
+	// Starts recording into the first command queue. Device resources (per-frame data, shader
+	// library, default textures) come with the graphics device layer. Main thread.
 	static void Init();
 	// Drops commands that never ran. Main thread, after the render thread has stopped.
 	static void Shutdown();
