@@ -56,7 +56,7 @@ void MergeRecent(std::vector<Entry>& list, std::vector<Entry> read)
 std::vector<RecentProject> ReadRecentProjects(const YAML::Node& node)
 {
 	std::vector<RecentProject> projects;
-	if (!node.IsSequence())
+	if (!node || !node.IsSequence())
 		return projects;
 	for (const YAML::Node& entry : node)
 		projects.push_back({ entry["Name"].as<std::string>(), OptionalString(entry["Version"]), entry["ProjectPath"].as<std::string>(), ParseTime(entry["LastOpened"]) });
@@ -66,7 +66,7 @@ std::vector<RecentProject> ReadRecentProjects(const YAML::Node& node)
 std::vector<RecentScene> ReadRecentScenes(const YAML::Node& node)
 {
 	std::vector<RecentScene> scenes;
-	if (!node.IsSequence())
+	if (!node || !node.IsSequence())
 		return scenes;
 	for (const YAML::Node& entry : node)
 		scenes.push_back({ entry["Name"].as<std::string>(), entry["ScenePath"].as<std::string>(), ParseTime(entry["LastOpened"]) });
@@ -81,7 +81,11 @@ std::string EmitPreferences(const UserPreferences& preferences)
 	if (!preferences.StartupProject.empty())
 		out << YAML::Key << "StartupProject" << YAML::Value << preferences.StartupProject;
 
-	out << YAML::Key << "RecentProjects" << YAML::Value << YAML::BeginSeq;
+	// Empty lists read better as "[]" on the key's own line.
+	out << YAML::Key << "RecentProjects" << YAML::Value;
+	if (preferences.RecentProjects.empty())
+		out << YAML::Flow;
+	out << YAML::BeginSeq;
 	for (const RecentProject& project : preferences.RecentProjects)
 	{
 		out << YAML::BeginMap;
@@ -93,7 +97,10 @@ std::string EmitPreferences(const UserPreferences& preferences)
 	}
 	out << YAML::EndSeq;
 
-	out << YAML::Key << "RecentScenes" << YAML::Value << YAML::BeginSeq;
+	out << YAML::Key << "RecentScenes" << YAML::Value;
+	if (preferences.RecentScenes.empty())
+		out << YAML::Flow;
+	out << YAML::BeginSeq;
 	for (const RecentScene& scene : preferences.RecentScenes)
 	{
 		out << YAML::BeginMap;
@@ -131,6 +138,8 @@ bool UserPreferencesSerializer::Serialize(const std::filesystem::path& file)
 bool UserPreferencesSerializer::Deserialize(const std::filesystem::path& file)
 {
 	std::ifstream stream(file);
+	if (!stream)
+		return false;
 	std::stringstream text;
 	text << stream.rdbuf();
 
@@ -138,9 +147,9 @@ bool UserPreferencesSerializer::Deserialize(const std::filesystem::path& file)
 	try
 	{
 		const YAML::Node root = YAML::Load(text.str());
-		const YAML::Node data = root.IsMap() ? root["UserPrefs"] : YAML::Node();
-		if (!data)
+		if (!root.IsMap() || !root["UserPrefs"])
 			return false;
+		const YAML::Node data = root["UserPrefs"];
 
 		// Everything is read before anything changes, so a bad entry leaves the record whole.
 		const bool showWelcomeScreen = data["ShowWelcomeScreen"].as<bool>();
