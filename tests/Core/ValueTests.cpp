@@ -1,27 +1,12 @@
 #include "Vorna/Core/Value.h"
 
+#include "Support/ValueErrors.h"
+
 #include <gtest/gtest.h>
 
 namespace Vorna {
 
-namespace {
-
-// Runs `action` and returns the text of the ValueError it raised, or "no error".
-template<typename Action>
-std::string ErrorOf(Action action)
-{
-	try
-	{
-		action();
-	}
-	catch (const ValueError& error)
-	{
-		return error.what();
-	}
-	return "no error";
-}
-
-} // namespace
+using TestSupport::ValueErrorOf;
 
 TEST(ValueTest, PrimitivesKeepTheirKind)
 {
@@ -49,13 +34,13 @@ TEST(ValueTest, PrimitivesKeepTheirKind)
 
 TEST(ValueTest, ReadingTheWrongKindRaisesAClearError)
 {
-	EXPECT_EQ(ErrorOf([] { Value(1).GetString(); }), "Value is not a string");
-	EXPECT_EQ(ErrorOf([] { Value("1").GetInt64(); }), "Value is not an int64");
-	EXPECT_EQ(ErrorOf([] { Value(1).GetObjectClassName(); }), "This type is not an object");
-	EXPECT_EQ(ErrorOf([] { Value(1)["member"]; }), "This type is not an object");
-	EXPECT_EQ(ErrorOf([] { Value(1).AddArrayElement(2); }), "This type is not an array");
-	EXPECT_EQ(ErrorOf([] { Value::CreateEmptyArray()[0]; }), "Index out of range");
-	EXPECT_EQ(ErrorOf([] { Value::CreateVector(std::vector<Value>{ 1, 2.0f }); }), "Vector elements must be primitives of one kind");
+	EXPECT_EQ(ValueErrorOf([] { Value(1).GetString(); }), "Value is not a string");
+	EXPECT_EQ(ValueErrorOf([] { Value("1").GetInt64(); }), "Value is not an int64");
+	EXPECT_EQ(ValueErrorOf([] { Value(1).GetObjectClassName(); }), "This type is not an object");
+	EXPECT_EQ(ValueErrorOf([] { Value(1)["member"]; }), "This type is not an object");
+	EXPECT_EQ(ValueErrorOf([] { Value(1).AddArrayElement(2); }), "This type is not an array");
+	EXPECT_EQ(ValueErrorOf([] { Value::CreateEmptyArray()[0]; }), "Index out of range");
+	EXPECT_EQ(ValueErrorOf([] { Value::CreateVector(std::vector<Value>{ 1, 2.0f }); }), "Vector elements must be primitives of one kind");
 }
 
 TEST(ValueTest, ObjectsKeepMembersInOrderAndCopiesAreDeep)

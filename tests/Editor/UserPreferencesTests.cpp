@@ -2,6 +2,7 @@
 #include "Vorna/Editor/UserPreferences.h"
 #include "Vorna/Editor/UserPreferencesSerializer.h"
 
+#include "Support/TemporaryFolder.h"
 #include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +23,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class UserPreferencesTest : public ::testing::Test
+class UserPreferencesTest : public TestSupport::TemporaryFolderTest
 {
 protected:
-	fs::path m_Folder = fs::temp_directory_path() / "preferences";
-	fs::path m_File = m_Folder / "UserPreferences.yaml";
+	fs::path m_File;
 
 	void SetUp() override
 	{
-		fs::remove_all(m_Folder);
-		fs::create_directories(m_Folder);
+		TemporaryFolderTest::SetUp();
+		m_File = m_Root / "UserPreferences.yaml";
 	}
-	void TearDown() override { fs::remove_all(m_Folder); }
 
 	void Write(std::string_view text) { std::ofstream(m_File) << text; }
 

@@ -3,6 +3,7 @@
 #include "Vorna/Utilities/FileSystem.h"
 
 #include "Support/LocalHttpServer.h"
+#include "Support/TemporaryFolder.h"
 #include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -15,22 +16,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OutsideProgramTest : public ::testing::Test
+class OutsideProgramTest : public TestSupport::TemporaryFolderTest
 {
 protected:
-	fs::path m_Root = fs::temp_directory_path() / "outside-programs";
 	std::string m_SavedPath = Platform::GetEnvironmentVariable("PATH");
 
-	void SetUp() override
-	{
-		fs::remove_all(m_Root);
-		fs::create_directories(m_Root);
-	}
 	void TearDown() override
 	{
 		Platform::SetProcessEnvironmentVariable("PATH", m_SavedPath);
 		Platform::UnsetProcessEnvironmentVariable("DISPLAY");
-		fs::remove_all(m_Root);
+		TemporaryFolderTest::TearDown();
 	}
 
 	fs::path WriteFile(const fs::path& path, std::string_view contents)
@@ -74,6 +69,15 @@ TEST_F(OutsideProgramTest, ZipArchivesHoldTheFolderUnderItsOwnName)
 	ASSERT_TRUE(FileSystem::ExtractZip(m_Root / "out" / "p.zip", m_Root / "unpacked"));
 	EXPECT_EQ(TestSupport::ReadTextFile(m_Root / "unpacked" / "Proj" / "Assets" / "scene.vscene"), "scene");
 
+	// Zipping again replaces the archive rather than adding to it.
+	fs::rename(m_Root / "w" / "Proj" / "Assets" / "scene.vscene", m_Root / "w" / "Proj" / "Assets" / "renamed.vscene");
+	ASSERT_TRUE(FileSystem::CreateZip(m_Root / "w" / "Proj", "../out/p.zip")) << "a relative archive lies beside the folder";
+	fs::remove_all(m_Root / "unpacked");
+	ASSERT_TRUE(FileSystem::ExtractZip(m_Root / "out" / "p.zip", m_Root / "unpacked"));
+	EXPECT_FALSE(fs::exists(m_Root / "unpacked" / "Proj" / "Assets" / "scene.vscene"));
+	EXPECT_TRUE(fs::exists(m_Root / "unpacked" / "Proj" / "Assets" / "renamed.vscene"));
+	EXPECT_EQ(std::distance(fs::directory_iterator(m_Root / "out"), {}), 1) << "no temporary file is left behind";
+
 	EXPECT_FALSE(FileSystem::CreateZip(m_Root / "missing", m_Root / "out" / "q.zip"));
 	EXPECT_FALSE(FileSystem::CreateZip(m_Root / "out" / "p.zip", m_Root / "out" / "q.zip")) << "the source must be a folder";
 	WriteFile(m_Root / "not-a.zip", "plain text");
@@ -112,13 +116,30 @@ TEST_F(OutsideProgramTest, FileDialogsAskZenityThenKdialog)
 	EXPECT_FALSE(fs::exists(m_Root / "zenity.args"));
 }
 
+TEST_F(OutsideProgramTest, OpeningHandsExistingPathsToXdgOpen)
+{
+	FakeProgram("xdg-open", "");
+	Platform::SetProcessEnvironmentVariable("PATH", (m_Root / "bin").string() + ":" + m_SavedPath);
+	const fs::path file = WriteFile(m_Root / "My Project" / "scene.vscene", "scene");
+
+	EXPECT_TRUE(FileSystem::ShowFileInExplorer(file));
+	EXPECT_EQ(TestSupport::ReadLines(m_Root / "xdg-open.args"), (std::vector<std::string>{ (m_Root / "My Project").string() }));
+	EXPECT_TRUE(FileSystem::OpenExternally(m_Root / "My Project" / ".." / "My Project" / "scene.vscene"));
+	EXPECT_EQ(TestSupport::ReadLines(m_Root / "xdg-open.args"), (std::vector<std::string>{ file.string() }));
+
+	fs::remove(m_Root / "xdg-open.args");
+	EXPECT_FALSE(FileSystem::OpenExternally(m_Root / "missing.txt"));
+	EXPECT_FALSE(FileSystem::ShowFileInExplorer(m_Root / "missing.txt"));
+	EXPECT_FALSE(fs::exists(m_Root / "xdg-open.args"));
+}
+
 namespace {
 
 class DownloadTest : public OutsideProgramTest
 {
 protected:
 	TestSupport::LocalHttpServer m_Server{ { { "/model.bin", "abc" } } };
-	fs::path m_Destination = m_Root / "downloads" / "model.bin";
+	fs::path Destination() const { return m_Root / "downloads" / "model.bin"; }
 	// SHA-256 of "abc" (FIPS 180-2 test vector).
 	static constexpr const char* AbcSha256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 };
@@ -133,38 +154,38 @@ TEST_F(DownloadTest, DownloadsFromALocalServerWithProgress)
 		lastDownloaded = downloaded;
 		lastTotal = total;
 	};
-	ASSERT_TRUE(FileSystem::DownloadToFile(m_Server.Url("/model.bin"), m_Destination, progress));
-	EXPECT_EQ(TestSupport::ReadTextFile(m_Destination), "abc");
+	ASSERT_TRUE(FileSystem::DownloadToFile(m_Server.Url("/model.bin"), Destination(), progress));
+	EXPECT_EQ(TestSupport::ReadTextFile(Destination()), "abc");
 	EXPECT_EQ(lastDownloaded, 3u);
 	EXPECT_EQ(lastTotal, 3u);
 
-	EXPECT_TRUE(FileSystem::DownloadToFile(m_Server.Url("/model.bin"), m_Destination, {}, {}, "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"));
-	EXPECT_EQ(std::distance(fs::directory_iterator(m_Destination.parent_path()), {}), 1) << "no temporary file is left behind";
+	EXPECT_TRUE(FileSystem::DownloadToFile(m_Server.Url("/model.bin"), Destination(), {}, {}, "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"));
+	EXPECT_EQ(std::distance(fs::directory_iterator(Destination().parent_path()), {}), 1) << "no temporary file is left behind";
 }
 
 TEST_F(DownloadTest, FailuresLeaveTheOldFileAndKeepQueriesOutOfTheLog)
 {
 	Log::Init();
-	WriteFile(m_Destination, "old");
+	WriteFile(Destination(), "old");
 
-	EXPECT_FALSE(FileSystem::DownloadToFile(m_Server.Url("/missing.bin?token=secret-value"), m_Destination));
-	EXPECT_EQ(TestSupport::ReadTextFile(m_Destination), "old");
+	EXPECT_FALSE(FileSystem::DownloadToFile(m_Server.Url("/missing.bin?token=secret-value"), Destination()));
+	EXPECT_EQ(TestSupport::ReadTextFile(Destination()), "old");
 	EXPECT_EQ(m_Server.Requests(), (std::vector<std::string>{ "/missing.bin?token=secret-value", "/missing.bin?token=secret-value" }))
 		<< "libcurl fails on the 404, then wget is tried";
 
 	const std::string wrongDigest(64, '0');
-	EXPECT_FALSE(FileSystem::DownloadToFile(m_Server.Url("/model.bin"), m_Destination, {}, {}, wrongDigest));
-	EXPECT_EQ(TestSupport::ReadTextFile(m_Destination), "old");
+	EXPECT_FALSE(FileSystem::DownloadToFile(m_Server.Url("/model.bin"), Destination(), {}, {}, wrongDigest));
+	EXPECT_EQ(TestSupport::ReadTextFile(Destination()), "old");
 
 	auto cancel = std::make_shared<std::atomic<bool>>(true);
 	const size_t requestsBefore = m_Server.Requests().size();
-	EXPECT_FALSE(FileSystem::DownloadToFile(m_Server.Url("/model.bin"), m_Destination, {}, cancel));
-	EXPECT_EQ(TestSupport::ReadTextFile(m_Destination), "old");
+	EXPECT_FALSE(FileSystem::DownloadToFile(m_Server.Url("/model.bin"), Destination(), {}, cancel));
+	EXPECT_EQ(TestSupport::ReadTextFile(Destination()), "old");
 	EXPECT_LE(m_Server.Requests().size(), requestsBefore + 1) << "no fallback after a cancel";
 
 	for (const char* refused : { "file:///etc/passwd", "ftp://127.0.0.1/x", "-O/tmp/x", "" })
-		EXPECT_FALSE(FileSystem::DownloadToFile(refused, m_Destination)) << refused;
-	EXPECT_EQ(TestSupport::ReadTextFile(m_Destination), "old");
+		EXPECT_FALSE(FileSystem::DownloadToFile(refused, Destination())) << refused;
+	EXPECT_EQ(TestSupport::ReadTextFile(Destination()), "old");
 	Log::Shutdown();
 
 	const std::string log = TestSupport::ReadTextFile(Log::GetLogsDirectory() / "VORNA.log");
@@ -172,7 +193,7 @@ TEST_F(DownloadTest, FailuresLeaveTheOldFileAndKeepQueriesOutOfTheLog)
 	EXPECT_NE(log.find("/missing.bin"), std::string::npos);
 	EXPECT_NE(log.find("cancelled"), std::string::npos);
 	EXPECT_EQ(log.find("secret-value"), std::string::npos) << log;
-	EXPECT_EQ(std::distance(fs::directory_iterator(m_Destination.parent_path()), {}), 1) << "no temporary file is left behind";
+	EXPECT_EQ(std::distance(fs::directory_iterator(Destination().parent_path()), {}), 1) << "no temporary file is left behind";
 }
 
 } // namespace Vorna

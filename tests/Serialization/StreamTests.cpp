@@ -5,6 +5,7 @@
 
 #include "Vorna/Utilities/FileSystem.h"
 
+#include "Support/TemporaryFolder.h"
 #include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -53,14 +54,9 @@ Bytes Text(std::string_view text)
 	return Bytes(text.begin(), text.end());
 }
 
-class StreamTest : public ::testing::Test
+class StreamTest : public TestSupport::TemporaryFolderTest
 {
 protected:
-	std::filesystem::path m_Folder = std::filesystem::temp_directory_path() / "streams";
-
-	void SetUp() override { std::filesystem::create_directories(m_Folder); }
-	void TearDown() override { std::filesystem::remove_all(m_Folder); }
-
 	Bytes ReadFileBytes(const std::filesystem::path& path)
 	{
 		const std::string text = TestSupport::ReadTextFile(path);
@@ -75,7 +71,7 @@ protected:
 	// The bytes a writer produces, through a file writer and through a memory writer alike.
 	std::vector<Bytes> WriteBothWays(const std::function<void(StreamWriter&)>& write)
 	{
-		const std::filesystem::path path = m_Folder / "out.bin";
+		const std::filesystem::path path = m_Root / "out.bin";
 		{
 			FileStreamWriter fileWriter(path);
 			write(fileWriter);
@@ -127,7 +123,7 @@ TEST_F(StreamTest, StoredFormsMatchTheirGoldenBytes)
 
 TEST_F(StreamTest, ReadersGiveBackWhatWritersWrote)
 {
-	const std::filesystem::path path = m_Folder / "round.bin";
+	const std::filesystem::path path = m_Root / "round.bin";
 	const std::vector<Waypoint> points = { { "start", 0.5f }, { "", -3.0f } };
 	const std::unordered_map<uint32_t, std::string> names = { { 1, "one" }, { 2, "two" } };
 	{
@@ -170,8 +166,8 @@ TEST_F(StreamTest, CorruptLengthsAreRefusedBeforeAnyAllocation)
 	// four exbibytes.
 	const Bytes corrupt = Concat({ { 0, 0, 0, 0, 0, 0, 0, 0x40 }, Text("abcd") });
 	const Bytes corruptCount = Concat({ { 0xFF, 0xFF, 0xFF, 0xFF }, Text("abcd") });
-	const std::filesystem::path path = m_Folder / "corrupt.bin";
-	const std::filesystem::path countPath = m_Folder / "count.bin";
+	const std::filesystem::path path = m_Root / "corrupt.bin";
+	const std::filesystem::path countPath = m_Root / "count.bin";
 	WriteFileBytes(path, corrupt);
 	WriteFileBytes(countPath, corruptCount);
 	Buffer memory(const_cast<uint8_t*>(corrupt.data()), corrupt.size());
@@ -249,7 +245,7 @@ TEST_F(StreamTest, MemoryStreamsRefuseTransfersPastTheEnd)
 
 TEST_F(StreamTest, FileReaderLengthIsWhatRemainsAndShortReadsFail)
 {
-	const std::filesystem::path path = m_Folder / "six.bin";
+	const std::filesystem::path path = m_Root / "six.bin";
 	WriteFileBytes(path, Text("abcdef"));
 	FileStreamReader reader(path);
 	EXPECT_EQ(reader.GetStreamLength(), 6u);
@@ -259,7 +255,7 @@ TEST_F(StreamTest, FileReaderLengthIsWhatRemainsAndShortReadsFail)
 	EXPECT_FALSE(reader.ReadRaw(four)) << "two bytes cannot fill four";
 	EXPECT_FALSE(reader.IsStreamGood());
 
-	const std::filesystem::path empty = m_Folder / "empty.bin";
+	const std::filesystem::path empty = m_Root / "empty.bin";
 	WriteFileBytes(empty, {});
 	std::string text = "untouched";
 	EXPECT_EQ(FileStreamReader(empty).ReadAsString(text), 0u);
@@ -270,7 +266,7 @@ TEST_F(StreamTest, FileReaderLengthIsWhatRemainsAndShortReadsFail)
 
 TEST_F(StreamTest, FileWriterReplacesTheFileOnlyWhenComplete)
 {
-	const std::filesystem::path path = m_Folder / "cache.bin";
+	const std::filesystem::path path = m_Root / "cache.bin";
 	WriteFileBytes(path, Text("old"));
 	{
 		FileStreamWriter writer(path);
@@ -282,13 +278,13 @@ TEST_F(StreamTest, FileWriterReplacesTheFileOnlyWhenComplete)
 	}
 	EXPECT_EQ(ReadFileBytes(path), Concat({ { 3, 0, 0, 0, 0, 0, 0, 0 }, Text("new") }));
 
-	FileStreamWriter nowhere(m_Folder / "missing" / "cache.bin");
+	FileStreamWriter nowhere(m_Root / "missing" / "cache.bin");
 	EXPECT_FALSE(nowhere.IsStreamGood());
 	EXPECT_FALSE(nowhere.WriteString("x"));
 	EXPECT_EQ(nowhere.GetStreamPosition(), std::numeric_limits<uint64_t>::max());
 	EXPECT_FALSE(nowhere.Close());
 
-	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Folder), {}), 1) << "no temporary file is left behind";
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Root), {}), 1) << "no temporary file is left behind";
 }
 
 } // namespace Vorna

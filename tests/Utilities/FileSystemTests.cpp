@@ -1,6 +1,7 @@
 #include "Vorna/Platform/Platform.h"
 #include "Vorna/Utilities/FileSystem.h"
 
+#include "Support/TemporaryFolder.h"
 #include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // A private folder per test with helpers to lay out files.
-class FileSystemTest : public ::testing::Test
+class FileSystemTest : public TestSupport::TemporaryFolderTest
 {
 protected:
-	fs::path m_Root = fs::temp_directory_path() / "filesystem";
-
-	void SetUp() override
-	{
-		fs::remove_all(m_Root);
-		fs::create_directories(m_Root);
-	}
-	void TearDown() override { fs::remove_all(m_Root); }
-
 	fs::path Touch(const fs::path& relative, std::string_view contents = "x")
 	{
 		const fs::path path = m_Root / relative;

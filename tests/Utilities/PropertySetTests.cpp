@@ -1,5 +1,7 @@
 #include "Vorna/Utilities/PropertySet.h"
 
+#include "Support/ValueErrors.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,23 +10,7 @@
 
 namespace Vorna::Utils {
 
-namespace {
-
-template<typename Action>
-std::string ErrorOf(Action action)
-{
-	try
-	{
-		action();
-	}
-	catch (const ValueError& error)
-	{
-		return error.what();
-	}
-	return "no error";
-}
-
-} // namespace
+using TestSupport::ValueErrorOf;
 
 TEST(PropertySetTest, StoringAnExistingNameReplacesInPlace)
 {
@@ -87,11 +73,11 @@ TEST(PropertySetTest, TypedGettersConvertByStoredKind)
 	EXPECT_TRUE(set.GetBool("int", false));
 	EXPECT_TRUE(set.GetBool("vector", false)) << "a one-element vector converts its element";
 	EXPECT_FALSE(set.GetBool("missing", false));
-	EXPECT_EQ(ErrorOf([&] { set.GetBool("string", false); }), "Cannot convert this value to a numeric type");
+	EXPECT_EQ(ValueErrorOf([&] { set.GetBool("string", false); }), "Cannot convert this value to a numeric type");
 
 	EXPECT_EQ(set.GetString("string", "d"), "text");
 	EXPECT_EQ(set.GetString("missing", "d"), "d");
-	EXPECT_EQ(ErrorOf([&] { set.GetString("int", "d"); }), "Value is not a string");
+	EXPECT_EQ(ValueErrorOf([&] { set.GetString("int", "d"); }), "Value is not a string");
 }
 
 TEST(PropertySetTest, SortIsCaseInsensitiveAndAConsistentOrder)
@@ -152,15 +138,15 @@ TEST(PropertySetTest, ConversionFunctionsBuildHandlesAndCustomObjects)
 	Value ids = Value::CreateArray({ Value(1LL), Value(2LL) });
 	ParseAssetHandle(set, "Meshes", "MeshAsset", ids);
 	EXPECT_EQ(set.GetValue("Meshes")[1u]["Id"].GetInt64(), 2);
-	EXPECT_EQ(ErrorOf([&] { ParseAssetHandle(set, "Bad", "MeshAsset", Value("42")); }), "Value is not an int64");
-	EXPECT_EQ(ErrorOf([&] { ParseAssetHandle(set, "Bad", "MeshAsset", Value::CreateArray({ Value(1LL), Value("x") })); }), "Value is not an int64");
+	EXPECT_EQ(ValueErrorOf([&] { ParseAssetHandle(set, "Bad", "MeshAsset", Value("42")); }), "Value is not an int64");
+	EXPECT_EQ(ValueErrorOf([&] { ParseAssetHandle(set, "Bad", "MeshAsset", Value::CreateArray({ Value(1LL), Value("x") })); }), "Value is not an int64");
 	EXPECT_FALSE(set.HasValue("Bad"));
 
 	Value wrapped = Value::CreateObject("Input");
 	wrapped.AddMember("Value", ids);
 	ParseValueOrArray<long long>(set, "Sounds", wrapped);
 	EXPECT_EQ(set.GetValue("Sounds")[0u].GetObjectClassName(), "AudioAsset");
-	EXPECT_EQ(ErrorOf([&] { ParseValueOrArray<long long>(set, "Bad", Value(1LL)); }), "This type is not an object");
+	EXPECT_EQ(ValueErrorOf([&] { ParseValueOrArray<long long>(set, "Bad", Value(1LL)); }), "This type is not an object");
 
 	Value custom = Value::CreateObject("");
 	custom.AddMember("TypeName", "Gains");
@@ -179,7 +165,7 @@ TEST(PropertySetTest, ConversionFunctionsBuildHandlesAndCustomObjects)
 
 	EXPECT_TRUE(ParseCustomValueType(Value()).IsVoid());
 	EXPECT_TRUE(ParseCustomValueType(Value::CreateObject("NoTypeName")).IsVoid());
-	EXPECT_EQ(ErrorOf([] { ParseCustomValueType(Value(1)); }), "This type is not an object");
+	EXPECT_EQ(ValueErrorOf([] { ParseCustomValueType(Value(1)); }), "This type is not an object");
 }
 
 } // namespace Vorna::Utils

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -155,9 +156,12 @@ FileSystem::FileAccessStatus FileSystem::TryOpenFile(const fs::path& path)
 
 fs::path FileSystem::CreateTemporarySibling(const fs::path& target)
 {
+	// Hidden, and ending in the target's extension, for programs that go by it (zip adds ".zip"
+	// to a name without one).
 	const fs::path resolved = ResolveReplacementTarget(target);
-	std::string pattern = (resolved.parent_path() / ("." + resolved.filename().string() + ".tmp-XXXXXX")).string();
-	const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
+	const std::string extension = resolved.extension().string();
+	std::string pattern = (resolved.parent_path() / ("." + resolved.stem().string() + ".tmp-XXXXXX" + extension)).string();
+	const int descriptor = mkostemps(pattern.data(), int(extension.size()), O_CLOEXEC);
 	if (descriptor < 0)
 		return {};
 
@@ -307,12 +311,22 @@ bool FileSystem::CreateZip(const fs::path& sourceFolder, const fs::path& archive
 		return false;
 
 	const fs::path folder = sourceFolder.has_filename() ? sourceFolder : sourceFolder.parent_path();
-	if (archive.has_parent_path())
-		fs::create_directories(folder.parent_path() / archive.parent_path());
+	const fs::path archivePath = folder.parent_path() / archive; // a relative archive lies beside the folder
+	std::error_code error;
+	if (archivePath.has_parent_path())
+		fs::create_directories(archivePath.parent_path(), error);
 
-	const int32_t exitCode = RunProgram("zip", { "-r", "-q", archive.string(), folder.filename().string() }, folder.parent_path());
-	if (exitCode == 0 && Exists(folder.parent_path() / archive))
+	// zip adds to an archive that exists, so a new one is made beside it and then replaces it.
+	const fs::path temporary = CreateTemporarySibling(archivePath);
+	fs::remove(temporary, error);
+	const bool zipped = !temporary.empty()
+		&& RunProgram("zip", { "-r", "-q", temporary.string(), folder.filename().string() }, folder.parent_path()) == 0
+		&& Exists(temporary);
+	if (zipped && ReplaceWithTemporary(temporary, archivePath))
 		return true;
+
+	if (!temporary.empty())
+		fs::remove(temporary, error);
 	VN_CORE_WARN("FileSystem::CreateZip failed on this platform, src: {}, out: {}", sourceFolder.string(), archive.string());
 	return false;
 }
