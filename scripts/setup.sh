@@ -13,6 +13,7 @@ APT_PACKAGES=(
   libspdlog-dev libfmt-dev
   libyaml-cpp-dev libcurl4-openssl-dev libssl-dev libglm-dev libglfw3-dev libstb-dev
   wget zip unzip
+  libsimdjson-dev
 )
 
 SUDO=""
