@@ -1,9 +1,9 @@
 #include "Vorna/Utilities/PropertySet.h"
 
 #include "Vorna/Core/Log.h"
+#include "Vorna/Utilities/StringUtils.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -70,14 +70,8 @@ bool ConvertToBool(const Value& value)
 // weak ordering, which the sort needs even for names such as "ab", "a" and "AB".
 bool NameLess(const std::string& a, const std::string& b)
 {
-	const auto lower = [](unsigned char c) { return std::tolower(c); };
-	const size_t common = std::min(a.size(), b.size());
-	for (size_t i = 0; i < common; i++)
-	{
-		const int difference = lower(a[i]) - lower(b[i]);
-		if (difference != 0)
-			return difference < 0;
-	}
+	if (const int order = String::CompareCase(a, b); order != 0)
+		return order < 0;
 	if (a.size() != b.size())
 		return a.size() < b.size();
 	return a < b;

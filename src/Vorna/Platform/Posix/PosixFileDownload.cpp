@@ -3,13 +3,12 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Platform/ProcessHelper.h"
 #include "Vorna/Utilities/CurlGlobal.h"
+#include "Vorna/Utilities/StringUtils.h"
 #include "Vorna/Utilities/WebAddress.h"
 
 #include <curl/curl.h>
 #include <openssl/evp.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -55,8 +54,7 @@ bool HasExpectedDigest(const fs::path& file, std::string_view expectedSha256, co
 {
 	if (expectedSha256.empty())
 		return true;
-	std::string expected(expectedSha256);
-	std::transform(expected.begin(), expected.end(), expected.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+	const std::string expected = Utils::String::ToLowerCopy(expectedSha256);
 	const std::string actual = Sha256OfFile(file);
 	if (actual == expected)
 		return true;

@@ -1,5 +1,7 @@
 #include "Vorna/Platform/SystemInfo.h"
 
+#include "Vorna/Utilities/StringUtils.h"
+
 #include <fstream>
 #include <string_view>
 
@@ -7,13 +9,7 @@ namespace Vorna {
 
 namespace {
 
-std::string_view Trim(std::string_view text)
-{
-	const size_t first = text.find_first_not_of(" \t");
-	if (first == std::string_view::npos)
-		return {};
-	return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
+using Utils::String::TrimWhitespaceView;
 
 std::string_view Unquote(std::string_view text)
 {
@@ -30,8 +26,8 @@ std::string SystemInfo::GetCpuName()
 	for (std::string line; std::getline(cpuInfo, line);)
 	{
 		const size_t colon = line.find(':');
-		if (colon != std::string::npos && Trim(std::string_view(line).substr(0, colon)) == "model name")
-			return std::string(Trim(std::string_view(line).substr(colon + 1)));
+		if (colon != std::string::npos && TrimWhitespaceView(std::string_view(line).substr(0, colon)) == "model name")
+			return std::string(TrimWhitespaceView(std::string_view(line).substr(colon + 1)));
 	}
 	return {};
 }
@@ -45,7 +41,7 @@ std::string SystemInfo::GetOsVersion()
 		{
 			if (!line.starts_with("PRETTY_NAME="))
 				continue;
-			const std::string_view name = Unquote(Trim(std::string_view(line).substr(12)));
+			const std::string_view name = Unquote(TrimWhitespaceView(std::string_view(line).substr(12)));
 			if (!name.empty())
 				return std::string(name);
 		}
