@@ -375,12 +375,21 @@ TEST_F(ProcessHelperTest, ShellLaunchHandsTheTargetToXdgOpenAsOneArgument)
 
 	EXPECT_GT(ProcessHelper::ShellLaunch("https://example.com/a b?x=\"1\""), 0);
 	EXPECT_EQ(TestSupport::ReadTextFile(record), "https://example.com/a b?x=\"1\"|");
+	// A file whose name starts with a dash is still a file, not an option.
+	const std::filesystem::path workingDirectory = std::filesystem::current_path();
+	std::filesystem::current_path(folder);
+	std::ofstream(folder / "--version").put('x');
 	EXPECT_GT(ProcessHelper::ShellLaunch("--version"), 0);
 	EXPECT_EQ(TestSupport::ReadTextFile(record), "./--version|");
+	std::filesystem::current_path(workingDirectory);
+
+	// Neither a web address nor an existing path: refused before anything starts.
+	for (const char* refused : { "--missing", "file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/x" })
+		EXPECT_EQ(ProcessHelper::ShellLaunch(refused), -1) << refused;
 
 	ASSERT_TRUE(Platform::SetProcessEnvironmentVariable("PATH", folder.string()));
 	std::filesystem::remove(folder / "xdg-open");
-	EXPECT_EQ(ProcessHelper::ShellLaunch("x"), -1);
+	EXPECT_EQ(ProcessHelper::ShellLaunch(folder.string()), -1);
 	ASSERT_TRUE(Platform::SetProcessEnvironmentVariable("PATH", path));
 }
 

@@ -3,6 +3,7 @@
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Platform/Platform.h"
+#include "Vorna/Utilities/WebAddress.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -582,6 +584,15 @@ void ProcessHelper::CloseProcessInput(UUID id)
 
 int32_t ProcessHelper::ShellLaunch(const std::string& target)
 {
+	// xdg-open hands any other scheme to whatever program claims it, so only web addresses and
+	// files or folders that exist are opened. The target is not logged: it may carry a token.
+	std::error_code error;
+	if (!IsWebAddress(target) && !std::filesystem::exists(target, error))
+	{
+		VN_CORE_WARN_TAG("ProcessHelper", "ShellLaunch refused a target that is neither an http(s) address nor an existing path");
+		return -1;
+	}
+
 	// A target that starts with a dash would be read as an option of xdg-open.
 	std::string argument = target.starts_with('-') ? "./" + target : target;
 	std::string program = "xdg-open";
