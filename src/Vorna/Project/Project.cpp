@@ -3,6 +3,7 @@
 #include "Vorna/Asset/AssetManager/AssetManagerBase.h"
 #include "Vorna/Audio/AudioCommandRegistry.h"
 #include "Vorna/Core/Assert.h"
+#include "Vorna/Script/ScriptEngine.h"
 
 #include <fmt/format.h>
 
@@ -22,6 +23,14 @@ Project::Project() : m_AudioCommandRegistry(Ref<AudioCommandRegistry>::Create())
 }
 
 Project::~Project() = default;
+
+void Project::ReloadScriptEngine()
+{
+	ScriptEngine& scriptEngine = ScriptEngine::GetMutable();
+	scriptEngine.Shutdown();
+	scriptEngine.Initialize(Ref<Project>(this));
+	scriptEngine.LoadProjectAssembly();
+}
 
 void Project::OnSerialized()
 {

@@ -22,6 +22,10 @@ public:
 	const ProjectConfig& GetConfig() const { return m_Config; }
 	const Ref<AudioCommandRegistry>& GetAudioCommandRegistry() const { return m_AudioCommandRegistry; }
 
+	// Restarts scripting for this project (shut down, initialise, load the project assembly).
+	// Main thread; the editor calls it when C# is reloaded.
+	void ReloadScriptEngine();
+
 	// Called by the project-file writer after writing: writes the audio command registry beside it.
 	void OnSerialized();
 	// Called by the project-file reader after a successful read.
