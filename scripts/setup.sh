@@ -11,7 +11,7 @@ APT_PACKAGES=(
   python3 python3-venv python3-pip
   libgtest-dev libgmock-dev
   libspdlog-dev libfmt-dev
-  libglm-dev
+  libyaml-cpp-dev libglm-dev
 )
 
 SUDO=""

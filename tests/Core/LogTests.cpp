@@ -1,6 +1,7 @@
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
 
+#include "Support/LogFiles.h"
 #include "Support/TestFiles.h"
 
 #include <gmock/gmock.h>
@@ -39,12 +40,7 @@ protected:
 	void SetUp() override { Log::Init(); }
 	void TearDown() override { Log::Shutdown(); }
 
-	static std::string ReadLog(const char* fileName)
-	{
-		for (auto* logger : { &Log::GetCoreLogger(), &Log::GetClientLogger(), &Log::GetEditorCoreLogger(), &Log::GetEditorAppLogger(), &Log::GetEditorHubLogger() })
-			(*logger)->flush();
-		return TestSupport::ReadTextFile(Log::GetLogsDirectory() / fileName);
-	}
+	static std::string ReadLog(const char* fileName) { return TestSupport::ReadLogFile(fileName); }
 };
 
 struct TagFilterCase

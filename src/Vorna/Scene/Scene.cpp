@@ -1,6 +1,7 @@
 #include "Vorna/Scene/Scene.h"
 
 #include "Vorna/Core/Log.h"
+#include "Vorna/Core/SyncPointSystem.h"
 #include "Vorna/Editor/SelectionManager.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
@@ -32,7 +33,8 @@ ActiveScenes& GetActiveScenes()
 } // namespace
 
 Scene::Scene(const std::string& name, bool isEditorScene, bool initialize)
-	: m_SceneID(UUID()), m_Name(name), m_IsEditorScene(isEditorScene)
+	: m_SceneID(UUID()), m_TimeManager(this), m_SceneSettings(std::make_unique<SceneSettings>()),
+	  m_SyncPointSystem(std::make_unique<SyncPointSystem>(this)), m_Name(name), m_IsEditorScene(isEditorScene)
 {
 	m_SceneEntity = m_Registry.create();
 	m_Registry.emplace<SceneComponent>(m_SceneEntity, m_SceneID);
@@ -45,7 +47,8 @@ Scene::Scene(const std::string& name, bool isEditorScene, bool initialize)
 
 	m_PrefabManager = std::make_unique<PrefabManager>(this);
 
-	(void)initialize; // hooks and runners arrive with the systems they serve
+	if (initialize)
+		InitTimeRunners();
 
 	// Walks over the UUID storage (copies, tear-down) see entities in ascending handle order.
 	m_Registry.storage<IDComponent>().keep_sorted([](ECS::EntityHandle lhs, ECS::EntityHandle rhs) {
@@ -80,6 +83,48 @@ Ref<Scene> Scene::GetScene(UUID sceneID)
 Ref<Scene> Scene::CreateEmpty()
 {
 	return Ref<Scene>::Create("Empty", false, false);
+}
+
+void Scene::InitTimeRunners()
+{
+	m_TimeManager.GetOrCreateRunner(50.0, "Robot");
+	m_TimeManager.GetOrCreateRunner(30.0, "Capture");
+}
+
+void Scene::OnRuntimeStart()
+{
+	m_SyncPointSystem->Reset();
+	BindOnRuntimeStartCallbacks();
+}
+
+void Scene::BindOnRuntimeStartCallbacks()
+{
+	m_TimeManager.PausePhaseCaching();
+	if (!m_SceneSettings->Runners.empty())
+		m_TimeManager.SetRunnerConfigurations(m_SceneSettings->Runners);
+
+	SceneSettings::SyncPointSettings& sync = m_SceneSettings->UpdateSyncPointSystemSettings;
+	if (sync.Enabled)
+	{
+		auto registration = TimeManager::RunnerRegistration::FromMember<Scene, &Scene::UpdateSyncPointSystem>(this, sync.Runner, sync.Phase, sync.Priority);
+		const bool bound = m_TimeManager.RegisterWithRunner(registration);
+		sync.Runner.ID = registration.RunnerID;
+		if (bound)
+			VN_CORE_INFO_TAG("Sync", "SyncPointSystem bound: runner='{}' id={} requestedHz={} actualHz={}", sync.Runner.Name, sync.Runner.ID, sync.Runner.Frequency, m_TimeManager.GetRunnerFrequencyHz(sync.Runner.ID));
+		else
+			VN_CORE_ERROR_TAG("Sync", "SyncPointSystem not bound: no runner slot is left for runner '{}'", sync.Runner.Name);
+	}
+	m_TimeManager.ResumePhaseCaching();
+}
+
+void Scene::OnUpdateRuntime(Timestep timestep)
+{
+	m_TimeManager.OnFrame(timestep);
+}
+
+void Scene::UpdateSyncPointSystem(const StepContext& context)
+{
+	m_SyncPointSystem->OnTick(context);
 }
 
 void Scene::OnSceneTransition(UUID sceneAsset)

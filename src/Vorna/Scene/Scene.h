@@ -2,9 +2,12 @@
 
 #include "Vorna/Core/ECS/Registry.h"
 #include "Vorna/Core/Ref.h"
+#include "Vorna/Core/TimeManager.h"
+#include "Vorna/Core/Timestep.h"
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/EntityDomain.h"
+#include "Vorna/Scene/SceneSettings.h"
 
 #include <glm/fwd.hpp>
 
@@ -19,6 +22,8 @@ namespace Vorna {
 
 class Event;
 class PrefabManager;
+class SyncPointSystem;
+struct StepContext;
 struct TransformComponent;
 
 // The world the editor edits, simulates, renders and saves: an entity registry with the scene's
@@ -43,6 +48,20 @@ public:
 	static Ref<Scene> GetScene(UUID sceneID);
 	// A scene named "Empty" with no hooks and no runners (prefab contents, placeholders).
 	static Ref<Scene> CreateEmpty();
+
+	// --- Time runners and play -------------------------------------------------------------------
+
+	// Creates the scene's standard runners, "Robot" (50 Hz) then "Capture" (30 Hz).
+	void InitTimeRunners();
+	// Prepares play: forgets earlier sync points and binds the play callbacks.
+	void OnRuntimeStart();
+	// Registers what runs during play: the runner table of the settings (when not empty) and the
+	// sync-point system on its runner (logged under "Sync"; an error when no runner slot is left).
+	void BindOnRuntimeStartCallbacks();
+	// Play-mode frame: hands the frame to the time manager.
+	void OnUpdateRuntime(Timestep timestep);
+	// The sync-point system's step function.
+	void UpdateSyncPointSystem(const StepContext& context);
 
 	// Asks the transition callback to load another scene; logs a warning when none is set.
 	void OnSceneTransition(UUID sceneAsset);
@@ -124,6 +143,11 @@ public:
 	const std::string& GetName() const { return m_Name; }
 	void SetName(const std::string& name) { m_Name = name; }
 	PrefabManager& GetPrefabManager() { return *m_PrefabManager; }
+	TimeManager& GetTimeManager() { return m_TimeManager; }
+	const TimeManager& GetTimeManager() const { return m_TimeManager; }
+	SceneSettings& GetSettings() { return *m_SceneSettings; }
+	const SceneSettings& GetSettings() const { return *m_SceneSettings; }
+	SyncPointSystem& GetSyncPointSystem() { return *m_SyncPointSystem; }
 	const std::unordered_map<UUID, Entity>& GetEntityMap() const { return m_EntityIDMap; }
 
 	bool IsEditorScene() const { return m_IsEditorScene; }
@@ -144,10 +168,13 @@ private:
 	Entity CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::string& name);
 
 	UUID m_SceneID;
+	TimeManager m_TimeManager;
+	std::unique_ptr<SceneSettings> m_SceneSettings; // never null
 	uint64_t m_LastSerializedHash = 0;
 	ECS::EntityHandle m_SceneEntity = ECS::Null;
 	ECS::Registry m_Registry;
 	std::unique_ptr<PrefabManager> m_PrefabManager;
+	std::unique_ptr<SyncPointSystem> m_SyncPointSystem;
 
 	std::function<void(UUID)> m_OnSceneTransitionCallback;
 	std::function<void(Entity)> m_OnEntityDestroyedCallback;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Vorna/Core/Window.h"
+
+namespace Vorna {
+
+// A window with no system window behind it, for headless runs: it never shows, never sends an
+// event, and answers every query from its specification. Main thread.
+class NullWindow : public Window
+{
+public:
+	explicit NullWindow(const WindowSpecification& specification) : m_Specification(specification) {}
+
+	void Init() override {}
+	void ProcessEvents() override {}
+	void Present() override {}
+	void Show() override {}
+	void Hide() override {}
+	bool IsVisible() const override { return false; }
+	glm::vec2 GetLogicalSize() const override;
+	glm::vec2 GetOsSize() const override { return { m_Specification.Width, m_Specification.Height }; }
+	// Width and height truncated to whole pixels.
+	std::pair<uint32_t, uint32_t> GetFramebufferPixelSize() const override;
+	glm::vec2 GetOsPos() const override { return { 0.0f, 0.0f }; }
+	float GetPixelScale() const override { return 1.0f; }
+	// Dropped: a null window has no events to send.
+	void SetEventCallback(const EventCallbackFn&) override {}
+	void SetVSync(bool) override {}
+	bool IsVSync() const override { return false; }
+	void SetResizable(bool) override {}
+	void SetAdditionalScalingFactor(float factor) override { m_Specification.ScalingFactor = factor; }
+	void SetCursorShape(CursorShape) override {}
+	void SetCursorMode(CursorMode) override {}
+	CursorMode GetCursorMode() const override { return CursorMode::Normal; }
+	glm::vec2 GetLogicalCursorPos() const override { return { 0.0f, 0.0f }; }
+	void Maximize() override {}
+	void Restore() override {}
+	void Minimize() override {}
+	bool IsMaximized() const override { return false; }
+	bool IsMinimized() const override { return false; }
+	bool IsFocused() const override { return false; }
+	void Focus() override {}
+	void RequestAttention() override {}
+	void CenterWindow() override {}
+	const std::string& GetTitle() const override { return m_Specification.Title; }
+	// Ignored: the title stays the specification's.
+	void SetTitle(const std::string&) override {}
+
+private:
+	WindowSpecification m_Specification;
+};
+
+} // namespace Vorna
