@@ -1,5 +1,6 @@
 #include "Vorna/Scene/Scene.h"
 
+#include "Vorna/Audio/MiniAudioEngine.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/SyncPointSystem.h"
 #include "Vorna/Editor/SelectionManager.h"
@@ -67,9 +68,12 @@ Scene::~Scene()
 
 	m_Registry.clear();
 
-	ActiveScenes& active = GetActiveScenes();
-	std::scoped_lock lock(active.Mutex);
-	active.Scenes.erase(m_SceneID);
+	{
+		ActiveScenes& active = GetActiveScenes();
+		std::scoped_lock lock(active.Mutex);
+		active.Scenes.erase(m_SceneID);
+	}
+	MiniAudioEngine::OnSceneDestruct(m_SceneID);
 }
 
 Ref<Scene> Scene::GetScene(UUID sceneID)

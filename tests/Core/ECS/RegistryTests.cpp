@@ -22,6 +22,18 @@ struct Velocity
 uint32_t IndexOf(EntityHandle entity) { return EntityTraits::ToIndex(entity); }
 uint32_t VersionOf(EntityHandle entity) { return EntityTraits::ToVersion(entity); }
 
+// One new entity per value, each with a Position holding it.
+std::vector<EntityHandle> MakePositions(Registry& registry, std::initializer_list<int> values)
+{
+	std::vector<EntityHandle> entities;
+	for (int value : values)
+	{
+		entities.push_back(registry.create());
+		registry.emplace<Position>(entities.back(), value);
+	}
+	return entities;
+}
+
 template<typename T>
 std::vector<EntityHandle> Walk(Registry& registry)
 {
@@ -84,12 +96,7 @@ TEST(RegistryTest, FreedIndicesComeBackLastFreedFirstWithTheVersionRaised)
 TEST(RegistryTest, WalksRunLastToFirstAndSwapAndPopMovesTheLastIntoTheHole)
 {
 	Registry registry;
-	std::vector<EntityHandle> e;
-	for (int i = 0; i < 4; ++i)
-	{
-		e.push_back(registry.create());
-		registry.emplace<Position>(e.back(), i);
-	}
+	const std::vector<EntityHandle> e = MakePositions(registry, { 0, 1, 2, 3 });
 	EXPECT_EQ(Walk<Position>(registry), std::vector<EntityHandle>({ e[3], e[2], e[1], e[0] }));
 
 	registry.remove<Position>(e[1]); // packed [0 1 2 3] -> [0 3 2]
@@ -192,14 +199,9 @@ TEST(RegistryTest, DestroyAndClearWalkStoragesFromTheLastMadeToTheFirst)
 TEST(RegistryTest, TwoTypeViewsVisitOnlyEntitiesWithBoth)
 {
 	Registry registry;
-	std::vector<EntityHandle> e;
-	for (int i = 0; i < 5; ++i)
-	{
-		e.push_back(registry.create());
-		registry.emplace<Position>(e.back(), i);
-		if (i % 2 == 0)
-			registry.emplace<Velocity>(e.back(), 10 * i);
-	}
+	const std::vector<EntityHandle> e = MakePositions(registry, { 0, 1, 2, 3, 4 });
+	for (int i : { 0, 2, 4 })
+		registry.emplace<Velocity>(e[i], 10 * i);
 
 	auto view = registry.view<Position, Velocity>();
 	EXPECT_EQ(view.size_hint(), 3u);
@@ -219,12 +221,7 @@ TEST(RegistryTest, TwoTypeViewsVisitOnlyEntitiesWithBoth)
 TEST(RegistryTest, SortOrdersTheWalkAndKeptOrdersSurviveChanges)
 {
 	Registry registry;
-	std::vector<EntityHandle> e;
-	for (int value : { 3, 1, 2 })
-	{
-		e.push_back(registry.create());
-		registry.emplace<Position>(e.back(), value);
-	}
+	const std::vector<EntityHandle> e = MakePositions(registry, { 3, 1, 2 });
 	registry.sort<Position>([](const Position& lhs, const Position& rhs) { return lhs.X < rhs.X; });
 	EXPECT_EQ(Walk<Position>(registry), std::vector<EntityHandle>({ e[1], e[2], e[0] }));
 	EXPECT_EQ(registry.get<Position>(e[0]).X, 3) << "elements move with their entities";

@@ -39,12 +39,6 @@ public:
 			m_Position = std::min(m_Position - 1, m_Packed->size());
 			return *this;
 		}
-		Iterator operator++(int)
-		{
-			Iterator previous = *this;
-			++*this;
-			return previous;
-		}
 		bool operator==(const Iterator& other) const { return m_Position == other.m_Position; }
 
 		// Number of entities not yet visited, this one included.

@@ -34,12 +34,6 @@ public:
 			SkipUnmatched();
 			return *this;
 		}
-		Iterator operator++(int)
-		{
-			Iterator previous = *this;
-			++*this;
-			return previous;
-		}
 		bool operator==(const Iterator& other) const { return m_Position == other.m_Position; }
 
 	private:
