@@ -61,8 +61,10 @@ Scene::~Scene()
 {
 	m_OnEntityDestroyedCallback = nullptr;
 
-	// Always the storage's last element: removing it moves nothing, so the order stays intact.
+	// In handle order, always the storage's last element: removing it moves nothing, so the
+	// order holds without sorting again.
 	ECS::Storage<IDComponent>& ids = m_Registry.storage<IDComponent>();
+	ids.apply_order();
 	while (!ids.empty())
 		DestroyEntity(Entity(ids.packed().back(), this), true, false);
 
