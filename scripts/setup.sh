@@ -11,7 +11,9 @@ APT_PACKAGES=(
   python3 python3-venv python3-pip
   libgtest-dev libgmock-dev
   libspdlog-dev libfmt-dev
-  libyaml-cpp-dev libglm-dev
+  libyaml-cpp-dev libcurl4-openssl-dev libssl-dev libglm-dev libglfw3-dev libstb-dev
+  wget zip unzip
+  libsimdjson-dev
 )
 
 SUDO=""

@@ -29,14 +29,16 @@ TEST(AllocatorTest, CategoriesAreKeptApartByAddress)
 {
 	static const char first[] = "Meshes";
 	static const char second[] = "Meshes";
+	const AllocationStats firstBefore = Allocator::GetCategoryStats(first);
+	const AllocationStats secondBefore = Allocator::GetCategoryStats(second);
 	void* a = Allocator::Allocate(10, first);
 	void* b = Allocator::Allocate(20, second);
-	EXPECT_EQ(Allocator::GetCategoryStats(first).BytesAllocated, 10u);
-	EXPECT_EQ(Allocator::GetCategoryStats(second).BytesAllocated, 20u);
+	EXPECT_EQ(Allocator::GetCategoryStats(first).BytesAllocated - firstBefore.BytesAllocated, 10u);
+	EXPECT_EQ(Allocator::GetCategoryStats(second).BytesAllocated - secondBefore.BytesAllocated, 20u);
 	Allocator::Free(a);
 	Allocator::Free(b);
-	EXPECT_EQ(Allocator::GetCategoryStats(first).BytesFreed, 10u);
-	EXPECT_EQ(Allocator::GetCategoryStats(second).BytesFreed, 20u);
+	EXPECT_EQ(Allocator::GetCategoryStats(first).BytesFreed - firstBefore.BytesFreed, 10u);
+	EXPECT_EQ(Allocator::GetCategoryStats(second).BytesFreed - secondBefore.BytesFreed, 20u);
 }
 
 TEST(AllocatorTest, ReleasingAnUntrackedBlockOnlyFreesIt)

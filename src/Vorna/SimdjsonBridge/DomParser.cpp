@@ -1,0 +1,182 @@
+#include "Vorna/SimdjsonBridge/DomParser.h"
+
+#include <simdjson.h>
+
+#include <new>
+
+namespace SimdjsonBridge {
+
+namespace Detail {
+
+struct DomParserState
+{
+	simdjson::dom::parser Json;
+};
+
+struct DomElementState
+{
+	simdjson::dom::element Json;
+};
+
+} // namespace Detail
+
+namespace {
+
+std::unique_ptr<Detail::DomElementState> MakeState(simdjson::dom::element element)
+{
+	std::unique_ptr<Detail::DomElementState> state(new (std::nothrow) Detail::DomElementState());
+	if (state)
+		state->Json = element;
+	return state;
+}
+
+std::unique_ptr<Detail::DomElementState> CopyState(const std::unique_ptr<Detail::DomElementState>& state)
+{
+	return state ? MakeState(state->Json) : nullptr;
+}
+
+// The member of an object element; false when there is none.
+bool FindMember(const std::unique_ptr<Detail::DomElementState>& state, std::string_view key, simdjson::dom::element& member)
+{
+	return state && state->Json.at_key(key).get(member) == simdjson::SUCCESS;
+}
+
+template<typename T>
+T ReadOr(const std::unique_ptr<Detail::DomElementState>& state, T def)
+{
+	T value{};
+	if (!state || state->Json.get(value) != simdjson::SUCCESS)
+		return def;
+	return value;
+}
+
+// DomArray handles are made only from array elements.
+simdjson::dom::array AsArray(const Detail::DomElementState& state)
+{
+	return state.Json.get_array().value_unsafe();
+}
+
+} // namespace
+
+// DomElement
+
+DomElement::DomElement() = default;
+DomElement::~DomElement() = default;
+DomElement::DomElement(const DomElement& other) : m_State(CopyState(other.m_State)) {}
+DomElement& DomElement::operator=(const DomElement& other)
+{
+	if (this != &other)
+		m_State = CopyState(other.m_State);
+	return *this;
+}
+DomElement::DomElement(DomElement&& other) noexcept = default;
+DomElement& DomElement::operator=(DomElement&& other) noexcept = default;
+DomElement::DomElement(std::unique_ptr<Detail::DomElementState> state) : m_State(std::move(state)) {}
+
+bool DomElement::IsValid() const { return m_State != nullptr; }
+
+DomElement DomElement::operator[](std::string_view key) const
+{
+	simdjson::dom::element member;
+	return FindMember(m_State, key, member) ? DomElement(MakeState(member)) : DomElement();
+}
+
+bool DomElement::HasField(std::string_view key) const
+{
+	simdjson::dom::element member;
+	return FindMember(m_State, key, member);
+}
+
+std::string_view DomElement::GetString(std::string_view def) const { return ReadOr<std::string_view>(m_State, def); }
+long long DomElement::GetInt64(long long def) const { return ReadOr<int64_t>(m_State, def); }
+double DomElement::GetDouble(double def) const { return ReadOr<double>(m_State, def); }
+bool DomElement::GetBool(bool def) const { return ReadOr<bool>(m_State, def); }
+
+DomArray DomElement::GetArray() const
+{
+	if (!m_State || !m_State->Json.is_array())
+		return DomArray();
+	return DomArray(CopyState(m_State));
+}
+
+// DomArray
+
+DomArray::DomArray() = default;
+DomArray::~DomArray() = default;
+DomArray::DomArray(const DomArray& other) : m_State(CopyState(other.m_State)) {}
+DomArray& DomArray::operator=(const DomArray& other)
+{
+	if (this != &other)
+		m_State = CopyState(other.m_State);
+	return *this;
+}
+DomArray::DomArray(DomArray&& other) noexcept = default;
+DomArray& DomArray::operator=(DomArray&& other) noexcept = default;
+DomArray::DomArray(std::unique_ptr<Detail::DomElementState> state) : m_State(std::move(state)) {}
+
+bool DomArray::IsValid() const { return m_State != nullptr; }
+
+size_t DomArray::Size() const
+{
+	return m_State ? AsArray(*m_State).size() : 0;
+}
+
+void DomArray::ForEach(const std::function<bool(const DomElement&)>& fn) const
+{
+	if (!m_State)
+		return;
+	for (simdjson::dom::element element : AsArray(*m_State))
+	{
+		if (!fn(DomElement(MakeState(element))))
+			return;
+	}
+}
+
+// DomParser
+
+DomParser::DomParser() : m_State(new (std::nothrow) Detail::DomParserState()) {}
+DomParser::~DomParser() = default;
+DomParser::DomParser(DomParser&& other) noexcept = default;
+DomParser& DomParser::operator=(DomParser&& other) noexcept = default;
+
+DomElement DomParser::Parse(const std::string& json)
+{
+	simdjson::dom::element root;
+	// The library parses in place when the string's storage has the padding behind the text.
+	if (!m_State || m_State->Json.parse(json).get(root) != simdjson::SUCCESS)
+		return DomElement();
+	return DomElement(MakeState(root));
+}
+
+DomElement DomParser::ParseFile(const std::string& path)
+{
+	simdjson::dom::element root;
+	if (!m_State || m_State->Json.load(path).get(root) != simdjson::SUCCESS)
+		return DomElement();
+	return DomElement(MakeState(root));
+}
+
+// Free getters
+
+std::string DomGetString(const DomElement& object, std::string_view key, const std::string& def)
+{
+	const std::string_view text = object[key].GetString();
+	return text.empty() ? def : std::string(text);
+}
+
+long long DomGetInt(const DomElement& object, std::string_view key, long long def)
+{
+	return object[key].GetInt64(def);
+}
+
+double DomGetDouble(const DomElement& object, std::string_view key, double def)
+{
+	return object[key].GetDouble(def);
+}
+
+bool DomGetBool(const DomElement& object, std::string_view key, bool def)
+{
+	return object[key].GetBool(def);
+}
+
+} // namespace SimdjsonBridge
