@@ -1,18 +1,60 @@
 #pragma once
 
+#include "Vorna/Asset/AssetManager/AssetManagerBase.h"
 #include "Vorna/Core/Ref.h"
+#include "Vorna/Project/ProjectConfig.h"
+
+#include <filesystem>
 
 namespace Vorna {
 
-// An open project. Only the active-project slot exists so far; the project file, its asset
-// manager and its folders come with the asset system.
+class AudioCommandRegistry;
+
+// One open project: its configuration and its audio command registry. At most one project is
+// active; it and the asset manager serving it are replaced together on activation.
 class Project : public RefCounted
 {
 public:
-	// The active project; empty when none is open. Main thread.
+	Project();
+	~Project() override;
+
+	ProjectConfig& GetConfig() { return m_Config; }
+	const ProjectConfig& GetConfig() const { return m_Config; }
+	const Ref<AudioCommandRegistry>& GetAudioCommandRegistry() const { return m_AudioCommandRegistry; }
+
+	// Restarts scripting for this project (shut down, initialise, load the project assembly).
+	// Main thread; the editor calls it when C# is reloaded.
+	void ReloadScriptEngine();
+
+	// Called by the project-file writer after writing: writes the audio command registry beside it.
+	void OnSerialized();
+	// Called by the project-file reader after a successful read.
+	void OnDeserialized() {}
+
+	// The active project and its asset manager; empty when none is active. Any thread: each call
+	// hands out a reference of its own, so a replacement on the main thread never frees an object
+	// another thread is using.
 	static Ref<Project> GetActive();
-	// Makes the project active; an empty reference leaves no project active. Main thread.
+	static Ref<AssetManagerBase> GetAssetManager();
+
+	// Makes the project active. The previous project's asset manager is shut down first; an empty
+	// reference leaves no project active. Main thread.
 	static void SetActive(const Ref<Project>& project);
+	// Replaces the active project and its manager together. Main thread, during activation only.
+	static void SetActiveState(Ref<Project> project, Ref<AssetManagerBase> assetManager);
+
+	// Paths of the active project, which must exist; returned by value.
+	static std::filesystem::path GetProjectDirectory();
+	static std::filesystem::path GetActiveAssetDirectory();
+	static std::filesystem::path GetCacheDirectory();
+	static std::filesystem::path GetScriptModuleFilePath();
+	static std::filesystem::path GetServerScriptModuleFilePath();
+
+private:
+	static const ProjectConfig& GetActiveConfig(Ref<Project>& keepAlive);
+
+	ProjectConfig m_Config;
+	Ref<AudioCommandRegistry> m_AudioCommandRegistry;
 };
 
 } // namespace Vorna

@@ -1,16 +1,35 @@
 #pragma once
 
+#include "Vorna/Core/Ref.h"
+
 namespace Vorna {
 
-// The script engine as far as the application's start-up and shut-down need it. The .NET host
-// comes with the script host subsystem; until then there is no runtime to start or stop.
+class Project;
+
+// The single entry to C# scripting, as far as start-up, shut-down and projects need it. The .NET
+// host comes with the script host subsystem; until then there is no runtime to start or stop and
+// no assembly to load, so these calls do nothing.
 class ScriptEngine
 {
 public:
+	// The script engine singleton, for modification.
+	static ScriptEngine& GetMutable()
+	{
+		static ScriptEngine s_Instance;
+		return s_Instance;
+	}
+
 	// Starts the .NET host once. Start-up thread.
 	static void InitializeHost() {}
 	// Clears the type cache and shuts the .NET host down. Main thread.
 	static void ShutdownHost() {}
+
+	// Prepares scripting for a project: load context, core assembly, type cache, bindings.
+	void Initialize(const Ref<Project>&) {}
+	// Loads the project's client and server assemblies and rebuilds the script metadata.
+	void LoadProjectAssembly() {}
+	// Drops the script metadata and assemblies and unloads the load context.
+	void Shutdown() {}
 };
 
 } // namespace Vorna

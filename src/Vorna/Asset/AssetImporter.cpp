@@ -1,0 +1,137 @@
+#include "Vorna/Asset/AssetImporter.h"
+
+#include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Core/Log.h"
+
+#include <functional>
+#include <unordered_map>
+
+namespace Vorna {
+
+namespace {
+
+std::unordered_map<AssetType, std::unique_ptr<AssetSerializer>> s_Serializers;
+
+using SerializerFactory = std::function<std::unique_ptr<AssetSerializer>()>;
+
+// One row per asset type that has a serializer, in the order the table is built. Each subsystem
+// adds its serializer here when its asset type can be stored.
+const std::vector<std::pair<AssetType, SerializerFactory>>& GetSerializerFactories()
+{
+	static const std::vector<std::pair<AssetType, SerializerFactory>> s_Factories = {};
+	return s_Factories;
+}
+
+void WarnNoImporter(AssetType type)
+{
+	VN_CORE_WARN("There's currently no importer for assets of type {0}", Utils::AssetTypeToString(type));
+}
+
+} // namespace
+
+void AssetSerializer::RegisterDependencies(const AssetMetadata& metadata) const
+{
+	if (Ref<AssetManagerBase> manager = Project::GetAssetManager())
+		manager->RegisterDependency(0, metadata.Handle);
+}
+
+void AssetImporter::Init()
+{
+	s_Serializers.clear();
+	s_Serializers.max_load_factor(1.0f);
+	for (const auto& [type, factory] : GetSerializerFactories())
+		s_Serializers[type] = factory();
+}
+
+void AssetImporter::Shutdown()
+{
+	s_Serializers.clear();
+}
+
+void AssetImporter::RegisterSerializer(AssetType type, std::unique_ptr<AssetSerializer> serializer)
+{
+	s_Serializers[type] = std::move(serializer);
+}
+
+bool AssetImporter::HasSerializer(AssetType type)
+{
+	return Find(type) != nullptr;
+}
+
+size_t AssetImporter::GetSerializerCount()
+{
+	return s_Serializers.size();
+}
+
+const AssetSerializer* AssetImporter::Find(AssetType type)
+{
+	const auto it = s_Serializers.find(type);
+	return it == s_Serializers.end() ? nullptr : it->second.get();
+}
+
+void AssetImporter::Serialize(const AssetMetadata& metadata, const Ref<Asset>& asset)
+{
+	if (!Find(metadata.Type))
+	{
+		WarnNoImporter(metadata.Type);
+		return;
+	}
+	// The asset's own type decides; it equals the metadata's for every asset the system makes.
+	if (const AssetSerializer* serializer = asset ? Find(asset->GetAssetType()) : nullptr)
+		serializer->Serialize(metadata, asset);
+	else
+		WarnNoImporter(asset ? asset->GetAssetType() : AssetType::None);
+}
+
+bool AssetImporter::TryLoadData(const AssetMetadata& metadata, Ref<Asset>& asset)
+{
+	const AssetSerializer* serializer = Find(metadata.Type);
+	if (!serializer)
+	{
+		WarnNoImporter(metadata.Type);
+		return false;
+	}
+	return serializer->TryLoadData(metadata, asset);
+}
+
+void AssetImporter::RegisterDependencies(const AssetMetadata& metadata)
+{
+	const AssetSerializer* serializer = Find(metadata.Type);
+	if (!serializer)
+	{
+		WarnNoImporter(metadata.Type);
+		return;
+	}
+	serializer->RegisterDependencies(metadata);
+}
+
+bool AssetImporter::SerializeToAssetPack(UUID handle, FileStreamWriter& stream, AssetSerializationInfo& info)
+{
+	info.Size = 0;
+	Ref<AssetManagerBase> manager = Project::GetAssetManager();
+	if (!manager || !manager->IsAssetHandleValid(handle))
+		return false;
+
+	if (!AssetManager::GetAsset<Asset>(handle))
+	{
+		VN_CORE_WARN("Failed to get asset with handle {0}", handle);
+		return false;
+	}
+
+	const AssetType type = manager->GetAssetType(handle);
+	const AssetSerializer* serializer = Find(type);
+	if (!serializer)
+	{
+		VN_CORE_WARN("There's currently no serializer for assets of type {0}", Utils::AssetTypeToString(type));
+		return false;
+	}
+	return serializer->SerializeToAssetPack(handle, stream, info);
+}
+
+Ref<Asset> AssetImporter::DeserializeFromAssetPack(FileStreamReader& stream, const AssetPackFile::AssetInfo& info)
+{
+	const AssetSerializer* serializer = Find(info.Type);
+	return serializer ? serializer->DeserializeFromAssetPack(stream, info) : nullptr;
+}
+
+} // namespace Vorna
