@@ -45,6 +45,8 @@ TEST_F(SceneTest, LiveScenesAreFoundByUUIDUntilTheyDie)
 	EXPECT_EQ(Scene::GetScene(otherID), other);
 	EXPECT_EQ(other->GetName(), "Empty");
 	EXPECT_TRUE(other->GetEntityMap().empty());
+	EXPECT_EQ(other->GetAssetType(), AssetType::Scene);
+	EXPECT_EQ(other->Handle, 0u);
 
 	Entity sceneEntity = other->GetSceneEntity();
 	EXPECT_EQ(sceneEntity.GetComponent<SceneComponent>().SceneID, otherID);

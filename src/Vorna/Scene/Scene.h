@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vorna/Asset/Asset.h"
 #include "Vorna/Core/ECS/Registry.h"
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Core/TimeManager.h"
@@ -27,11 +28,11 @@ struct StepContext;
 struct TransformComponent;
 
 // The world the editor edits, simulates, renders and saves: an entity registry with the scene's
-// own bookkeeping around it. Every live scene is listed by its UUID in one process-wide table, so
+// own bookkeeping around it, and an asset of type Scene (handle 0 until the asset system gives it one). Every live scene is listed by its UUID in one process-wide table, so
 // code that holds only a scene UUID can reach it. Scenes are created, changed and destroyed on the
 // main thread, except that a scene may be built on the background load thread before anyone else
 // sees it; the table of live scenes is safe from any thread.
-class Scene : public RefCounted
+class Scene : public Asset
 {
 public:
 	// `isEditorScene`: a scene edited in the editor (never played itself). `initialize`: connect
@@ -48,6 +49,9 @@ public:
 	static Ref<Scene> GetScene(UUID sceneID);
 	// A scene named "Empty" with no hooks and no runners (prefab contents, placeholders).
 	static Ref<Scene> CreateEmpty();
+
+	static constexpr AssetType GetStaticType() { return AssetType::Scene; }
+	AssetType GetAssetType() const override { return GetStaticType(); }
 
 	// --- Time runners and play -------------------------------------------------------------------
 
