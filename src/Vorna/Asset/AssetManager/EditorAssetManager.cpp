@@ -243,27 +243,31 @@ Ref<Asset> EditorAssetManager::GetAssetIncludingInvalid(AssetHandle handle)
 		const auto it = m_LoadedAssets.find(handle);
 		return it == m_LoadedAssets.end() ? nullptr : it->second;
 	}
-	return LoadOnMainThread(metadata);
+
+	VN_CORE_INFO_TAG("AssetManager", "LOADING ASSET - {}", metadata.FilePath.generic_string());
+	Ref<Asset> asset;
+	if (LoadIntoLoadedTable(metadata, asset))
+		VN_CORE_INFO_TAG("AssetManager", "Finished loading asset {}", metadata.FilePath.generic_string());
+	else
+		VN_CORE_ERROR_TAG("AssetManager", "Failed to load asset {}", metadata.FilePath.generic_string());
+	return asset;
 }
 
-Ref<Asset> EditorAssetManager::LoadOnMainThread(const AssetMetadata& metadata)
+bool EditorAssetManager::LoadIntoLoadedTable(const AssetMetadata& metadata, Ref<Asset>& asset)
 {
-	VN_CORE_INFO_TAG("AssetManager", "LOADING ASSET - {}", metadata.FilePath.generic_string());
+	// The write time is taken before reading, so a change made during the load is not mistaken
+	// for the data just read. Always a new object: readers of the current one never see it change.
 	const uint64_t writeTime = FileSystem::GetLastWriteTime(GetFileSystemPath(metadata));
-	Ref<Asset> asset;
+	asset = nullptr;
 	if (!AssetImporter::TryLoadData(metadata, asset))
-	{
-		VN_CORE_ERROR_TAG("AssetManager", "Failed to load asset {}", metadata.FilePath.generic_string());
-		return asset;
-	}
+		return false;
 
 	AssetMetadata loaded = metadata;
 	loaded.IsDataLoaded = true;
 	loaded.LastWriteTime = writeTime;
 	m_LoadedAssets[metadata.Handle] = asset;
 	SetMetadata(metadata.Handle, loaded);
-	VN_CORE_INFO_TAG("AssetManager", "Finished loading asset {}", metadata.FilePath.generic_string());
-	return asset;
+	return true;
 }
 
 Ref<Asset> EditorAssetManager::GetAsset(AssetHandle handle)
@@ -315,19 +319,12 @@ bool EditorAssetManager::ReloadData(AssetHandle handle)
 	metadata = GetMetadata(handle);
 
 	VN_CORE_INFO_TAG("AssetManager", "RELOADING ASSET - {}", metadata.FilePath.generic_string());
-	// Always into a new object, swapped in below: readers of the current one never see it change.
-	const uint64_t writeTime = FileSystem::GetLastWriteTime(GetFileSystemPath(metadata));
 	Ref<Asset> asset;
-	if (!AssetImporter::TryLoadData(metadata, asset))
+	if (!LoadIntoLoadedTable(metadata, asset))
 	{
 		VN_CORE_ERROR_TAG("AssetManager", "Failed to reload asset {}", metadata.FilePath.generic_string());
 		return false;
 	}
-
-	metadata.IsDataLoaded = true;
-	metadata.LastWriteTime = writeTime;
-	m_LoadedAssets[handle] = asset;
-	SetMetadata(handle, metadata);
 	VN_CORE_INFO_TAG("AssetManager", "Finished reloading asset {}", metadata.FilePath.generic_string());
 	UpdateDependents(handle);
 	DispatchReloadedEvent(handle);
@@ -504,8 +501,11 @@ AssetHandle EditorAssetManager::GetAssetHandleFromFilePath(const std::filesystem
 AssetHandle EditorAssetManager::ImportAsset(const std::filesystem::path& path)
 {
 	const std::filesystem::path relativePath = GetRelativePath(path);
-	if (const AssetHandle existing = GetAssetHandleFromFilePath(relativePath); existing != 0)
-		return existing;
+	{
+		std::shared_lock lock(m_AssetRegistryMutex);
+		if (const AssetHandle existing = m_AssetRegistry.FindByPath(relativePath); existing != 0)
+			return existing;
+	}
 
 	const AssetType type = GetAssetTypeFromPath(relativePath);
 	if (type == AssetType::None)

@@ -157,9 +157,9 @@ public:
 	static std::string GetDefaultExtensionForAssetType(AssetType type) { return AssetExtensions::GetDefaultExtensionForAssetType(type); }
 
 private:
-	// Loads on the calling (main) thread and stores the result; the asset is returned even when
-	// its loader marked it not valid, null when nothing was made.
-	Ref<Asset> LoadOnMainThread(const AssetMetadata& metadata);
+	// Loads the asset into a new object on the main thread and stores it as loaded. False when the
+	// load failed; `asset` then holds what the loader left (nothing, or an asset marked Invalid).
+	bool LoadIntoLoadedTable(const AssetMetadata& metadata, Ref<Asset>& asset);
 	void ProcessDirectory(const std::filesystem::path& directory, std::unordered_set<std::string>& visitedFolders);
 	struct FileNameIndex;
 	void AddRegistryEntries(const YAML::Node& assets, const std::filesystem::path& registryPath, UUID registryHandle);
