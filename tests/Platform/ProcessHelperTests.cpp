@@ -1,6 +1,7 @@
 #include "Vorna/Platform/ProcessHelper.h"
 
 #include "Vorna/Core/Log.h"
+#include "Vorna/Editor/EditorLog.h"
 #include "Vorna/Platform/Platform.h"
 
 #include "Support/TestFiles.h"
@@ -84,7 +85,12 @@ ProcessResult RunToEnd(ProcessInfo info)
 class ProcessHelperTest : public ::testing::Test
 {
 protected:
-	void SetUp() override { Log::Init(); }
+	void SetUp() override
+	{
+		Log::Init();
+		// The editor log opens its backing file on first use, which may fall inside a descriptor count.
+		EditorLog::Get();
+	}
 	void TearDown() override { Log::Shutdown(); }
 
 	static std::string ReadCoreLog()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vorna/Core/UUID.h"
+
 namespace Vorna {
 
 // The audio engine's lifetime as the application drives it. The engine itself (its audio thread
@@ -11,6 +13,9 @@ public:
 	static void Init() {}
 	// Stops and deletes the audio engine. Main thread.
 	static void Shutdown() {}
+	// Queues the release of everything the engine holds for a scene that is going away; returns at
+	// once. Main thread.
+	static void OnSceneDestruct(UUID) {}
 };
 
 } // namespace Vorna

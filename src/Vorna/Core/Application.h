@@ -184,7 +184,7 @@ public:
 
 protected:
 	// Starts the script host, checks MuJoCo and registers its plugins, starts audio and fonts, as
-	// the specification asks, reporting to the splash screen when one is given. Runs on the start-up
+	// the application specification enables them, reporting to the splash screen when one is given. Runs on the start-up
 	// thread while the main thread pumps events; an exception ends the run before OnInit.
 	virtual void OnStartup(SplashScreen* splash);
 

@@ -91,22 +91,26 @@ void RenderThread::ExecuteHandedOverQueue()
 }
 
 // Terminate clears the running flag before its last kick, so the loop executes that frame and
-// only then leaves.
+// only then leaves. The flag is read when a kick is taken, never after a frame: a loop that
+// finished frame N just as Terminate cleared the flag must still execute the last kick, or
+// Terminate would wait for it forever.
 void RenderThread::RenderLoop()
 {
 	for (;;)
 	{
 		const auto waitStart = std::chrono::steady_clock::now();
+		bool lastFrame = false;
 		{
 			std::unique_lock lock(m_StateMutex);
 			m_StateChanged.wait(lock, [this] { return m_State == State::Kicked; });
 			m_State = State::Busy;
+			lastFrame = !m_Running;
 		}
 		m_WaitTime = MillisecondsSince(waitStart);
 
 		ExecuteHandedOverQueue();
 		SetState(State::Idle);
-		if (!m_Running)
+		if (lastFrame)
 			return;
 	}
 }

@@ -1,13 +1,94 @@
 #include "Vorna/Scene/Scene.h"
 
+#include "Vorna/Audio/MiniAudioEngine.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Core/SyncPointSystem.h"
+#include "Vorna/Editor/SelectionManager.h"
+#include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/PrefabManager.h"
+
+#include <algorithm>
+#include <mutex>
 
 namespace Vorna {
 
-Scene::Scene()
-	: m_TimeManager(this), m_SyncPointSystem(this)
+namespace {
+
+// The table of live scenes. A scene may be built on the background load thread while the main
+// thread looks scenes up, so the table has a lock. It holds weak references: a lookup never revives
+// a scene whose last reference is already gone.
+struct ActiveScenes
 {
-	InitTimeRunners();
+	std::mutex Mutex; // guards Scenes
+	std::unordered_map<UUID, WeakRef<Scene>> Scenes;
+};
+
+// Never destroyed: scenes held in statics may die after ordinary statics are gone.
+ActiveScenes& GetActiveScenes()
+{
+	static ActiveScenes* s_ActiveScenes = new ActiveScenes();
+	return *s_ActiveScenes;
+}
+
+} // namespace
+
+Scene::Scene(const std::string& name, bool isEditorScene, bool initialize)
+	: m_SceneID(UUID()), m_TimeManager(this), m_SceneSettings(std::make_unique<SceneSettings>()),
+	  m_SyncPointSystem(std::make_unique<SyncPointSystem>(this)), m_Name(name), m_IsEditorScene(isEditorScene)
+{
+	m_SceneEntity = m_Registry.create();
+	m_Registry.emplace<SceneComponent>(m_SceneEntity, m_SceneID);
+
+	{
+		ActiveScenes& active = GetActiveScenes();
+		std::scoped_lock lock(active.Mutex);
+		active.Scenes.insert_or_assign(m_SceneID, WeakRef<Scene>(this));
+	}
+
+	m_PrefabManager = std::make_unique<PrefabManager>(this);
+
+	if (initialize)
+		InitTimeRunners();
+
+	// Walks over the UUID storage (copies, tear-down) see entities in ascending handle order.
+	m_Registry.storage<IDComponent>().keep_sorted([](ECS::EntityHandle lhs, ECS::EntityHandle rhs) {
+		return ECS::EntityTraits::ToIntegral(lhs) < ECS::EntityTraits::ToIntegral(rhs);
+	});
+}
+
+Scene::~Scene()
+{
+	m_OnEntityDestroyedCallback = nullptr;
+
+	// In handle order, always the storage's last element: removing it moves nothing, so the
+	// order holds without sorting again.
+	ECS::Storage<IDComponent>& ids = m_Registry.storage<IDComponent>();
+	ids.apply_order();
+	while (!ids.empty())
+		DestroyEntity(Entity(ids.packed().back(), this), true, false);
+
+	m_Registry.clear();
+
+	{
+		ActiveScenes& active = GetActiveScenes();
+		std::scoped_lock lock(active.Mutex);
+		active.Scenes.erase(m_SceneID);
+	}
+	MiniAudioEngine::OnSceneDestruct(m_SceneID);
+}
+
+Ref<Scene> Scene::GetScene(UUID sceneID)
+{
+	ActiveScenes& active = GetActiveScenes();
+	std::scoped_lock lock(active.Mutex);
+	auto it = active.Scenes.find(sceneID);
+	return it == active.Scenes.end() ? nullptr : it->second.Lock();
+}
+
+Ref<Scene> Scene::CreateEmpty()
+{
+	return Ref<Scene>::Create("Empty", false, false);
 }
 
 void Scene::InitTimeRunners()
@@ -18,17 +99,17 @@ void Scene::InitTimeRunners()
 
 void Scene::OnRuntimeStart()
 {
-	m_SyncPointSystem.Reset();
+	m_SyncPointSystem->Reset();
 	BindOnRuntimeStartCallbacks();
 }
 
 void Scene::BindOnRuntimeStartCallbacks()
 {
 	m_TimeManager.PausePhaseCaching();
-	if (!m_Settings.Runners.empty())
-		m_TimeManager.SetRunnerConfigurations(m_Settings.Runners);
+	if (!m_SceneSettings->Runners.empty())
+		m_TimeManager.SetRunnerConfigurations(m_SceneSettings->Runners);
 
-	SceneSettings::SyncPointSettings& sync = m_Settings.UpdateSyncPointSystemSettings;
+	SceneSettings::SyncPointSettings& sync = m_SceneSettings->UpdateSyncPointSystemSettings;
 	if (sync.Enabled)
 	{
 		auto registration = TimeManager::RunnerRegistration::FromMember<Scene, &Scene::UpdateSyncPointSystem>(this, sync.Runner, sync.Phase, sync.Priority);
@@ -49,7 +130,152 @@ void Scene::OnUpdateRuntime(Timestep timestep)
 
 void Scene::UpdateSyncPointSystem(const StepContext& context)
 {
-	m_SyncPointSystem.OnTick(context);
+	m_SyncPointSystem->OnTick(context);
+}
+
+void Scene::OnSceneTransition(UUID sceneAsset)
+{
+	if (m_OnSceneTransitionCallback)
+		m_OnSceneTransitionCallback(sceneAsset);
+	if (!m_OnSceneTransitionCallback)
+		VN_CORE_WARN("Cannot transition scene - no callback set!");
+}
+
+Entity Scene::CreateEntity(const std::string& name)
+{
+	return CreateChildEntity({}, name);
+}
+
+Entity Scene::CreateChildEntity(Entity parent, const std::string& name)
+{
+	Entity entity = CreateEntityInRegistry(UUID(), EntityDomain::Client, name);
+	if (parent)
+		entity.SetParent(parent);
+	m_EntityIDMap[entity.GetUUID()] = entity;
+	return entity;
+}
+
+Entity Scene::CreateEntityWithID(UUID uuid, EntityDomain domain, const std::string& name, bool shouldSort)
+{
+	Entity entity = CreateEntityInRegistry(uuid, domain, name);
+	m_EntityIDMap[uuid] = entity;
+	if (shouldSort)
+		SortEntities();
+	return entity;
+}
+
+Entity Scene::CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::string& name)
+{
+	Entity entity(m_Registry.create(), this);
+	entity.AddComponent<IDComponent>(uuid);
+	entity.AddComponent<DomainComponent>(domain);
+	entity.AddComponent<TransformComponent>();
+	if (!name.empty())
+		entity.AddComponent<TagComponent>(name);
+	entity.AddComponent<RelationshipComponent>();
+	return entity;
+}
+
+Entity Scene::GetEntityWithUUID(UUID uuid) const
+{
+	auto it = m_EntityIDMap.find(uuid);
+	VN_CORE_VERIFY(it != m_EntityIDMap.end(), "Invalid entity ID or entity doesn't exist in scene!");
+	return it->second;
+}
+
+Entity Scene::TryGetEntityWithUUID(UUID uuid) const
+{
+	auto it = m_EntityIDMap.find(uuid);
+	return it == m_EntityIDMap.end() ? Entity() : it->second;
+}
+
+Entity Scene::TryGetEntityWithTag(const std::string& tag)
+{
+	for (ECS::EntityHandle handle : m_Registry.view<TagComponent>())
+	{
+		if (m_Registry.get<TagComponent>(handle).Tag == tag)
+			return Entity(handle, this);
+	}
+	return {};
+}
+
+void Scene::SortEntities()
+{
+	m_Registry.storage<IDComponent>().apply_order();
+}
+
+void Scene::DestroyEntity(Entity entity, bool excludeChildren, bool first)
+{
+	if (entity.GetScene() != this || !entity.IsValid())
+		return;
+
+	if (!excludeChildren)
+	{
+		// By position and looked up afresh each time: destroying a child may move this entity's
+		// relationship component within its storage.
+		for (size_t i = 0; i < entity.Children().size(); ++i)
+		{
+			if (Entity child = TryGetEntityWithUUID(entity.Children()[i]))
+				DestroyEntity(child, false, false);
+		}
+	}
+
+	if (m_OnEntityDestroyedCallback)
+		m_OnEntityDestroyedCallback(entity);
+
+	const UUID id = entity.GetUUID();
+	if (SelectionManager::IsSelected(id))
+		SelectionManager::Deselect(id);
+
+	if (first)
+	{
+		if (Entity parent = entity.GetParent())
+		{
+			std::vector<UUID>& siblings = parent.Children();
+			if (auto it = std::find(siblings.begin(), siblings.end(), id); it != siblings.end())
+				siblings.erase(it);
+		}
+	}
+
+	// Hooked components go first, while the entity still has its identity and transform.
+	entity.RemoveComponentIfExists<PrefabComponent>();
+
+	m_Registry.destroy(entity.GetHandle());
+
+	// A second entity created with the same UUID keeps its mapping.
+	if (auto it = m_EntityIDMap.find(id); it != m_EntityIDMap.end() && it->second == entity)
+		m_EntityIDMap.erase(it);
+}
+
+void Scene::DestroyEntity(UUID entityID, bool excludeChildren, bool first)
+{
+	if (Entity entity = TryGetEntityWithUUID(entityID))
+		DestroyEntity(entity, excludeChildren, first);
+}
+
+void Scene::SubmitToDestroyEntity(Entity entity)
+{
+	if (!m_Registry.valid(entity.GetHandle()))
+	{
+		VN_CORE_WARN_TAG("Scene", "Trying to destroy invalid entity! entt={0}", ECS::EntityTraits::ToIntegral(entity.GetHandle()));
+		return;
+	}
+
+	m_PostUpdateQueue.push_back([entity]() {
+		if (Scene* scene = entity.GetScene())
+			scene->DestroyEntity(entity, false, true);
+	});
+}
+
+void Scene::RunPostUpdateQueue()
+{
+	std::vector<std::function<void()>> queue;
+	queue.swap(m_PostUpdateQueue);
+	for (const std::function<void()>& work : queue)
+	{
+		VN_CORE_VERIFY(work, "Empty work in the post-update queue");
+		work();
+	}
 }
 
 } // namespace Vorna

@@ -1,24 +1,61 @@
 #pragma once
 
-#include "Vorna/Core/SyncPointSystem.h"
+#include "Vorna/Asset/Asset.h"
+#include "Vorna/Core/ECS/Registry.h"
+#include "Vorna/Core/Ref.h"
 #include "Vorna/Core/TimeManager.h"
 #include "Vorna/Core/Timestep.h"
+#include "Vorna/Core/UUID.h"
+#include "Vorna/Scene/Entity.h"
+#include "Vorna/Scene/EntityDomain.h"
 #include "Vorna/Scene/SceneSettings.h"
+
+#include <glm/fwd.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace Vorna {
 
-// A scene as far as its simulation clock goes: its time manager, settings and sync-point system.
-// Entities, components and the rest of play come with the scene subsystem. Main thread.
-class Scene
+class Event;
+class PrefabManager;
+class SyncPointSystem;
+struct StepContext;
+struct TransformComponent;
+
+// The world the editor edits, simulates, renders and saves: an entity registry with the scene's
+// own bookkeeping around it, and an asset of type Scene (handle 0 until the asset system gives it one). Every live scene is listed by its UUID in one process-wide table, so
+// code that holds only a scene UUID can reach it. Scenes are created, changed and destroyed on the
+// main thread, except that a scene may be built on the background load thread before anyone else
+// sees it; the table of live scenes is safe from any thread.
+class Scene : public Asset
 {
 public:
-	// A scene with the runners "Robot" (50 Hz, slot 0) and "Capture" (30 Hz, slot 1).
-	Scene();
+	// `isEditorScene`: a scene edited in the editor (never played itself). `initialize`: connect
+	// the component hooks and create the time runners; scratch scenes go without. Made through
+	// Ref<Scene>::Create.
+	explicit Scene(const std::string& name = "UntitledScene", bool isEditorScene = false, bool initialize = true);
+	~Scene() override;
 
 	Scene(const Scene&) = delete;
 	Scene& operator=(const Scene&) = delete;
 
-	// Creates the scene's standard runners, "Robot" then "Capture".
+	// The live scene with this UUID, or null (also for a scene still being built or already being
+	// destroyed). The table keeps no reference; the result does. Any thread.
+	static Ref<Scene> GetScene(UUID sceneID);
+	// A scene named "Empty" with no hooks and no runners (prefab contents, placeholders).
+	static Ref<Scene> CreateEmpty();
+
+	static constexpr AssetType GetStaticType() { return AssetType::Scene; }
+	AssetType GetAssetType() const override { return GetStaticType(); }
+
+	// --- Time runners and play -------------------------------------------------------------------
+
+	// Creates the scene's standard runners, "Robot" (50 Hz) then "Capture" (30 Hz).
 	void InitTimeRunners();
 	// Prepares play: forgets earlier sync points and binds the play callbacks.
 	void OnRuntimeStart();
@@ -30,16 +67,131 @@ public:
 	// The sync-point system's step function.
 	void UpdateSyncPointSystem(const StepContext& context);
 
+	// Asks the transition callback to load another scene; logs a warning when none is set.
+	void OnSceneTransition(UUID sceneAsset);
+	// Scenes take no events of their own.
+	void OnEvent(Event&) {}
+
+	// --- Entity life ---------------------------------------------------------------------------
+
+	// A root entity with a fresh UUID, the Client domain, a default transform and, when `name`
+	// is not empty, a tag.
+	Entity CreateEntity(const std::string& name = "");
+	// As CreateEntity, placed under `parent` when `parent` is a valid entity.
+	Entity CreateChildEntity(Entity parent, const std::string& name = "");
+	// A root entity with the given UUID and domain; it replaces whatever entity the UUID mapped to
+	// (that one stays in the registry, unreachable by UUID). `shouldSort` sorts the UUID storage
+	// now; bulk creation passes false and sorts once at the end.
+	Entity CreateEntityWithID(UUID uuid, EntityDomain domain, const std::string& name, bool shouldSort);
+
+	// The entity with this UUID; a UUID the scene does not hold is fatal.
+	Entity GetEntityWithUUID(UUID uuid) const;
+	// The entity with this UUID, or the null entity.
+	Entity TryGetEntityWithUUID(UUID uuid) const;
+	// The first entity, most recently tagged first, whose tag equals `tag` exactly; or the null entity.
+	Entity TryGetEntityWithTag(const std::string& tag);
+
+	// Puts the UUID storage in ascending handle order now. Creation and destruction leave it to be
+	// sorted before the next walk over it, so walks always see handle order.
+	void SortEntities();
+
+	// Destroys the entity now, and its subtree unless `excludeChildren` (children then keep their
+	// parent UUID). `first` marks the top call: only it unlinks the entity from its parent. Child
+	// UUIDs that name no entity are skipped. An invalid entity is ignored.
+	void DestroyEntity(Entity entity, bool excludeChildren = false, bool first = true);
+	// The same for the entity with this UUID; nothing when the scene has no such UUID.
+	void DestroyEntity(UUID entityID, bool excludeChildren = false, bool first = true);
+	// Destroys the entity at the end of the step's late update. A dead handle logs a warning and
+	// queues nothing.
+	void SubmitToDestroyEntity(Entity entity);
+	// Runs the work queued for the end of the late update, in submission order, and empties the
+	// queue. Work queued while it runs waits for the next call.
+	void RunPostUpdateQueue();
+
+	// The entities that have every listed component type.
+	template<typename... T>
+	auto GetAllEntitiesWith() { return m_Registry.view<T...>(); }
+
+	// --- Hierarchy and world transforms ---------------------------------------------------------
+	// World transforms are composed up the parent chain in decomposed form (no shear) and never cached.
+
+	glm::mat4 GetWorldSpaceTransformMatrix(Entity entity) const;
+	// A copy of the entity's transform with world translation, rotation and scale; its Euler
+	// angles are the world rotation's triple nearest to the local angles.
+	TransformComponent GetWorldSpaceTransform(Entity entity) const;
+	// Changes the local transform so that the world transform takes the given translation,
+	// rotation and scale (its Euler angles are not read).
+	void SetWorldSpaceTransform(Entity entity, const TransformComponent& worldTransform);
+	// The same for a world matrix; a sheared matrix is fatal.
+	void SetWorldSpaceTransformMatrix(Entity entity, const glm::mat4& worldTransform);
+	// Takes the entity's transform as a world transform and rewrites it relative to its parent.
+	void ConvertToLocalSpace(Entity entity);
+	// Rewrites the entity's transform as its world transform; the parent link stays.
+	void ConvertToWorldSpace(Entity entity);
+	// Makes `entity` a child of `parent`, keeping its world transform. When `parent` lies below
+	// `entity`, `parent` first takes `entity`'s place in the tree. Parenting an entity to itself is
+	// refused with a logged error.
+	void ParentEntity(Entity entity, Entity parent);
+	// Detaches the entity from its parent, keeping its world transform when `convertToWorldSpace`.
+	// Nothing when the parent UUID names no entity.
+	void UnparentEntity(Entity entity, bool convertToWorldSpace = true);
+	// Every descendant's UUID, depth first in display order; UUIDs that name no entity are left out.
+	std::vector<UUID> GetAllChildren(Entity entity) const;
+
+	// --- Accessors --------------------------------------------------------------------------------
+
+	ECS::Registry& GetRegistry() { return m_Registry; }
+	const ECS::Registry& GetRegistry() const { return m_Registry; }
+	UUID GetUUID() const { return m_SceneID; }
+	Entity GetSceneEntity() { return Entity(m_SceneEntity, this); }
+	const std::string& GetName() const { return m_Name; }
+	void SetName(const std::string& name) { m_Name = name; }
+	PrefabManager& GetPrefabManager() { return *m_PrefabManager; }
 	TimeManager& GetTimeManager() { return m_TimeManager; }
 	const TimeManager& GetTimeManager() const { return m_TimeManager; }
-	SceneSettings& GetSettings() { return m_Settings; }
-	const SceneSettings& GetSettings() const { return m_Settings; }
-	SyncPointSystem& GetSyncPointSystem() { return m_SyncPointSystem; }
+	SceneSettings& GetSettings() { return *m_SceneSettings; }
+	const SceneSettings& GetSettings() const { return *m_SceneSettings; }
+	SyncPointSystem& GetSyncPointSystem() { return *m_SyncPointSystem; }
+	const std::unordered_map<UUID, Entity>& GetEntityMap() const { return m_EntityIDMap; }
+
+	bool IsEditorScene() const { return m_IsEditorScene; }
+	bool IsPlaying() const { return m_IsPlaying; }
+	bool IsSimulating() const { return m_ShouldSimulate; }
+
+	uint64_t GetLastSerializedHash() const { return m_LastSerializedHash; }
+	void SetLastSerializedHash(uint64_t hash) { m_LastSerializedHash = hash; }
+	float GetTimeScale() const { return m_TimeScale; }
+	void SetTimeScale(float timeScale) { m_TimeScale = timeScale; }
+
+	void SetSceneTransitionCallback(std::function<void(UUID)> callback) { m_OnSceneTransitionCallback = std::move(callback); }
+	void SetEntityDestroyedCallback(std::function<void(Entity)> callback) { m_OnEntityDestroyedCallback = std::move(callback); }
+	std::vector<std::function<void()>>& GetPostUpdateQueue() { return m_PostUpdateQueue; }
 
 private:
-	SceneSettings m_Settings;
+	// Registry entity with the default components; not yet in the UUID map.
+	Entity CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::string& name);
+
+	UUID m_SceneID;
 	TimeManager m_TimeManager;
-	SyncPointSystem m_SyncPointSystem;
+	std::unique_ptr<SceneSettings> m_SceneSettings; // never null
+	uint64_t m_LastSerializedHash = 0;
+	ECS::EntityHandle m_SceneEntity = ECS::Null;
+	ECS::Registry m_Registry;
+	std::unique_ptr<PrefabManager> m_PrefabManager;
+	std::unique_ptr<SyncPointSystem> m_SyncPointSystem;
+
+	std::function<void(UUID)> m_OnSceneTransitionCallback;
+	std::function<void(Entity)> m_OnEntityDestroyedCallback;
+
+	std::string m_Name;
+	bool m_IsEditorScene = false;
+
+	std::unordered_map<UUID, Entity> m_EntityIDMap;
+	std::vector<std::function<void()>> m_PostUpdateQueue;
+
+	bool m_IsPlaying = false;
+	bool m_ShouldSimulate = false;
+	float m_TimeScale = 1.0f; // set by scripts; the step does not read it
 };
 
 } // namespace Vorna

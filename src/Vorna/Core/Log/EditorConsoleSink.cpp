@@ -88,6 +88,9 @@ void EditorConsoleSink::sink_it_(const spdlog::details::log_msg& message)
 
 void EditorConsoleSink::flush_()
 {
+	// The periodic flush reaches every sink; an empty batch must not create the editor log.
+	if (m_Count == 0)
+		return;
 	EditorLog& editorLog = EditorLog::Get();
 	for (uint32_t i = 0; i < m_Count; ++i)
 		editorLog.PushMessage(m_Type, m_Batch[i]);
