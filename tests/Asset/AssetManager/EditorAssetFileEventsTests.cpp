@@ -1,6 +1,7 @@
 #include "Asset/AssetManager/EditorAssetTestProject.h"
 
 #include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Scene/Scene.h"
 
 #include <gmock/gmock.h>
 
@@ -154,6 +155,12 @@ TEST_F(EditorAssetFileEventsTest, CreateOrReplaceKeepsTheHandleOfTheSameType)
 	EXPECT_NE(other->Handle, created->Handle);
 	EXPECT_EQ(m_Manager->GetMetadata(created->Handle).Type, AssetType::ScriptFile);
 	EXPECT_EQ(m_Manager->GetMetadata(other->Handle).Type, AssetType::Motion);
+
+	// With no arguments the class is default-constructed: a scene is then "UntitledScene".
+	const Ref<Scene> scene = m_Manager->CreateOrReplaceAsset<Scene>("Scenes/Main.vscene");
+	EXPECT_EQ(scene->GetName(), "UntitledScene");
+	EXPECT_EQ(m_Manager->GetAssetType(scene->Handle), AssetType::Scene);
+	EXPECT_EQ(AssetManager::GetAsset<Scene>(scene->Handle), scene);
 }
 
 } // namespace Vorna

@@ -36,6 +36,7 @@ PerformanceProfiler* GetProfiler()
 
 EditorAssetManager::EditorAssetManager()
 {
+	VN_CORE_VERIFY(Project::GetActive(), "An editor asset manager serves the active project; none is active");
 	m_AssetThread = Ref<EditorAssetSystem>::Create();
 	AssetImporter::Init();
 	LoadAssetRegistry();
