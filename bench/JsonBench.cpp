@@ -67,6 +67,19 @@ Checksum ReadWithLayer(SimdjsonBridge::Parser& parser, const std::string& json)
 	return sum;
 }
 
+// One entry read straight through simdjson: `entry` is an on-demand object or a tree element.
+template<typename Entry>
+void AddEntry(Entry& entry, Checksum& sum)
+{
+	sum.Integers += int64_t(entry["id"]);
+	sum.Characters += std::string_view(entry["name"]).size();
+	for (double number : entry["position"].get_array())
+		sum.Numbers += number;
+	for (std::string_view tag : entry["tags"].get_array())
+		sum.Characters += tag.size();
+	sum.Integers += bool(entry["enabled"]) ? 1 : 0;
+}
+
 Checksum ReadWithSimdjson(od::parser& parser, const simdjson::padded_string& json)
 {
 	Checksum sum;
@@ -76,13 +89,7 @@ Checksum ReadWithSimdjson(od::parser& parser, const simdjson::padded_string& jso
 	for (od::value entryValue : root["entries"].get_array())
 	{
 		od::object entry = entryValue.get_object();
-		sum.Integers += int64_t(entry["id"]);
-		sum.Characters += std::string_view(entry["name"]).size();
-		for (double number : entry["position"].get_array())
-			sum.Numbers += number;
-		for (std::string_view tag : entry["tags"].get_array())
-			sum.Characters += tag.size();
-		sum.Integers += bool(entry["enabled"]) ? 1 : 0;
+		AddEntry(entry, sum);
 	}
 	return sum;
 }
@@ -116,15 +123,7 @@ Checksum ReadDomWithSimdjson(simdjson::dom::parser& parser, const std::string& j
 	const simdjson::dom::element root = parser.parse(json);
 	sum.Integers += int64_t(root["version"]);
 	for (simdjson::dom::element entry : root["entries"].get_array())
-	{
-		sum.Integers += int64_t(entry["id"]);
-		sum.Characters += std::string_view(entry["name"]).size();
-		for (double number : entry["position"].get_array())
-			sum.Numbers += number;
-		for (std::string_view tag : entry["tags"].get_array())
-			sum.Characters += tag.size();
-		sum.Integers += bool(entry["enabled"]) ? 1 : 0;
-	}
+		AddEntry(entry, sum);
 	return sum;
 }
 
