@@ -153,6 +153,9 @@ public:
 
 	// The application. Any thread while it lives.
 	static Application& Get() { return *s_Instance; }
+	// The application, or null when none exists (tools and tests that run engine parts without
+	// one). Any thread.
+	static Application* TryGet() { return s_Instance; }
 	// The main window's graphics device manager; null for a window without graphics.
 	static DeviceManager* GetGraphicsDeviceManager();
 	static const char* GetConfigurationName() { return "Dist"; }
@@ -181,7 +184,7 @@ public:
 
 protected:
 	// Starts the script host, checks MuJoCo and registers its plugins, starts audio and fonts, as
-	// the specification asks, reporting to the splash screen when one is given. Runs on the start-up
+	// the application specification enables them, reporting to the splash screen when one is given. Runs on the start-up
 	// thread while the main thread pumps events; an exception ends the run before OnInit.
 	virtual void OnStartup(SplashScreen* splash);
 

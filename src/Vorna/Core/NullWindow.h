@@ -43,7 +43,7 @@ public:
 	void RequestAttention() override {}
 	void CenterWindow() override {}
 	const std::string& GetTitle() const override { return m_Specification.Title; }
-	// Ignored: the title stays the specification's.
+	// Ignored: the title stays the one the window specification gave.
 	void SetTitle(const std::string&) override {}
 
 private:
