@@ -118,6 +118,12 @@ TEST(SceneCameraTest, MatricesChangeOnlyAtTheNextViewportUpdate)
 	camera.SetViewportBounds(0, 0, 1920, 1080);
 	EXPECT_EQ(camera.GetProjectionMatrix(), perspective);
 	EXPECT_EQ(camera.GetViewportBounds(), (SceneCamera::ViewportBounds{ 0, 0, 1920, 1080 }));
+
+	// A projection type a file may carry but the camera does not know only stores the rectangle.
+	camera.SetProjectionType(static_cast<SceneCamera::ProjectionType>(7));
+	camera.SetViewportBounds(0, 0, 640, 480);
+	EXPECT_EQ(camera.GetProjectionMatrix(), perspective);
+	EXPECT_EQ(camera.GetViewportBounds(), (SceneCamera::ViewportBounds{ 0, 0, 640, 480 }));
 }
 
 } // namespace Vorna

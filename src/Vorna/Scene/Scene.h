@@ -163,8 +163,9 @@ public:
 		Ref<MujocoSceneInstance> Instance; // the root's instance at the last refresh
 	};
 
-	// A root entity named after the asset, with a MujocoSceneComponent and an instance compiled on
-	// this thread (an instance without model when the build fails), listed for the step phases.
+	// A root entity named after the asset (not null; fatal otherwise), with a MujocoSceneComponent
+	// and an instance compiled on this thread (an instance without model when the build fails),
+	// listed for the step phases.
 	Entity InstantiateMujocoScene(Ref<MujocoSceneAsset> asset);
 	// Brings the entity's list entry in line with its MujocoSceneComponent: updated or appended
 	// when the component has an instance, dropped when it has none (or no component).

@@ -85,6 +85,7 @@ void Scene::SetMujocoInstance(Entity entity, Ref<MujocoSceneInstance> instance)
 
 Entity Scene::InstantiateMujocoScene(Ref<MujocoSceneAsset> asset)
 {
+	VN_CORE_VERIFY(asset, "Cannot instantiate a MuJoCo scene without its asset");
 	Entity root = CreateEntity(asset->GetName());
 	const UUID assetHandle = asset->Handle;
 	root.AddComponent<MujocoSceneComponent>(assetHandle);

@@ -18,10 +18,9 @@ public:
 	// Calls the named method with one identifier argument. The object must be live (fatal
 	// otherwise). The .NET host that runs the call comes with the script host; until it exists no
 	// object can be live, so the call has nothing to reach.
-	void InvokeMethod(std::string_view methodName, Identifier argument) const
+	void InvokeMethod(std::string_view methodName, [[maybe_unused]] const Identifier& argument) const
 	{
 		VN_CORE_VERIFY(IsValid(), "Cannot call {} on a managed object that is not live", methodName);
-		(void)argument;
 	}
 
 private:
