@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Vorna/Core/Ref.h"
+#include "Vorna/Core/UUID.h"
+#include "Vorna/Scene/EntityDomain.h"
 
 namespace Vorna {
 
@@ -30,6 +32,10 @@ public:
 	void LoadProjectAssembly() {}
 	// Drops the script metadata and assemblies and unloads the load context.
 	void Shutdown() {}
+
+	// True when `scriptID` names a class of the assembly that serves `domain` (Both: client, else
+	// server). No assembly is loaded before the host exists, so every id is unknown. Main thread.
+	static bool IsValidScript(EntityDomain, UUID) { return false; }
 };
 
 } // namespace Vorna
