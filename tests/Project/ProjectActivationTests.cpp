@@ -5,6 +5,7 @@
 #include "Vorna/Script/ScriptEngine.h"
 
 #include "Asset/AssetManager/EditorAssetTestProject.h"
+#include "Project/MinimalProjectFile.h"
 #include "Support/FakeAssetManager.h"
 
 #include <gtest/gtest.h>
@@ -64,14 +65,7 @@ protected:
 		WriteAsset("Scripts/Gripper.cs", "class Gripper {}");
 		WriteAsset("Materials/Floor.vmaterial", "Material: Floor");
 		m_ProjectFile = m_ProjectDirectory / "Robot.vproj";
-		std::ofstream(m_ProjectFile) << R"(Project:
-  Name: Robot
-  AssetDirectory: Assets
-  AssetRegistry: Assets/AssetRegistry.vnr
-  MeshPath: Assets/Meshes
-  MeshSourcePath: Assets/Meshes/Source
-  StartScene: Scenes/Main.vscene
-)";
+		std::ofstream(m_ProjectFile) << TestSupport::MinimalProjectFile;
 	}
 
 	void TearDown() override

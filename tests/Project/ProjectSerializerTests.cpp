@@ -6,6 +6,7 @@
 #include "Vorna/Physics/PhysicsSystem.h"
 #include "Vorna/Project/Project.h"
 
+#include "Project/MinimalProjectFile.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestFiles.h"
 
@@ -22,15 +23,7 @@ namespace {
 
 using TestSupport::ReadTextFile;
 
-// The keys a project file cannot do without.
-const std::string MinimalKeys = R"(Project:
-  Name: robot lab
-  AssetDirectory: Assets
-  AssetRegistry: Assets/AssetRegistry.vnr
-  MeshPath: Assets/Meshes
-  MeshSourcePath: Assets/Meshes/Source
-  StartScene: Scenes/Main.vscene
-)";
+const std::string& MinimalKeys = TestSupport::MinimalProjectFile;
 
 // What the reader gives a "Physics" map's missing keys (not the engine's start-up values).
 PhysicsSettings MissingPhysicsKeyDefaults()
