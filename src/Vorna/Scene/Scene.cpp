@@ -4,6 +4,7 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/SyncPointSystem.h"
 #include "Vorna/Editor/SelectionManager.h"
+#include "Vorna/Physics/Mujoco/MujocoSceneInstance.h" // the instance list releases its references
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/PrefabManager.h"
@@ -49,7 +50,10 @@ Scene::Scene(const std::string& name, bool isEditorScene, bool initialize)
 	m_PrefabManager = std::make_unique<PrefabManager>(this);
 
 	if (initialize)
+	{
+		ConnectMujocoHooks();
 		InitTimeRunners();
+	}
 
 	// Walks over the UUID storage (copies, tear-down) see entities in ascending handle order.
 	m_Registry.storage<IDComponent>().keep_sorted([](ECS::EntityHandle lhs, ECS::EntityHandle rhs) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Vorna/Core/Ref.h"
+#include "Vorna/Core/UUID.h"
+#include "Vorna/Scene/EntityDomain.h"
 
 namespace Vorna {
 
@@ -33,6 +35,10 @@ public:
 
 	// True between Initialize and Shutdown. Main thread.
 	bool IsInitialized() const { return m_Initialized; }
+
+	// True when `scriptID` names a class of the assembly that serves `domain` (Both: client, else
+	// server). No assembly is loaded before the host exists, so every id is unknown. Main thread.
+	static bool IsValidScript(EntityDomain, UUID) { return false; }
 
 private:
 	bool m_Initialized = false;
