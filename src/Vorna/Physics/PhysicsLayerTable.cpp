@@ -38,7 +38,7 @@ uint32_t PhysicsLayerTable::AddLayer(const std::string& name, bool collidesWithA
 
 	if (collidesWithAll)
 	{
-		for (PhysicsLayer& layer : m_Layers)
+		for (const PhysicsLayer& layer : m_Layers)
 			SetLayerCollision(layerID, layer.LayerID, true);
 	}
 	return layerID;
