@@ -2,6 +2,7 @@
 #include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/MujocoComponents.h"
+#include "Vorna/Scene/ScriptComponent.h"
 
 #include "EntityReaderFixture.h"
 
@@ -93,6 +94,21 @@ const Snippet Snippets[] = {
 		  EXPECT_EQ(p.Flags, 65);
 		  EXPECT_EQ(uint64_t(p.SourceEntity), 3u);
 		  EXPECT_EQ(uint64_t(p.NestedPrefabEntityID), 0u);
+	  } },
+	{ "an empty script component stays, without class", R"([{Entity: 7, ScriptComponent: {}}])",
+	  [](Entity e) {
+		  ASSERT_TRUE(e.HasComponent<ScriptComponent>());
+		  EXPECT_EQ(uint64_t(e.GetComponent<ScriptComponent>().ScriptID), 0u);
+	  } },
+	{ "the older \"ClassHandle\" names the class", R"([{Entity: 7, ScriptComponent: {ClassHandle: 42}}])",
+	  [](Entity e) { EXPECT_EQ(uint64_t(e.GetComponent<ScriptComponent>().ScriptID), 42u); } },
+	{ "\"ScriptID\" comes before \"ClassHandle\"", R"([{Entity: 7, ScriptComponent: {ScriptID: 5, ClassHandle: 42}}])",
+	  [](Entity e) { EXPECT_EQ(uint64_t(e.GetComponent<ScriptComponent>().ScriptID), 5u); } },
+	{ "the older \"StoredFields\" of a class not loaded are kept", R"([{Entity: 7, ScriptComponent: {ScriptID: 5, StoredFields: [{Name: Speed, Data: 2.5}]}}])",
+	  [](Entity e) {
+		  const YAML::Node kept = YAML::Load(e.GetComponent<ScriptComponent>().PendingFieldsYaml);
+		  ASSERT_TRUE(kept.IsSequence());
+		  EXPECT_EQ(kept[0]["Name"].as<std::string>(), "Speed");
 	  } },
 	{ "an empty sphere collider takes the older fallbacks", R"([{Entity: 7, MujocoSphereColliderComponent: {}}])",
 	  [](Entity e) {
