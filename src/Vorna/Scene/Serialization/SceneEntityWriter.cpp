@@ -1,0 +1,508 @@
+// The entity map of scene and prefab files: "Entity", "Domain", then one entry per component the
+// entity has, in the fixed order below, with the keys of each component in their fixed order.
+
+#include "Vorna/Scene/Serialization/SceneSerializer.h"
+
+#include "Vorna/Core/Log.h"
+#include "Vorna/Scene/AnimationComponents.h"
+#include "Vorna/Scene/AudioComponents.h"
+#include "Vorna/Scene/CameraComponent.h"
+#include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/LightComponents.h"
+#include "Vorna/Scene/MeshComponents.h"
+#include "Vorna/Scene/MujocoComponents.h"
+#include "Vorna/Scene/Renderer2DComponents.h"
+#include "Vorna/Scene/Scene.h"
+#include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Scene/Serialization/SceneYaml.h"
+#include "Vorna/Script/ScriptEngine.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace Vorna {
+
+namespace {
+
+using SceneYaml::Emit;
+using SceneYaml::EmitKeyValue;
+
+// Writes `key` and the component's block map when the entity has a T.
+template<typename T, typename WriteFields>
+void EmitComponent(YAML::Emitter& out, Entity entity, const char* key, WriteFields&& writeFields)
+{
+	const T* component = entity.TryGetComponent<T>();
+	if (!component)
+		return;
+	out << YAML::Key << key << YAML::Value << YAML::BeginMap;
+	writeFields(*component);
+	out << YAML::EndMap;
+}
+
+template<size_t N>
+void EmitFlowNumbers(YAML::Emitter& out, const std::array<float, N>& values)
+{
+	out << YAML::Flow << YAML::BeginSeq;
+	for (float value : values)
+		Emit(out, value);
+	out << YAML::EndSeq;
+}
+
+// One entry per slot 0 to n − 1, 0 for an empty slot; nothing at all for a table of no slots.
+void EmitMaterialTable(YAML::Emitter& out, const Ref<MaterialTable>& table)
+{
+	if (!table || table->GetMaterialCount() == 0)
+		return;
+	out << YAML::Key << "MaterialTable" << YAML::Value << YAML::BeginMap;
+	for (uint32_t slot = 0; slot < table->GetMaterialCount(); ++slot)
+	{
+		out << YAML::Key << SceneYaml::FormatInteger(slot) << YAML::Value;
+		Emit(out, table->HasMaterial(slot) ? table->GetMaterial(slot) : UUID(0));
+	}
+	out << YAML::EndMap;
+}
+
+// The graph instances carry no named inputs yet, so a live instance writes an empty map: the key
+// itself tells the reader that an instance existed.
+void EmitGraphInputs(YAML::Emitter& out)
+{
+	out << YAML::Key << "GraphInputs" << YAML::Value << YAML::BeginMap << YAML::EndMap;
+}
+
+void EmitRelationship(YAML::Emitter& out, const RelationshipComponent& relationship)
+{
+	EmitKeyValue(out, "Parent", relationship.ParentHandle);
+	out << YAML::Key << "Children" << YAML::Value << YAML::BeginSeq;
+	for (UUID child : relationship.Children)
+	{
+		out << YAML::BeginMap;
+		EmitKeyValue(out, "Handle", child);
+		out << YAML::EndMap;
+	}
+	out << YAML::EndSeq;
+}
+
+void EmitTask(YAML::Emitter& out, const TaskComponent& task)
+{
+	EmitKeyValue(out, "IsActive", task.IsActive);
+	EmitKeyValue(out, "PendingTaskCount", task.PendingTaskCount);
+	out << YAML::Key << "Tasks" << YAML::Value << YAML::BeginSeq;
+	for (const TaskDef& definition : task.Tasks)
+	{
+		out << YAML::BeginMap;
+		EmitKeyValue(out, "Name", definition.Name);
+		out << YAML::Key << "Subroutines" << YAML::Value << YAML::BeginSeq;
+		for (const TaskSubroutineDef& subroutine : definition.Subroutines)
+		{
+			out << YAML::BeginMap;
+			EmitKeyValue(out, "Type", subroutine.Type);
+			out << YAML::EndMap;
+		}
+		out << YAML::EndSeq;
+		out << YAML::EndMap;
+	}
+	out << YAML::EndSeq;
+}
+
+void EmitPrefab(YAML::Emitter& out, const PrefabComponent& prefab)
+{
+	EmitKeyValue(out, "Prefab", prefab.Prefab);
+	EmitKeyValue(out, "SourceEntity", prefab.SourceEntity);
+	EmitKeyValue(out, "NestedPrefabEntityID", prefab.NestedPrefabEntityID);
+	EmitKeyValue(out, "Entity", prefab.Entity);
+	EmitKeyValue(out, "Flags", prefab.Flags);
+	// Sorted, so that the same set always gives the same text whatever its hash-table history.
+	std::vector<uint64_t> hashes(prefab.OverriddenComponentHashes.begin(), prefab.OverriddenComponentHashes.end());
+	std::sort(hashes.begin(), hashes.end());
+	out << YAML::Key << "OverriddenComponentHashes" << YAML::Value << YAML::BeginSeq;
+	for (uint64_t hash : hashes)
+		Emit(out, hash);
+	out << YAML::EndSeq;
+}
+
+void EmitTransform(YAML::Emitter& out, const TransformComponent& transform)
+{
+	EmitKeyValue(out, "Position", transform.Translation);
+	EmitKeyValue(out, "Rotation", transform.GetRotationEuler());
+	EmitKeyValue(out, "Scale", transform.Scale);
+}
+
+void EmitScript(YAML::Emitter& out, Entity entity, const ScriptComponent& script)
+{
+	if (script.ScriptID != 0)
+		EmitKeyValue(out, "ScriptID", script.ScriptID);
+	// The class name is informational; the script host that knows it is not part of this build,
+	// and without it no script id is valid, so "ScriptName" never appears yet.
+	(void)entity;
+
+	// Field values live in the scene's script storage once the script host exists; until then the
+	// fields kept from the file at load time are written back unchanged, so none are lost.
+	if (!script.PendingFieldsYaml.empty())
+	{
+		YAML::Node fields;
+		try
+		{
+			fields = YAML::Load(script.PendingFieldsYaml);
+		}
+		catch (const YAML::Exception& error)
+		{
+			VN_CORE_ERROR_TAG("SceneSerializer", "Stored script fields of entity {} are not valid YAML and are not written: {}", entity.GetUUID(), error.what());
+			return;
+		}
+		out << YAML::Key << "Fields" << YAML::Value << fields;
+	}
+}
+
+void EmitSubmesh(YAML::Emitter& out, const SubmeshComponent& submesh)
+{
+	EmitKeyValue(out, "AssetID", submesh.Mesh);
+	EmitKeyValue(out, "SubmeshIndex", submesh.SubmeshIndex);
+	EmitMaterialTable(out, submesh.MaterialTable);
+	EmitKeyValue(out, "Visible", submesh.Visible);
+}
+
+void EmitStaticMesh(YAML::Emitter& out, const StaticMeshComponent& staticMesh)
+{
+	EmitKeyValue(out, "AssetID", staticMesh.StaticMesh);
+	EmitMaterialTable(out, staticMesh.MaterialTable);
+	EmitKeyValue(out, "Visible", staticMesh.Visible);
+}
+
+void EmitRobotController(YAML::Emitter& out, const RobotControllerComponent& controller)
+{
+	EmitKeyValue(out, "MotionGraph", controller.MotionGraph);
+	if (controller.MotionGraphInstance)
+		EmitGraphInputs(out);
+	if (controller.Policies.empty())
+		return;
+	out << YAML::Key << "Policies" << YAML::Value << YAML::BeginSeq;
+	for (const PolicySlot& slot : controller.Policies)
+	{
+		out << YAML::BeginMap;
+		EmitKeyValue(out, "Id", slot.Id);
+		EmitKeyValue(out, "Name", slot.Name);
+		EmitKeyValue(out, "DescriptorPath", slot.DescriptorPath);
+		EmitKeyValue(out, "Active", slot.Active);
+		EmitKeyValue(out, "Priority", slot.Priority);
+		EmitKeyValue(out, "ClampObservationForUnclaimedJoints", slot.ClampObservationForUnclaimedJoints);
+		if (!slot.DrivenJoints.empty())
+		{
+			out << YAML::Key << "DrivenJoints" << YAML::Value << YAML::Flow << YAML::BeginSeq;
+			for (const std::string& joint : slot.DrivenJoints)
+				Emit(out, joint);
+			out << YAML::EndSeq;
+		}
+		out << YAML::EndMap;
+	}
+	out << YAML::EndSeq;
+}
+
+void EmitCamera(YAML::Emitter& out, const CameraComponent& component)
+{
+	const SceneCamera& camera = component.Camera;
+	out << YAML::Key << "Camera" << YAML::Value << YAML::BeginMap;
+	EmitKeyValue(out, "ProjectionType", int32_t(camera.GetProjectionType()));
+	EmitKeyValue(out, "PerspectiveFOV", camera.GetPerspectiveVerticalFOV());
+	EmitKeyValue(out, "PerspectiveNear", camera.GetPerspectiveNearClip());
+	EmitKeyValue(out, "PerspectiveFar", camera.GetPerspectiveFarClip());
+	EmitKeyValue(out, "OrthographicSize", camera.GetOrthographicSize());
+	EmitKeyValue(out, "OrthographicNear", camera.GetOrthographicNearClip());
+	EmitKeyValue(out, "OrthographicFar", camera.GetOrthographicFarClip());
+	out << YAML::EndMap;
+	EmitKeyValue(out, "Primary", component.Primary);
+}
+
+void EmitDirectionalLight(YAML::Emitter& out, const DirectionalLightComponent& light)
+{
+	EmitKeyValue(out, "Intensity", light.Intensity);
+	EmitKeyValue(out, "Radiance", light.Radiance);
+	EmitKeyValue(out, "CastShadows", light.CastShadows);
+	EmitKeyValue(out, "SoftShadows", light.SoftShadows);
+	EmitKeyValue(out, "LightSize", light.LightSize);
+	EmitKeyValue(out, "ShadowAmount", light.ShadowAmount);
+}
+
+void EmitPointLight(YAML::Emitter& out, const PointLightComponent& light)
+{
+	EmitKeyValue(out, "Radiance", light.Radiance);
+	EmitKeyValue(out, "Intensity", light.Intensity);
+	EmitKeyValue(out, "CastShadows", light.CastShadows);
+	EmitKeyValue(out, "SoftShadows", light.SoftShadows);
+	EmitKeyValue(out, "MinRadius", light.MinRadius);
+	EmitKeyValue(out, "Radius", light.Radius);
+	EmitKeyValue(out, "LightSize", light.LightSize);
+	EmitKeyValue(out, "Falloff", light.Falloff);
+}
+
+void EmitSpotLight(YAML::Emitter& out, const SpotLightComponent& light)
+{
+	EmitKeyValue(out, "Radiance", light.Radiance);
+	EmitKeyValue(out, "Angle", light.Angle);
+	EmitKeyValue(out, "AngleAttenuation", light.AngleAttenuation);
+	EmitKeyValue(out, "CastsShadows", light.CastsShadows);
+	EmitKeyValue(out, "SoftShadows", light.SoftShadows);
+	EmitKeyValue(out, "Falloff", light.Falloff);
+	EmitKeyValue(out, "Intensity", light.Intensity);
+	EmitKeyValue(out, "Range", light.Range);
+}
+
+void EmitAreaLight(YAML::Emitter& out, const AreaLightComponent& light)
+{
+	EmitKeyValue(out, "Radiance", light.Radiance);
+	EmitKeyValue(out, "Intensity", light.Intensity);
+	EmitKeyValue(out, "Shape", uint32_t(light.Shape));
+	EmitKeyValue(out, "Width", light.Width);
+	EmitKeyValue(out, "Height", light.Height);
+	EmitKeyValue(out, "Radius", light.Radius);
+	EmitKeyValue(out, "Length", light.Length);
+	EmitKeyValue(out, "TwoSided", light.TwoSided);
+}
+
+void EmitSkyLight(YAML::Emitter& out, const SkyLightComponent& light)
+{
+	EmitKeyValue(out, "EnvironmentMap", light.EnvironmentMap);
+	EmitKeyValue(out, "Intensity", light.Intensity);
+	EmitKeyValue(out, "Lod", light.Lod);
+	EmitKeyValue(out, "Rotation", light.Rotation);
+	EmitKeyValue(out, "DynamicSky", light.DynamicSky);
+	if (light.DynamicSky)
+		EmitKeyValue(out, "TurbidityAzimuthInclination", light.TurbidityAzimuthInclination);
+}
+
+void EmitSpriteRenderer(YAML::Emitter& out, const SpriteRendererComponent& sprite)
+{
+	EmitKeyValue(out, "Color", sprite.Color);
+	EmitKeyValue(out, "Texture", sprite.Texture);
+	EmitKeyValue(out, "TilingFactor", sprite.TilingFactor);
+	EmitKeyValue(out, "UVStart", sprite.UVStart);
+	EmitKeyValue(out, "UVEnd", sprite.UVEnd);
+	EmitKeyValue(out, "ScreenSpace", sprite.ScreenSpace);
+}
+
+void EmitTileRenderer(YAML::Emitter& out, const TileRendererComponent& tiles)
+{
+	EmitKeyValue(out, "StaticMesh", tiles.StaticMesh);
+	EmitKeyValue(out, "Width", tiles.Width);
+	EmitKeyValue(out, "Height", tiles.Height);
+	EmitKeyValue(out, "MaterialCount", uint64_t(tiles.Materials.size()));
+	out << YAML::Key << "Materials" << YAML::Value << YAML::BeginSeq;
+	for (size_t index = 0; index < tiles.Materials.size(); ++index)
+	{
+		out << YAML::BeginMap;
+		EmitKeyValue(out, "MaterialIndex", uint64_t(index));
+		EmitMaterialTable(out, tiles.Materials[index]);
+		out << YAML::EndMap;
+	}
+	out << YAML::EndSeq;
+}
+
+void EmitText(YAML::Emitter& out, const TextComponent& text)
+{
+	EmitKeyValue(out, "TextString", text.TextString);
+	EmitKeyValue(out, "FontHandle", text.FontHandle);
+	EmitKeyValue(out, "Color", text.Color);
+	EmitKeyValue(out, "LineSpacing", text.LineSpacing);
+	EmitKeyValue(out, "Kerning", text.Kerning);
+	EmitKeyValue(out, "MaxWidth", text.MaxWidth);
+	EmitKeyValue(out, "ScreenSpace", text.ScreenSpace);
+	EmitKeyValue(out, "DropShadow", text.DropShadow);
+	EmitKeyValue(out, "ShadowDistance", text.ShadowDistance);
+	EmitKeyValue(out, "ShadowColor", text.ShadowColor);
+}
+
+// The contact keys every MuJoCo collider proxy ends with.
+template<typename T>
+void EmitMujocoContact(YAML::Emitter& out, const T& collider)
+{
+	EmitKeyValue(out, "Friction", collider.Friction);
+	EmitKeyValue(out, "Contype", collider.Contype);
+	EmitKeyValue(out, "Conaffinity", collider.Conaffinity);
+	EmitKeyValue(out, "Condim", collider.Condim);
+}
+
+void EmitMujocoBoxCollider(YAML::Emitter& out, const MujocoBoxColliderComponent& collider)
+{
+	EmitKeyValue(out, "Density", collider.Density);
+	// Zero extents mean "take them from the entity's scale"; the reader keeps its zero default.
+	if (glm::length(collider.HalfExtents) > 1e-6f)
+		EmitKeyValue(out, "HalfExtents", collider.HalfExtents);
+	EmitMujocoContact(out, collider);
+}
+
+void EmitMujocoSphereCollider(YAML::Emitter& out, const MujocoSphereColliderComponent& collider)
+{
+	EmitKeyValue(out, "Density", collider.Density);
+	EmitKeyValue(out, "Radius", collider.Radius);
+	EmitMujocoContact(out, collider);
+}
+
+template<typename T>
+void EmitMujocoRoundCollider(YAML::Emitter& out, const T& collider)
+{
+	EmitKeyValue(out, "Density", collider.Density);
+	EmitKeyValue(out, "Radius", collider.Radius);
+	EmitKeyValue(out, "HalfHeight", collider.HalfHeight);
+	EmitMujocoContact(out, collider);
+}
+
+void EmitMujocoMeshCollider(YAML::Emitter& out, const MujocoMeshColliderComponent& collider)
+{
+	EmitKeyValue(out, "StaticMesh", collider.StaticMesh);
+	EmitKeyValue(out, "ConvexHullAsset", collider.ConvexHullAsset);
+	EmitKeyValue(out, "Density", collider.Density);
+	EmitMujocoContact(out, collider);
+}
+
+void EmitPhysicsDecomposition(YAML::Emitter& out, const PhysicsDecompositionComponent& decomposition)
+{
+	EmitKeyValue(out, "ConvexBackendOverride", decomposition.ConvexBackendOverride);
+	EmitKeyValue(out, "ConvexBackend", decomposition.ConvexBackend == Decomposition::Backend::CoACD ? "CoACD" : "VHACD");
+	EmitKeyValue(out, "ConvexThreshold", decomposition.ConvexThreshold);
+	EmitKeyValue(out, "ConvexMaxHulls", decomposition.ConvexMaxHulls);
+	EmitKeyValue(out, "ConvexMaxVerticesPerHull", decomposition.ConvexMaxVerticesPerHull);
+	EmitKeyValue(out, "ConvexVoxelResolution", decomposition.ConvexVoxelResolution);
+	EmitKeyValue(out, "ConvexPadding", decomposition.ConvexPadding);
+	EmitKeyValue(out, "ConvexMinOccupancy", decomposition.ConvexMinOccupancy);
+	EmitKeyValue(out, "ConvexAutoSubdivisions", decomposition.ConvexAutoSubdivisions);
+	out << YAML::Key << "ConvexDetailRegions" << YAML::Value << YAML::BeginSeq;
+	for (const Decomposition::DetailRegion& region : decomposition.ConvexDetailRegions)
+	{
+		out << YAML::BeginMap;
+		EmitKeyValue(out, "Center", region.Center);
+		EmitKeyValue(out, "HalfExtents", region.HalfExtents);
+		EmitKeyValue(out, "Rotation", region.Rotation);
+		EmitKeyValue(out, "ResolutionMultiplier", region.ResolutionMultiplier);
+		out << YAML::EndMap;
+	}
+	out << YAML::EndSeq;
+}
+
+void EmitMujocoJoint(YAML::Emitter& out, const MujocoJointComponent& joint)
+{
+	out << YAML::Key << "Type" << YAML::Value;
+	SceneYaml::EmitByteCharacter(out, uint8_t(joint.Type));
+	EmitKeyValue(out, "Position", joint.Position);
+	EmitKeyValue(out, "Axis", joint.Axis);
+	EmitKeyValue(out, "Limited", joint.Limited);
+	EmitKeyValue(out, "LimitMin", joint.LimitMin);
+	EmitKeyValue(out, "LimitMax", joint.LimitMax);
+	EmitKeyValue(out, "Stiffness", joint.Stiffness);
+	EmitKeyValue(out, "Damping", joint.Damping);
+	EmitKeyValue(out, "Armature", joint.Armature);
+	EmitKeyValue(out, "JointId", joint.JointId);
+}
+
+void EmitMujocoEquality(YAML::Emitter& out, const MujocoEqualityComponent& equality)
+{
+	using EqualityType = MujocoEqualityComponent::EqualityType;
+	out << YAML::Key << "Type" << YAML::Value;
+	SceneYaml::EmitByteCharacter(out, uint8_t(equality.Type));
+	EmitKeyValue(out, "Active", equality.Active);
+	switch (equality.Type)
+	{
+		case EqualityType::Connect:
+			EmitKeyValue(out, "Body2Entity", equality.Body2Entity);
+			EmitKeyValue(out, "Anchor", equality.Anchor);
+			break;
+		case EqualityType::Weld:
+			EmitKeyValue(out, "Body2Entity", equality.Body2Entity);
+			EmitKeyValue(out, "RelPosePosition", equality.RelPosePosition);
+			EmitKeyValue(out, "RelPoseOrientation", equality.RelPoseOrientation);
+			EmitKeyValue(out, "TorqueScale", equality.TorqueScale);
+			break;
+		case EqualityType::Joint:
+			EmitKeyValue(out, "Joint2Entity", equality.Joint2Entity);
+			out << YAML::Key << "PolyCoef" << YAML::Value;
+			EmitFlowNumbers(out, equality.PolyCoef);
+			break;
+		case EqualityType::Tendon:
+			EmitKeyValue(out, "Tendon1Name", equality.Tendon1Name);
+			EmitKeyValue(out, "Tendon2Name", equality.Tendon2Name);
+			out << YAML::Key << "PolyCoef" << YAML::Value;
+			EmitFlowNumbers(out, equality.PolyCoef);
+			break;
+	}
+	out << YAML::Key << "SolRef" << YAML::Value;
+	EmitFlowNumbers(out, equality.SolRef);
+	out << YAML::Key << "SolImp" << YAML::Value;
+	EmitFlowNumbers(out, equality.SolImp);
+}
+
+void EmitAudio(YAML::Emitter& out, const AudioComponent& audio)
+{
+	EmitKeyValue(out, "StartEvent", audio.StartEvent);
+	EmitKeyValue(out, "StartCommandID", audio.StartCommandID.GetID());
+	EmitKeyValue(out, "PlayOnAwake", audio.PlayOnAwake);
+	EmitKeyValue(out, "StopIfEntityDestroyed", audio.StopIfEntityDestroyed);
+	EmitKeyValue(out, "VolumeMultiplier", audio.VolumeMultiplier);
+	EmitKeyValue(out, "PitchMultiplier", audio.PitchMultiplier);
+	EmitKeyValue(out, "AutoDestroy", audio.AutoDestroy);
+}
+
+void EmitAudioListener(YAML::Emitter& out, const AudioListenerComponent& listener)
+{
+	EmitKeyValue(out, "Active", listener.Active);
+	EmitKeyValue(out, "ConeInnerAngleInRadians", listener.ConeInnerAngleInRadians);
+	EmitKeyValue(out, "ConeOuterAngleInRadians", listener.ConeOuterAngleInRadians);
+	EmitKeyValue(out, "ConeOuterGain", listener.ConeOuterGain);
+}
+
+} // namespace
+
+void SceneSerializer::SerializeEntity(YAML::Emitter& out, Entity entity, const Ref<Scene>&)
+{
+	VN_CORE_VERIFY(entity.IsValid(), "SerializeEntity needs a valid entity");
+
+	out << YAML::BeginMap;
+	EmitKeyValue(out, "Entity", entity.GetUUID());
+	const DomainComponent* domain = entity.TryGetComponent<DomainComponent>();
+	EmitKeyValue(out, "Domain", EntityDomainToString(domain ? domain->Domain : EntityDomain::Client));
+
+	EmitComponent<TagComponent>(out, entity, "TagComponent", [&](const TagComponent& tag) { EmitKeyValue(out, "Tag", tag.Tag); });
+	if (const RelationshipComponent* relationship = entity.TryGetComponent<RelationshipComponent>())
+		EmitRelationship(out, *relationship);
+	EmitComponent<MetadataComponent>(out, entity, "MetadataComponent", [&](const MetadataComponent& metadata) { EmitKeyValue(out, "Data", metadata.Data); });
+	EmitComponent<TaskComponent>(out, entity, "TaskComponent", [&](const TaskComponent& task) { EmitTask(out, task); });
+	EmitComponent<PrefabComponent>(out, entity, "PrefabComponent", [&](const PrefabComponent& prefab) { EmitPrefab(out, prefab); });
+	EmitComponent<TransformComponent>(out, entity, "TransformComponent", [&](const TransformComponent& transform) { EmitTransform(out, transform); });
+	EmitComponent<ScriptComponent>(out, entity, "ScriptComponent", [&](const ScriptComponent& script) { EmitScript(out, entity, script); });
+	EmitComponent<MeshComponent>(out, entity, "MeshComponent", [&](const MeshComponent& mesh) { EmitKeyValue(out, "AssetID", mesh.Mesh); });
+	EmitComponent<MeshTagComponent>(out, entity, "MeshTagComponent", [&](const MeshTagComponent& tag) { EmitKeyValue(out, "MeshEntity", tag.MeshEntity); });
+	EmitComponent<SubmeshComponent>(out, entity, "SubmeshComponent", [&](const SubmeshComponent& submesh) { EmitSubmesh(out, submesh); });
+	EmitComponent<StaticMeshComponent>(out, entity, "StaticMeshComponent", [&](const StaticMeshComponent& mesh) { EmitStaticMesh(out, mesh); });
+	EmitComponent<AnimationComponent>(out, entity, "AnimationComponent", [&](const AnimationComponent& animation) {
+		EmitKeyValue(out, "AnimationGraph", animation.AnimationGraph);
+		if (animation.AnimationGraphInstance)
+			EmitGraphInputs(out);
+	});
+	EmitComponent<RobotControllerComponent>(out, entity, "RobotControllerComponent", [&](const RobotControllerComponent& controller) { EmitRobotController(out, controller); });
+	EmitComponent<CameraComponent>(out, entity, "CameraComponent", [&](const CameraComponent& camera) { EmitCamera(out, camera); });
+	EmitComponent<DirectionalLightComponent>(out, entity, "DirectionalLightComponent", [&](const DirectionalLightComponent& light) { EmitDirectionalLight(out, light); });
+	EmitComponent<PointLightComponent>(out, entity, "PointLightComponent", [&](const PointLightComponent& light) { EmitPointLight(out, light); });
+	EmitComponent<SpotLightComponent>(out, entity, "SpotLightComponent", [&](const SpotLightComponent& light) { EmitSpotLight(out, light); });
+	EmitComponent<AreaLightComponent>(out, entity, "AreaLightComponent", [&](const AreaLightComponent& light) { EmitAreaLight(out, light); });
+	EmitComponent<SkyLightComponent>(out, entity, "SkyLightComponent", [&](const SkyLightComponent& light) { EmitSkyLight(out, light); });
+	EmitComponent<SpriteRendererComponent>(out, entity, "SpriteRendererComponent", [&](const SpriteRendererComponent& sprite) { EmitSpriteRenderer(out, sprite); });
+	EmitComponent<TileRendererComponent>(out, entity, "TileRendererComponent", [&](const TileRendererComponent& tiles) { EmitTileRenderer(out, tiles); });
+	EmitComponent<TextComponent>(out, entity, "TextComponent", [&](const TextComponent& text) { EmitText(out, text); });
+	EmitComponent<MujocoSceneComponent>(out, entity, "MujocoSceneComponent", [&](const MujocoSceneComponent& root) { EmitKeyValue(out, "MujocoScene", root.MujocoScene); });
+	EmitComponent<MujocoGeomComponent>(out, entity, "MujocoGeomComponent", [&](const MujocoGeomComponent& geom) { EmitKeyValue(out, "ID", geom.ID); });
+	EmitComponent<MujocoBodyComponent>(out, entity, "MujocoBodyComponent", [&](const MujocoBodyComponent& body) { EmitKeyValue(out, "ID", body.ID); });
+	EmitComponent<MujocoBoxColliderComponent>(out, entity, "MujocoBoxColliderComponent", [&](const MujocoBoxColliderComponent& collider) { EmitMujocoBoxCollider(out, collider); });
+	EmitComponent<MujocoSphereColliderComponent>(out, entity, "MujocoSphereColliderComponent", [&](const MujocoSphereColliderComponent& collider) { EmitMujocoSphereCollider(out, collider); });
+	EmitComponent<MujocoCapsuleColliderComponent>(out, entity, "MujocoCapsuleColliderComponent", [&](const MujocoCapsuleColliderComponent& collider) { EmitMujocoRoundCollider(out, collider); });
+	EmitComponent<MujocoCylinderColliderComponent>(out, entity, "MujocoCylinderColliderComponent", [&](const MujocoCylinderColliderComponent& collider) { EmitMujocoRoundCollider(out, collider); });
+	EmitComponent<MujocoMeshColliderComponent>(out, entity, "MujocoMeshColliderComponent", [&](const MujocoMeshColliderComponent& collider) { EmitMujocoMeshCollider(out, collider); });
+	EmitComponent<PhysicsDecompositionComponent>(out, entity, "PhysicsDecompositionComponent", [&](const PhysicsDecompositionComponent& decomposition) { EmitPhysicsDecomposition(out, decomposition); });
+	EmitComponent<MujocoJointComponent>(out, entity, "MujocoJointComponent", [&](const MujocoJointComponent& joint) { EmitMujocoJoint(out, joint); });
+	EmitComponent<MujocoEqualityComponent>(out, entity, "MujocoEqualityComponent", [&](const MujocoEqualityComponent& equality) { EmitMujocoEquality(out, equality); });
+	EmitComponent<AudioComponent>(out, entity, "AudioComponent", [&](const AudioComponent& audio) { EmitAudio(out, audio); });
+	EmitComponent<AudioListenerComponent>(out, entity, "AudioListenerComponent", [&](const AudioListenerComponent& listener) { EmitAudioListener(out, listener); });
+	out << YAML::EndMap;
+}
+
+} // namespace Vorna
