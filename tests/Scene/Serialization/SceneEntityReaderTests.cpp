@@ -1,5 +1,11 @@
 #include "Vorna/Animation/MotionGraph/MotionGraphAsset.h"
 #include "Vorna/Scene/AnimationComponents.h"
+#include "Vorna/Scene/AudioComponents.h"
+#include "Vorna/Scene/CameraComponent.h"
+#include "Vorna/Scene/ComponentStableHash.h"
+#include "Vorna/Scene/LightComponents.h"
+#include "Vorna/Scene/MeshComponents.h"
+#include "Vorna/Scene/Renderer2DComponents.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/MujocoComponents.h"
 #include "Vorna/Scene/ScriptComponent.h"
@@ -109,6 +115,80 @@ const Snippet Snippets[] = {
 		  const YAML::Node kept = YAML::Load(e.GetComponent<ScriptComponent>().PendingFieldsYaml);
 		  ASSERT_TRUE(kept.IsSequence());
 		  EXPECT_EQ(kept[0]["Name"].as<std::string>(), "Speed");
+	  } },
+	{ "a material table lists every slot; unknown materials are kept", R"([{Entity: 7, StaticMeshComponent: {AssetID: 0, MaterialTable: {0: 601, 3: 0}}, SubmeshComponent: {AssetID: 0}}])",
+	  [](Entity e) {
+		  const Ref<MaterialTable>& table = e.GetComponent<StaticMeshComponent>().MaterialTable;
+		  EXPECT_EQ(table->GetMaterialCount(), 4u);
+		  EXPECT_EQ(uint64_t(table->GetMaterial(0)), 601u);
+		  EXPECT_FALSE(table->HasMaterial(3));
+		  EXPECT_TRUE(e.GetComponent<StaticMeshComponent>().Visible);
+		  EXPECT_EQ(e.GetComponent<SubmeshComponent>().MaterialTable->GetMaterialCount(), 0u) << "the writer leaves out a table of no slots";
+	  } },
+	{ "an older mesh map with submesh keys", R"([{Entity: 7, MeshComponent: {AssetID: 0, SubmeshIndex: 2, Visible: false}}])",
+	  [](Entity e) {
+		  EXPECT_TRUE(e.HasComponent<MeshComponent>());
+		  EXPECT_EQ(e.GetComponent<SubmeshComponent>().SubmeshIndex, 2u);
+		  EXPECT_FALSE(e.GetComponent<SubmeshComponent>().Visible);
+	  } },
+	{ "a camera with only \"Primary\"; a field of view of 0 is raised", R"([{Entity: 7, CameraComponent: {Primary: true, Camera: {PerspectiveFOV: 0}}}])",
+	  [](Entity e) {
+		  const SceneCamera& camera = e.GetComponent<CameraComponent>().Camera;
+		  EXPECT_EQ(camera.GetProjectionType(), SceneCamera::ProjectionType::Perspective);
+		  EXPECT_FLOAT_EQ(camera.GetPerspectiveVerticalFOV(), 0.001f);
+		  EXPECT_FLOAT_EQ(camera.GetPerspectiveFarClip(), 1000.0f);
+		  EXPECT_TRUE(e.GetComponent<CameraComponent>().Primary);
+	  } },
+	{ "an empty directional light and a sky without level of detail", R"([{Entity: 7, DirectionalLightComponent: ~, SkyLightComponent: {Intensity: 2, DynamicSky: false, TurbidityAzimuthInclination: x}}])",
+	  [](Entity e) {
+		  EXPECT_TRUE(e.GetComponent<DirectionalLightComponent>().CastShadows);
+		  EXPECT_FLOAT_EQ(e.GetComponent<DirectionalLightComponent>().LightSize, 0.5f);
+		  EXPECT_FLOAT_EQ(e.GetComponent<SkyLightComponent>().Lod, 1.0f);
+		  EXPECT_FALSE(e.GetComponent<SkyLightComponent>().DynamicSky);
+	  } },
+	{ "text gets its hash; an area light shape keeps its low byte", R"([{Entity: 7, TextComponent: {TextString: hi, Color: [1, 1, 1, 1], LineSpacing: 0, Kerning: 0, MaxWidth: 5}, AreaLightComponent: {Radiance: [1, 1, 1], Intensity: 1, Width: 1, Height: 1, TwoSided: true, Shape: 258}}])",
+	  [](Entity e) {
+		  EXPECT_EQ(e.GetComponent<TextComponent>().TextHash, GetComponentStableHash("hi"));
+		  EXPECT_EQ(e.GetComponent<AreaLightComponent>().Shape, AreaLightShape::Sphere);
+		  EXPECT_FLOAT_EQ(e.GetComponent<AreaLightComponent>().Radius, 0.1f);
+	  } },
+	{ "a tile renderer's grid and material variants", R"([{Entity: 7, TileRendererComponent: {StaticMesh: 0, Width: 4, Height: 3, MaterialCount: 2, Materials: [{MaterialIndex: 1, MaterialTable: {0: 9}}]}}])",
+	  [](Entity e) {
+		  const TileRendererComponent& tiles = e.GetComponent<TileRendererComponent>();
+		  EXPECT_EQ(tiles.MaterialIDs, std::vector<uint8_t>(12, 0));
+		  ASSERT_EQ(tiles.Materials.size(), 2u);
+		  EXPECT_FALSE(tiles.Materials[0]);
+		  EXPECT_EQ(uint64_t(tiles.Materials[1]->GetMaterial(0)), 9u);
+	  } },
+	{ "older decomposition settings inside a mesh collider", R"([{Entity: 7, MujocoMeshColliderComponent: {StaticMesh: 5, UseConvexDecomposition: true, ConvexResolution: 48}, PhysicsDecompositionComponent: {ConvexBackend: CoACD}}])",
+	  [](Entity e) {
+		  const PhysicsDecompositionComponent& d = e.GetComponent<PhysicsDecompositionComponent>();
+		  EXPECT_TRUE(d.ConvexBackendOverride);
+		  EXPECT_EQ(d.ConvexBackend, Decomposition::Backend::VHACD) << "the explicit key is ignored";
+		  EXPECT_EQ(d.ConvexVoxelResolution, 4800000u);
+		  EXPECT_EQ(d.ConvexMaxHulls, 48);
+		  EXPECT_EQ(d.ConvexMaxVerticesPerHull, 256);
+		  EXPECT_EQ(uint64_t(e.GetComponent<MujocoMeshColliderComponent>().StaticMesh), 5u);
+	  } },
+	{ "an older resolution beyond the range, and a detail region with a radius", R"([{Entity: 7, PhysicsDecompositionComponent: {ConvexResolution: 1000, ConvexDetailRegions: [{Center: [1, 2, 3], Radius: 0.2}]}}])",
+	  [](Entity e) {
+		  const PhysicsDecompositionComponent& d = e.GetComponent<PhysicsDecompositionComponent>();
+		  EXPECT_FALSE(d.ConvexBackendOverride);
+		  EXPECT_EQ(d.ConvexVoxelResolution, 64000000u);
+		  EXPECT_EQ(d.ConvexMaxHulls, 1000);
+		  ASSERT_EQ(d.ConvexDetailRegions.size(), 1u);
+		  ExpectNear(d.ConvexDetailRegions[0].HalfExtents, { 0.2f, 0.2f, 0.2f });
+		  EXPECT_EQ(d.ConvexDetailRegions[0].ResolutionMultiplier, 2u);
+	  } },
+	{ "an audio member that does not convert costs only that member", R"([{Entity: 7, AudioComponent: {PlayOnAwake: true, VolumeMultiplier: loud, StartCommandID: -1}, AudioListenerComponent: ~}])",
+	  [](Entity e) {
+		  const AudioComponent& audio = e.GetComponent<AudioComponent>();
+		  EXPECT_TRUE(audio.PlayOnAwake);
+		  EXPECT_TRUE(audio.StopIfEntityDestroyed);
+		  EXPECT_FLOAT_EQ(audio.VolumeMultiplier, 1.0f);
+		  EXPECT_EQ(audio.StartCommandID.GetID(), 0u);
+		  EXPECT_FALSE(e.GetComponent<AudioListenerComponent>().Active);
+		  EXPECT_EQ(e.GetComponent<AudioListenerComponent>().ConeInnerAngleInRadians, 6.283185f);
 	  } },
 	{ "an empty sphere collider takes the older fallbacks", R"([{Entity: 7, MujocoSphereColliderComponent: {}}])",
 	  [](Entity e) {
@@ -285,6 +365,13 @@ const DamagedList DamagedLists[] = {
 		  EXPECT_TRUE(Find(scene, 1).Children().empty());
 	  },
 	  "names parent 1" },
+	{ "a tile grid too large to hold", R"([{Entity: 1, TileRendererComponent: {StaticMesh: 0, Width: 100000, Height: 100000, MaterialCount: 4000000000}}])",
+	  [](Scene& scene) {
+		  const TileRendererComponent& tiles = Find(scene, 1).GetComponent<TileRendererComponent>();
+		  EXPECT_TRUE(tiles.MaterialIDs.empty());
+		  EXPECT_EQ(tiles.Materials.size(), 256u);
+	  },
+	  "a tile grid of 100000 x 100000" },
 	{ "a loop of parents", R"([{Entity: 1, Parent: 3, Children: [{Handle: 2}]}, {Entity: 2, Parent: 1, Children: [{Handle: 3}]}, {Entity: 3, Parent: 2, Children: [{Handle: 1}]}])",
 	  [](Scene& scene) {
 		  ExpectNoLoops(scene);

@@ -85,53 +85,45 @@ Enum ReadTypeCode(const YAML::Node& node, Enum fallback, Enum last, Entity entit
 
 } // namespace
 
-void SceneEntityReader::ReadMujocoComponents(const YAML::Node& record, Entity entity)
+void SceneEntityReader::ReadMujocoSceneComponent(const YAML::Node& node, Entity entity)
 {
-	if (const YAML::Node node = record["MujocoSceneComponent"])
-	{
-		if (MujocoSceneComponent* root = AddComponentOrSkip<MujocoSceneComponent>(entity, "MujocoSceneComponent"))
-			root->MujocoScene = CheckAssetReference(SceneYaml::As<uint64_t>(node["MujocoScene"], 0), AssetType::MujocoScene);
-	}
-	if (const YAML::Node node = record["MujocoGeomComponent"])
-	{
-		const int32_t id = SceneYaml::As<int32_t>(node["ID"]);
-		if (MujocoGeomComponent* geom = AddComponentOrSkip<MujocoGeomComponent>(entity, "MujocoGeomComponent"))
-			geom->ID = id;
-	}
-	if (const YAML::Node node = record["MujocoBodyComponent"])
-	{
-		const int32_t id = SceneYaml::As<int32_t>(node["ID"]);
-		if (MujocoBodyComponent* body = AddComponentOrSkip<MujocoBodyComponent>(entity, "MujocoBodyComponent"))
-			body->ID = id;
-	}
-
-	const auto readCollider = [&]<typename T>(const char* key, T*) {
-		const YAML::Node node = record[key];
-		if (!node)
-			return;
-		T* collider = AddComponentOrSkip<T>(entity, key);
-		if (!collider)
-			return;
-		ApplyLegacyDynamicBody(record, node, entity);
-		if constexpr (requires { collider->HalfExtents; })
-		{
-			if (const YAML::Node halfExtents = node["HalfExtents"])
-				collider->HalfExtents = halfExtents.as<glm::vec3>(glm::vec3(0.0f));
-		}
-		ColliderValues::Read(node).ApplyTo(*collider);
-	};
-	readCollider("MujocoBoxColliderComponent", static_cast<MujocoBoxColliderComponent*>(nullptr));
-	readCollider("MujocoSphereColliderComponent", static_cast<MujocoSphereColliderComponent*>(nullptr));
-	readCollider("MujocoCapsuleColliderComponent", static_cast<MujocoCapsuleColliderComponent*>(nullptr));
-	readCollider("MujocoCylinderColliderComponent", static_cast<MujocoCylinderColliderComponent*>(nullptr));
-
-	if (const YAML::Node node = record["MujocoJointComponent"])
-		ReadMujocoJoint(node, entity);
-	if (const YAML::Node node = record["MujocoEqualityComponent"])
-		ReadMujocoEquality(node, entity);
-	if (const YAML::Node node = record["MujocoProxyComponent"])
-		ReadMujocoProxy(record, node, entity);
+	if (MujocoSceneComponent* root = AddComponentOrSkip<MujocoSceneComponent>(entity, "MujocoSceneComponent"))
+		root->MujocoScene = CheckAssetReference(SceneYaml::As<uint64_t>(node["MujocoScene"], 0), AssetType::MujocoScene);
 }
+
+void SceneEntityReader::ReadMujocoGeomComponent(const YAML::Node& node, Entity entity)
+{
+	const int32_t id = SceneYaml::As<int32_t>(node["ID"]);
+	if (MujocoGeomComponent* geom = AddComponentOrSkip<MujocoGeomComponent>(entity, "MujocoGeomComponent"))
+		geom->ID = id;
+}
+
+void SceneEntityReader::ReadMujocoBodyComponent(const YAML::Node& node, Entity entity)
+{
+	const int32_t id = SceneYaml::As<int32_t>(node["ID"]);
+	if (MujocoBodyComponent* body = AddComponentOrSkip<MujocoBodyComponent>(entity, "MujocoBodyComponent"))
+		body->ID = id;
+}
+
+template<typename T>
+void SceneEntityReader::ReadMujocoPrimitiveCollider(const YAML::Node& record, const YAML::Node& node, Entity entity, const char* key)
+{
+	T* collider = AddComponentOrSkip<T>(entity, key);
+	if (!collider)
+		return;
+	ApplyLegacyDynamicBody(record, node, entity);
+	if constexpr (requires { collider->HalfExtents; })
+	{
+		if (const YAML::Node halfExtents = node["HalfExtents"])
+			collider->HalfExtents = halfExtents.as<glm::vec3>(glm::vec3(0.0f));
+	}
+	ColliderValues::Read(node).ApplyTo(*collider);
+}
+
+template void SceneEntityReader::ReadMujocoPrimitiveCollider<MujocoBoxColliderComponent>(const YAML::Node&, const YAML::Node&, Entity, const char*);
+template void SceneEntityReader::ReadMujocoPrimitiveCollider<MujocoSphereColliderComponent>(const YAML::Node&, const YAML::Node&, Entity, const char*);
+template void SceneEntityReader::ReadMujocoPrimitiveCollider<MujocoCapsuleColliderComponent>(const YAML::Node&, const YAML::Node&, Entity, const char*);
+template void SceneEntityReader::ReadMujocoPrimitiveCollider<MujocoCylinderColliderComponent>(const YAML::Node&, const YAML::Node&, Entity, const char*);
 
 void SceneEntityReader::ApplyLegacyDynamicBody(const YAML::Node& record, const YAML::Node& collider, Entity entity)
 {
@@ -142,6 +134,79 @@ void SceneEntityReader::ApplyLegacyDynamicBody(const YAML::Node& record, const Y
 		return;
 	if (SceneYaml::As<bool>(dynamic) && !record["MujocoJointComponent"] && !entity.HasComponent<MujocoJointComponent>())
 		entity.AddComponent<MujocoJointComponent>(MujocoJointComponent::JointType::Free);
+}
+
+void SceneEntityReader::ReadMujocoMeshCollider(const YAML::Node& record, const YAML::Node& node, Entity entity)
+{
+	MujocoMeshColliderComponent* collider = AddComponentOrSkip<MujocoMeshColliderComponent>(entity, "MujocoMeshColliderComponent");
+	if (!collider)
+		return;
+	// Stored as read: the decomposition deals with meshes and hulls that are not there.
+	collider->StaticMesh = node["StaticMesh"].as<UUID>(UUID(0));
+	collider->ConvexHullAsset = node["ConvexHullAsset"].as<UUID>(UUID(0));
+	ApplyLegacyDynamicBody(record, node, entity);
+	ColliderValues::Read(node).ApplyTo(*collider);
+
+	// Older files kept the decomposition settings in the collider's own map.
+	if (SceneYaml::As<bool>(node["UseConvexDecomposition"], false) && !entity.HasComponent<PhysicsDecompositionComponent>())
+		ReadDecompositionSettings(node, entity.AddComponent<PhysicsDecompositionComponent>(), true);
+}
+
+void SceneEntityReader::ReadPhysicsDecomposition(const YAML::Node& node, Entity entity)
+{
+	// Settings moved over from an older mesh collider map win over this key.
+	if (!entity.HasComponent<PhysicsDecompositionComponent>())
+		ReadDecompositionSettings(node, entity.AddComponent<PhysicsDecompositionComponent>(), false);
+}
+
+void SceneEntityReader::ReadDecompositionSettings(const YAML::Node& node, PhysicsDecompositionComponent& settings, bool fromOlderCollider)
+{
+	if (const YAML::Node backend = node["ConvexBackend"])
+		settings.ConvexBackend = SceneYaml::As<std::string>(backend, fromOlderCollider ? "VHACD" : "CoACD") == "CoACD" ? Decomposition::Backend::CoACD : Decomposition::Backend::VHACD;
+	if (fromOlderCollider)
+		settings.ConvexBackendOverride = true;
+	else if (const YAML::Node backendOverride = node["ConvexBackendOverride"])
+		settings.ConvexBackendOverride = SceneYaml::As<bool>(backendOverride, false);
+	else
+		settings.ConvexBackendOverride = bool(node["ConvexBackend"]);
+
+	settings.ConvexThreshold = SceneYaml::As<float>(node["ConvexThreshold"], 0.05f);
+	settings.ConvexMaxVerticesPerHull = SceneYaml::As<int32_t>(node["ConvexMaxVerticesPerHull"], 256);
+
+	// Older files had one "ConvexResolution" for both the voxel resolution (in units of 100000)
+	// and the hull count.
+	const YAML::Node olderResolution = node["ConvexResolution"];
+	if (const YAML::Node voxels = node["ConvexVoxelResolution"])
+		settings.ConvexVoxelResolution = SceneYaml::As<uint32_t>(voxels, 100000);
+	else if (olderResolution)
+	{
+		const std::optional<uint32_t> resolution = SceneYaml::TryAs<uint32_t>(olderResolution);
+		settings.ConvexVoxelResolution = resolution ? uint32_t(std::clamp<uint64_t>(uint64_t(*resolution) * 100000, 100000, 64000000)) : 4800000;
+	}
+	if (const YAML::Node hulls = node["ConvexMaxHulls"])
+		settings.ConvexMaxHulls = SceneYaml::As<int32_t>(hulls, -1);
+	else if (olderResolution)
+		settings.ConvexMaxHulls = int32_t(SceneYaml::As<uint32_t>(olderResolution, 48));
+
+	settings.ConvexPadding = SceneYaml::As<float>(node["ConvexPadding"], 0.001f);
+	settings.ConvexMinOccupancy = SceneYaml::As<float>(node["ConvexMinOccupancy"], 0.0001f);
+	settings.ConvexAutoSubdivisions = SceneYaml::As<uint32_t>(node["ConvexAutoSubdivisions"], 1);
+
+	const YAML::Node regions = node["ConvexDetailRegions"];
+	if (!IsSequence(regions))
+		return;
+	for (const YAML::Node& element : regions)
+	{
+		Decomposition::DetailRegion region;
+		region.Center = element["Center"].as<glm::vec3>(glm::vec3(0.0f));
+		if (const YAML::Node halfExtents = element["HalfExtents"])
+			region.HalfExtents = halfExtents.as<glm::vec3>(glm::vec3(0.05f));
+		else
+			region.HalfExtents = glm::vec3(SceneYaml::As<float>(element["Radius"], 0.05f));
+		region.Rotation = element["Rotation"].as<glm::vec3>(glm::vec3(0.0f));
+		region.ResolutionMultiplier = SceneYaml::As<uint32_t>(element["ResolutionMultiplier"], 2);
+		settings.ConvexDetailRegions.push_back(region);
+	}
 }
 
 void SceneEntityReader::ReadMujocoJoint(const YAML::Node& node, Entity entity)

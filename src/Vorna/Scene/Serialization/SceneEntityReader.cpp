@@ -3,6 +3,7 @@
 #include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/MujocoComponents.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/Serialization/EntityHierarchyCheck.h"
 #include "Vorna/Scene/Serialization/SceneLoadProgress.h"
@@ -118,6 +119,8 @@ void SceneEntityReader::ReadHierarchyLinks(const YAML::Node& record, Entity enti
 
 void SceneEntityReader::ReadComponents(const YAML::Node& record, Entity entity)
 {
+	// In the file format's fixed order: the older collider forms look at the joint key, and the
+	// decomposition key yields to settings an older mesh collider map carried.
 	if (const YAML::Node node = record["MetadataComponent"])
 		ReadMetadataComponent(node, entity);
 	if (const YAML::Node node = record["TaskComponent"])
@@ -128,7 +131,62 @@ void SceneEntityReader::ReadComponents(const YAML::Node& record, Entity entity)
 		ReadTransformComponent(node, entity);
 	if (const YAML::Node node = record["ScriptComponent"])
 		ReadScriptComponent(node, entity);
-	ReadMujocoComponents(record, entity);
+	if (const YAML::Node node = record["MeshComponent"])
+		ReadMeshComponent(node, entity);
+	if (const YAML::Node node = record["MeshTagComponent"])
+		ReadMeshTagComponent(node, entity);
+	if (const YAML::Node node = record["SubmeshComponent"])
+		ReadSubmeshComponent(node, entity);
+	if (const YAML::Node node = record["StaticMeshComponent"])
+		ReadStaticMeshComponent(node, entity);
+	if (const YAML::Node node = record["AnimationComponent"])
+		ReadAnimationComponent(node, entity);
+	if (const YAML::Node node = record["CameraComponent"])
+		ReadCameraComponent(node, entity);
+	if (const YAML::Node node = record["DirectionalLightComponent"])
+		ReadDirectionalLightComponent(node, entity);
+	if (const YAML::Node node = record["PointLightComponent"])
+		ReadPointLightComponent(node, entity);
+	if (const YAML::Node node = record["SpotLightComponent"])
+		ReadSpotLightComponent(node, entity);
+	if (const YAML::Node node = record["AreaLightComponent"])
+		ReadAreaLightComponent(node, entity);
+	if (const YAML::Node node = record["SkyLightComponent"])
+		ReadSkyLightComponent(node, entity);
+	if (const YAML::Node node = record["SpriteRendererComponent"])
+		ReadSpriteRendererComponent(node, entity);
+	if (const YAML::Node node = record["TileRendererComponent"])
+		ReadTileRendererComponent(node, entity);
+	if (const YAML::Node node = record["TextComponent"])
+		ReadTextComponent(node, entity);
+	if (const YAML::Node node = record["MujocoSceneComponent"])
+		ReadMujocoSceneComponent(node, entity);
+	if (const YAML::Node node = record["MujocoGeomComponent"])
+		ReadMujocoGeomComponent(node, entity);
+	if (const YAML::Node node = record["MujocoBodyComponent"])
+		ReadMujocoBodyComponent(node, entity);
+	if (const YAML::Node node = record["MujocoBoxColliderComponent"])
+		ReadMujocoPrimitiveCollider<MujocoBoxColliderComponent>(record, node, entity, "MujocoBoxColliderComponent");
+	if (const YAML::Node node = record["MujocoSphereColliderComponent"])
+		ReadMujocoPrimitiveCollider<MujocoSphereColliderComponent>(record, node, entity, "MujocoSphereColliderComponent");
+	if (const YAML::Node node = record["MujocoCapsuleColliderComponent"])
+		ReadMujocoPrimitiveCollider<MujocoCapsuleColliderComponent>(record, node, entity, "MujocoCapsuleColliderComponent");
+	if (const YAML::Node node = record["MujocoCylinderColliderComponent"])
+		ReadMujocoPrimitiveCollider<MujocoCylinderColliderComponent>(record, node, entity, "MujocoCylinderColliderComponent");
+	if (const YAML::Node node = record["MujocoMeshColliderComponent"])
+		ReadMujocoMeshCollider(record, node, entity);
+	if (const YAML::Node node = record["PhysicsDecompositionComponent"])
+		ReadPhysicsDecomposition(node, entity);
+	if (const YAML::Node node = record["MujocoJointComponent"])
+		ReadMujocoJoint(node, entity);
+	if (const YAML::Node node = record["MujocoEqualityComponent"])
+		ReadMujocoEquality(node, entity);
+	if (const YAML::Node node = record["MujocoProxyComponent"])
+		ReadMujocoProxy(record, node, entity);
+	if (const YAML::Node node = record["AudioComponent"])
+		ReadAudioComponent(node, entity);
+	if (const YAML::Node node = record["AudioListenerComponent"])
+		ReadAudioListenerComponent(node, entity);
 }
 
 void SceneEntityReader::ReportRepeatedKeys(const YAML::Node& record, UUID entityID)

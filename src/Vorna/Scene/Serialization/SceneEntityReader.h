@@ -17,6 +17,7 @@
 namespace Vorna {
 
 class Scene;
+struct PhysicsDecompositionComponent;
 struct SceneLoadProgress;
 
 // One read of a list of entity records (a scene file's "Entities", a prefab file's "Prefab", a
@@ -86,14 +87,42 @@ private:
 	// Scripts (ScriptComponentReader.cpp).
 	void ReadScriptComponent(const YAML::Node& node, Entity entity);
 
-	// MuJoCo scene roots, bodies, geoms, colliders, joints and equalities (MujocoComponentReader.cpp).
-	static void ReadMujocoComponents(const YAML::Node& record, Entity entity);
+	// Meshes, animation, camera, lights, sky, sprites, tiles and text (RenderComponentReader.cpp).
+	static void ReadMeshComponent(const YAML::Node& node, Entity entity);
+	static void ReadMeshTagComponent(const YAML::Node& node, Entity entity);
+	static void ReadSubmeshComponent(const YAML::Node& node, Entity entity);
+	static void ReadStaticMeshComponent(const YAML::Node& node, Entity entity);
+	static void ReadAnimationComponent(const YAML::Node& node, Entity entity);
+	static void ReadCameraComponent(const YAML::Node& node, Entity entity);
+	static void ReadDirectionalLightComponent(const YAML::Node& node, Entity entity);
+	static void ReadPointLightComponent(const YAML::Node& node, Entity entity);
+	static void ReadSpotLightComponent(const YAML::Node& node, Entity entity);
+	static void ReadAreaLightComponent(const YAML::Node& node, Entity entity);
+	static void ReadSkyLightComponent(const YAML::Node& node, Entity entity);
+	static void ReadSpriteRendererComponent(const YAML::Node& node, Entity entity);
+	static void ReadTileRendererComponent(const YAML::Node& node, Entity entity);
+	static void ReadTextComponent(const YAML::Node& node, Entity entity);
+
+	// MuJoCo scene roots, bodies, geoms, colliders, decomposition settings, joints and equalities
+	// (MujocoComponentReader.cpp).
+	static void ReadMujocoSceneComponent(const YAML::Node& node, Entity entity);
+	static void ReadMujocoGeomComponent(const YAML::Node& node, Entity entity);
+	static void ReadMujocoBodyComponent(const YAML::Node& node, Entity entity);
+	template<typename T>
+	static void ReadMujocoPrimitiveCollider(const YAML::Node& record, const YAML::Node& node, Entity entity, const char* key);
+	static void ReadMujocoMeshCollider(const YAML::Node& record, const YAML::Node& node, Entity entity);
+	static void ReadPhysicsDecomposition(const YAML::Node& node, Entity entity);
+	static void ReadDecompositionSettings(const YAML::Node& node, PhysicsDecompositionComponent& settings, bool fromOlderCollider);
 	static void ApplyLegacyDynamicBody(const YAML::Node& record, const YAML::Node& collider, Entity entity);
 	static void ReadMujocoJoint(const YAML::Node& node, Entity entity);
 	static void ReadMujocoEquality(const YAML::Node& node, Entity entity);
 	static void ReadMujocoProxy(const YAML::Node& record, const YAML::Node& node, Entity entity);
 	// Builds the instance of every MuJoCo scene root of the scene that has none yet.
 	void BuildMujocoSceneInstances();
+
+	// Audio (AudioComponentReader.cpp).
+	static void ReadAudioComponent(const YAML::Node& node, Entity entity);
+	static void ReadAudioListenerComponent(const YAML::Node& node, Entity entity);
 
 	// Second pass (RobotControllerReader.cpp).
 	void ReadRobotControllers(const YAML::Node& entities);
