@@ -16,37 +16,17 @@
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/ScriptComponent.h"
 
+#include "Support/CommaLocale.h"
 #include "Support/FakeAssetManager.h"
 #include "Support/TemporaryFolder.h"
 
 #include <limits>
-#include <locale>
 #include <string>
 
 namespace Vorna::TestSupport {
 
 // The handle of an asset the fixture's asset manager holds only in memory.
 inline constexpr uint64_t MemoryOnlyHandle = 4242;
-
-// A German-style number format (decimal comma, "." between thousands) for the process's global
-// C++ locale, which is what yaml-cpp's own number formatting follows.
-struct CommaNumpunct : std::numpunct<char>
-{
-	char do_decimal_point() const override { return ','; }
-	char do_thousands_sep() const override { return '.'; }
-	std::string do_grouping() const override { return "\3"; }
-};
-
-// Sets the comma format as the global locale for the object's lifetime.
-class ScopedCommaLocale
-{
-public:
-	ScopedCommaLocale() : m_Previous(std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct))) {}
-	~ScopedCommaLocale() { std::locale::global(m_Previous); }
-
-private:
-	std::locale m_Previous;
-};
 
 // An active project (in a temporary folder) whose asset manager knows one memory-only asset, and
 // an empty scene named "Fixture".

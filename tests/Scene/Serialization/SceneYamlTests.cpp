@@ -2,6 +2,7 @@
 
 #include "Vorna/Project/Project.h"
 
+#include "Support/CommaLocale.h"
 #include "Support/FakeAssetManager.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <locale>
 #include <random>
 
 namespace Vorna {
@@ -30,25 +30,6 @@ std::string EmitByte(uint8_t value)
 	EmitByteCharacter(out, value);
 	return out.c_str();
 }
-
-// A German-style number format: decimal comma and "." between thousands.
-struct CommaNumpunct : std::numpunct<char>
-{
-	char do_decimal_point() const override { return ','; }
-	char do_thousands_sep() const override { return '.'; }
-	std::string do_grouping() const override { return "\3"; }
-};
-
-// Makes the process's global C++ locale use decimal commas for the test's duration.
-class CommaLocale
-{
-public:
-	CommaLocale() : m_Previous(std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct))) {}
-	~CommaLocale() { std::locale::global(m_Previous); }
-
-private:
-	std::locale m_Previous;
-};
 
 } // namespace
 
@@ -111,7 +92,7 @@ TEST(SceneYaml, NumberReadingTakesYamlFormsOnly)
 	EXPECT_EQ(ParseFloat(".Inf"), std::numeric_limits<float>::infinity());
 	EXPECT_EQ(ParseFloat("-.INF"), -std::numeric_limits<float>::infinity());
 	EXPECT_TRUE(std::isnan(*ParseFloat(".NaN")));
-	for (const char* text : { "", "inf", "nan", "1,5", "1.5x", "x", "1e40", "0x10" })
+	for (const char* text : { "", "inf", "nan", "1,5", "1.5x", "x", "1e40", "0x10", "+-1" })
 		EXPECT_EQ(ParseFloat(text), std::nullopt) << text;
 
 	EXPECT_EQ(ParseInteger<uint64_t>("18446744073709551615"), std::numeric_limits<uint64_t>::max());
@@ -154,7 +135,7 @@ TEST(SceneYaml, VectorsAndQuaternionsAreFlowSequences)
 
 TEST(SceneYaml, NumbersIgnoreTheProcessLocale)
 {
-	CommaLocale comma;
+	TestSupport::ScopedCommaLocale comma;
 	{
 		// yaml-cpp on its own follows the global locale; the scene-file forms must not.
 		YAML::Emitter plain;

@@ -35,6 +35,26 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> spel
 	return false;
 }
 
+// The whole text as one number: an optional sign, then a digit (or, for fractions, a point).
+template<typename T, typename... Format>
+std::optional<T> ParseWholeNumber(std::string_view text, Format... format)
+{
+	const bool hasPlus = !text.empty() && text.front() == '+';
+	if (hasPlus)
+		text.remove_prefix(1);
+	const size_t first = (!hasPlus && !text.empty() && text.front() == '-') ? 1 : 0;
+	const bool startsNumber = text.size() > first &&
+		(std::isdigit(static_cast<unsigned char>(text[first])) || (std::is_floating_point_v<T> && text[first] == '.'));
+	if (!startsNumber)
+		return std::nullopt;
+
+	T value{};
+	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, format...);
+	if (error != std::errc() || end != text.data() + text.size())
+		return std::nullopt;
+	return value;
+}
+
 template<typename T>
 std::optional<T> ParseFloatingPoint(std::string_view text)
 {
@@ -45,18 +65,8 @@ std::optional<T> ParseFloatingPoint(std::string_view text)
 	if (IsOneOf(text, { "-.inf", "-.Inf", "-.INF" }))
 		return -std::numeric_limits<T>::infinity();
 
-	if (!text.empty() && text.front() == '+')
-		text.remove_prefix(1);
-	// from_chars also takes "inf" and "nan", which are strings in YAML.
-	const size_t firstDigit = (!text.empty() && text.front() == '-') ? 1 : 0;
-	if (text.size() <= firstDigit || !(std::isdigit(static_cast<unsigned char>(text[firstDigit])) || text[firstDigit] == '.'))
-		return std::nullopt;
-
-	T value{};
-	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-	if (error != std::errc() || end != text.data() + text.size())
-		return std::nullopt;
-	return value;
+	// from_chars alone would also take "inf" and "nan", which are strings in YAML.
+	return ParseWholeNumber<T>(text, std::chars_format::general);
 }
 
 } // namespace
@@ -95,29 +105,12 @@ std::string FormatUnsigned(uint64_t value)
 
 std::optional<int64_t> ParseSigned(std::string_view text)
 {
-	if (!text.empty() && text.front() == '+')
-		text.remove_prefix(1);
-	const size_t firstDigit = (!text.empty() && text.front() == '-') ? 1 : 0;
-	if (text.size() <= firstDigit || !std::isdigit(static_cast<unsigned char>(text[firstDigit])))
-		return std::nullopt;
-	int64_t value = 0;
-	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-	if (error != std::errc() || end != text.data() + text.size())
-		return std::nullopt;
-	return value;
+	return ParseWholeNumber<int64_t>(text, 10);
 }
 
 std::optional<uint64_t> ParseUnsigned(std::string_view text)
 {
-	if (!text.empty() && text.front() == '+')
-		text.remove_prefix(1);
-	if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front())))
-		return std::nullopt;
-	uint64_t value = 0;
-	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-	if (error != std::errc() || end != text.data() + text.size())
-		return std::nullopt;
-	return value;
+	return ParseWholeNumber<uint64_t>(text, 10);
 }
 
 std::optional<bool> ParseBool(std::string_view text)
