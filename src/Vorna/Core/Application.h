@@ -153,6 +153,8 @@ public:
 
 	// The application. Any thread while it lives.
 	static Application& Get() { return *s_Instance; }
+	// The application, or null when none lives (tools, tests). Any thread.
+	static Application* TryGet() { return s_Instance; }
 	// The main window's graphics device manager; null for a window without graphics.
 	static DeviceManager* GetGraphicsDeviceManager();
 	static const char* GetConfigurationName() { return "Dist"; }
