@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <map>
 #include <thread>
 
 #include <unistd.h>
@@ -25,11 +25,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::set<int> OpenDescriptors()
+// Open descriptors and what they refer to, so a leak names itself in the failure message.
+std::map<int, std::string> OpenDescriptors()
 {
-	std::set<int> descriptors;
+	std::map<int, std::string> descriptors;
 	for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-		descriptors.insert(std::stoi(entry.path().filename().string()));
+	{
+		std::error_code error;
+		const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+		descriptors.emplace(std::stoi(entry.path().filename().string()), target.string());
+	}
 	return descriptors;
 }
 
@@ -176,7 +181,7 @@ TEST_F(ProcessHelperTest, WithoutFilePathTheFirstArgumentNamesTheProgram)
 
 TEST_F(ProcessHelperTest, MissingProgramFailsCleanly)
 {
-	const std::set<int> before = OpenDescriptors();
+	const std::map<int, std::string> before = OpenDescriptors();
 	ProcessInfo info = Command("vorna-no-such-program", {});
 	info.RedirectInput = true;
 	info.RedirectOutput = true;
@@ -187,21 +192,21 @@ TEST_F(ProcessHelperTest, MissingProgramFailsCleanly)
 
 TEST_F(ProcessHelperTest, ManyStartsLeaveNoDescriptorAndNoChildBehind)
 {
-	const std::set<int> before = OpenDescriptors();
+	const std::map<int, std::string> before = OpenDescriptors();
 	for (int i = 0; i < 1000; ++i)
 	{
 		ProcessInfo info = Command("true", {});
 		info.RedirectInput = i % 2 == 0;
 		info.RedirectOutput = i % 3 != 0;
 		const UUID id = ProcessHelper::StartProcess(info);
-		ASSERT_NE(uint64_t(id), 0u);
+		ASSERT_NE(uint64_t(id), 0u) << "start " << i << ": " << ReadCoreLog();
 		if (i % 4 == 0)
 			ProcessHelper::DestroyProcess(id, 1);
 		else
-			ASSERT_EQ(ProcessHelper::WaitProcess(id).ExitCode, 0);
+			ASSERT_EQ(ProcessHelper::WaitProcess(id).ExitCode, 0) << "start " << i << ": " << ReadCoreLog();
 	}
 	EXPECT_EQ(OpenDescriptors(), before);
-	EXPECT_TRUE(WaitForNoChildren());
+	EXPECT_TRUE(WaitForNoChildren()) << CountChildren() << " children left";
 }
 
 TEST_F(ProcessHelperTest, LargeOutputArrivesWholeWithoutDeadlock)
@@ -328,7 +333,7 @@ TEST_F(ProcessHelperTest, KillReachesAChildAnotherThreadWaitsFor)
 
 TEST_F(ProcessHelperTest, DestroyWhileReadingAndAfterExitLeavesNothingBehind)
 {
-	const std::set<int> before = OpenDescriptors();
+	const std::map<int, std::string> before = OpenDescriptors();
 
 	ProcessInfo info = Command("sh", { "-c", "while :; do echo tick; sleep 0.01; done" });
 	info.RedirectInput = true;

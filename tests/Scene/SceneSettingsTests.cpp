@@ -151,6 +151,11 @@ struct ValidationCase
 	const char* Warning;
 };
 
+void PrintTo(const ValidationCase& c, std::ostream* stream)
+{
+	*stream << c.Name;
+}
+
 class SceneSettingsValidationTest : public ::testing::TestWithParam<ValidationCase>
 {
 protected:

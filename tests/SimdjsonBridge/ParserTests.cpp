@@ -151,6 +151,29 @@ TEST(JsonParserTest, AFailedReadLeavesTheValueForAnotherGetter)
 	EXPECT_EQ(error, Error::None);
 }
 
+TEST(JsonParserTest, AStringWhoseEscapesFailIsLeftUnread)
+{
+	Parser parser;
+	Document document = parser.Parse(R"(["bad \u zz", 7, "ok"])");
+	std::vector<std::string> seen;
+	document.GetArray().ForEach([&](Value element) {
+		Error error = Error::None;
+		const std::string_view text = element.GetString(&error);
+		if (error == Error::None)
+		{
+			seen.emplace_back(text);
+			EXPECT_EQ(element["x"].GetError(), Error::NotFound) << "a read string is no object";
+		}
+		else
+		{
+			seen.emplace_back(element.GetRawJson());
+			EXPECT_EQ(element["x"].GetError(), Error::NotFound);
+		}
+		return true;
+	});
+	EXPECT_EQ(seen, (std::vector<std::string>{ R"("bad \u zz")", "7", "ok" }));
+}
+
 TEST(JsonParserTest, AFailedLookupPassesItsErrorOn)
 {
 	FieldFixture fixture("{\"x\": 1}");
@@ -201,6 +224,59 @@ TEST(JsonParserTest, IterationStopsWhenTheCallbackSaysSo)
 	Object invalid;
 	invalid.ForEachField([&](std::string_view, Value) { return ++calls > 0; });
 	EXPECT_EQ(calls, 1);
+}
+
+TEST(JsonParserTest, WalksStartFromTheFirstFieldAfterLookups)
+{
+	Parser parser;
+	Document document = parser.Parse(R"({"a": [1, 2], "b": {"c": 3}, "d": 4, "e": {}})");
+	Object root = document.AsObject();
+	EXPECT_EQ(root["d"].GetInt64(), 4);
+	Value b = root["b"]; // looked up, left unread
+	std::vector<std::string> keys;
+	root.ForEachField([&](std::string_view key, Value) {
+		keys.emplace_back(key);
+		return true;
+	});
+	EXPECT_EQ(keys, (std::vector<std::string>{ "a", "b", "d", "e" }));
+
+	Document again = parser.Parse(R"([1, 2, 3])");
+	Array array = again.GetArray();
+	std::vector<long long> first, second;
+	array.ForEach([&](Value element) {
+		first.push_back(element.GetInt64());
+		return first.size() < 2;
+	});
+	array.ForEach([&](Value element) {
+		second.push_back(element.GetInt64());
+		return true;
+	});
+	EXPECT_EQ(first, (std::vector<long long>{ 1, 2 }));
+	EXPECT_EQ(second, (std::vector<long long>{ 1, 2, 3 }));
+}
+
+TEST(JsonParserTest, AStructuralFaultEndsReadingTheDocument)
+{
+	// Indexing accepts a text cut off after a comma; the lookup that reaches the cut fails, and
+	// every later read of the document fails too instead of driving the cursor on.
+	Parser parser;
+	Document document = parser.Parse(R"({"a": 1, "b": [true, null, "x"],)");
+	ASSERT_TRUE(document.IsValid());
+	EXPECT_EQ(document["name"].GetError(), Error::NotFound);
+	EXPECT_EQ(document["a"].GetError(), Error::NotFound);
+	EXPECT_EQ(document.AsObject().GetError(), Error::WrongType);
+
+	Document nested = parser.Parse(R"({"list": [{"k": 1}, {"k": tru], "after": 2})");
+	Object root = nested.AsObject();
+	int calls = 0;
+	root["list"].GetArray().ForEach([&](Value element) {
+		++calls;
+		element["k"].GetBool();
+		element["k"].GetInt64(); // after the fault nothing more is read
+		return true;
+	});
+	EXPECT_LE(calls, 2);
+	EXPECT_EQ(root["after"].GetInt64(-1), -1);
 }
 
 TEST(JsonParserTest, FreeGetters)

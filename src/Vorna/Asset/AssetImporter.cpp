@@ -3,6 +3,7 @@
 #include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Core/Log.h"
 
+#include <exception>
 #include <functional>
 #include <unordered_map>
 
@@ -91,7 +92,22 @@ bool AssetImporter::TryLoadData(const AssetMetadata& metadata, Ref<Asset>& asset
 		WarnNoImporter(metadata.Type);
 		return false;
 	}
-	return serializer->TryLoadData(metadata, asset);
+	// A serializer that throws fails this one load; the thread that asked (often the asset
+	// thread) must live on.
+	try
+	{
+		return serializer->TryLoadData(metadata, asset) && asset;
+	}
+	catch (const std::exception& exception)
+	{
+		VN_CORE_ERROR_TAG("AssetImporter", "Loading {} threw: {}", metadata.FilePath.generic_string(), exception.what());
+	}
+	catch (...)
+	{
+		VN_CORE_ERROR_TAG("AssetImporter", "Loading {} threw an unknown exception", metadata.FilePath.generic_string());
+	}
+	asset = nullptr;
+	return false;
 }
 
 void AssetImporter::RegisterDependencies(const AssetMetadata& metadata)

@@ -24,7 +24,8 @@ public:
 	// Writes the asset with the serializer of its own type, once the metadata's type is known to
 	// have one.
 	static void Serialize(const AssetMetadata& metadata, const Ref<Asset>& asset);
-	// False (with a warning) when the type has no serializer or the file cannot be read.
+	// False (with a warning) when the type has no serializer or the file cannot be read; a
+	// serializer that throws or yields no asset fails the load (logged), never the caller.
 	static bool TryLoadData(const AssetMetadata& metadata, Ref<Asset>& asset);
 	static void RegisterDependencies(const AssetMetadata& metadata);
 	// Writes the asset of the handle into the pack; false when the handle is unknown, the asset

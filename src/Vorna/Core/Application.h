@@ -153,7 +153,8 @@ public:
 
 	// The application. Any thread while it lives.
 	static Application& Get() { return *s_Instance; }
-	// The application, or null when none lives (tools, tests). Any thread.
+	// The application, or null when none exists (tools and tests that run engine parts without
+	// one). Any thread.
 	static Application* TryGet() { return s_Instance; }
 	// The main window's graphics device manager; null for a window without graphics.
 	static DeviceManager* GetGraphicsDeviceManager();

@@ -1,6 +1,7 @@
 #include "Vorna/Project/Project.h"
 
 #include "Vorna/Asset/AssetManager/AssetManagerBase.h"
+#include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Audio/AudioCommandRegistry.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Script/ScriptEngine.h"
@@ -47,6 +48,12 @@ Ref<AssetManagerBase> Project::GetAssetManager()
 {
 	std::scoped_lock lock(s_ActiveMutex);
 	return s_AssetManager;
+}
+
+Ref<EditorAssetManager> Project::GetEditorAssetManager()
+{
+	const Ref<AssetManagerBase> manager = GetAssetManager();
+	return Ref<EditorAssetManager>(dynamic_cast<EditorAssetManager*>(manager.Raw()));
 }
 
 void Project::SetActive(const Ref<Project>& project)

@@ -9,6 +9,7 @@
 namespace Vorna {
 
 class AudioCommandRegistry;
+class EditorAssetManager;
 
 // One open project: its configuration and its audio command registry. At most one project is
 // active; it and the asset manager serving it are replaced together on activation.
@@ -36,6 +37,8 @@ public:
 	// another thread is using.
 	static Ref<Project> GetActive();
 	static Ref<AssetManagerBase> GetAssetManager();
+	// The active asset manager when it is the editor's; empty otherwise. Any thread.
+	static Ref<EditorAssetManager> GetEditorAssetManager();
 
 	// Makes the project active. The previous project's asset manager is shut down first; an empty
 	// reference leaves no project active. Main thread.

@@ -95,10 +95,23 @@ struct TaskComponent
 	std::vector<TaskDef> Tasks;
 };
 
-// The 16 flag bits of a prefab instance (root, ignoring updates, overridden, ...).
+// The 16 flag bits of a prefab instance; bits 7 to 15 carry no flag and stay 0.
 using PrefabFlags = uint16_t;
 
-// The link of an entity to the prefab it was instantiated from.
+enum PrefabFlag : PrefabFlags
+{
+	PrefabFlag_Root = 0x01,                      // root of a prefab instance
+	PrefabFlag_IgnoringUpdates = 0x02,           // does not take changes of its prefab asset
+	PrefabFlag_Overridden = 0x04,                // has at least one overridden component
+	PrefabFlag_Missing = 0x08,                   // its prefab asset is missing
+	PrefabFlag_IgnoringRebuildChildren = 0x10,   // a rebuild leaves its children alone
+	PrefabFlag_IgnoringRebuildComponents = 0x20, // a rebuild leaves its components alone
+	PrefabFlag_SyncPushDisabled = 0x40,          // its changes are not pushed to the prefab asset
+};
+
+// The link of an entity to the prefab it was instantiated from. Overridden components are keyed by
+// GetComponentStableHash of their type name; the three override operations keep the Overridden
+// flag set exactly while the set is not empty (SetOverridden alone can break that on purpose).
 struct PrefabComponent
 {
 	UUID Prefab = 0;               // the prefab asset (the nested prefab for a nested instance)
@@ -107,6 +120,47 @@ struct PrefabComponent
 	UUID Entity = 0;               // the UUID this entity had when it was instantiated
 	PrefabFlags Flags = 0;
 	std::unordered_set<uint64_t> OverriddenComponentHashes; // stable hashes of overridden component types
+
+	void SetRoot(bool value) { SetFlag(PrefabFlag_Root, value); }
+	void SetIgnoringUpdates(bool value) { SetFlag(PrefabFlag_IgnoringUpdates, value); }
+	void SetOverridden(bool value) { SetFlag(PrefabFlag_Overridden, value); }
+	void SetMissing(bool value) { SetFlag(PrefabFlag_Missing, value); }
+	void SetIgnoringRebuildChildren(bool value) { SetFlag(PrefabFlag_IgnoringRebuildChildren, value); }
+	void SetIgnoringRebuildComponents(bool value) { SetFlag(PrefabFlag_IgnoringRebuildComponents, value); }
+	void SetSyncPushDisabled(bool value) { SetFlag(PrefabFlag_SyncPushDisabled, value); }
+
+	bool IsRoot() const { return HasFlag(PrefabFlag_Root); }
+	bool IsIgnoringUpdates() const { return HasFlag(PrefabFlag_IgnoringUpdates); }
+	bool IsOverridden() const { return HasFlag(PrefabFlag_Overridden); }
+	bool IsMissing() const { return HasFlag(PrefabFlag_Missing); }
+	bool IsIgnoringRebuildChildren() const { return HasFlag(PrefabFlag_IgnoringRebuildChildren); }
+	bool IsIgnoringRebuildComponents() const { return HasFlag(PrefabFlag_IgnoringRebuildComponents); }
+	bool IsSyncPushDisabled() const { return HasFlag(PrefabFlag_SyncPushDisabled); }
+
+	bool IsComponentOverridden(uint64_t hash) const { return OverriddenComponentHashes.contains(hash); }
+	// Adds the hash (once) and sets Overridden.
+	void SetComponentOverridden(uint64_t hash)
+	{
+		OverriddenComponentHashes.insert(hash);
+		SetOverridden(true);
+	}
+	// Removes the hash; clears Overridden when no override is left.
+	void ClearComponentOverridden(uint64_t hash)
+	{
+		OverriddenComponentHashes.erase(hash);
+		if (OverriddenComponentHashes.empty())
+			SetOverridden(false);
+	}
+	// Removes every override and clears Overridden, also when the set was empty already.
+	void ClearAllOverrides()
+	{
+		OverriddenComponentHashes.clear();
+		SetOverridden(false);
+	}
+
+private:
+	bool HasFlag(PrefabFlag flag) const { return (Flags & flag) != 0; }
+	void SetFlag(PrefabFlag flag, bool value) { Flags = value ? PrefabFlags(Flags | flag) : PrefabFlags(Flags & ~flag); }
 };
 
 // Carried only by a scene's own entity: the UUID of the scene that owns it.

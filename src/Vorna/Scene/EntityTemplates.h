@@ -87,4 +87,21 @@ void Entity::RemoveComponentIfExists()
 	m_Scene->GetRegistry().remove<T>(m_EntityHandle);
 }
 
+template<typename T>
+Entity Scene::TryGetDescendantEntityWithComponent(Entity entity) const
+{
+	VN_CORE_VERIFY(entity.IsValid());
+	if (entity.HasComponent<T>())
+		return entity;
+	for (UUID childID : entity.Children())
+	{
+		if (Entity child = TryGetEntityWithUUID(childID))
+		{
+			if (Entity found = TryGetDescendantEntityWithComponent<T>(child))
+				return found;
+		}
+	}
+	return {};
+}
+
 } // namespace Vorna

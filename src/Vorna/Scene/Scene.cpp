@@ -6,6 +6,7 @@
 #include "Vorna/Data/GrpcStepSystem.h"
 #include "Vorna/Data/Observer.h"
 #include "Vorna/Editor/SelectionManager.h"
+#include "Vorna/Physics/Mujoco/MujocoSceneInstance.h" // the instance list releases its references
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/PhysicsComponents.h"
@@ -56,6 +57,7 @@ Scene::Scene(const std::string& name, bool isEditorScene, bool initialize)
 	if (initialize)
 	{
 		ConnectComponentHooks();
+		ConnectMujocoHooks();
 		InitTimeRunners();
 	}
 

@@ -12,6 +12,7 @@
 #include "Vorna/Script/ScriptStorage.h"
 
 #include <glm/fwd.hpp>
+#include <glm/mat3x3.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -27,8 +28,14 @@ namespace Vorna {
 class Event;
 class GrpcStepSystem;
 class PhysicsScene;
+struct BoneTransform;
+class Identifier;
+class MeshSource;
+class MujocoSceneAsset;
+class MujocoSceneInstance;
 class PrefabManager;
 class SyncPointSystem;
+struct MujocoCompileProgress;
 struct StepContext;
 struct TransformComponent;
 
@@ -201,6 +208,78 @@ public:
 	// Every descendant's UUID, depth first in display order; UUIDs that name no entity are left out.
 	std::vector<UUID> GetAllChildren(Entity entity) const;
 
+	// The first entity with a T in `entity`'s subtree, the entity itself first, then its children
+	// depth first in display order; child UUIDs that name no entity are skipped. The null entity
+	// when there is none. `entity` must be valid. (EntityTemplates.h)
+	template<typename T>
+	Entity TryGetDescendantEntityWithComponent(Entity entity) const;
+
+	// --- MuJoCo instances -------------------------------------------------------------------------
+	// The scene keeps a list of its live MuJoCo instances for the step phases to walk. The list
+	// holds references, so an entry never outlives its instance, and it follows the components:
+	// whenever the scene gives a component another instance the entry is refreshed, and an entry
+	// whose component has no instance is dropped.
+
+	struct MujocoCacheEntry
+	{
+		Vorna::Entity Entity;              // the MuJoCo scene root
+		Ref<MujocoSceneInstance> Instance; // the root's instance at the last refresh
+	};
+
+	// A root entity named after the asset (not null; fatal otherwise), with a MujocoSceneComponent
+	// and an instance compiled on this thread (an instance without model when the build fails),
+	// listed for the step phases.
+	Entity InstantiateMujocoScene(Ref<MujocoSceneAsset> asset);
+	// Brings the entity's list entry in line with its MujocoSceneComponent: updated or appended
+	// when the component has an instance, dropped when it has none (or no component).
+	void RegisterMujocoInstanceToCache(Entity entity);
+	// The instance serving `entity`: that of the first MujocoSceneComponent in its subtree (itself
+	// first; ancestors are not searched) when the component's asset loads. Null otherwise, and for
+	// an invalid entity.
+	Ref<MujocoSceneInstance> FindMujocoInstance(Entity entity) const;
+	// Refreshes the list from every MujocoSceneComponent; logs how many instances it listed.
+	void BakeMujocoInstancesToCache();
+	// Rebuilds every MuJoCo instance, then every robot controller's motion graph on its instance.
+	// `progress` may be null. The one operation here that may run on a background thread, on a
+	// scene no other thread touches meanwhile.
+	void CompileMujocoInstances(MujocoCompileProgress* progress);
+	// Gives `target` (valid, with a MujocoSceneComponent; fatal otherwise) a freshly built instance
+	// of its own asset, never one shared with `source`. Nothing when the asset handle is unknown.
+	void DuplicateMujocoSceneInstance(Entity target, Entity source, MujocoCompileProgress* progress);
+	const std::vector<MujocoCacheEntry>& GetMujocoInstanceCache() const { return m_MujocoInstanceCache; }
+
+	// --- Animation and robot controllers ------------------------------------------------------------
+	using GraphEventCallback = void (*)(void* context, Identifier event);
+
+	// Advances every animation graph by the step and writes its pose to the bone entities. In a
+	// runtime step it also applies root motion and hands events to a live script; every other event
+	// goes to `eventCallback` (dropped when null), so each event is delivered once.
+	void UpdateAnimation(const StepContext& step, bool runtimeStep, GraphEventCallback eventCallback);
+	// Advances every active motion graph of a robot with a MuJoCo instance. A runtime step queues
+	// the joint states for the MuJoCo control phase; otherwise they are applied kinematically and
+	// the robot's entities moved at once. Events as for UpdateAnimation.
+	void UpdateRobotControllers(const StepContext& step, bool runtimeStep, GraphEventCallback eventCallback);
+	// Step callbacks of the time runners: the passes as a runtime step without callback.
+	void UpdateAnimationShim(const StepContext& step);
+	void UpdateRobotControllersShim(const StepContext& step);
+	// One model-space matrix per bone id, for skinned drawing: a bone's entity transform, or the
+	// skeleton's rest pose when no entity carries the bone, composed down from the root bones.
+	// Entries past the skeleton's bones, and all entries without a skeleton, are zero matrices.
+	std::vector<glm::mat4> GetModelSpaceBoneTransforms(const std::vector<UUID>& boneEntityIds, const Ref<MeshSource>& meshSource) const;
+	// The rotation-and-scale part of the transforms between the root bone (the first id) and
+	// `entity`: it turns root motion from the root bone's parent space into `entity`'s children's
+	// space. Identity without bones, for an unknown root bone or one without parent.
+	glm::mat3 FindRootBoneTransform(Entity entity, const std::vector<UUID>& boneEntityIds) const;
+	// Makes the robot controller of `entity` (valid; fatal otherwise) a new motion graph instance on
+	// the entity's current MuJoCo instance, keeping its input values. Nothing changes when the
+	// entity has no controller, the graph is not compiled or there is no MuJoCo instance.
+	void ReinstantiateMotionGraph(Entity entity);
+
+	bool GetUpdateAnimationInEditor() const { return m_UpdateAnimationInEditor; }
+	void SetUpdateAnimationInEditor(bool update) { m_UpdateAnimationInEditor = update; }
+	bool GetUpdateRobotControllersInEditor() const { return m_UpdateRobotControllersInEditor; }
+	void SetUpdateRobotControllersInEditor(bool update) { m_UpdateRobotControllersInEditor = update; }
+
 	// --- Accessors --------------------------------------------------------------------------------
 
 	ECS::Registry& GetRegistry() { return m_Registry; }
@@ -270,6 +349,12 @@ private:
 	void StartScripts();
 	// Calls "OnDestroy" on every live script and destroys the script objects.
 	void StopScripts();
+	// MuJoCo instance list upkeep (SceneMujoco.cpp).
+	void ConnectMujocoHooks();
+	void OnMujocoComponentConstruct(ECS::Registry& registry, ECS::EntityHandle handle);
+	void OnMujocoComponentDestroy(ECS::Registry& registry, ECS::EntityHandle handle);
+	void SetMujocoInstance(Entity entity, Ref<MujocoSceneInstance> instance);
+	void ApplyRootMotion(Entity entity, const glm::mat3& rootBoneTransform, const BoneTransform& rootMotion);
 
 	UUID m_SceneID;
 	TimeManager m_TimeManager;
@@ -287,7 +372,6 @@ private:
 
 	std::string m_Name;
 	bool m_IsEditorScene = false;
-	bool m_HooksConnected = false;
 
 	int32_t m_ViewportTop = 0;
 	int32_t m_ViewportLeft = 0;
@@ -305,6 +389,10 @@ private:
 	float m_PhysicsStepTime = 0.0f;      // ms
 
 	ScriptStorage m_ScriptStorage;
+
+	std::vector<MujocoCacheEntry> m_MujocoInstanceCache; // at most one entry per root entity
+	bool m_UpdateAnimationInEditor = true;
+	bool m_UpdateRobotControllersInEditor = true;
 };
 
 } // namespace Vorna

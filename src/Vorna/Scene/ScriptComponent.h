@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vorna/Core/UUID.h"
-#include "Vorna/Script/CSharpObject.h"
+#include "Vorna/Script/ManagedObject.h"
 
 #include <cstdint>
 #include <string>
@@ -9,15 +9,17 @@
 
 namespace Vorna {
 
-// A C# script on an entity. The field values live in the scene's script storage, keyed by the
-// entity's UUID; the component names the class and, while the scene plays, holds the script object.
+// A C# script on an entity. Its field values live in the scene's script storage, keyed by the
+// entity's UUID, not here.
 struct ScriptComponent
 {
-	UUID ScriptID = 0;                // the managed script class; 0: no script
-	CSharpObject ManagedInstance;     // the script object while the scene plays
-	std::vector<uint32_t> FieldIDs;   // field ids kept for the script host at run time
-	bool IsRuntimeInitialized = false; // the script object has been created and initialised
-	std::string PendingFieldsYaml;    // the file's "Fields", kept as YAML text while the class is unavailable
+	UUID ScriptID = 0;              // the managed class in the script metadata; 0: no script
+	ManagedObject ManagedInstance;  // the script object while the scene runs
+	std::vector<uint32_t> FieldIDs; // field ids the script host keeps at run time
+	bool IsRuntimeInitialized = false;
+	// The scene file's "Fields" kept as YAML text when the class was unknown at load, so that
+	// saving does not lose them.
+	std::string PendingFieldsYaml;
 };
 
 } // namespace Vorna

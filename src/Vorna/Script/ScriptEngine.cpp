@@ -17,25 +17,27 @@ std::unique_ptr<ScriptHost> ScriptEngine::SetHost(std::unique_ptr<ScriptHost> ho
 	return host;
 }
 
-bool ScriptEngine::IsValidScript(EntityDomain domain, UUID scriptClass) const
+bool ScriptEngine::IsValidScript(EntityDomain domain, UUID scriptClass)
 {
-	if (!m_Host)
+	const ScriptHost* host = GetInstance().m_Host.get();
+	if (!host)
 		return false;
 	switch (domain)
 	{
-		case EntityDomain::Client: return m_Host->IsClientScript(scriptClass);
-		case EntityDomain::Server: return m_Host->IsServerScript(scriptClass);
-		case EntityDomain::Both: return m_Host->IsClientScript(scriptClass) || m_Host->IsServerScript(scriptClass);
+		case EntityDomain::Client: return host->IsClientScript(scriptClass);
+		case EntityDomain::Server: return host->IsServerScript(scriptClass);
+		case EntityDomain::Both: return host->IsClientScript(scriptClass) || host->IsServerScript(scriptClass);
 	}
 	return false;
 }
 
-bool ScriptEngine::IsKnownScript(UUID scriptClass) const
+bool ScriptEngine::IsKnownScript(UUID scriptClass)
 {
-	return m_Host && (m_Host->IsClientScript(scriptClass) || m_Host->IsServerScript(scriptClass));
+	const ScriptHost* host = GetInstance().m_Host.get();
+	return host && (host->IsClientScript(scriptClass) || host->IsServerScript(scriptClass));
 }
 
-CSharpObject ScriptEngine::Instantiate(UUID entityID, ScriptStorage& storage, uint64_t constructorArgument)
+ManagedObject ScriptEngine::Instantiate(UUID entityID, ScriptStorage& storage, uint64_t constructorArgument)
 {
 	EntityScriptStorage* entry = storage.TryGetEntityStorage(entityID);
 	VN_CORE_VERIFY(entry, "Entity {} has no script storage", entityID);
@@ -64,15 +66,9 @@ void ScriptEngine::DestroyInstance(UUID entityID, ScriptStorage& storage)
 	entry->Instance = {};
 }
 
-void ScriptEngine::InvokeMethod(const CSharpObject& object, std::string_view method) const
+void ScriptEngine::InvokeMethod(const ManagedObject& object, std::string_view method, const ScriptArgument& argument) const
 {
-	VN_CORE_VERIFY(object && m_Host, "Invoking '{}' on a script object that is not live", method);
-	m_Host->InvokeMethod(object, method, std::nullopt);
-}
-
-void ScriptEngine::InvokeMethod(const CSharpObject& object, std::string_view method, float argument) const
-{
-	VN_CORE_VERIFY(object && m_Host, "Invoking '{}' on a script object that is not live", method);
+	VN_CORE_VERIFY(object && m_Host, "Cannot call {} on a managed object that is not live", method);
 	m_Host->InvokeMethod(object, method, argument);
 }
 
@@ -86,14 +82,19 @@ void ScriptEngine::SetSceneContext(const Ref<Scene>& scene)
 	m_SceneContext = scene;
 }
 
-void CSharpObject::InvokeMethod(std::string_view method) const
+void ManagedObject::InvokeMethod(std::string_view methodName) const
 {
-	ScriptEngine::GetInstance().InvokeMethod(*this, method);
+	ScriptEngine::GetInstance().InvokeMethod(*this, methodName);
 }
 
-void CSharpObject::InvokeMethod(std::string_view method, float argument) const
+void ManagedObject::InvokeMethod(std::string_view methodName, float argument) const
 {
-	ScriptEngine::GetInstance().InvokeMethod(*this, method, argument);
+	ScriptEngine::GetInstance().InvokeMethod(*this, methodName, argument);
+}
+
+void ManagedObject::InvokeMethod(std::string_view methodName, const Identifier& argument) const
+{
+	ScriptEngine::GetInstance().InvokeMethod(*this, methodName, argument);
 }
 
 } // namespace Vorna

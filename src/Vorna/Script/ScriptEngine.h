@@ -3,7 +3,8 @@
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Scene/EntityDomain.h"
-#include "Vorna/Script/CSharpObject.h"
+#include "Vorna/Script/ManagedObject.h"
+#include "Vorna/Script/ScriptArgument.h"
 
 #include <memory>
 #include <string_view>
@@ -47,20 +48,20 @@ public:
 
 	// Client: a class of the client assembly; Server: of the server assembly; Both: either.
 	// False without a host.
-	bool IsValidScript(EntityDomain domain, UUID scriptClass) const;
+	static bool IsValidScript(EntityDomain domain, UUID scriptClass);
 	// Whether the id names a class of either assembly. False without a host.
-	bool IsKnownScript(UUID scriptClass) const;
+	static bool IsKnownScript(UUID scriptClass);
 
 	// Creates the entity's script object from its storage entry, with `constructorArgument`, and
 	// links the entry to it. Fatal when the entry is missing or the class is unknown.
-	CSharpObject Instantiate(UUID entityID, ScriptStorage& storage, uint64_t constructorArgument);
+	ManagedObject Instantiate(UUID entityID, ScriptStorage& storage, uint64_t constructorArgument);
 	// Unlinks the entry's fields, destroys the script object and clears the entry's instance.
 	// Fatal unless the storage has the entry, the entity is in the current scene and its class is
 	// valid for its domain.
 	void DestroyInstance(UUID entityID, ScriptStorage& storage);
-	// Calls a method of a live script object; an object that is not live is fatal.
-	void InvokeMethod(const CSharpObject& object, std::string_view method) const;
-	void InvokeMethod(const CSharpObject& object, std::string_view method, float argument) const;
+	// Calls a method of a live script object with no argument, or one float or identifier; an
+	// object that is not live is fatal.
+	void InvokeMethod(const ManagedObject& object, std::string_view method, const ScriptArgument& argument = {}) const;
 	// Calls a static method of a managed type with one float; false when the type does not exist.
 	bool InvokeStaticMethod(std::string_view type, std::string_view method, float argument) const;
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Vorna/Core/UUID.h"
-#include "Vorna/Script/CSharpObject.h"
+#include "Vorna/Script/ManagedObject.h"
+#include "Vorna/Script/ScriptArgument.h"
 #include "Vorna/Script/ScriptStorage.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +35,10 @@ public:
 
 	// A new object of the class built with one 64-bit constructor argument, with the stored field
 	// values applied; an invalid object when it cannot be made.
-	virtual CSharpObject CreateObject(UUID scriptClass, uint64_t constructorArgument, const EntityScriptStorage& storage) = 0;
-	virtual void DestroyObject(const CSharpObject& object) = 0;
-	// Calls a method of a live object by name with no argument or one float.
-	virtual void InvokeMethod(const CSharpObject& object, std::string_view method, std::optional<float> argument) = 0;
+	virtual ManagedObject CreateObject(UUID scriptClass, uint64_t constructorArgument, const EntityScriptStorage& storage) = 0;
+	virtual void DestroyObject(const ManagedObject& object) = 0;
+	// Calls a method of a live object by name with its argument (none, a float or an identifier).
+	virtual void InvokeMethod(const ManagedObject& object, std::string_view method, const ScriptArgument& argument) = 0;
 	// Calls a static method of a managed type with one float; false when the type does not exist.
 	virtual bool InvokeStaticMethod(std::string_view type, std::string_view method, float argument) = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vorna/Core/UUID.h"
-#include "Vorna/Script/CSharpObject.h"
+#include "Vorna/Script/ManagedObject.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,7 @@ struct FieldStorage
 	DataType Type = DataType::Int;
 	bool IsArray = false;
 	std::vector<std::byte> Value; // the value's bytes; an asset reference is an 8-byte handle
-	CSharpObject Instance;        // the live script object the current value is read from; none outside play
+	ManagedObject Instance;        // the live script object the current value is read from; none outside play
 };
 
 // The script class and field values of one entity.
@@ -36,7 +36,7 @@ struct EntityScriptStorage
 	UUID ScriptID = 0;              // the script class
 	std::vector<uint32_t> FieldIDs; // in the class's field order
 	std::unordered_map<uint32_t, FieldStorage> Fields;
-	CSharpObject Instance;          // the live script object; none outside play
+	ManagedObject Instance;          // the live script object; none outside play
 };
 
 // The script field values of a scene's entities, by entity UUID. The values outlive the script

@@ -1,5 +1,7 @@
 #include "Vorna/SimdjsonBridge/DomParser.h"
 
+#include "Vorna/SimdjsonBridge/RecordPool.h"
+
 #include <simdjson.h>
 
 #include <new>
@@ -13,7 +15,7 @@ struct DomParserState
 	simdjson::dom::parser Json;
 };
 
-struct DomElementState
+struct DomElementState : PooledRecord<DomElementState>
 {
 	simdjson::dom::element Json;
 };
@@ -24,7 +26,7 @@ namespace {
 
 std::unique_ptr<Detail::DomElementState> MakeState(simdjson::dom::element element)
 {
-	std::unique_ptr<Detail::DomElementState> state(new (std::nothrow) Detail::DomElementState());
+	std::unique_ptr<Detail::DomElementState> state(new (std::nothrow) Detail::DomElementState);
 	if (state)
 		state->Json = element;
 	return state;
@@ -58,22 +60,26 @@ simdjson::dom::array AsArray(const Detail::DomElementState& state)
 
 } // namespace
 
-// DomElement
+// DomHandle
 
-DomElement::DomElement() = default;
-DomElement::~DomElement() = default;
-DomElement::DomElement(const DomElement& other) : m_State(CopyState(other.m_State)) {}
-DomElement& DomElement::operator=(const DomElement& other)
+namespace Detail {
+
+DomHandle::DomHandle() = default;
+DomHandle::DomHandle(std::unique_ptr<DomElementState> state) : m_State(std::move(state)) {}
+DomHandle::~DomHandle() = default;
+DomHandle::DomHandle(const DomHandle& other) : m_State(CopyState(other.m_State)) {}
+DomHandle& DomHandle::operator=(const DomHandle& other)
 {
 	if (this != &other)
 		m_State = CopyState(other.m_State);
 	return *this;
 }
-DomElement::DomElement(DomElement&& other) noexcept = default;
-DomElement& DomElement::operator=(DomElement&& other) noexcept = default;
-DomElement::DomElement(std::unique_ptr<Detail::DomElementState> state) : m_State(std::move(state)) {}
+DomHandle::DomHandle(DomHandle&& other) noexcept = default;
+DomHandle& DomHandle::operator=(DomHandle&& other) noexcept = default;
 
-bool DomElement::IsValid() const { return m_State != nullptr; }
+} // namespace Detail
+
+// DomElement
 
 DomElement DomElement::operator[](std::string_view key) const
 {
@@ -100,21 +106,6 @@ DomArray DomElement::GetArray() const
 }
 
 // DomArray
-
-DomArray::DomArray() = default;
-DomArray::~DomArray() = default;
-DomArray::DomArray(const DomArray& other) : m_State(CopyState(other.m_State)) {}
-DomArray& DomArray::operator=(const DomArray& other)
-{
-	if (this != &other)
-		m_State = CopyState(other.m_State);
-	return *this;
-}
-DomArray::DomArray(DomArray&& other) noexcept = default;
-DomArray& DomArray::operator=(DomArray&& other) noexcept = default;
-DomArray::DomArray(std::unique_ptr<Detail::DomElementState> state) : m_State(std::move(state)) {}
-
-bool DomArray::IsValid() const { return m_State != nullptr; }
 
 size_t DomArray::Size() const
 {

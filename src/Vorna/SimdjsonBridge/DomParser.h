@@ -18,21 +18,34 @@ class DomArray;
 namespace Detail {
 struct DomParserState;
 struct DomElementState;
+
+// What every tree handle holds: a small record naming one element of the tree, or none for an
+// empty or failed handle. Copying copies the record, never the tree.
+class DomHandle
+{
+public:
+	// False for an empty handle and for a failed parse, lookup or conversion.
+	bool IsValid() const { return m_State != nullptr; }
+
+protected:
+	DomHandle();
+	explicit DomHandle(std::unique_ptr<DomElementState> state);
+	~DomHandle();
+	DomHandle(const DomHandle& other);
+	DomHandle& operator=(const DomHandle& other);
+	DomHandle(DomHandle&& other) noexcept;
+	DomHandle& operator=(DomHandle&& other) noexcept;
+
+	std::unique_ptr<DomElementState> m_State;
+};
 } // namespace Detail
 
 // One element of a DomParser's tree.
-class DomElement
+class DomElement : public Detail::DomHandle
 {
 public:
-	DomElement();
-	~DomElement();
-	DomElement(const DomElement& other);
-	DomElement& operator=(const DomElement& other);
-	DomElement(DomElement&& other) noexcept;
-	DomElement& operator=(DomElement&& other) noexcept;
+	DomElement() = default;
 
-	// False for an empty handle and for a failed parse or lookup.
-	bool IsValid() const;
 	// The member of an object element (keys compared after decoding, first match wins); an invalid
 	// element when this one is invalid, not an object, or lacks the key.
 	DomElement operator[](std::string_view key) const;
@@ -52,23 +65,15 @@ public:
 private:
 	friend class DomParser;
 	friend class DomArray;
-	explicit DomElement(std::unique_ptr<Detail::DomElementState> state);
-
-	std::unique_ptr<Detail::DomElementState> m_State;
+	using DomHandle::DomHandle;
 };
 
 // An array element of a DomParser's tree.
-class DomArray
+class DomArray : public Detail::DomHandle
 {
 public:
-	DomArray();
-	~DomArray();
-	DomArray(const DomArray& other);
-	DomArray& operator=(const DomArray& other);
-	DomArray(DomArray&& other) noexcept;
-	DomArray& operator=(DomArray&& other) noexcept;
+	DomArray() = default;
 
-	bool IsValid() const;
 	// The number of elements; 0 for an invalid handle. The tree counts in 24 bits, so at most 16,777,215.
 	size_t Size() const;
 	// Calls fn with each element in order until it returns false.
@@ -76,9 +81,7 @@ public:
 
 private:
 	friend class DomElement;
-	explicit DomArray(std::unique_ptr<Detail::DomElementState> state);
-
-	std::unique_ptr<Detail::DomElementState> m_State;
+	using DomHandle::DomHandle;
 };
 
 // The tree parser. Documents up to 4,294,967,295 bytes, nesting up to 1024.

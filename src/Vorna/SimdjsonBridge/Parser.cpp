@@ -1,5 +1,6 @@
 #include "Vorna/SimdjsonBridge/Parser.h"
 
+#include "Vorna/SimdjsonBridge/RecordPool.h"
 #include "Vorna/SimdjsonBridge/TextStorage.h"
 
 #include <simdjson.h>
@@ -66,29 +67,60 @@ struct ParserState
 	}
 };
 
+// The object or array that a value or the root turned out to be, entered once and kept: entering
+// a container a second time would make the library take its middle for its start.
+struct EnteredContainer
+{
+	enum class Kind : uint8_t
+	{
+		None,
+		Object,
+		Array
+	};
+
+	Kind Entered = Kind::None;
+	od::object Object;
+	od::array Array;
+};
+
 struct DocumentState
 {
 	ParserState* Owner = nullptr;
-	od::document Json;
+	// mutable: the library's liveness check is not const, though it changes nothing.
+	mutable od::document Json;
 	bool Valid = false;
+	EnteredContainer Root;
+
+	bool IsAlive() const { return Json.is_alive(); }
 };
 
-struct ValueState
+// A handle's place in its document. Every operation first checks that the document's cursor is
+// still alive: a structural fault met by an earlier read abandons the cursor, and the library must
+// not be driven any further over it.
+template<typename JsonType>
+struct HandleState
 {
-	ParserState* Owner = nullptr;
-	od::value Json;
+	DocumentState* Doc = nullptr;
+	JsonType Json;
+
+	bool IsAlive() const { return Doc->IsAlive(); }
+	ParserState& Owner() const { return *Doc->Owner; }
 };
 
-struct ObjectState
+struct ValueState : HandleState<od::value>, PooledRecord<ValueState>
 {
-	ParserState* Owner = nullptr;
-	od::object Json;
+	// A scalar was read or the whole value was taken as raw text: the cursor has moved past it,
+	// and a later lookup would make the library resume an object that is not there.
+	bool Consumed = false;
+	EnteredContainer Container;
 };
 
-struct ArrayState
+struct ObjectState : HandleState<od::object>, PooledRecord<ObjectState>
 {
-	ParserState* Owner = nullptr;
-	od::array Json;
+};
+
+struct ArrayState : HandleState<od::array>, PooledRecord<ArrayState>
+{
 };
 
 // Makes handles through their private constructors.
@@ -111,27 +143,28 @@ struct HandleAccess
 
 namespace {
 
+using Detail::DocumentState;
+using Detail::EnteredContainer;
 using Detail::HandleAccess;
-
 using Detail::ParserState;
 
 // Running out of memory for a handle's record shows as a failed lookup, never as an exception.
 template<typename State, typename Json>
-std::unique_ptr<State> MakeState(ParserState* owner, Json&& json)
+std::unique_ptr<State> MakeState(DocumentState* document, const Json& json)
 {
-	std::unique_ptr<State> state(new (std::nothrow) State());
+	std::unique_ptr<State> state(new (std::nothrow) State);
 	if (state)
 	{
-		state->Owner = owner;
-		state->Json = std::forward<Json>(json);
+		state->Doc = document;
+		state->Json = json;
 	}
 	return state;
 }
 
 template<typename Handle, typename State, typename Json>
-Handle MakeHandle(ParserState* owner, Json&& json, Error errorWithoutMemory)
+Handle MakeHandle(DocumentState* document, const Json& json, Error errorWithoutMemory)
 {
-	std::unique_ptr<State> state = MakeState<State>(owner, std::forward<Json>(json));
+	std::unique_ptr<State> state = MakeState<State>(document, json);
 	return state ? HandleAccess::Make<Handle>(std::move(state)) : HandleAccess::Fail<Handle>(errorWithoutMemory);
 }
 
@@ -139,6 +172,44 @@ void Report(Error* out, Error error)
 {
 	if (out)
 		*out = error;
+}
+
+// `source` is an od::value or the od::document.
+template<typename Source>
+bool EnterObject(Source& source, EnteredContainer& container)
+{
+	if (container.Entered == EnteredContainer::Kind::None && source.get_object().get(container.Object) == simdjson::SUCCESS)
+		container.Entered = EnteredContainer::Kind::Object;
+	return container.Entered == EnteredContainer::Kind::Object;
+}
+
+template<typename Source>
+bool EnterArray(Source& source, EnteredContainer& container)
+{
+	if (container.Entered == EnteredContainer::Kind::None && source.get_array().get(container.Array) == simdjson::SUCCESS)
+		container.Entered = EnteredContainer::Kind::Array;
+	return container.Entered == EnteredContainer::Kind::Array;
+}
+
+// Searches from the cursor to the object's end, then once more from its first field. The library's
+// own unordered lookup trusts, on its wrap-around, fields it has not checked, which malformed text
+// breaks; this form reports every fault.
+bool LookUp(od::object& object, std::string_view key, const DocumentState& document, od::value& field)
+{
+	if (object.find_field(key).get(field) == simdjson::SUCCESS)
+		return true;
+	bool hasFields = false;
+	if (!document.IsAlive() || object.reset().get(hasFields) != simdjson::SUCCESS || !hasFields)
+		return false;
+	return object.find_field(key).get(field) == simdjson::SUCCESS;
+}
+
+Value LookUpField(od::object& object, std::string_view key, DocumentState* document)
+{
+	od::value field;
+	if (!LookUp(object, key, *document, field))
+		return HandleAccess::Fail<Value>(Error::NotFound);
+	return MakeHandle<Value, Detail::ValueState>(document, field, Error::NotFound);
 }
 
 // Runs one scalar getter of the library: the value on success, `def` and WrongType otherwise.
@@ -151,45 +222,55 @@ T ReadScalar(Detail::ValueState* state, Error handleError, T def, Error* error, 
 		return def;
 	}
 	T result{};
-	if (getter(state->Json).get(result) != simdjson::SUCCESS)
+	if (!state->IsAlive() || state->Container.Entered != EnteredContainer::Kind::None || getter(state->Json).get(result) != simdjson::SUCCESS)
 	{
 		Report(error, Error::WrongType);
 		return def;
 	}
+	state->Consumed = true;
 	Report(error, Error::None);
 	return result;
 }
 
+// The container's text from its opening bracket to the next token after it; consumes it.
 template<typename Container>
-std::string_view ContainerRawJson(od::value& value)
+std::string_view RawJsonOf(Container& container)
 {
-	Container container;
 	std::string_view raw;
-	if (value.get(container) != simdjson::SUCCESS || container.raw_json().get(raw) != simdjson::SUCCESS)
-		return {};
-	return raw;
+	return container.raw_json().get(raw) == simdjson::SUCCESS ? raw : std::string_view();
 }
-
-Document IndexInput(std::unique_ptr<ParserState>& parser);
 
 } // namespace
 
-// Value
+// Handles
 
-Value::Value() = default;
-Value::~Value() = default;
-Value::Value(Value&& other) noexcept : m_State(std::move(other.m_State)), m_Error(std::exchange(other.m_Error, Error::NotFound)) {}
-Value& Value::operator=(Value&& other) noexcept
+namespace Detail {
+
+template<typename State>
+Handle<State>::Handle() = default;
+template<typename State>
+Handle<State>::Handle(Error error) : m_Error(error) {}
+template<typename State>
+Handle<State>::Handle(std::unique_ptr<State> state) : m_State(std::move(state)), m_Error(Error::None) {}
+template<typename State>
+Handle<State>::~Handle() = default;
+template<typename State>
+Handle<State>::Handle(Handle&& other) noexcept : m_State(std::move(other.m_State)), m_Error(std::exchange(other.m_Error, Error::NotFound)) {}
+template<typename State>
+Handle<State>& Handle<State>::operator=(Handle&& other) noexcept
 {
 	m_State = std::move(other.m_State);
 	m_Error = std::exchange(other.m_Error, Error::NotFound);
 	return *this;
 }
-Value::Value(Error error) : m_Error(error) {}
-Value::Value(std::unique_ptr<Detail::ValueState> state) : m_State(std::move(state)), m_Error(Error::None) {}
 
-bool Value::IsValid() const { return m_State != nullptr; }
-Error Value::GetError() const { return m_State ? Error::None : m_Error; }
+template class Handle<ValueState>;
+template class Handle<ObjectState>;
+template class Handle<ArrayState>;
+
+} // namespace Detail
+
+// Value
 
 std::string_view Value::GetString(Error* error)
 {
@@ -198,15 +279,23 @@ std::string_view Value::GetString(Error* error)
 		Report(error, m_Error);
 		return {};
 	}
-	// The raw token (the string and the whitespace after it) bounds the decoded length.
-	const size_t rawBytes = m_State->Json.raw_json_token().size();
-	od::raw_json_string raw;
 	std::string_view text;
-	if (m_State->Json.get_raw_json_string().get(raw) != simdjson::SUCCESS || !m_State->Owner->Unescape(raw, rawBytes, text))
+	const auto decode = [&] {
+		// The raw token (the string and the whitespace after it) bounds the decoded length.
+		const std::string_view token = m_State->Json.raw_json_token();
+		if (token.empty() || token.front() != '"')
+			return false;
+		// Decode before stepping past the string, so one whose escapes fail is left unread.
+		const od::raw_json_string raw(reinterpret_cast<const uint8_t*>(token.data() + 1));
+		od::raw_json_string consumed;
+		return m_State->Owner().Unescape(raw, token.size(), text) && m_State->Json.get_raw_json_string().get(consumed) == simdjson::SUCCESS;
+	};
+	if (!m_State->IsAlive() || m_State->Container.Entered != EnteredContainer::Kind::None || !decode())
 	{
 		Report(error, Error::WrongType);
 		return {};
 	}
+	m_State->Consumed = true;
 	Report(error, Error::None);
 	return text;
 }
@@ -238,16 +327,19 @@ std::string_view Value::GetRawJson(Error* error)
 		Report(error, m_Error);
 		return {};
 	}
-	od::json_type type;
 	std::string_view raw;
-	if (m_State->Json.type().get(type) == simdjson::SUCCESS)
+	od::json_type type;
+	Detail::ValueState& state = *m_State;
+	// A container already entered through this handle has been read.
+	if (state.IsAlive() && state.Container.Entered == EnteredContainer::Kind::None && state.Json.type().get(type) == simdjson::SUCCESS)
 	{
 		if (type == od::json_type::object)
-			raw = ContainerRawJson<od::object>(m_State->Json);
+			raw = EnterObject(state.Json, state.Container) ? RawJsonOf(state.Container.Object) : std::string_view();
 		else if (type == od::json_type::array)
-			raw = ContainerRawJson<od::array>(m_State->Json);
+			raw = EnterArray(state.Json, state.Container) ? RawJsonOf(state.Container.Array) : std::string_view();
 		else
-			raw = m_State->Json.raw_json_token();
+			raw = state.Json.raw_json_token();
+		state.Consumed = state.Consumed || state.Container.Entered != EnteredContainer::Kind::None;
 	}
 	Report(error, raw.empty() ? Error::WrongType : Error::None);
 	return raw;
@@ -259,48 +351,30 @@ Value Value::FindField(std::string_view key)
 {
 	if (!m_State)
 		return HandleAccess::Fail<Value>(m_Error);
-	od::value field;
-	if (m_State->Json.find_field_unordered(key).get(field) != simdjson::SUCCESS)
+	if (m_State->Consumed || !m_State->IsAlive() || !EnterObject(m_State->Json, m_State->Container))
 		return HandleAccess::Fail<Value>(Error::NotFound);
-	return MakeHandle<Value, Detail::ValueState>(m_State->Owner, std::move(field), Error::NotFound);
+	return LookUpField(m_State->Container.Object, key, m_State->Doc);
 }
 
 Object Value::AsObject()
 {
 	if (!m_State)
 		return HandleAccess::Fail<Object>(m_Error);
-	od::object object;
-	if (m_State->Json.get_object().get(object) != simdjson::SUCCESS)
+	if (m_State->Consumed || !m_State->IsAlive() || !EnterObject(m_State->Json, m_State->Container))
 		return HandleAccess::Fail<Object>(Error::WrongType);
-	return MakeHandle<Object, Detail::ObjectState>(m_State->Owner, std::move(object), Error::WrongType);
+	return MakeHandle<Object, Detail::ObjectState>(m_State->Doc, m_State->Container.Object, Error::WrongType);
 }
 
 Array Value::GetArray()
 {
 	if (!m_State)
 		return HandleAccess::Fail<Array>(m_Error);
-	od::array array;
-	if (m_State->Json.get_array().get(array) != simdjson::SUCCESS)
+	if (m_State->Consumed || !m_State->IsAlive() || !EnterArray(m_State->Json, m_State->Container))
 		return HandleAccess::Fail<Array>(Error::WrongType);
-	return MakeHandle<Array, Detail::ArrayState>(m_State->Owner, std::move(array), Error::WrongType);
+	return MakeHandle<Array, Detail::ArrayState>(m_State->Doc, m_State->Container.Array, Error::WrongType);
 }
 
 // Object
-
-Object::Object() = default;
-Object::~Object() = default;
-Object::Object(Object&& other) noexcept : m_State(std::move(other.m_State)), m_Error(std::exchange(other.m_Error, Error::NotFound)) {}
-Object& Object::operator=(Object&& other) noexcept
-{
-	m_State = std::move(other.m_State);
-	m_Error = std::exchange(other.m_Error, Error::NotFound);
-	return *this;
-}
-Object::Object(Error error) : m_Error(error) {}
-Object::Object(std::unique_ptr<Detail::ObjectState> state) : m_State(std::move(state)), m_Error(Error::None) {}
-
-bool Object::IsValid() const { return m_State != nullptr; }
-Error Object::GetError() const { return m_State ? Error::None : m_Error; }
 
 Value Object::operator[](std::string_view key) { return FindField(key); }
 
@@ -308,15 +382,16 @@ Value Object::FindField(std::string_view key)
 {
 	if (!m_State)
 		return HandleAccess::Fail<Value>(m_Error);
-	od::value field;
-	if (m_State->Json.find_field_unordered(key).get(field) != simdjson::SUCCESS)
+	if (!m_State->IsAlive())
 		return HandleAccess::Fail<Value>(Error::NotFound);
-	return MakeHandle<Value, Detail::ValueState>(m_State->Owner, std::move(field), Error::NotFound);
+	return LookUpField(m_State->Json, key, m_State->Doc);
 }
 
 void Object::ForEachField(const std::function<bool(std::string_view, Value)>& fn)
 {
-	if (!m_State)
+	// Start from the first field even when lookups have moved the cursor into the object.
+	bool hasFields = false;
+	if (!m_State || !m_State->IsAlive() || m_State->Json.reset().get(hasFields) != simdjson::SUCCESS || !hasFields)
 		return;
 	for (auto fieldResult : m_State->Json)
 	{
@@ -327,40 +402,32 @@ void Object::ForEachField(const std::function<bool(std::string_view, Value)>& fn
 		const od::raw_json_string rawKey = field.key();
 		const size_t rawBytes = size_t(field.value().raw_json_token().data() - rawKey.raw());
 		std::string_view key;
-		if (!m_State->Owner->Unescape(rawKey, rawBytes, key))
+		if (!m_State->Owner().Unescape(rawKey, rawBytes, key))
 			continue; // the iterator skips the value of a field whose key does not decode
-		if (!fn(key, MakeHandle<Value, Detail::ValueState>(m_State->Owner, std::move(field.value()), Error::NotFound)))
+		if (!fn(key, MakeHandle<Value, Detail::ValueState>(m_State->Doc, field.value(), Error::NotFound)))
+			return;
+		// A fault met inside the callback's reads ends the walk before the iterator steps on.
+		if (!m_State->IsAlive())
 			return;
 	}
 }
 
 // Array
 
-Array::Array() = default;
-Array::~Array() = default;
-Array::Array(Array&& other) noexcept : m_State(std::move(other.m_State)), m_Error(std::exchange(other.m_Error, Error::NotFound)) {}
-Array& Array::operator=(Array&& other) noexcept
-{
-	m_State = std::move(other.m_State);
-	m_Error = std::exchange(other.m_Error, Error::NotFound);
-	return *this;
-}
-Array::Array(Error error) : m_Error(error) {}
-Array::Array(std::unique_ptr<Detail::ArrayState> state) : m_State(std::move(state)), m_Error(Error::None) {}
-
-bool Array::IsValid() const { return m_State != nullptr; }
-Error Array::GetError() const { return m_State ? Error::None : m_Error; }
-
 void Array::ForEach(const std::function<bool(Value)>& fn)
 {
-	if (!m_State)
+	// A second walk starts again from the first element.
+	bool hasElements = false;
+	if (!m_State || !m_State->IsAlive() || m_State->Json.reset().get(hasElements) != simdjson::SUCCESS || !hasElements)
 		return;
 	for (auto elementResult : m_State->Json)
 	{
 		od::value element;
 		if (std::move(elementResult).get(element) != simdjson::SUCCESS)
 			return;
-		if (!fn(MakeHandle<Value, Detail::ValueState>(m_State->Owner, std::move(element), Error::NotFound)))
+		if (!fn(MakeHandle<Value, Detail::ValueState>(m_State->Doc, element, Error::NotFound)))
+			return;
+		if (!m_State->IsAlive())
 			return;
 	}
 }
@@ -381,30 +448,27 @@ Value Document::FindField(std::string_view key)
 {
 	if (!IsValid())
 		return HandleAccess::Fail<Value>(Error::InvalidDocument);
-	od::value field;
-	if (m_State->Json.find_field_unordered(key).get(field) != simdjson::SUCCESS)
+	if (!m_State->IsAlive() || !EnterObject(m_State->Json, m_State->Root))
 		return HandleAccess::Fail<Value>(Error::NotFound);
-	return MakeHandle<Value, Detail::ValueState>(m_State->Owner, std::move(field), Error::NotFound);
+	return LookUpField(m_State->Root.Object, key, m_State.get());
 }
 
 Object Document::AsObject()
 {
 	if (!IsValid())
 		return HandleAccess::Fail<Object>(Error::InvalidDocument);
-	od::object object;
-	if (m_State->Json.get_object().get(object) != simdjson::SUCCESS)
+	if (!m_State->IsAlive() || !EnterObject(m_State->Json, m_State->Root))
 		return HandleAccess::Fail<Object>(Error::WrongType);
-	return MakeHandle<Object, Detail::ObjectState>(m_State->Owner, std::move(object), Error::WrongType);
+	return MakeHandle<Object, Detail::ObjectState>(m_State.get(), m_State->Root.Object, Error::WrongType);
 }
 
 Array Document::GetArray()
 {
 	if (!IsValid())
 		return HandleAccess::Fail<Array>(Error::InvalidDocument);
-	od::array array;
-	if (m_State->Json.get_array().get(array) != simdjson::SUCCESS)
+	if (!m_State->IsAlive() || !EnterArray(m_State->Json, m_State->Root))
 		return HandleAccess::Fail<Array>(Error::WrongType);
-	return MakeHandle<Array, Detail::ArrayState>(m_State->Owner, std::move(array), Error::WrongType);
+	return MakeHandle<Array, Detail::ArrayState>(m_State.get(), m_State->Root.Array, Error::WrongType);
 }
 
 // Parser

@@ -17,6 +17,7 @@
 // - Reading moves forward only. A container's handle is read before any later lookup or iteration
 //   step in an enclosing object, and is not used after one. Lookups among the fields of one object
 //   may come in any order. A failed read consumes nothing, so another getter may be tried.
+// - A structural fault met by any read ends the reading of that document: every later read fails.
 // - Decoded strings get storage of their own, so reading a value again never writes past a buffer.
 //
 // A parser and everything taken from it are used by one thread at a time.
@@ -42,23 +43,38 @@ struct ObjectState;
 struct ArrayState;
 struct DocumentState;
 struct HandleAccess;
+
+// What every on-demand handle holds: the record of its place in the document or, for an empty or
+// failed handle, no record and the Error to pass on. Move-only.
+template<typename State>
+class Handle
+{
+public:
+	// True when the handle refers to a value and carries no Error.
+	bool IsValid() const { return m_State != nullptr; }
+	// The handle's Error; NotFound for an empty handle.
+	Error GetError() const { return m_State ? Error::None : m_Error; }
+
+protected:
+	Handle();
+	explicit Handle(Error error);
+	explicit Handle(std::unique_ptr<State> state);
+	~Handle();
+	Handle(Handle&& other) noexcept;
+	Handle& operator=(Handle&& other) noexcept;
+
+	std::unique_ptr<State> m_State;
+	Error m_Error = Error::NotFound; // meaningful only without a record
+};
 } // namespace Detail
 
 // One JSON value inside a Document. Every operation except IsValid and GetError first passes on
 // the handle's own Error (NotFound for an empty handle). An Error* argument may be null; when it is
 // not, it is always written (None on success). A getter returns its default on any failure.
-class Value
+class Value : public Detail::Handle<Detail::ValueState>
 {
 public:
-	Value();
-	~Value();
-	Value(Value&& other) noexcept;
-	Value& operator=(Value&& other) noexcept;
-
-	// True when the handle refers to a value and carries no Error.
-	bool IsValid() const;
-	// The handle's Error; NotFound for an empty handle.
-	Error GetError() const;
+	Value() = default;
 
 	// The decoded string (escapes resolved); empty with WrongType when not a string or its escapes
 	// do not decode. The view lives as long as the document.
@@ -85,26 +101,14 @@ public:
 
 private:
 	friend struct Detail::HandleAccess;
-	explicit Value(Error error);
-	explicit Value(std::unique_ptr<Detail::ValueState> state);
-
-	std::unique_ptr<Detail::ValueState> m_State;
-	Error m_Error = Error::NotFound; // meaningful only without a state
+	using Handle::Handle;
 };
 
 // A JSON object inside a Document.
-class Object
+class Object : public Detail::Handle<Detail::ObjectState>
 {
 public:
-	Object();
-	~Object();
-	Object(Object&& other) noexcept;
-	Object& operator=(Object&& other) noexcept;
-
-	// True when the handle refers to an object and carries no Error.
-	bool IsValid() const;
-	// The handle's Error; NotFound for an empty handle.
-	Error GetError() const;
+	Object() = default;
 
 	// The field as a Value; a Value carrying NotFound when absent. Keys match their raw text byte
 	// for byte (a key written with an escape matches only that spelling). The search starts after
@@ -112,44 +116,29 @@ public:
 	Value operator[](std::string_view key);
 	Value FindField(std::string_view key);
 
-	// Calls fn(key, value) for each field in document order until it returns false. Keys are
-	// decoded; a field whose key does not decode is skipped. Malformed text ends the walk silently.
+	// Calls fn(key, value) for each field in document order, from the first field even after
+	// lookups, until it returns false. Keys are decoded; a field whose key does not decode is
+	// skipped. Malformed text ends the walk silently.
 	void ForEachField(const std::function<bool(std::string_view, Value)>& fn);
 
 private:
 	friend struct Detail::HandleAccess;
-	explicit Object(Error error);
-	explicit Object(std::unique_ptr<Detail::ObjectState> state);
-
-	std::unique_ptr<Detail::ObjectState> m_State;
-	Error m_Error = Error::NotFound;
+	using Handle::Handle;
 };
 
 // A JSON array inside a Document.
-class Array
+class Array : public Detail::Handle<Detail::ArrayState>
 {
 public:
-	Array();
-	~Array();
-	Array(Array&& other) noexcept;
-	Array& operator=(Array&& other) noexcept;
+	Array() = default;
 
-	// True when the handle refers to an array and carries no Error.
-	bool IsValid() const;
-	// The handle's Error; NotFound for an empty handle.
-	Error GetError() const;
-
-	// Calls fn(element) for each element in order until it returns false. Malformed text ends the
-	// walk silently.
+	// Calls fn(element) for each element in order, from the first one at every call, until it
+	// returns false. Malformed text ends the walk silently.
 	void ForEach(const std::function<bool(Value)>& fn);
 
 private:
 	friend struct Detail::HandleAccess;
-	explicit Array(Error error);
-	explicit Array(std::unique_ptr<Detail::ArrayState> state);
-
-	std::unique_ptr<Detail::ArrayState> m_State;
-	Error m_Error = Error::NotFound;
+	using Handle::Handle;
 };
 
 // One indexed JSON text of a Parser.

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "Vorna/Physics/Decomposition/Backend.h"
+
 #include <cstdint>
 
 // Scene-wide defaults of convex decomposition. The decomposition bakes themselves come with the
 // collider subsystem; scenes store and copy these values from the start.
 namespace Vorna::Decomposition {
-
-// The decomposition algorithm.
-enum class Backend : uint8_t
-{
-	CoACD = 0,
-	VHACD = 1
-};
 
 // The scene's decomposition defaults and caps. An entity's own voxel resolution and threshold are
 // clamped down to the two caps when its bake settings are built.

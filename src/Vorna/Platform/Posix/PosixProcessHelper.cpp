@@ -88,7 +88,7 @@ private:
 // closed only when nobody can still read or write through it.
 using SharedPipeEnd = std::shared_ptr<UniqueFd>;
 
-struct TrackedProcess
+struct PosixProcessInfo
 {
 	pid_t Pid = -1;
 	SharedPipeEnd Input;  // write end of the child's standard input; null when none or closed
@@ -146,7 +146,7 @@ struct ProcessTable
 {
 	std::mutex StartMutex; // held for a whole StartProcess, ordering all starts
 	std::mutex TableMutex; // guards Processes, and keeps a tracked pid unreaped while it is signalled
-	std::unordered_map<UUID, TrackedProcess> Processes;
+	std::unordered_map<UUID, PosixProcessInfo> Processes;
 	Reaper ChildReaper;
 };
 
@@ -222,7 +222,7 @@ std::vector<char*> ToArgv(std::vector<std::string>& arguments)
 	return argv;
 }
 
-UUID MakeUnusedId(const std::unordered_map<UUID, TrackedProcess>& processes)
+UUID MakeUnusedId(const std::unordered_map<UUID, PosixProcessInfo>& processes)
 {
 	UUID id;
 	while (uint64_t(id) == 0 || processes.contains(id))
@@ -426,7 +426,7 @@ UUID ProcessHelper::StartProcess(const ProcessInfo& info)
 	input.Read.Reset();
 	output.Write.Reset();
 
-	TrackedProcess process;
+	PosixProcessInfo process;
 	process.Pid = pid;
 	if (input.Write.IsOpen())
 		process.Input = std::make_shared<UniqueFd>(std::move(input.Write));
@@ -485,7 +485,7 @@ ProcessResult ProcessHelper::WaitProcess(UUID id)
 void ProcessHelper::DestroyProcess(UUID id, [[maybe_unused]] uint32_t exitCode)
 {
 	ProcessTable& table = GetTable();
-	TrackedProcess process;
+	PosixProcessInfo process;
 	{
 		std::lock_guard lock(table.TableMutex);
 		auto it = table.Processes.find(id);

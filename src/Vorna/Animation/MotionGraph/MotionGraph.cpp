@@ -1,0 +1,48 @@
+#include "Vorna/Animation/MotionGraph/MotionGraph.h"
+
+#include "Vorna/Core/Assert.h"
+
+#include <mujoco/mujoco.h>
+
+#include <algorithm>
+
+namespace Vorna::MotionGraph {
+
+namespace {
+
+JointStates ReferencePose(const mjModel* model)
+{
+	JointStates states(static_cast<uint32_t>(model->nq), static_cast<uint32_t>(model->nv));
+	std::copy_n(model->qpos0, model->nq, states.Positions().begin());
+	return states;
+}
+
+} // namespace
+
+MotionGraph::MotionGraph(Ref<Prototype> prototype, UUID model, const mjModel* mjModel, const mjData* mjData)
+	: m_Prototype(std::move(prototype)), m_Model(model)
+{
+	VN_CORE_VERIFY(mjModel && mjData, "A motion graph needs a compiled model and its data");
+	m_InitialJointStates = ReferencePose(mjModel);
+	m_JointStates = m_InitialJointStates;
+}
+
+void MotionGraph::Init(const Ref<MotionGraph>&)
+{
+	m_Time = 0.0f;
+	m_JointStates = m_InitialJointStates;
+	m_Events.Clear();
+}
+
+void MotionGraph::SetSceneTransform(const glm::vec3& translation, const glm::quat& axisRotation)
+{
+	m_SceneTranslation = translation;
+	m_AxisRotation = axisRotation;
+}
+
+void MotionGraph::Process(float seconds)
+{
+	m_Time += seconds;
+}
+
+} // namespace Vorna::MotionGraph

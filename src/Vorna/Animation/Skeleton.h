@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Vorna/Animation/Pose.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Vorna {
+
+// The bones of a skinned mesh in an order that lists every parent before its children, with the
+// rest pose of each bone relative to its parent. Main thread.
+class Skeleton
+{
+public:
+	static constexpr uint32_t NullIndex = 0xFFFFFFFF; // parent of a bone without parent
+
+	// Appends a bone and returns its index. The parent must be NullIndex or an earlier bone
+	// (fatal otherwise: the order is what lets callers compose parents first).
+	uint32_t AddBone(const std::string& name, uint32_t parentIndex, const BoneTransform& restPose);
+
+	uint32_t GetNumBones() const { return static_cast<uint32_t>(m_BoneNames.size()); }
+	const std::string& GetBoneName(uint32_t bone) const { return m_BoneNames.at(bone); }
+	const std::vector<std::string>& GetBoneNames() const { return m_BoneNames; }
+	uint32_t GetParentBoneIndex(uint32_t bone) const { return m_ParentBoneIndices.at(bone); }
+	// The bone's rest pose relative to its parent.
+	const BoneTransform& GetRestPoseTransform(uint32_t bone) const { return m_RestPose.at(bone); }
+
+private:
+	std::vector<std::string> m_BoneNames;
+	std::vector<uint32_t> m_ParentBoneIndices;
+	std::vector<BoneTransform> m_RestPose;
+};
+
+} // namespace Vorna

@@ -1,0 +1,189 @@
+#include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
+
+#include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Editor/EditorAppLog.h"
+#include "Vorna/Math/Math.h"
+#include "Vorna/Physics/Mujoco/MujocoCompileProgress.h"
+#include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
+#include "Vorna/Scene/Entity.h"
+#include "Vorna/Scene/Scene.h"
+
+#include <mujoco/mujoco.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <span>
+
+namespace Vorna {
+
+namespace {
+
+constexpr float RootTolerance = 1e-4f;
+
+// Both warnings are about the asset, not about one instance: once per process is enough.
+std::atomic<bool> s_RootRotationReported = false;
+std::atomic<bool> s_RootScaleReported = false;
+
+struct SpecDeleter
+{
+	void operator()(mjSpec* spec) const { mj_deleteSpec(spec); }
+};
+using SpecPtr = std::unique_ptr<mjSpec, SpecDeleter>;
+
+Ref<MujocoSceneAsset> FindAsset(UUID handle, MujocoCompileProgress* progress)
+{
+	if (progress)
+	{
+		if (auto it = progress->PreloadedAssets.find(handle); it != progress->PreloadedAssets.end())
+			return it->second;
+	}
+	return AssetManager::GetAsset<MujocoSceneAsset>(handle);
+}
+
+void ReportStage(MujocoCompileProgress* progress, const Entity& root, const char* stage)
+{
+	if (progress)
+		progress->SetCompileStage(root.Name(), stage);
+}
+
+SpecPtr ParseSpec(const MujocoSceneAsset& asset)
+{
+	std::array<char, 1024> error{};
+	SpecPtr spec(mj_parseXML(asset.GetFilePath().string().c_str(), nullptr, error.data(), static_cast<int>(error.size())));
+	if (!spec)
+	{
+		EditorAppLog::Error("Failed to parse XML into mjSpec while rebuilding: {0}", asset.GetName());
+		EditorAppLog::Error("MuJoCo XML Parse Error: {0}", error.data());
+	}
+	return spec;
+}
+
+// Copies the coordinates of every joint but free ones: a floating base keeps its simulated pose.
+// `addresses` (jnt_qposadr or jnt_dofadr) and `modelCount` (nq or nv) pick positions or
+// velocities; a joint is copied only when all its coordinates lie within both sizes.
+void CopyJointCoordinates(const mjModel* model, const int* addresses, int modelCount, std::span<const double> source, mjtNum* target)
+{
+	const int available = std::min(modelCount, static_cast<int>(source.size()));
+	for (int joint = 0; joint < model->njnt; ++joint)
+	{
+		if (model->jnt_type[joint] == mjJNT_FREE)
+			continue;
+		const int begin = addresses[joint];
+		const int end = joint + 1 < model->njnt ? addresses[joint + 1] : modelCount;
+		if (begin < 0 || end > available || begin >= end)
+			continue;
+		std::copy(source.begin() + begin, source.begin() + end, target + begin);
+	}
+}
+
+} // namespace
+
+MujocoSceneInstance::MujocoSceneInstance(UUID assetHandle, Entity root, MujocoCompileProgress* progress) : m_AssetHandle(assetHandle)
+{
+	Rebuild(root, progress);
+}
+
+MujocoSceneInstance::~MujocoSceneInstance()
+{
+	ReleaseModel();
+}
+
+void MujocoSceneInstance::ReleaseModel()
+{
+	mj_deleteData(std::exchange(m_Data, nullptr));
+	mj_deleteModel(std::exchange(m_Model, nullptr));
+}
+
+void MujocoSceneInstance::Rebuild(Entity root, MujocoCompileProgress* progress)
+{
+	Scene* scene = root.GetScene();
+	SetSceneRootTransform(scene->GetWorldSpaceTransformMatrix(root));
+	m_Scene = scene;
+
+	Ref<MujocoSceneAsset> asset = FindAsset(m_AssetHandle, progress);
+	if (!asset)
+	{
+		EditorAppLog::Error("Failed to rebuild MuJoCo scene instance: invalid MuJoCo scene handle");
+		return;
+	}
+	m_MujocoToEngineRotation = asset->GetMujocoToEngineRotation();
+	m_EngineToMujocoRotation = asset->GetEngineToMujocoRotation();
+
+	ReportStage(progress, root, "Parsing model");
+	SpecPtr spec = ParseSpec(*asset);
+	if (!spec)
+		return;
+
+	ReportStage(progress, root, "Building physics model");
+	ReportStage(progress, root, "Compiling");
+	mjModel* model = mj_compile(spec.get(), nullptr);
+	if (!model)
+	{
+		const char* error = mjs_getError(spec.get());
+		EditorAppLog::Error("Failed to compile MuJoCo spec (with proxies) for mujoco asset: {0}", asset->GetName());
+		EditorAppLog::Error("MuJoCo Model Compile Error: {0}", error ? error : "<unknown error>");
+		return;
+	}
+	mjData* data = mj_makeData(model);
+	if (!data)
+	{
+		EditorAppLog::Error("Failed to allocate MuJoCo data for rebuilt model: {0}", asset->GetName());
+		mj_deleteModel(model);
+		return;
+	}
+
+	ReleaseModel();
+	m_Model = model;
+	m_Data = data;
+	m_PendingJointStates.reset();
+
+	ReportStage(progress, root, "Instantiating visuals");
+	if (progress)
+		progress->CompletedInstances.fetch_add(1);
+}
+
+void MujocoSceneInstance::SetSceneRootTransform(const glm::mat4& rootWorld)
+{
+	glm::vec3 translation, scale;
+	glm::quat rotation;
+	Math::DecomposeTransform(rootWorld, translation, rotation, scale);
+	m_SimulationOffset = translation;
+
+	const bool rotated = std::abs(rotation.x) > RootTolerance || std::abs(rotation.y) > RootTolerance || std::abs(rotation.z) > RootTolerance;
+	if (rotated && !s_RootRotationReported.exchange(true))
+		EditorAppLog::Warn("Rotation on MujocoScene root is not supported; only translation will offset the simulation.");
+
+	const glm::vec3 scaleError = glm::abs(scale - glm::vec3(1.0f));
+	const bool scaled = scaleError.x > RootTolerance || scaleError.y > RootTolerance || scaleError.z > RootTolerance;
+	if (scaled && !s_RootScaleReported.exchange(true))
+		EditorAppLog::Warn("Scale on MujocoScene root is not propagated to MuJoCo; only translation will offset the simulation.");
+}
+
+void MujocoSceneInstance::ApplyJointStates(const JointStates* states)
+{
+	if (!states || !IsCompiled())
+		return;
+	CopyJointCoordinates(m_Model, m_Model->jnt_qposadr, m_Model->nq, states->Positions(), m_Data->qpos);
+	CopyJointCoordinates(m_Model, m_Model->jnt_dofadr, m_Model->nv, states->Velocities(), m_Data->qvel);
+}
+
+void MujocoSceneInstance::SetPendingJointStates(const JointStates* states)
+{
+	VN_CORE_VERIFY(states, "Pending joint states must not be null");
+	m_PendingJointStates = *states;
+}
+
+void MujocoSceneInstance::KinematicUpdate()
+{
+	if (IsCompiled())
+		mj_kinematics(m_Model, m_Data);
+}
+
+void MujocoSceneInstance::SyncTransforms(const Ref<Scene>&)
+{
+}
+
+} // namespace Vorna

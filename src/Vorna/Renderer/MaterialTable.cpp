@@ -1,0 +1,31 @@
+#include "Vorna/Renderer/MaterialTable.h"
+
+#include "Vorna/Core/Assert.h"
+
+#include <algorithm>
+
+namespace Vorna {
+
+MaterialTable::MaterialTable(const Ref<MaterialTable>& other)
+{
+	if (other)
+	{
+		m_Materials = other->m_Materials;
+		m_MaterialCount = other->m_MaterialCount;
+	}
+}
+
+UUID MaterialTable::GetMaterial(uint32_t slot) const
+{
+	auto it = m_Materials.find(slot);
+	VN_CORE_VERIFY(it != m_Materials.end(), "Material table has no material in slot {}", slot);
+	return it->second;
+}
+
+void MaterialTable::SetMaterial(uint32_t slot, UUID material)
+{
+	m_Materials[slot] = material;
+	m_MaterialCount = std::max(m_MaterialCount, slot + 1);
+}
+
+} // namespace Vorna
