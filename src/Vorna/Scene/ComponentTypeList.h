@@ -1,7 +1,14 @@
 #pragma once
 
+#include "Vorna/Scene/AnimationComponents.h"
+#include "Vorna/Scene/AudioComponents.h"
+#include "Vorna/Scene/CameraComponent.h"
 #include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/LightComponents.h"
+#include "Vorna/Scene/MeshComponents.h"
+#include "Vorna/Scene/MujocoComponents.h"
 #include "Vorna/Scene/PhysicsComponents.h"
+#include "Vorna/Scene/Renderer2DComponents.h"
 #include "Vorna/Scene/ScriptComponent.h"
 
 #include <type_traits>
@@ -13,6 +20,7 @@ namespace Vorna {
 template<typename... Components>
 struct ComponentTypeList
 {
+
 	struct InvocationDefault
 	{
 		template<typename Callable>
@@ -42,14 +50,9 @@ struct ComponentTypeList
 	};
 };
 
-// The ordinary, copyable component types: what a play copy copies and what prefab differences
-// compare and apply, in this order (the order in which a copy fires the construction hooks). A
-// component type joins at its place in the catalogue order: Tag, Domain, Transform, Metadata,
-// Mesh, MeshTag, Submesh, StaticMesh, Animation, RobotController, Script, Camera, SpriteRenderer,
-// TileRenderer, Text, RigidBody2D, BoxCollider2D, CircleCollider2D, CompoundCollider, BoxCollider,
-// SphereCollider, CapsuleCollider, MeshCollider, the four lights and the sky light, the MuJoCo scene,
-// geom, body, the four MuJoCo primitive colliders, MuJoCo mesh collider, physics decomposition,
-// MuJoCo joint and equality, Audio, AudioListener, Prefab.
+// The ordinary, copyable component types of the catalogue: what a play copy copies and what
+// prefab differences compare and apply, in this order (the order in which a copy fires the
+// construction hooks). A new copyable component type is added here at its place in the catalogue.
 // Not listed: ID and Relationship (copies handle them), RigidBody and CharacterController (copied
 // after the hierarchy), the scene entity's own components, and Task, which play copies drop.
 using TypeRegistry = ComponentTypeList<
@@ -57,7 +60,17 @@ using TypeRegistry = ComponentTypeList<
 	DomainComponent,
 	TransformComponent,
 	MetadataComponent,
+	MeshComponent,
+	MeshTagComponent,
+	SubmeshComponent,
+	StaticMeshComponent,
+	AnimationComponent,
+	RobotControllerComponent,
 	ScriptComponent,
+	CameraComponent,
+	SpriteRendererComponent,
+	TileRendererComponent,
+	TextComponent,
 	RigidBody2DComponent,
 	BoxCollider2DComponent,
 	CircleCollider2DComponent,
@@ -66,6 +79,24 @@ using TypeRegistry = ComponentTypeList<
 	SphereColliderComponent,
 	CapsuleColliderComponent,
 	MeshColliderComponent,
+	DirectionalLightComponent,
+	PointLightComponent,
+	SpotLightComponent,
+	AreaLightComponent,
+	SkyLightComponent,
+	MujocoSceneComponent,
+	MujocoGeomComponent,
+	MujocoBodyComponent,
+	MujocoBoxColliderComponent,
+	MujocoSphereColliderComponent,
+	MujocoCapsuleColliderComponent,
+	MujocoCylinderColliderComponent,
+	MujocoMeshColliderComponent,
+	PhysicsDecompositionComponent,
+	MujocoJointComponent,
+	MujocoEqualityComponent,
+	AudioComponent,
+	AudioListenerComponent,
 	PrefabComponent>;
 
 } // namespace Vorna

@@ -7,6 +7,7 @@
 #include "Vorna/Data/Observer.h"
 #include "Vorna/Editor/SelectionManager.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h" // the instance list releases its references
+#include "Vorna/Scene/AudioComponents.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/PhysicsComponents.h"
@@ -212,6 +213,7 @@ void Scene::DestroyEntity(Entity entity, bool excludeChildren, bool first)
 	// Hooked components go first, while the entity still has its identity and transform.
 	entity.RemoveComponentIfExists<PrefabComponent>();
 	entity.RemoveComponentIfExists<ScriptComponent>();
+	entity.RemoveComponentIfExists<AudioComponent>();
 	entity.RemoveComponentIfExists<RigidBody2DComponent>();
 	entity.RemoveComponentIfExists<RigidBodyComponent>();
 	entity.RemoveComponentIfExists<CharacterControllerComponent>();

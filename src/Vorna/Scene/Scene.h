@@ -92,6 +92,9 @@ public:
 	void BindOnRuntimeStartCallbacks();
 	// Play and Simulate frame: hands the frame to the time manager.
 	void OnUpdateRuntime(Timestep timestep);
+	// Edit-mode frame: the animation and robot-controller passes, each when its editor flag is set,
+	// as a non-runtime step of the frame's length.
+	void OnUpdateEditor(Timestep timestep);
 
 	// Step members, registered by BindOnRuntimeStartCallbacks.
 	void UpdateScriptsOnPreUpdate(const StepContext& step);
@@ -112,6 +115,15 @@ public:
 	void UpdateJoltPhysics(const StepContext& step);
 	void UpdateJoltValidation(const StepContext& step);
 	void UpdateJoltExport(const StepContext& step);
+	// MuJoCo, phase by phase (Quality_PhaseSeparated), one step per call (Balance_TrueSteps) or the
+	// substeps in one call (Performance_Substeps); each walks the MuJoCo instance list in order.
+	void UpdateMujocoAcquisitionPrep(const StepContext& step);
+	void UpdateMujocoAcquisition(const StepContext& step);
+	void UpdateMujocoControl(const StepContext& step);
+	void UpdateMujocoPhysics(const StepContext& step);
+	void UpdateMujocoExport(const StepContext& step);
+	void UpdateMujocoSingle(const StepContext& step);
+	void UpdateMujocoSubsteps(const StepContext& step);
 	void UpdateObserverData(const StepContext& step);
 	void UpdateObserverVideo(const StepContext& step);
 	// The sync-point system's step function.
@@ -325,11 +337,15 @@ private:
 	// Registry entity with the default components; not yet in the UUID map.
 	Entity CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::string& name);
 
-	// Component hooks: keep the physics worlds, prefab manager and assets in step with the registry.
+	// Component hooks: keep the physics worlds, prefab manager, script storage, audio and assets in
+	// step with the registry (ScenePhysics.cpp).
 	void ConnectComponentHooks();
 	void DisconnectComponentHooks();
 	void OnMeshColliderComponentConstruct(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnMujocoMeshColliderComponentConstruct(ECS::Registry& registry, ECS::EntityHandle entity);
 	void OnScriptComponentDestroy(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnAudioComponentConstruct(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnAudioComponentDestroy(ECS::Registry& registry, ECS::EntityHandle entity);
 	void OnPrefabComponentDestroy(ECS::Registry& registry, ECS::EntityHandle entity);
 	void OnRigidBody2DComponentConstruct(ECS::Registry& registry, ECS::EntityHandle entity);
 	void OnRigidBody2DComponentDestroy(ECS::Registry& registry, ECS::EntityHandle entity);

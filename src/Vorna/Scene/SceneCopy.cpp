@@ -2,6 +2,7 @@
 
 #include "Vorna/Scene/Scene.h"
 
+#include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 #include "Vorna/Scene/ComponentTypeList.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
@@ -77,6 +78,21 @@ void Scene::CopyTo(Ref<Scene>& target, EntityDomain domain)
 	CopyComponents<CharacterControllerComponent>(m_Registry, copy.m_Registry, copied);
 
 	copy.SetViewportBounds(m_ViewportLeft, m_ViewportTop, m_ViewportRight, m_ViewportBottom);
+
+	// The root-bone transform is a product of the copy's own entities, so the copy computes it.
+	for (ECS::EntityHandle handle : copy.m_Registry.view<AnimationComponent>())
+	{
+		AnimationComponent& animation = copy.m_Registry.get<AnimationComponent>(handle);
+		animation.RootBoneTransform = copy.FindRootBoneTransform(Entity(handle, &copy), animation.BoneEntityIds);
+	}
+
+	// The copy compiles its own MuJoCo instances; the entries its construction hook made for the
+	// source's instances go with the references.
+	for (ECS::EntityHandle handle : copy.m_Registry.view<MujocoSceneComponent>())
+	{
+		copy.m_Registry.get<MujocoSceneComponent>(handle).Instance = nullptr;
+		copy.RegisterMujocoInstanceToCache(Entity(handle, &copy));
+	}
 
 	m_ScriptStorage.CopyTo(copy.m_ScriptStorage, copy);
 }

@@ -1,18 +1,22 @@
 // The scene's physics worlds and the component hooks that keep them, the prefab manager, the
-// script storage and the collider assets in step with the registry.
+// script storage, the audio engine and the collider assets in step with the registry.
 
 #include "Vorna/Scene/Scene.h"
 
 #include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Audio/AudioSceneSubsystem.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Physics/CharacterController.h"
 #include "Vorna/Physics/MeshColliderAsset.h"
 #include "Vorna/Physics/PhysicsBody.h"
 #include "Vorna/Physics/PhysicsScene.h"
 #include "Vorna/Physics/PhysicsSystem.h"
+#include "Vorna/Scene/AudioComponents.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/ContactListener2D.h"
 #include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/MeshComponents.h"
+#include "Vorna/Scene/MujocoComponents.h"
 #include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/PhysicsWorldComponents.h"
 #include "Vorna/Scene/PrefabManager.h"
@@ -191,8 +195,11 @@ void Scene::DestroyBox2DWorld()
 void Scene::ConnectComponentHooks()
 {
 	m_Registry.on_construct<MeshColliderComponent>().connect<&Scene::OnMeshColliderComponentConstruct>(this);
+	m_Registry.on_construct<MujocoMeshColliderComponent>().connect<&Scene::OnMujocoMeshColliderComponentConstruct>(this);
 	m_Registry.on_destroy<ScriptComponent>().connect<&Scene::OnScriptComponentDestroy>(this);
 	m_Registry.on_destroy<PrefabComponent>().connect<&Scene::OnPrefabComponentDestroy>(this);
+	m_Registry.on_construct<AudioComponent>().connect<&Scene::OnAudioComponentConstruct>(this);
+	m_Registry.on_destroy<AudioComponent>().connect<&Scene::OnAudioComponentDestroy>(this);
 
 	// Editor scenes never run, so adding physics components to them must not make bodies.
 	if (m_IsEditorScene)
@@ -210,8 +217,11 @@ void Scene::ConnectComponentHooks()
 void Scene::DisconnectComponentHooks()
 {
 	m_Registry.on_construct<MeshColliderComponent>().disconnect(this);
+	m_Registry.on_construct<MujocoMeshColliderComponent>().disconnect(this);
 	m_Registry.on_destroy<ScriptComponent>().disconnect(this);
 	m_Registry.on_destroy<PrefabComponent>().disconnect(this);
+	m_Registry.on_construct<AudioComponent>().disconnect(this);
+	m_Registry.on_destroy<AudioComponent>().disconnect(this);
 	m_Registry.on_construct<RigidBody2DComponent>().disconnect(this);
 	m_Registry.on_destroy<RigidBody2DComponent>().disconnect(this);
 	m_Registry.on_construct<BoxCollider2DComponent>().disconnect(this);
@@ -227,6 +237,24 @@ void Scene::OnMeshColliderComponentConstruct(ECS::Registry& registry, ECS::Entit
 	MeshColliderComponent& collider = registry.get<MeshColliderComponent>(handle);
 	if (AssetManager::IsAssetHandleValid(collider.ColliderHandle))
 		PhysicsSystem::GetOrCreateColliderAsset(Entity(handle, this), collider);
+}
+
+void Scene::OnMujocoMeshColliderComponentConstruct(ECS::Registry& registry, ECS::EntityHandle handle)
+{
+	MujocoMeshColliderComponent& collider = registry.get<MujocoMeshColliderComponent>(handle);
+	const StaticMeshComponent* staticMesh = registry.try_get<StaticMeshComponent>(handle);
+	if (!AssetManager::IsAssetHandleValid(collider.StaticMesh) && staticMesh && AssetManager::IsAssetHandleValid(staticMesh->StaticMesh))
+		collider.StaticMesh = staticMesh->StaticMesh;
+}
+
+void Scene::OnAudioComponentConstruct(ECS::Registry&, ECS::EntityHandle handle)
+{
+	AudioSceneSubsystem::OnAudioComponentConstruct(Entity(handle, this), *this);
+}
+
+void Scene::OnAudioComponentDestroy(ECS::Registry&, ECS::EntityHandle handle)
+{
+	AudioSceneSubsystem::OnAudioComponentDestruct(Entity(handle, this), *this);
 }
 
 void Scene::OnScriptComponentDestroy(ECS::Registry& registry, ECS::EntityHandle handle)

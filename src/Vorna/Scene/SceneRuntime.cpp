@@ -12,6 +12,8 @@
 #include "Vorna/Data/ExternalActionGate.h"
 #include "Vorna/Data/GrpcStepSystem.h"
 #include "Vorna/Data/Observer.h"
+#include "Vorna/Editor/EditorAppLog.h"
+#include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 #include "Vorna/Physics/PhysicsScene.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
@@ -23,7 +25,6 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
-#include <spdlog/spdlog.h>
 
 #include <chrono>
 #include <optional>
@@ -62,6 +63,24 @@ void RegisterFixed(Scene& scene, const SceneSettings::RunnerBindSettings& block,
 	scene.GetTimeManager().RegisterWithRunnerID(Bind<Member>(scene, block.Registration, phase, priority));
 }
 
+// The MuJoCo members of the settings' performance mode; an unknown mode registers nothing.
+void RegisterMujocoSteps(Scene& scene, const SceneSettings::MujocoBindSettings& block)
+{
+	using Mode = SceneSettings::MujocoBindSettings::MujocoPerformanceMode;
+	switch (block.Mode)
+	{
+		case Mode::Quality_PhaseSeparated:
+			RegisterFixed<&Scene::UpdateMujocoAcquisitionPrep>(scene, block, PhaseID::Acquisition, -100);
+			RegisterFixed<&Scene::UpdateMujocoAcquisition>(scene, block, PhaseID::Acquisition, 0);
+			RegisterFixed<&Scene::UpdateMujocoControl>(scene, block, PhaseID::Control, 100);
+			RegisterFixed<&Scene::UpdateMujocoPhysics>(scene, block, PhaseID::Physics, 0);
+			RegisterFixed<&Scene::UpdateMujocoExport>(scene, block, PhaseID::Export, 10);
+			break;
+		case Mode::Balance_TrueSteps: RegisterFixed<&Scene::UpdateMujocoSingle>(scene, block, PhaseID::Physics, 0); break;
+		case Mode::Performance_Substeps: RegisterFixed<&Scene::UpdateMujocoSubsteps>(scene, block, PhaseID::Physics, 0); break;
+	}
+}
+
 float MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
 	const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
@@ -81,8 +100,7 @@ std::vector<ECS::EntityHandle> Snapshot(const View& view)
 
 void LogInvalidScript(Entity entity, UUID scriptID)
 {
-	if (const auto& logger = Log::GetEditorAppLogger())
-		logger->error("[Scripting] Entity '{}' (ID={}) has invalid script ID={}", entity.Name(), entity.GetUUID(), scriptID);
+	EditorAppLog::Error("[Scripting] Entity '{}' (ID={}) has invalid script ID={}", entity.Name(), entity.GetUUID(), scriptID);
 }
 
 } // namespace
@@ -116,6 +134,8 @@ void Scene::BindOnRuntimeStartCallbacks()
 	RegisterBlock<&Scene::UpdateScriptsOnPhysicsUpdate>(*this, settings.OnPhysicsUpdateSettings);
 	RegisterBlock<&Scene::UpdateScriptsOnPostUpdate>(*this, settings.OnPostUpdateSettings);
 	RegisterBlock<&Scene::UpdateScriptsOnLateUpdate>(*this, settings.OnLateUpdateSettings);
+	RegisterBlock<&Scene::UpdateRobotControllersShim>(*this, settings.UpdateRobotControllersSettings);
+	RegisterBlock<&Scene::UpdateAnimationShim>(*this, settings.UpdateAnimationSettings);
 	RegisterBlock<&Scene::UpdateAudioSceneSubsystem>(*this, settings.UpdateAudioSceneSubsystemSettings);
 
 	const SceneSettings::ExternalActionGateBindSettings& gate = settings.UpdateExternalActionGateSettings;
@@ -143,6 +163,8 @@ void Scene::BindOnRuntimeStartCallbacks()
 		RegisterFixed<&Scene::UpdateJoltValidation>(*this, settings.JoltSettings, PhaseID::Validation, 0);
 		RegisterFixed<&Scene::UpdateJoltExport>(*this, settings.JoltSettings, PhaseID::Export, 0);
 	}
+	if (settings.MujocoSettings.Enabled)
+		RegisterMujocoSteps(*this, settings.MujocoSettings);
 
 	RegisterBlock<&Scene::UpdateObserverData>(*this, settings.UpdateDataRecorderSettings);
 	RegisterBlock<&Scene::UpdateObserverVideo>(*this, settings.UpdateDataCameraRecorderSettings);
@@ -177,6 +199,16 @@ void Scene::GateStepsOnExternalActions(uint8_t runner)
 void Scene::OnUpdateRuntime(Timestep timestep)
 {
 	m_TimeManager.OnFrame(timestep);
+}
+
+void Scene::OnUpdateEditor(Timestep timestep)
+{
+	const StepContext step{ int64_t(double(timestep.GetSeconds()) * 1e9), 0, nullptr };
+	auto ignoreEvent = [](void*, Identifier) {};
+	if (m_UpdateAnimationInEditor)
+		UpdateAnimation(step, false, ignoreEvent);
+	if (m_UpdateRobotControllersInEditor)
+		UpdateRobotControllers(step, false, ignoreEvent);
 }
 
 // --- Step members --------------------------------------------------------------------------------
@@ -305,6 +337,80 @@ void Scene::UpdateJoltExport(const StepContext& step)
 	GetPhysicsScene()->UpdateExport(step);
 }
 
+void Scene::UpdateMujocoAcquisitionPrep(const StepContext&)
+{
+	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
+	{
+		if (entry.Instance)
+			entry.Instance->SetSceneRootTransform(GetWorldSpaceTransformMatrix(entry.Entity));
+	}
+}
+
+void Scene::UpdateMujocoAcquisition(const StepContext& step)
+{
+	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
+	{
+		if (entry.Instance)
+			entry.Instance->SimulateAcquisition(step);
+	}
+}
+
+void Scene::UpdateMujocoControl(const StepContext& step)
+{
+	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
+	{
+		if (entry.Instance)
+			entry.Instance->SimulateControl(step);
+	}
+}
+
+void Scene::UpdateMujocoPhysics(const StepContext& step)
+{
+	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
+	{
+		if (entry.Instance)
+			entry.Instance->SimulatePhysics(step);
+	}
+}
+
+void Scene::UpdateMujocoExport(const StepContext&)
+{
+	const Ref<Scene> self(this);
+	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
+	{
+		if (entry.Instance)
+			entry.Instance->SyncTransforms(self);
+	}
+}
+
+void Scene::UpdateMujocoSingle(const StepContext& step)
+{
+	const Ref<Scene> self(this);
+	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
+	{
+		if (!entry.Instance)
+			continue;
+		entry.Instance->SetSceneRootTransform(GetWorldSpaceTransformMatrix(entry.Entity));
+		entry.Instance->SimulateAcquisition(step);
+		entry.Instance->SimulateControl(step);
+		entry.Instance->SimulatePhysics(step);
+		entry.Instance->SyncTransforms(self);
+	}
+}
+
+void Scene::UpdateMujocoSubsteps(const StepContext& step)
+{
+	const Ref<Scene> self(this);
+	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
+	{
+		if (!entry.Instance)
+			continue;
+		entry.Instance->SetSceneRootTransform(GetWorldSpaceTransformMatrix(entry.Entity));
+		entry.Instance->SimulateWithSubsteps(step, m_SceneSettings->MujocoSettings.Substeps);
+		entry.Instance->SyncTransforms(self);
+	}
+}
+
 void Scene::UpdateObserverData(const StepContext& step)
 {
 	m_Observer->OnUpdateData(step);
@@ -344,10 +450,10 @@ void Scene::OnRuntimeStart()
 	Ref<Scene> self(this);
 
 	VN_CORE_INFO_TAG("Scene", "Starting scene {}", m_Name);
-	if (const auto& logger = Log::GetEditorAppLogger())
-		logger->warn("OnRuntimeStart Called");
+	EditorAppLog::Warn("OnRuntimeStart Called");
 
 	BindOnRuntimeStartCallbacks();
+	BakeMujocoInstancesToCache();
 	m_SyncPointSystem->Reset();
 	m_IsPlaying = true;
 	m_ShouldSimulate = true;
