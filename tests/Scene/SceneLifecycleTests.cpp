@@ -2,7 +2,6 @@
 
 #include "Vorna/Core/Application.h"
 #include "Vorna/Data/ExternalActionGate.h"
-#include "Vorna/Renderer/RendererAPI.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/PhysicsWorldComponents.h"
 #include "Vorna/Scene/SceneEvents.h"
@@ -11,6 +10,7 @@
 #include "Vorna/Script/ScriptHost.h"
 
 #include "PlaySceneFixture.h"
+#include "Support/HeadlessApplication.h"
 #include "Support/LogFiles.h"
 
 #include <gmock/gmock.h>
@@ -96,18 +96,6 @@ std::vector<std::string> Runners(const Scene& scene)
 	return runners;
 }
 
-ApplicationSpecification HeadlessSpecification()
-{
-	ApplicationSpecification specification;
-	specification.CoreThreadingPolicy = ThreadingPolicy::SingleThreaded;
-	specification.EnableImGui = false;
-	specification.InitPhysics = false;
-	specification.InitScriptEngine = false;
-	specification.InitAudioEngine = false;
-	specification.InitFonts = false;
-	return specification;
-}
-
 } // namespace
 
 // A recording application and script runtime, and the Client script class "Mover".
@@ -117,8 +105,7 @@ protected:
 	void SetUp() override
 	{
 		PlaySceneFixture::SetUp();
-		RendererAPI::SetAPI(RendererAPIType::None);
-		m_Application = std::make_unique<RecordingApplication>(HeadlessSpecification());
+		m_Application = std::make_unique<RecordingApplication>(TestSupport::HeadlessApplicationSpecification());
 		auto host = std::make_unique<RecordingScriptHost>();
 		Host = host.get();
 		Host->ClientClasses.insert(Mover);

@@ -81,6 +81,17 @@ void RegisterMujocoSteps(Scene& scene, const SceneSettings::MujocoBindSettings& 
 	}
 }
 
+// Calls `function` for every entry of the MuJoCo instance list that has an instance, in list order.
+template<typename Function>
+void ForEachMujocoInstance(const std::vector<Scene::MujocoCacheEntry>& cache, Function function)
+{
+	for (const Scene::MujocoCacheEntry& entry : cache)
+	{
+		if (entry.Instance)
+			function(entry);
+	}
+}
+
 float MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
 	const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
@@ -339,76 +350,53 @@ void Scene::UpdateJoltExport(const StepContext& step)
 
 void Scene::UpdateMujocoAcquisitionPrep(const StepContext&)
 {
-	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
-	{
-		if (entry.Instance)
-			entry.Instance->SetSceneRootTransform(GetWorldSpaceTransformMatrix(entry.Entity));
-	}
+	ForEachMujocoInstance(m_MujocoInstanceCache, [this](const MujocoCacheEntry& entry) {
+		entry.Instance->SetSceneRootTransform(GetWorldSpaceTransformMatrix(entry.Entity));
+	});
 }
 
 void Scene::UpdateMujocoAcquisition(const StepContext& step)
 {
-	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
-	{
-		if (entry.Instance)
-			entry.Instance->SimulateAcquisition(step);
-	}
+	ForEachMujocoInstance(m_MujocoInstanceCache, [&step](const MujocoCacheEntry& entry) { entry.Instance->SimulateAcquisition(step); });
 }
 
 void Scene::UpdateMujocoControl(const StepContext& step)
 {
-	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
-	{
-		if (entry.Instance)
-			entry.Instance->SimulateControl(step);
-	}
+	ForEachMujocoInstance(m_MujocoInstanceCache, [&step](const MujocoCacheEntry& entry) { entry.Instance->SimulateControl(step); });
 }
 
 void Scene::UpdateMujocoPhysics(const StepContext& step)
 {
-	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
-	{
-		if (entry.Instance)
-			entry.Instance->SimulatePhysics(step);
-	}
+	ForEachMujocoInstance(m_MujocoInstanceCache, [&step](const MujocoCacheEntry& entry) { entry.Instance->SimulatePhysics(step); });
 }
 
 void Scene::UpdateMujocoExport(const StepContext&)
 {
 	const Ref<Scene> self(this);
-	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
-	{
-		if (entry.Instance)
-			entry.Instance->SyncTransforms(self);
-	}
+	ForEachMujocoInstance(m_MujocoInstanceCache, [&self](const MujocoCacheEntry& entry) { entry.Instance->SyncTransforms(self); });
 }
 
 void Scene::UpdateMujocoSingle(const StepContext& step)
 {
 	const Ref<Scene> self(this);
-	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
-	{
-		if (!entry.Instance)
-			continue;
+	ForEachMujocoInstance(m_MujocoInstanceCache, [&](const MujocoCacheEntry& entry) {
 		entry.Instance->SetSceneRootTransform(GetWorldSpaceTransformMatrix(entry.Entity));
 		entry.Instance->SimulateAcquisition(step);
 		entry.Instance->SimulateControl(step);
 		entry.Instance->SimulatePhysics(step);
 		entry.Instance->SyncTransforms(self);
-	}
+	});
 }
 
 void Scene::UpdateMujocoSubsteps(const StepContext& step)
 {
 	const Ref<Scene> self(this);
-	for (const MujocoCacheEntry& entry : m_MujocoInstanceCache)
-	{
-		if (!entry.Instance)
-			continue;
+	const size_t substeps = m_SceneSettings->MujocoSettings.Substeps;
+	ForEachMujocoInstance(m_MujocoInstanceCache, [&](const MujocoCacheEntry& entry) {
 		entry.Instance->SetSceneRootTransform(GetWorldSpaceTransformMatrix(entry.Entity));
-		entry.Instance->SimulateWithSubsteps(step, m_SceneSettings->MujocoSettings.Substeps);
+		entry.Instance->SimulateWithSubsteps(step, substeps);
 		entry.Instance->SyncTransforms(self);
-	}
+	});
 }
 
 void Scene::UpdateObserverData(const StepContext& step)
