@@ -27,14 +27,14 @@ namespace Vorna {
 
 class Event;
 class GrpcStepSystem;
-class PhysicsScene;
-struct BoneTransform;
 class Identifier;
 class MeshSource;
 class MujocoSceneAsset;
 class MujocoSceneInstance;
+class PhysicsScene;
 class PrefabManager;
 class SyncPointSystem;
+struct BoneTransform;
 struct MujocoCompileProgress;
 struct StepContext;
 struct TransformComponent;
@@ -106,7 +106,8 @@ public:
 	void UpdateFreeScriptsPreAcquisition(const StepContext& step);
 	void UpdateFreeScriptsPostExport(const StepContext& step);
 	void UpdateAudioSceneSubsystem(const StepContext& step);
-	// Holds the step until the outside client's action arrives while the external action gate is open.
+	// Consumes the outside client's action for this step while the external action gate is open
+	// (a step of the gated runner does not start without one).
 	void UpdateExternalActionGate(const StepContext& step);
 	void UpdateBox2DPhysics(const StepContext& step);
 	void Update2DPhysicsTransforms(const StepContext& step);
