@@ -180,6 +180,19 @@ TEST_F(SceneLifecycleTest, EveryScriptExistsBeforeTheFirstOnCreate)
 	EXPECT_FALSE(ScriptEngine::GetInstance().GetSceneContext()) << "a stopped scene is not kept alive";
 }
 
+TEST_F(SceneLifecycleTest, FreeStepsFrameTheFixedStepsOnlyWhenEnabled)
+{
+	CreateScripted(GetScene(), "A", Mover);
+	GetScene().GetSettings().FreeStepEnabled = true;
+	GetScene().GetSettings().OnLateUpdateSettings.Enabled = false;
+	GetScene().OnRuntimeStart();
+	Host->Calls.clear();
+	GetScene().OnUpdateRuntime(0.021f);
+
+	EXPECT_THAT(Host->Calls, ::testing::ElementsAre("Vorna.Timer.Internal_Tick", "A.OnFreePreUpdate", "Vorna.Timer.Internal_Tick", "A.OnUpdate",
+		"Vorna.Timer.Internal_Tick", "A.OnFreePostUpdate"));
+}
+
 TEST_F(SceneLifecycleTest, SimulateRunsNoScripts)
 {
 	CreateScripted(GetScene(), "A", Mover);
