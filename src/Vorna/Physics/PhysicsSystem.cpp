@@ -1,6 +1,7 @@
 #include "Vorna/Physics/PhysicsSystem.h"
 
 #include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Physics/MeshColliderAsset.h"
 #include "Vorna/Physics/PhysicsScene.h"
@@ -12,12 +13,11 @@
 namespace Vorna {
 
 namespace {
-
-PhysicsSystem::SceneFactory& GetSceneFactory()
-{
-	static PhysicsSystem::SceneFactory s_Factory;
-	return s_Factory;
-}
+// Main thread only.
+std::unique_ptr<PhysicsAPI> s_PhysicsAPI;
+PhysicsSystem::BackendFactory s_BackendFactory;
+PhysicsSystem::SceneFactory s_SceneFactory;
+PhysicsSettings s_PhysicsSettings;
 
 void WarnOnceAboutMissingBackEnd(Scene& scene)
 {
@@ -29,26 +29,60 @@ void WarnOnceAboutMissingBackEnd(Scene& scene)
 	VN_CORE_WARN_TAG("Physics", "Jolt physics is not part of this build: the {} rigid bodies and {} character controllers of scene '{}' do not simulate",
 		bodies, controllers, scene.GetName());
 }
-
 } // namespace
+
+void PhysicsSystem::Init()
+{
+	VN_CORE_VERIFY(!s_PhysicsAPI, "Physics is already initialised");
+	if (PhysicsAPI::Current() != PhysicsAPIType::Jolt)
+	{
+		VN_CORE_ERROR_TAG("Physics", "Unknown PhysicsAPI");
+		return;
+	}
+	if (!s_BackendFactory)
+	{
+		VN_CORE_WARN_TAG("Physics", "No physics back end is available; scenes run without 3D physics");
+		return;
+	}
+	s_PhysicsAPI = s_BackendFactory();
+	if (s_PhysicsAPI)
+		s_PhysicsAPI->Init();
+}
+
+void PhysicsSystem::Shutdown()
+{
+	if (!s_PhysicsAPI)
+		return;
+	s_PhysicsAPI->Shutdown();
+	s_PhysicsAPI.reset();
+}
+
+PhysicsAPI* PhysicsSystem::GetPhysicsAPI()
+{
+	return s_PhysicsAPI.get();
+}
 
 PhysicsSettings& PhysicsSystem::GetSettings()
 {
-	static PhysicsSettings s_Settings;
-	return s_Settings;
+	return s_PhysicsSettings;
+}
+
+void PhysicsSystem::SetBackendFactory(BackendFactory factory)
+{
+	s_BackendFactory = std::move(factory);
 }
 
 Ref<PhysicsScene> PhysicsSystem::CreatePhysicsScene(const Ref<Scene>& scene)
 {
-	if (const SceneFactory& factory = GetSceneFactory())
-		return factory(scene);
+	if (s_SceneFactory)
+		return s_SceneFactory(scene);
 	WarnOnceAboutMissingBackEnd(*scene);
 	return Ref<PhysicsScene>::Create();
 }
 
 void PhysicsSystem::SetSceneFactory(SceneFactory factory)
 {
-	GetSceneFactory() = std::move(factory);
+	s_SceneFactory = std::move(factory);
 }
 
 Ref<MeshColliderAsset> PhysicsSystem::GetOrCreateColliderAsset(Entity entity, MeshColliderComponent& component)

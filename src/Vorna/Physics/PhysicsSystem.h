@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Vorna/Core/Ref.h"
-
-#include <glm/vec3.hpp>
+#include "Vorna/Physics/PhysicsAPI.h"
+#include "Vorna/Physics/PhysicsSettings.h"
 
 #include <functional>
+#include <memory>
 
 namespace Vorna {
 
@@ -14,23 +15,33 @@ class PhysicsScene;
 class Scene;
 struct MeshColliderComponent;
 
-// Engine-wide physics settings.
-struct PhysicsSettings
-{
-	glm::vec3 Gravity = { 0.0f, -9.81f, 0.0f }; // m/s², world space; the 2D world uses y
-};
-
-// The engine's entry to 3D physics. Jolt is not part of this build (no Debian package), so the
-// physics scenes made here are bare worlds that simulate nothing; scenes say so when they hold
-// bodies. Main thread.
+// The single entry to 3D physics: owns the back end while a project is active, the physics
+// settings of the project, and makes the physics world of every scene that starts to run. Jolt is
+// not part of this build (no Debian package), so those worlds are bare ones that simulate nothing;
+// scenes say so when they hold bodies. Main thread.
 class PhysicsSystem
 {
 public:
+	using BackendFactory = std::function<std::unique_ptr<PhysicsAPI>()>;
 	using SceneFactory = std::function<Ref<PhysicsScene>(const Ref<Scene>&)>;
 
+	// Creates and initialises the back end chosen by PhysicsAPI::Current(). A choice without a back
+	// end logs "Unknown PhysicsAPI" and leaves physics without one, as does Jolt while no factory
+	// is registered (with a warning). Calling it again before Shutdown is a broken invariant.
+	static void Init();
+	// Shuts the back end down and deletes it; does nothing when there is none.
+	static void Shutdown();
+
+	// The running back end; null before Init, after Shutdown and when none could be created.
+	static PhysicsAPI* GetPhysicsAPI();
+	// The settings every new physics world is made with; the project file fills them.
 	static PhysicsSettings& GetSettings();
 
-	// The physics world of a scene that starts to run: the installed factory's, else a bare
+	// Registers how the Jolt back end is made; an empty factory removes it. Main thread, while
+	// physics is not initialised.
+	static void SetBackendFactory(BackendFactory factory);
+
+	// The physics world of a scene that starts to run: the installed scene factory's, else a bare
 	// world, which warns once per process when the scene has rigid bodies or character controllers.
 	static Ref<PhysicsScene> CreatePhysicsScene(const Ref<Scene>& scene);
 	// Replaces the maker of physics worlds (the physics back end, or a test's); empty restores the bare world.

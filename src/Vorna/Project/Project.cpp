@@ -3,7 +3,9 @@
 #include "Vorna/Asset/AssetManager/AssetManagerBase.h"
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Audio/AudioCommandRegistry.h"
+#include "Vorna/Audio/MiniAudioEngine.h"
 #include "Vorna/Core/Assert.h"
+#include "Vorna/Physics/PhysicsSystem.h"
 #include "Vorna/Script/ScriptEngine.h"
 
 #include <fmt/format.h>
@@ -58,9 +60,29 @@ Ref<EditorAssetManager> Project::GetEditorAssetManager()
 
 void Project::SetActive(const Ref<Project>& project)
 {
-	if (Ref<AssetManagerBase> previous = GetAssetManager())
-		previous->Shutdown();
+	// The old manager's asset thread resolves paths through the active project, so it stops
+	// before the project changes; the new one starts only once its project is stored.
+	if (Ref<Project> previous = GetActive())
+	{
+		if (Ref<AssetManagerBase> manager = GetAssetManager())
+			manager->Shutdown();
+		SetActiveState(previous, nullptr);
+		ScriptEngine::GetMutable().Shutdown();
+		PhysicsSystem::Shutdown();
+		AudioCommandRegistry::Shutdown();
+	}
+
 	SetActiveState(project, nullptr);
+	if (!project)
+		return;
+
+	PhysicsAPI::SetCurrent(project->m_Config.CurrentPhysicsAPI);
+	SetActiveState(project, Ref<EditorAssetManager>::Create());
+	PhysicsSystem::Init();
+	if (MiniAudioEngine* audioEngine = MiniAudioEngine::Get())
+		audioEngine->OnProjectLoaded();
+	AudioCommandRegistry::Init(project->m_AudioCommandRegistry);
+	ScriptEngine::GetMutable().Initialize(project);
 }
 
 void Project::SetActiveState(Ref<Project> project, Ref<AssetManagerBase> assetManager)

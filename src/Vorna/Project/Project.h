@@ -40,8 +40,10 @@ public:
 	// The active asset manager when it is the editor's; empty otherwise. Any thread.
 	static Ref<EditorAssetManager> GetEditorAssetManager();
 
-	// Makes the project active. The previous project's asset manager is shut down first; an empty
-	// reference leaves no project active. Main thread.
+	// Makes the project active: stops the previous project's asset manager, scripting, physics and
+	// audio commands, then starts a new editor asset manager, physics, the audio engine's project
+	// load, the audio commands and scripting, in that order. Activating the active project again
+	// restarts everything; an empty reference only stops. Main thread.
 	static void SetActive(const Ref<Project>& project);
 	// Replaces the active project and its manager together. Main thread, during activation only.
 	static void SetActiveState(Ref<Project> project, Ref<AssetManagerBase> assetManager);

@@ -18,7 +18,8 @@ class ScriptStorage;
 
 // The single entry to C# scripting. The .NET runtime comes with the script host subsystem, which
 // installs a ScriptHost here; until one is installed no script class is valid, so scenes create no
-// script objects and call no script methods.
+// script objects and call no script methods, and the project calls only track whether scripting
+// serves a project.
 class ScriptEngine
 {
 public:
@@ -35,12 +36,15 @@ public:
 	// Clears the type cache and shuts the .NET host down. Main thread.
 	static void ShutdownHost() {}
 
-	// Prepares scripting for a project: load context, core assembly, type cache, bindings.
-	void Initialize(const Ref<Project>&) {}
-	// Loads the project's client and server assemblies and rebuilds the script metadata.
+	// Prepares scripting for a project: load context, core assembly, type cache, bindings. Main thread.
+	void Initialize(const Ref<Project>&) { m_Initialized = true; }
+	// Loads the project's client and server assemblies and rebuilds the script metadata. Main thread.
 	void LoadProjectAssembly() {}
-	// Drops the script metadata and assemblies and unloads the load context.
-	void Shutdown() {}
+	// Drops the script metadata and assemblies and unloads the load context. Main thread.
+	void Shutdown() { m_Initialized = false; }
+
+	// True between Initialize and Shutdown. Main thread.
+	bool IsInitialized() const { return m_Initialized; }
 
 	// Installs the managed runtime (null removes it); returns the one it replaces. Main thread.
 	std::unique_ptr<ScriptHost> SetHost(std::unique_ptr<ScriptHost> host);
@@ -75,6 +79,7 @@ private:
 
 	std::unique_ptr<ScriptHost> m_Host;
 	Ref<Scene> m_SceneContext;
+	bool m_Initialized = false;
 };
 
 } // namespace Vorna
