@@ -34,6 +34,7 @@ namespace {
 
 using SceneYaml::Emit;
 using SceneYaml::EmitKeyValue;
+using SceneYaml::EmitMapSequence;
 
 // Writes `key` and the component's block map when the entity has a T.
 template<typename T, typename WriteFields>
@@ -80,36 +81,17 @@ void EmitGraphInputs(YAML::Emitter& out)
 void EmitRelationship(YAML::Emitter& out, const RelationshipComponent& relationship)
 {
 	EmitKeyValue(out, "Parent", relationship.ParentHandle);
-	out << YAML::Key << "Children" << YAML::Value << YAML::BeginSeq;
-	for (UUID child : relationship.Children)
-	{
-		out << YAML::BeginMap;
-		EmitKeyValue(out, "Handle", child);
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+	EmitMapSequence(out, "Children", relationship.Children, [&](UUID child) { EmitKeyValue(out, "Handle", child); });
 }
 
 void EmitTask(YAML::Emitter& out, const TaskComponent& task)
 {
 	EmitKeyValue(out, "IsActive", task.IsActive);
 	EmitKeyValue(out, "PendingTaskCount", task.PendingTaskCount);
-	out << YAML::Key << "Tasks" << YAML::Value << YAML::BeginSeq;
-	for (const TaskDef& definition : task.Tasks)
-	{
-		out << YAML::BeginMap;
+	EmitMapSequence(out, "Tasks", task.Tasks, [&](const TaskDef& definition) {
 		EmitKeyValue(out, "Name", definition.Name);
-		out << YAML::Key << "Subroutines" << YAML::Value << YAML::BeginSeq;
-		for (const TaskSubroutineDef& subroutine : definition.Subroutines)
-		{
-			out << YAML::BeginMap;
-			EmitKeyValue(out, "Type", subroutine.Type);
-			out << YAML::EndMap;
-		}
-		out << YAML::EndSeq;
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+		EmitMapSequence(out, "Subroutines", definition.Subroutines, [&](const TaskSubroutineDef& subroutine) { EmitKeyValue(out, "Type", subroutine.Type); });
+	});
 }
 
 void EmitPrefab(YAML::Emitter& out, const PrefabComponent& prefab)
@@ -209,10 +191,7 @@ void EmitRobotController(YAML::Emitter& out, const RobotControllerComponent& con
 		EmitGraphInputs(out);
 	if (controller.Policies.empty())
 		return;
-	out << YAML::Key << "Policies" << YAML::Value << YAML::BeginSeq;
-	for (const PolicySlot& slot : controller.Policies)
-	{
-		out << YAML::BeginMap;
+	EmitMapSequence(out, "Policies", controller.Policies, [&](const PolicySlot& slot) {
 		EmitKeyValue(out, "Id", slot.Id);
 		EmitKeyValue(out, "Name", slot.Name);
 		EmitKeyValue(out, "DescriptorPath", slot.DescriptorPath);
@@ -226,9 +205,7 @@ void EmitRobotController(YAML::Emitter& out, const RobotControllerComponent& con
 				Emit(out, joint);
 			out << YAML::EndSeq;
 		}
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+	});
 }
 
 void EmitCamera(YAML::Emitter& out, const CameraComponent& component)
@@ -319,15 +296,11 @@ void EmitTileRenderer(YAML::Emitter& out, const TileRendererComponent& tiles)
 	EmitKeyValue(out, "Width", tiles.Width);
 	EmitKeyValue(out, "Height", tiles.Height);
 	EmitKeyValue(out, "MaterialCount", uint64_t(tiles.Materials.size()));
-	out << YAML::Key << "Materials" << YAML::Value << YAML::BeginSeq;
-	for (size_t index = 0; index < tiles.Materials.size(); ++index)
-	{
-		out << YAML::BeginMap;
-		EmitKeyValue(out, "MaterialIndex", uint64_t(index));
-		EmitMaterialTable(out, tiles.Materials[index]);
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+	uint64_t index = 0;
+	EmitMapSequence(out, "Materials", tiles.Materials, [&](const Ref<MaterialTable>& table) {
+		EmitKeyValue(out, "MaterialIndex", index++);
+		EmitMaterialTable(out, table);
+	});
 }
 
 void EmitText(YAML::Emitter& out, const TextComponent& text)
@@ -403,14 +376,7 @@ void EmitCompoundCollider(YAML::Emitter& out, const CompoundColliderComponent& c
 {
 	EmitKeyValue(out, "IncludeStaticChildColliders", compound.IncludeStaticChildColliders);
 	EmitKeyValue(out, "IsImmutable", compound.IsImmutable);
-	out << YAML::Key << "CompoundedColliderEntities" << YAML::Value << YAML::BeginSeq;
-	for (UUID member : compound.CompoundedColliderEntities)
-	{
-		out << YAML::BeginMap;
-		EmitKeyValue(out, "ID", member);
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+	EmitMapSequence(out, "CompoundedColliderEntities", compound.CompoundedColliderEntities, [&](UUID member) { EmitKeyValue(out, "ID", member); });
 }
 
 void EmitBoxCollider(YAML::Emitter& out, const BoxColliderComponent& collider)
@@ -505,17 +471,12 @@ void EmitPhysicsDecomposition(YAML::Emitter& out, const PhysicsDecompositionComp
 	EmitKeyValue(out, "ConvexPadding", decomposition.ConvexPadding);
 	EmitKeyValue(out, "ConvexMinOccupancy", decomposition.ConvexMinOccupancy);
 	EmitKeyValue(out, "ConvexAutoSubdivisions", decomposition.ConvexAutoSubdivisions);
-	out << YAML::Key << "ConvexDetailRegions" << YAML::Value << YAML::BeginSeq;
-	for (const Decomposition::DetailRegion& region : decomposition.ConvexDetailRegions)
-	{
-		out << YAML::BeginMap;
+	EmitMapSequence(out, "ConvexDetailRegions", decomposition.ConvexDetailRegions, [&](const Decomposition::DetailRegion& region) {
 		EmitKeyValue(out, "Center", region.Center);
 		EmitKeyValue(out, "HalfExtents", region.HalfExtents);
 		EmitKeyValue(out, "Rotation", region.Rotation);
 		EmitKeyValue(out, "ResolutionMultiplier", region.ResolutionMultiplier);
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+	});
 }
 
 void EmitMujocoJoint(YAML::Emitter& out, const MujocoJointComponent& joint)

@@ -12,6 +12,7 @@ namespace Vorna {
 namespace {
 
 using SceneYaml::EmitKeyValue;
+using SceneYaml::EmitMapSequence;
 using Registration = TimeManager::RunnerRegistration;
 using RunnerConfig = TimeManager::RunnerConfig;
 using BindSettings = SceneSettings::RunnerBindSettings;
@@ -31,17 +32,12 @@ void EmitName(YAML::Emitter& out, const char* key, const Table& table, E value)
 
 void EmitRunners(YAML::Emitter& out, const std::vector<RunnerConfig>& runners)
 {
-	out << YAML::Key << "TimeRunners" << YAML::Value << YAML::BeginSeq;
-	for (const RunnerConfig& runner : runners)
-	{
-		out << YAML::BeginMap;
+	EmitMapSequence(out, "TimeRunners", runners, [&](const RunnerConfig& runner) {
 		EmitKeyValue(out, "ID", runner.ID);
 		EmitKeyValue(out, "Name", runner.Name);
 		EmitKeyValue(out, "Frequency", runner.Frequency);
 		EmitKeyValue(out, "Locked", runner.Locked);
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+	});
 }
 
 // The six binding keys inside an open map.
@@ -110,26 +106,16 @@ void EmitObserverConfig(YAML::Emitter& out, const Data::DataConfig& config)
 	EmitKeyValue(out, "EnableRecordMasks", config.EnableRecordMasks);
 	EmitKeyValue(out, "EnableMaskJitter", config.EnableMaskJitter);
 	EmitKeyValue(out, "OutputDirectory", config.OutputDirectory);
-	out << YAML::Key << "Cameras" << YAML::Value << YAML::BeginSeq;
-	for (const Data::CameraConfig& camera : config.Cameras)
-	{
-		out << YAML::BeginMap;
+	EmitMapSequence(out, "Cameras", config.Cameras, [&](const Data::CameraConfig& camera) {
 		EmitKeyValue(out, "EntityID", camera.EntityID);
 		EmitKeyValue(out, "CameraName", camera.CameraName);
 		EmitKeyValue(out, "VideoWidth", camera.VideoWidth);
 		EmitKeyValue(out, "VideoHeight", camera.VideoHeight);
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
-	out << YAML::Key << "RegisteredTasks" << YAML::Value << YAML::BeginSeq;
-	for (const Data::TaskDefinition& task : config.RegisteredTasks)
-	{
-		out << YAML::BeginMap;
+	});
+	EmitMapSequence(out, "RegisteredTasks", config.RegisteredTasks, [&](const Data::TaskDefinition& task) {
 		EmitKeyValue(out, "Index", task.Index);
 		EmitKeyValue(out, "Description", task.Description);
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+	});
 	out << YAML::EndMap;
 }
 
