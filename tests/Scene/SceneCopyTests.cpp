@@ -1,5 +1,6 @@
 #include "Vorna/Scene/Scene.h"
 
+#include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/PhysicsComponents.h"
@@ -101,6 +102,23 @@ TEST_F(SceneCopyTest, CopiesComponentsAsIndependentValuesAndDropsTasks)
 	robot.GetComponent<MetadataComponent>().Data = "changed";
 	EXPECT_EQ(Robot.GetComponent<TransformComponent>().Translation.x, 1.0f);
 	EXPECT_EQ(Robot.GetComponent<MetadataComponent>().Data, "payload 7");
+}
+
+TEST_F(SceneCopyTest, AnimatedEntitiesRunTheirOwnGraphInThePlayCopy)
+{
+	auto shared = Ref<AnimationGraph::AnimationGraph>::Create(UUID(5), 3u);
+	Robot.AddComponent<AnimationComponent>().AnimationGraphInstance = shared;
+
+	Ref<Scene> copy = CopyForPlay();
+	const Ref<AnimationGraph::AnimationGraph>& played = copy->GetEntityWithUUID(Robot.GetUUID()).GetComponent<AnimationComponent>().AnimationGraphInstance;
+	ASSERT_TRUE(played);
+	EXPECT_NE(played, shared);
+	EXPECT_EQ(played->GetMeshHandle(), UUID(5));
+
+	played->RaiseEvent(Identifier("Step"));
+	EXPECT_EQ(played->GetQueuedEventCount(), 1u);
+	EXPECT_EQ(shared->GetQueuedEventCount(), 0u) << "playing never changes the edited scene's graph";
+	EXPECT_EQ(shared->GetReferenceCount(), 2u) << "held by the edited scene and this test, not by the copy";
 }
 
 TEST_F(SceneCopyTest, CopiesSettingsRunnersAndViewport)

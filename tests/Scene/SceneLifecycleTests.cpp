@@ -180,6 +180,14 @@ TEST_F(SceneLifecycleTest, EveryScriptExistsBeforeTheFirstOnCreate)
 	EXPECT_FALSE(ScriptEngine::GetInstance().GetSceneContext()) << "a stopped scene is not kept alive";
 }
 
+TEST_F(SceneLifecycleTest, AScriptAddedDuringPlayEndsWithoutAnInstance)
+{
+	GetScene().OnRuntimeStart();
+	CreateScripted(GetScene(), "Added", Mover);
+	GetScene().OnRuntimeStop();
+	EXPECT_TRUE(Host->Calls.empty());
+}
+
 TEST_F(SceneLifecycleTest, FreeStepsFrameTheFixedStepsOnlyWhenEnabled)
 {
 	CreateScripted(GetScene(), "A", Mover);

@@ -1,5 +1,10 @@
 #include "Vorna/Scene/Scene.h"
 
+#include "Vorna/Animation/AnimationGraph/AnimationGraph.h"
+#include "Vorna/Core/StepContext.h"
+#include "Vorna/Physics/CharacterController.h"
+#include "Vorna/Scene/AnimationComponents.h"
+
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/PhysicsComponents.h"
@@ -194,6 +199,70 @@ TEST_F(ScenePhysicsTest, RemovingAPrefabLinkUnregistersTheInstance)
 	EXPECT_THAT(GetScene().GetPrefabManager().GetInstances().at(prefab), ::testing::ElementsAre(second.GetUUID()));
 	GetScene().DestroyEntity(second);
 	EXPECT_TRUE(GetScene().GetPrefabManager().GetInstances().at(prefab).empty());
+}
+
+} // namespace Vorna
+
+namespace Vorna {
+
+namespace {
+
+// A character controller that keeps what it was asked to do.
+struct RecordingController : CharacterController
+{
+	void Move(const glm::vec3& displacement) override { Moved += displacement; }
+	void Rotate(const glm::quat& rotation) override { Rotations.push_back(rotation); }
+	glm::vec3 Moved{ 0.0f };
+	std::vector<glm::quat> Rotations;
+};
+
+// A world that gives every character controller component a recording controller.
+class ControllerWorld : public TestSupport::RecordingPhysicsScene
+{
+public:
+	using RecordingPhysicsScene::RecordingPhysicsScene;
+	Ref<CharacterController> CreateCharacterController(Entity entity) override
+	{
+		auto controller = Ref<RecordingController>::Create();
+		m_CharacterControllers[entity.GetUUID()] = controller;
+		Controllers[entity.GetUUID()] = controller;
+		return controller;
+	}
+	std::unordered_map<UUID, Ref<RecordingController>> Controllers;
+};
+
+} // namespace
+
+TEST_F(ScenePhysicsTest, RootMotionInPlayGoesToTheControllerOrIsDroppedForBodies)
+{
+	Ref<ControllerWorld> world;
+	PhysicsSystem::SetSceneFactory([&](const Ref<Scene>&) {
+		world = Ref<ControllerWorld>::Create(PhysicsCalls);
+		return Ref<PhysicsScene>(world);
+	});
+
+	auto makeAnimated = [&](const char* name) {
+		Entity entity = GetScene().CreateEntity(name);
+		AnimationComponent& animation = entity.AddComponent<AnimationComponent>();
+		animation.AnimationGraphInstance = Ref<AnimationGraph::AnimationGraph>::Create(UUID(1), 1u);
+		animation.BoneEntityIds = { GetScene().CreateEntity(std::string(name) + " bone").GetUUID() };
+		animation.RootBoneTransform = glm::mat3(1.0f);
+		return entity;
+	};
+	Entity walker = makeAnimated("Walker");
+	Entity crate = makeAnimated("Crate");
+	GetScene().OnRuntimeStart();
+	ASSERT_TRUE(world);
+	// Added while playing, so the world makes the controller and the body at once.
+	walker.AddComponent<CharacterControllerComponent>();
+	crate.AddComponent<RigidBodyComponent>();
+	for (Entity entity : { walker, crate })
+		entity.GetComponent<AnimationComponent>().AnimationGraphInstance->GetOutputPose().RootMotion = { { 1.0f, 0.0f, 2.0f }, 1.0f, { 1, 0, 0, 0 } };
+	GetScene().UpdateAnimationShim(StepContext{ 20'000'000 });
+
+	EXPECT_EQ(world->Controllers.at(walker.GetUUID())->Moved, glm::vec3(1.0f, 0.0f, 2.0f));
+	EXPECT_EQ(walker.GetComponent<TransformComponent>().Translation, glm::vec3(0.0f)) << "the controller moves the walker";
+	EXPECT_EQ(crate.GetComponent<TransformComponent>().Translation, glm::vec3(0.0f)) << "a body owns its transform";
 }
 
 } // namespace Vorna

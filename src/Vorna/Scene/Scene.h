@@ -283,6 +283,10 @@ public:
 	// `entity`: it turns root motion from the root bone's parent space into `entity`'s children's
 	// space. Identity without bones, for an unknown root bone or one without parent.
 	glm::mat3 FindRootBoneTransform(Entity entity, const std::vector<UUID>& boneEntityIds) const;
+	// Gives `target` (which must have an animation component) an animation graph instance of its
+	// own in place of the one it shares with `source`, so running one never advances the other.
+	// Until graph assets build instances, the new instance starts as a copy of the shared one.
+	void DuplicateAnimationInstance(Entity target, Entity source);
 	// Makes the robot controller of `entity` (valid; fatal otherwise) a new motion graph instance on
 	// the entity's current MuJoCo instance, keeping its input values. Nothing changes when the
 	// entity has no controller, the graph is not compiled or there is no MuJoCo instance.

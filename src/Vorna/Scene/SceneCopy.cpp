@@ -3,6 +3,7 @@
 #include "Vorna/Scene/Scene.h"
 
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
+#include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/ComponentTypeList.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
@@ -79,11 +80,14 @@ void Scene::CopyTo(Ref<Scene>& target, EntityDomain domain)
 
 	copy.SetViewportBounds(m_ViewportLeft, m_ViewportTop, m_ViewportRight, m_ViewportBottom);
 
-	// The root-bone transform is a product of the copy's own entities, so the copy computes it.
+	// Each animated entity of the copy runs its own graph instance; the root-bone transform is a
+	// product of the copy's own entities, so the copy computes it.
 	for (ECS::EntityHandle handle : copy.m_Registry.view<AnimationComponent>())
 	{
+		const Entity target(handle, &copy);
+		copy.DuplicateAnimationInstance(target, Entity());
 		AnimationComponent& animation = copy.m_Registry.get<AnimationComponent>(handle);
-		animation.RootBoneTransform = copy.FindRootBoneTransform(Entity(handle, &copy), animation.BoneEntityIds);
+		animation.RootBoneTransform = copy.FindRootBoneTransform(target, animation.BoneEntityIds);
 	}
 
 	// The copy compiles its own MuJoCo instances; the entries its construction hook made for the
@@ -95,6 +99,16 @@ void Scene::CopyTo(Ref<Scene>& target, EntityDomain domain)
 	}
 
 	m_ScriptStorage.CopyTo(copy.m_ScriptStorage, copy);
+}
+
+void Scene::DuplicateAnimationInstance(Entity target, Entity)
+{
+	AnimationComponent& animation = target.GetComponent<AnimationComponent>();
+	if (!animation.AnimationGraphInstance)
+		return;
+	// The instance's state (clock, pose, queued events) is copied; the copy is a new object with a
+	// reference count of its own.
+	animation.AnimationGraphInstance = Ref<AnimationGraph::AnimationGraph>::Create(*animation.AnimationGraphInstance);
 }
 
 } // namespace Vorna

@@ -554,11 +554,11 @@ void Scene::StopScripts()
 			continue;
 		Entity entity(handle, this);
 		ScriptComponent& script = m_Registry.get<ScriptComponent>(handle);
-		if (!engine.IsValidScript(entity.Domain(), script.ScriptID))
+		// A script added while playing never got an instance; it has nothing to end.
+		if (!engine.IsValidScript(entity.Domain(), script.ScriptID) || !script.ManagedInstance)
 			continue;
 		const UUID id = entity.GetUUID();
-		VN_CORE_VERIFY(m_ScriptStorage.HasEntityStorage(id));
-		VN_CORE_VERIFY(script.ManagedInstance, "Script of entity '{}' has no instance", entity.Name());
+		VN_CORE_VERIFY(m_ScriptStorage.HasEntityStorage(id), "Script of entity '{}' has an instance but no storage", entity.Name());
 		script.ManagedInstance.InvokeMethod("OnDestroy");
 		engine.DestroyInstance(id, m_ScriptStorage);
 		script.ManagedInstance = {};
