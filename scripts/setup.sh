@@ -14,6 +14,7 @@ APT_PACKAGES=(
   libyaml-cpp-dev libcurl4-openssl-dev libssl-dev libglm-dev libglfw3-dev libstb-dev
   wget zip unzip
   libsimdjson-dev
+  libbox2d-dev
 )
 
 SUDO=""

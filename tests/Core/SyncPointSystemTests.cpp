@@ -38,31 +38,37 @@ protected:
 	void SetUp() override
 	{
 		Log::Init();
-		m_Observer.ObservedScene = &m_Scene;
+		m_Observer.ObservedScene = m_Scene.Raw();
 	}
-	void TearDown() override { Log::Shutdown(); }
+	void TearDown() override
+	{
+		if (m_Scene->IsPlaying())
+			m_Scene->OnRuntimeStop();
+		m_Scene = nullptr;
+		Log::Shutdown();
+	}
 
 	void StartPlayWithObserverOnRobot()
 	{
-		m_Scene.OnRuntimeStart();
+		m_Scene->OnRuntimeStart();
 		auto registration = TimeManager::RunnerRegistration::FromMember<SyncObserver, &SyncObserver::OnStep>(&m_Observer, { "Robot", 50.0 }, TimeManager::PhaseID::Control, 0);
-		ASSERT_TRUE(m_Scene.GetTimeManager().RegisterWithRunner(registration));
+		ASSERT_TRUE(m_Scene->GetTimeManager().RegisterWithRunner(registration));
 	}
 
 	// Steps until the simulated clock reaches the time.
 	void StepUntil(int64_t nanoseconds)
 	{
-		while (m_Scene.GetTimeManager().GetSimulatedClock() < nanoseconds)
-			m_Scene.GetTimeManager().DeterministicStep();
+		while (m_Scene->GetTimeManager().GetSimulatedClock() < nanoseconds)
+			m_Scene->GetTimeManager().DeterministicStep();
 	}
 
-	Scene m_Scene;
+	Ref<Scene> m_Scene = Ref<Scene>::Create();
 	SyncObserver m_Observer;
 };
 
 TEST_F(SyncPointSystemTest, EveryFifthFiftyHertzStepIsASyncPoint)
 {
-	SyncPointSystem& sync = m_Scene.GetSyncPointSystem();
+	SyncPointSystem& sync = m_Scene->GetSyncPointSystem();
 	EXPECT_FALSE(sync.IsAtSyncPoint());
 	EXPECT_EQ(sync.GetTickCount(), 0u);
 
@@ -87,17 +93,17 @@ TEST_F(SyncPointSystemTest, ResetForgetsTicks)
 {
 	StartPlayWithObserverOnRobot();
 	StepUntil(100'000'000);
-	ASSERT_EQ(m_Scene.GetSyncPointSystem().GetTickCount(), 1u);
+	ASSERT_EQ(m_Scene->GetSyncPointSystem().GetTickCount(), 1u);
 
-	m_Scene.GetSyncPointSystem().Reset();
-	EXPECT_EQ(m_Scene.GetSyncPointSystem().GetTickCount(), 0u);
-	EXPECT_EQ(m_Scene.GetSyncPointSystem().GetSyncPoint(), -1);
-	EXPECT_FALSE(m_Scene.GetSyncPointSystem().IsAtSyncPoint());
+	m_Scene->GetSyncPointSystem().Reset();
+	EXPECT_EQ(m_Scene->GetSyncPointSystem().GetTickCount(), 0u);
+	EXPECT_EQ(m_Scene->GetSyncPointSystem().GetSyncPoint(), -1);
+	EXPECT_FALSE(m_Scene->GetSyncPointSystem().IsAtSyncPoint());
 }
 
 TEST_F(SyncPointSystemTest, TickAtSimulatedTimeZeroIsASyncPoint)
 {
-	SyncPointSystem& sync = m_Scene.GetSyncPointSystem();
+	SyncPointSystem& sync = m_Scene->GetSyncPointSystem();
 	sync.OnTick({});
 	EXPECT_EQ(sync.GetSyncPoint(), 0);
 	EXPECT_TRUE(sync.IsAtSyncPoint());
@@ -105,13 +111,13 @@ TEST_F(SyncPointSystemTest, TickAtSimulatedTimeZeroIsASyncPoint)
 
 TEST_F(SyncPointSystemTest, DisabledSettingBindsNothing)
 {
-	m_Scene.GetSettings().UpdateSyncPointSystemSettings.Enabled = false;
+	m_Scene->GetSettings().UpdateSyncPointSystemSettings.Enabled = false;
 	StartPlayWithObserverOnRobot();
 	StepUntil(300'000'000);
 
-	EXPECT_EQ(m_Scene.GetSyncPointSystem().GetSyncHz(), 0.0);
-	EXPECT_EQ(m_Scene.GetSyncPointSystem().GetTickCount(), 0u);
-	EXPECT_FALSE(m_Scene.GetTimeManager().HasRunner("SyncPoint"));
+	EXPECT_EQ(m_Scene->GetSyncPointSystem().GetSyncHz(), 0.0);
+	EXPECT_EQ(m_Scene->GetSyncPointSystem().GetTickCount(), 0u);
+	EXPECT_FALSE(m_Scene->GetTimeManager().HasRunner("SyncPoint"));
 }
 
 } // namespace Vorna

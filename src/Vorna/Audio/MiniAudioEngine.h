@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Vorna/Core/Ref.h"
 #include "Vorna/Core/UUID.h"
 
 #include <mutex>
 
 namespace Vorna {
+
+class Scene;
 
 // The audio engine, as far as the application and the project need it. Its audio thread and
 // miniaudio device come with the audio subsystem; until then it holds the user configuration that
@@ -28,6 +31,8 @@ public:
 	// Queues the release of everything the engine holds for a scene that is going away; returns at
 	// once. Main thread.
 	static void OnSceneDestruct(UUID) {}
+	// Stops all sounds and switches the engine to the scene. Main thread.
+	static void SetSceneContext(const Ref<Scene>&) {}
 
 	// A project became active: stops every sound and loads the project's sound bank. Main thread.
 	void OnProjectLoaded() {}

@@ -30,10 +30,10 @@ void SyncPointSystem::Reset()
 
 double SyncPointSystem::GetSyncHz() const
 {
-	const SceneSettings::SyncPointSettings& settings = m_Scene->GetSettings().UpdateSyncPointSystemSettings;
+	const SceneSettings::RunnerBindSettings& settings = m_Scene->GetSettings().UpdateSyncPointSystemSettings;
 	if (!settings.Enabled)
 		return 0.0;
-	return m_Scene->GetTimeManager().GetRunnerFrequencyHz(settings.Runner.ID);
+	return m_Scene->GetTimeManager().GetRunnerFrequencyHz(settings.Registration.RunnerID);
 }
 
 } // namespace Vorna

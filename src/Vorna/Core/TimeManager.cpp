@@ -347,12 +347,28 @@ int64_t TimeManager::NextDueIn() const
 	return next;
 }
 
-void TimeManager::DeterministicStep()
+uint32_t TimeManager::DueRunners(int64_t dueIn) const
+{
+	uint32_t mask = 0;
+	for (size_t slot = 0; slot < m_RunnerCount; ++slot)
+	{
+		const FixedTimestepRunner& runner = m_Runners[slot].Runner;
+		if (runner.GetAccumulator() + dueIn >= runner.GetCurrentStepLength())
+			mask |= 1u << slot;
+	}
+	return mask;
+}
+
+bool TimeManager::DeterministicStep()
 {
 	if (m_RunnerCount == 0)
-		return;
+		return true;
 
 	const int64_t dueIn = NextDueIn();
+	m_StepHeld = m_StepGate && !m_StepGate(DueRunners(dueIn));
+	if (m_StepHeld)
+		return false;
+
 	std::array<StepContext, MaxRunners> contexts;
 	uint32_t steppedMask = 0;
 	for (size_t slot = 0; slot < m_RunnerCount; ++slot)
@@ -374,6 +390,7 @@ void TimeManager::DeterministicStep()
 		}
 	}
 	m_SimulatedClock += dueIn;
+	return true;
 }
 
 void TimeManager::FreeUpdatePhase(FreePhaseID phase, Timestep timestep)
@@ -426,6 +443,7 @@ bool TimeManager::ExceededFrameCap(int64_t elapsed) const
 
 bool TimeManager::StepWithinBudget(const FrameStart& frame)
 {
+	m_StepHeld = false;
 	int64_t elapsed = 0;
 	bool caughtUp = false;
 	while (elapsed < frame.Budget)
@@ -435,9 +453,9 @@ bool TimeManager::StepWithinBudget(const FrameStart& frame)
 			caughtUp = true;
 			break;
 		}
-		DeterministicStep();
+		const bool stepped = DeterministicStep();
 		elapsed = m_Clock() - frame.Now;
-		if (ExceededFrameCap(elapsed))
+		if (!stepped || ExceededFrameCap(elapsed))
 			break;
 	}
 	m_SteppingTime = elapsed;
@@ -447,6 +465,9 @@ bool TimeManager::StepWithinBudget(const FrameStart& frame)
 void TimeManager::StepRealtime(const FrameStart& frame)
 {
 	const bool caughtUp = StepWithinBudget(frame);
+	// A held step waits for its gate; the time it waits is not skipped.
+	if (m_StepHeld)
+		return;
 
 	// Real time that was not simulated is handed to the runners without running their phases;
 	// each keeps at most three steps of it as a backlog and the rest is dropped.
@@ -466,10 +487,11 @@ void TimeManager::StepUncapped(const FrameStart& frame)
 	const size_t batch = m_StrictUI ? 1 : UncappedBatchSize;
 	int64_t elapsed = 0;
 	// Without runners a step does nothing, so spinning until the budget runs out would only burn it.
-	while (elapsed < frame.Budget && m_RunnerCount > 0)
+	bool held = false;
+	while (elapsed < frame.Budget && m_RunnerCount > 0 && !held)
 	{
-		for (size_t i = 0; i < batch; ++i)
-			DeterministicStep();
+		for (size_t i = 0; i < batch && !held; ++i)
+			held = !DeterministicStep();
 		elapsed = m_Clock() - frame.Now;
 		if (ExceededFrameCap(elapsed))
 			break;

@@ -55,6 +55,9 @@ public:
 	using FreeCallback = std::function<void(const StepContext&)>;
 	// Monotonic time in nanoseconds; frame budgets are measured with it.
 	using Clock = std::function<int64_t()>;
+	// Asked before a deterministic step with the bit mask of the runner slots due in it; false
+	// holds the step. Lock-step with an outside client gates steps this way.
+	using StepGate = std::function<bool(uint32_t dueRunners)>;
 
 	// A runner as settings, scene files and SetRunnerConfigurations see it.
 	struct RunnerConfig
@@ -192,8 +195,9 @@ public:
 	void RebuildPhasePermutations(PhaseID phase);
 	void RebuildAllPhasePermutations();
 
-	// One step of whatever runner or runners are due next; nothing without runners.
-	void DeterministicStep();
+	// One step of whatever runner or runners are due next; nothing without runners. Returns false
+	// when the step gate held the step: nothing advanced, and frame stepping ends until next frame.
+	bool DeterministicStep();
 	// Calls a free phase's callbacks with the frame's length.
 	void FreeUpdatePhase(FreePhaseID phase, Timestep timestep);
 
@@ -207,6 +211,8 @@ public:
 	void SetFreePhasesEnabled(bool enabled) { m_FreePhasesEnabled = enabled; }
 	// Replaces the clock that budgets are measured with (tests drive a fake one).
 	void SetClock(Clock clock) { m_Clock = std::move(clock); }
+	// Installs the gate asked before every deterministic step; empty lets every step through.
+	void SetStepGate(StepGate gate) { m_StepGate = std::move(gate); }
 	Scene* GetOwner() const { return m_Owner; }
 
 private:
@@ -228,6 +234,8 @@ private:
 	void RunFreePhase(FreePhaseID phase, int64_t frameLength);
 	// Time until the next runner is due (ns); 0 or negative when one already holds a full step.
 	int64_t NextDueIn() const;
+	// The runner slots that a step of `dueIn` ns makes step.
+	uint32_t DueRunners(int64_t dueIn) const;
 	void TuneSlot(uint8_t slot, double frequency);
 	void InsertRegistration(uint8_t runner, const RunnerRegistration& registration);
 	bool ExceededFrameCap(int64_t elapsed) const;
@@ -257,6 +265,8 @@ private:
 	bool m_FreePhasesEnabled = true;
 
 	Clock m_Clock;
+	StepGate m_StepGate;
+	bool m_StepHeld = false; // the latest deterministic step was held by the gate
 };
 
 } // namespace Vorna

@@ -1,7 +1,14 @@
 #include "Vorna/Physics/PhysicsSystem.h"
 
+#include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Physics/MeshColliderAsset.h"
+#include "Vorna/Physics/PhysicsScene.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/PhysicsComponents.h"
+
+#include <atomic>
 
 namespace Vorna {
 
@@ -9,7 +16,19 @@ namespace {
 // Main thread only.
 std::unique_ptr<PhysicsAPI> s_PhysicsAPI;
 PhysicsSystem::BackendFactory s_BackendFactory;
+PhysicsSystem::SceneFactory s_SceneFactory;
 PhysicsSettings s_PhysicsSettings;
+
+void WarnOnceAboutMissingBackEnd(Scene& scene)
+{
+	static std::atomic<bool> s_Warned = false;
+	const size_t bodies = scene.GetRegistry().storage<RigidBodyComponent>().size();
+	const size_t controllers = scene.GetRegistry().storage<CharacterControllerComponent>().size();
+	if ((bodies == 0 && controllers == 0) || s_Warned.exchange(true))
+		return;
+	VN_CORE_WARN_TAG("Physics", "Jolt physics is not part of this build: the {} rigid bodies and {} character controllers of scene '{}' do not simulate",
+		bodies, controllers, scene.GetName());
+}
 } // namespace
 
 void PhysicsSystem::Init()
@@ -51,6 +70,27 @@ PhysicsSettings& PhysicsSystem::GetSettings()
 void PhysicsSystem::SetBackendFactory(BackendFactory factory)
 {
 	s_BackendFactory = std::move(factory);
+}
+
+Ref<PhysicsScene> PhysicsSystem::CreatePhysicsScene(const Ref<Scene>& scene)
+{
+	if (s_SceneFactory)
+		return s_SceneFactory(scene);
+	WarnOnceAboutMissingBackEnd(*scene);
+	return Ref<PhysicsScene>::Create();
+}
+
+void PhysicsSystem::SetSceneFactory(SceneFactory factory)
+{
+	s_SceneFactory = std::move(factory);
+}
+
+Ref<MeshColliderAsset> PhysicsSystem::GetOrCreateColliderAsset(Entity entity, MeshColliderComponent& component)
+{
+	if (Ref<MeshColliderAsset> collider = AssetManager::GetAsset<MeshColliderAsset>(component.ColliderHandle))
+		return collider;
+	VN_CORE_WARN_TAG("Physics", "Mesh collider {} of entity '{}' is not available", component.ColliderHandle, entity.Name());
+	return nullptr;
 }
 
 } // namespace Vorna

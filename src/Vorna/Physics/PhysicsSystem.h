@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vorna/Core/Ref.h"
 #include "Vorna/Physics/PhysicsAPI.h"
 #include "Vorna/Physics/PhysicsSettings.h"
 
@@ -8,12 +9,21 @@
 
 namespace Vorna {
 
-// The single entry to 3D physics: owns the back end while a project is active and the physics
-// settings of the project. Main thread.
+class Entity;
+class MeshColliderAsset;
+class PhysicsScene;
+class Scene;
+struct MeshColliderComponent;
+
+// The single entry to 3D physics: owns the back end while a project is active, the physics
+// settings of the project, and makes the physics world of every scene that starts to run. Jolt is
+// not part of this build (no Debian package), so those worlds are bare ones that simulate nothing;
+// scenes say so when they hold bodies. Main thread.
 class PhysicsSystem
 {
 public:
 	using BackendFactory = std::function<std::unique_ptr<PhysicsAPI>()>;
+	using SceneFactory = std::function<Ref<PhysicsScene>(const Ref<Scene>&)>;
 
 	// Creates and initialises the back end chosen by PhysicsAPI::Current(). A choice without a back
 	// end logs "Unknown PhysicsAPI" and leaves physics without one, as does Jolt while no factory
@@ -30,6 +40,17 @@ public:
 	// Registers how the Jolt back end is made; an empty factory removes it. Main thread, while
 	// physics is not initialised.
 	static void SetBackendFactory(BackendFactory factory);
+
+	// The physics world of a scene that starts to run: the installed scene factory's, else a bare
+	// world, which warns once per process when the scene has rigid bodies or character controllers.
+	static Ref<PhysicsScene> CreatePhysicsScene(const Ref<Scene>& scene);
+	// Replaces the maker of physics worlds (the physics back end, or a test's); empty restores the bare world.
+	static void SetSceneFactory(SceneFactory factory);
+
+	// The collider asset named by the component's ColliderHandle, or null when the asset manager
+	// cannot provide it; building a collider from the entity's mesh and cooking it come with the
+	// physics back end.
+	static Ref<MeshColliderAsset> GetOrCreateColliderAsset(Entity entity, MeshColliderComponent& component);
 };
 
 } // namespace Vorna

@@ -3,11 +3,16 @@
 #include "Vorna/Audio/MiniAudioEngine.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/SyncPointSystem.h"
+#include "Vorna/Data/GrpcStepSystem.h"
+#include "Vorna/Data/Observer.h"
 #include "Vorna/Editor/SelectionManager.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h" // the instance list releases its references
+#include "Vorna/Scene/AudioComponents.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/PrefabManager.h"
+#include "Vorna/Scene/ScriptComponent.h"
 
 #include <algorithm>
 #include <mutex>
@@ -35,8 +40,9 @@ ActiveScenes& GetActiveScenes()
 } // namespace
 
 Scene::Scene(const std::string& name, bool isEditorScene, bool initialize)
-	: m_SceneID(UUID()), m_TimeManager(this), m_SceneSettings(std::make_unique<SceneSettings>()),
-	  m_SyncPointSystem(std::make_unique<SyncPointSystem>(this)), m_Name(name), m_IsEditorScene(isEditorScene)
+	: m_SceneID(UUID()), m_TimeManager(this), m_SceneSettings(std::make_unique<SceneSettings>(SceneSettings::Default())),
+	  m_Observer(std::make_unique<Data::Observer>(this)), m_SyncPointSystem(std::make_unique<SyncPointSystem>(this)),
+	  m_GrpcStepSystem(std::make_unique<GrpcStepSystem>(this)), m_Name(name), m_IsEditorScene(isEditorScene)
 {
 	m_SceneEntity = m_Registry.create();
 	m_Registry.emplace<SceneComponent>(m_SceneEntity, m_SceneID);
@@ -51,6 +57,7 @@ Scene::Scene(const std::string& name, bool isEditorScene, bool initialize)
 
 	if (initialize)
 	{
+		ConnectComponentHooks();
 		ConnectMujocoHooks();
 		InitTimeRunners();
 	}
@@ -73,6 +80,7 @@ Scene::~Scene()
 		DestroyEntity(Entity(ids.packed().back(), this), true, false);
 
 	m_Registry.clear();
+	DisconnectComponentHooks();
 
 	{
 		ActiveScenes& active = GetActiveScenes();
@@ -93,48 +101,6 @@ Ref<Scene> Scene::GetScene(UUID sceneID)
 Ref<Scene> Scene::CreateEmpty()
 {
 	return Ref<Scene>::Create("Empty", false, false);
-}
-
-void Scene::InitTimeRunners()
-{
-	m_TimeManager.GetOrCreateRunner(50.0, "Robot");
-	m_TimeManager.GetOrCreateRunner(30.0, "Capture");
-}
-
-void Scene::OnRuntimeStart()
-{
-	m_SyncPointSystem->Reset();
-	BindOnRuntimeStartCallbacks();
-}
-
-void Scene::BindOnRuntimeStartCallbacks()
-{
-	m_TimeManager.PausePhaseCaching();
-	if (!m_SceneSettings->Runners.empty())
-		m_TimeManager.SetRunnerConfigurations(m_SceneSettings->Runners);
-
-	SceneSettings::SyncPointSettings& sync = m_SceneSettings->UpdateSyncPointSystemSettings;
-	if (sync.Enabled)
-	{
-		auto registration = TimeManager::RunnerRegistration::FromMember<Scene, &Scene::UpdateSyncPointSystem>(this, sync.Runner, sync.Phase, sync.Priority);
-		const bool bound = m_TimeManager.RegisterWithRunner(registration);
-		sync.Runner.ID = registration.RunnerID;
-		if (bound)
-			VN_CORE_INFO_TAG("Sync", "SyncPointSystem bound: runner='{}' id={} requestedHz={} actualHz={}", sync.Runner.Name, sync.Runner.ID, sync.Runner.Frequency, m_TimeManager.GetRunnerFrequencyHz(sync.Runner.ID));
-		else
-			VN_CORE_ERROR_TAG("Sync", "SyncPointSystem not bound: no runner slot is left for runner '{}'", sync.Runner.Name);
-	}
-	m_TimeManager.ResumePhaseCaching();
-}
-
-void Scene::OnUpdateRuntime(Timestep timestep)
-{
-	m_TimeManager.OnFrame(timestep);
-}
-
-void Scene::UpdateSyncPointSystem(const StepContext& context)
-{
-	m_SyncPointSystem->OnTick(context);
 }
 
 void Scene::OnSceneTransition(UUID sceneAsset)
@@ -213,6 +179,9 @@ void Scene::DestroyEntity(Entity entity, bool excludeChildren, bool first)
 	if (entity.GetScene() != this || !entity.IsValid())
 		return;
 
+	if (first)
+		NotifyOnDestroy(entity, !excludeChildren, false);
+
 	if (!excludeChildren)
 	{
 		// By position and looked up afresh each time: destroying a child may move this entity's
@@ -243,6 +212,11 @@ void Scene::DestroyEntity(Entity entity, bool excludeChildren, bool first)
 
 	// Hooked components go first, while the entity still has its identity and transform.
 	entity.RemoveComponentIfExists<PrefabComponent>();
+	entity.RemoveComponentIfExists<ScriptComponent>();
+	entity.RemoveComponentIfExists<AudioComponent>();
+	entity.RemoveComponentIfExists<RigidBody2DComponent>();
+	entity.RemoveComponentIfExists<RigidBodyComponent>();
+	entity.RemoveComponentIfExists<CharacterControllerComponent>();
 
 	m_Registry.destroy(entity.GetHandle());
 
@@ -251,10 +225,42 @@ void Scene::DestroyEntity(Entity entity, bool excludeChildren, bool first)
 		m_EntityIDMap.erase(it);
 }
 
+void Scene::NotifyOnDestroy(Entity entity, bool notifyChildren, bool childrenFirst)
+{
+	auto notifyChildrenOf = [&] {
+		if (!notifyChildren)
+			return;
+		for (size_t i = 0; i < entity.Children().size(); ++i)
+		{
+			if (Entity child = TryGetEntityWithUUID(entity.Children()[i]))
+				NotifyOnDestroy(child, notifyChildren, childrenFirst);
+		}
+	};
+
+	if (childrenFirst)
+		notifyChildrenOf();
+	if (!m_IsEditorScene)
+	{
+		const ScriptComponent* script = entity.TryGetComponent<ScriptComponent>();
+		if (script && script->ManagedInstance)
+			script->ManagedInstance.InvokeMethod("OnDestroyInternal");
+	}
+	if (!childrenFirst)
+		notifyChildrenOf();
+}
+
 void Scene::DestroyEntity(UUID entityID, bool excludeChildren, bool first)
 {
 	if (Entity entity = TryGetEntityWithUUID(entityID))
 		DestroyEntity(entity, excludeChildren, first);
+}
+
+void Scene::SetViewportBounds(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+	m_ViewportLeft = left;
+	m_ViewportTop = top;
+	m_ViewportRight = right;
+	m_ViewportBottom = bottom;
 }
 
 void Scene::SubmitToDestroyEntity(Entity entity)

@@ -9,6 +9,7 @@
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/EntityDomain.h"
 #include "Vorna/Scene/SceneSettings.h"
+#include "Vorna/Script/ScriptStorage.h"
 
 #include <glm/fwd.hpp>
 #include <glm/mat3x3.hpp>
@@ -20,19 +21,27 @@
 #include <unordered_map>
 #include <vector>
 
+class b2World;
+
 namespace Vorna {
 
 class Event;
-struct BoneTransform;
+class GrpcStepSystem;
 class Identifier;
 class MeshSource;
 class MujocoSceneAsset;
 class MujocoSceneInstance;
+class PhysicsScene;
 class PrefabManager;
 class SyncPointSystem;
+struct BoneTransform;
 struct MujocoCompileProgress;
 struct StepContext;
 struct TransformComponent;
+
+namespace Data {
+class Observer;
+}
 
 // The world the editor edits, simulates, renders and saves: an entity registry with the scene's
 // own bookkeeping around it, and an asset of type Scene (handle 0 until the asset system gives it one). Every live scene is listed by its UUID in one process-wide table, so
@@ -60,19 +69,83 @@ public:
 	static constexpr AssetType GetStaticType() { return AssetType::Scene; }
 	AssetType GetAssetType() const override { return GetStaticType(); }
 
-	// --- Time runners and play -------------------------------------------------------------------
+	// --- Play and simulation (the copy, the runners and step phases, the physics worlds) ---------
+
+	// Fills `target`, a freshly constructed scene, with this scene's settings, runners, prefab
+	// instances and the entities of exactly `domain` with their components and script storage.
+	// Tasks are not copied; runtime objects (bodies, fixtures) are left empty. Main thread.
+	void CopyTo(Ref<Scene>& target, EntityDomain domain);
+
+	// Starts Play: binds the step phases, creates the physics worlds, the audio scene and the script
+	// instances, and sends the start events to the application. Main thread.
+	void OnRuntimeStart();
+	// Stops Play: closes the external action gate first, then ends recording, scripts, audio and the
+	// physics worlds, and sends the stop events. Main thread.
+	void OnRuntimeStop();
+	// Starts Simulate: physics worlds and start events only; no step phases, scripts or audio.
+	void OnSimulationStart();
+	void OnSimulationStop();
 
 	// Creates the scene's standard runners, "Robot" (50 Hz) then "Capture" (30 Hz).
 	void InitTimeRunners();
-	// Prepares play: forgets earlier sync points and binds the play callbacks.
-	void OnRuntimeStart();
-	// Registers what runs during play: the runner table of the settings (when not empty) and the
-	// sync-point system on its runner (logged under "Sync"; an error when no runner slot is left).
+	// Registers the step members on the runners the settings name (called by OnRuntimeStart).
 	void BindOnRuntimeStartCallbacks();
-	// Play-mode frame: hands the frame to the time manager.
+	// Play and Simulate frame: hands the frame to the time manager.
 	void OnUpdateRuntime(Timestep timestep);
+	// Edit-mode frame: the animation and robot-controller passes, each when its editor flag is set,
+	// as a non-runtime step of the frame's length.
+	void OnUpdateEditor(Timestep timestep);
+
+	// Step members, registered by BindOnRuntimeStartCallbacks.
+	void UpdateScriptsOnPreUpdate(const StepContext& step);
+	void UpdateScriptsOnUpdate(const StepContext& step);
+	void UpdateScriptsOnPhysicsUpdate(const StepContext& step);
+	// After the scripts' pass, runs the work deferred to the end of the step (entity destruction).
+	void UpdateScriptsOnLateUpdate(const StepContext& step);
+	void UpdateScriptsOnPostUpdate(const StepContext& step);
+	void UpdateFreeScriptsPreAcquisition(const StepContext& step);
+	void UpdateFreeScriptsPostExport(const StepContext& step);
+	void UpdateAudioSceneSubsystem(const StepContext& step);
+	// Consumes the outside client's action for this step while the external action gate is open
+	// (a step of the gated runner does not start without one).
+	void UpdateExternalActionGate(const StepContext& step);
+	void UpdateBox2DPhysics(const StepContext& step);
+	void Update2DPhysicsTransforms(const StepContext& step);
+	void UpdateJoltAcquisition(const StepContext& step);
+	void UpdateJoltControl(const StepContext& step);
+	void UpdateJoltPhysics(const StepContext& step);
+	void UpdateJoltValidation(const StepContext& step);
+	void UpdateJoltExport(const StepContext& step);
+	// MuJoCo, phase by phase (Quality_PhaseSeparated), one step per call (Balance_TrueSteps) or the
+	// substeps in one call (Performance_Substeps); each walks the MuJoCo instance list in order.
+	void UpdateMujocoAcquisitionPrep(const StepContext& step);
+	void UpdateMujocoAcquisition(const StepContext& step);
+	void UpdateMujocoControl(const StepContext& step);
+	void UpdateMujocoPhysics(const StepContext& step);
+	void UpdateMujocoExport(const StepContext& step);
+	void UpdateMujocoSingle(const StepContext& step);
+	void UpdateMujocoSubsteps(const StepContext& step);
+	void UpdateObserverData(const StepContext& step);
+	void UpdateObserverVideo(const StepContext& step);
 	// The sync-point system's step function.
-	void UpdateSyncPointSystem(const StepContext& context);
+	void UpdateSyncPointSystem(const StepContext& step);
+	void UpdateGrpcStepCapture(const StepContext& step);
+
+	// Calls `methodName` with the step in seconds on every live script while playing, after ticking
+	// the managed timer. Scripts may destroy entities meanwhile. When `outMilliseconds` is given it
+	// receives the pass's duration.
+	void InvokeCSharpUpdateCallbacks(const StepContext& step, const char* methodName, float* outMilliseconds);
+
+	// Physics worlds on the scene entity, between start and stop.
+	void CreatePhysicsScene();
+	// The 3D physics world, or null when the scene is not running.
+	Ref<PhysicsScene> GetPhysicsScene() const;
+	void DestroyPhysicsScene();
+	// Creates the Box2D world with a body per 2D rigid body and its fixtures.
+	void CreateBox2DWorld();
+	// The Box2D world; fatal when the scene is not running.
+	b2World* GetBox2DWorld();
+	void DestroyBox2DWorld();
 
 	// Asks the transition callback to load another scene; logs a warning when none is set.
 	void OnSceneTransition(UUID sceneAsset);
@@ -108,6 +181,9 @@ public:
 	void DestroyEntity(Entity entity, bool excludeChildren = false, bool first = true);
 	// The same for the entity with this UUID; nothing when the scene has no such UUID.
 	void DestroyEntity(UUID entityID, bool excludeChildren = false, bool first = true);
+	// Tells the entity's live script, and those of its subtree when `notifyChildren`, that the
+	// entity is about to go ("OnDestroyInternal"); editor scenes tell nobody.
+	void NotifyOnDestroy(Entity entity, bool notifyChildren, bool childrenFirst);
 	// Destroys the entity at the end of the step's late update. A dead handle logs a warning and
 	// queues nothing.
 	void SubmitToDestroyEntity(Entity entity);
@@ -207,6 +283,10 @@ public:
 	// `entity`: it turns root motion from the root bone's parent space into `entity`'s children's
 	// space. Identity without bones, for an unknown root bone or one without parent.
 	glm::mat3 FindRootBoneTransform(Entity entity, const std::vector<UUID>& boneEntityIds) const;
+	// Gives `target` (which must have an animation component) an animation graph instance of its
+	// own in place of the one it shares with `source`, so running one never advances the other.
+	// Until graph assets build instances, the new instance starts as a copy of the shared one.
+	void DuplicateAnimationInstance(Entity target, Entity source);
 	// Makes the robot controller of `entity` (valid; fatal otherwise) a new motion graph instance on
 	// the entity's current MuJoCo instance, keeping its input values. Nothing changes when the
 	// entity has no controller, the graph is not compiled or there is no MuJoCo instance.
@@ -231,6 +311,9 @@ public:
 	SceneSettings& GetSettings() { return *m_SceneSettings; }
 	const SceneSettings& GetSettings() const { return *m_SceneSettings; }
 	SyncPointSystem& GetSyncPointSystem() { return *m_SyncPointSystem; }
+	Data::Observer& GetObserver() { return *m_Observer; }
+	GrpcStepSystem* GetGrpcStepSystem() { return m_GrpcStepSystem.get(); }
+	ScriptStorage& GetScriptStorage() { return m_ScriptStorage; }
 	const std::unordered_map<UUID, Entity>& GetEntityMap() const { return m_EntityIDMap; }
 
 	bool IsEditorScene() const { return m_IsEditorScene; }
@@ -246,6 +329,15 @@ public:
 	bool HasUnsavedChanges();
 	float GetTimeScale() const { return m_TimeScale; }
 	void SetTimeScale(float timeScale) { m_TimeScale = timeScale; }
+	// Durations of the latest script update, script late update and Jolt physics passes, in ms.
+	float GetScriptUpdateTime() const { return m_ScriptUpdateTime; }
+	float GetScriptLateUpdateTime() const { return m_ScriptLateUpdateTime; }
+	float GetPhysicsStepTime() const { return m_PhysicsStepTime; }
+
+	// The viewport rectangle the scene is shown in, in pixels.
+	void SetViewportBounds(int32_t left, int32_t top, int32_t right, int32_t bottom);
+	int32_t GetViewportWidth() const { return m_ViewportRight - m_ViewportLeft; }
+	int32_t GetViewportHeight() const { return m_ViewportBottom - m_ViewportTop; }
 
 	void SetSceneTransitionCallback(std::function<void(UUID)> callback) { m_OnSceneTransitionCallback = std::move(callback); }
 	void SetEntityDestroyedCallback(std::function<void(Entity)> callback) { m_OnEntityDestroyedCallback = std::move(callback); }
@@ -255,6 +347,34 @@ private:
 	// Registry entity with the default components; not yet in the UUID map.
 	Entity CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::string& name);
 
+	// Component hooks: keep the physics worlds, prefab manager, script storage, audio and assets in
+	// step with the registry (ScenePhysics.cpp).
+	void ConnectComponentHooks();
+	void DisconnectComponentHooks();
+	void OnMeshColliderComponentConstruct(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnMujocoMeshColliderComponentConstruct(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnScriptComponentDestroy(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnAudioComponentConstruct(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnAudioComponentDestroy(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnPrefabComponentDestroy(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnRigidBody2DComponentConstruct(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnRigidBody2DComponentDestroy(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnBoxCollider2DComponentConstruct(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnCircleCollider2DComponentConstruct(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnRigidBodyComponentConstruct(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnRigidBodyComponentDestroy(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnCharacterControllerComponentConstruct(ECS::Registry& registry, ECS::EntityHandle entity);
+	void OnCharacterControllerComponentDestroy(ECS::Registry& registry, ECS::EntityHandle entity);
+
+	// Sends a scene event to the application at once; nothing when no application runs.
+	template<typename TEvent>
+	void SendSceneEvent();
+	// Installs the time manager's step gate for the external action gate's runner.
+	void GateStepsOnExternalActions(uint8_t runner);
+	// Creates the script objects of every entity with a valid script, then calls "OnCreate" on each.
+	void StartScripts();
+	// Calls "OnDestroy" on every live script and destroys the script objects.
+	void StopScripts();
 	// MuJoCo instance list upkeep (SceneMujoco.cpp).
 	void ConnectMujocoHooks();
 	void OnMujocoComponentConstruct(ECS::Registry& registry, ECS::EntityHandle handle);
@@ -269,7 +389,9 @@ private:
 	ECS::EntityHandle m_SceneEntity = ECS::Null;
 	ECS::Registry m_Registry;
 	std::unique_ptr<PrefabManager> m_PrefabManager;
+	std::unique_ptr<Data::Observer> m_Observer;
 	std::unique_ptr<SyncPointSystem> m_SyncPointSystem;
+	std::unique_ptr<GrpcStepSystem> m_GrpcStepSystem;
 
 	std::function<void(UUID)> m_OnSceneTransitionCallback;
 	std::function<void(Entity)> m_OnEntityDestroyedCallback;
@@ -277,12 +399,22 @@ private:
 	std::string m_Name;
 	bool m_IsEditorScene = false;
 
+	int32_t m_ViewportTop = 0;
+	int32_t m_ViewportLeft = 0;
+	int32_t m_ViewportRight = 0;
+	int32_t m_ViewportBottom = 0;
+
 	std::unordered_map<UUID, Entity> m_EntityIDMap;
 	std::vector<std::function<void()>> m_PostUpdateQueue;
 
 	bool m_IsPlaying = false;
 	bool m_ShouldSimulate = false;
 	float m_TimeScale = 1.0f; // set by scripts; the step does not read it
+	float m_ScriptUpdateTime = 0.0f;     // ms
+	float m_ScriptLateUpdateTime = 0.0f; // ms
+	float m_PhysicsStepTime = 0.0f;      // ms
+
+	ScriptStorage m_ScriptStorage;
 
 	std::vector<MujocoCacheEntry> m_MujocoInstanceCache; // at most one entry per root entity
 	bool m_UpdateAnimationInEditor = true;

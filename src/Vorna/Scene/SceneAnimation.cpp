@@ -6,12 +6,15 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/Timestep.h"
 #include "Vorna/Math/Math.h"
+#include "Vorna/Physics/CharacterController.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
+#include "Vorna/Physics/PhysicsScene.h"
 #include "Vorna/Renderer/MeshSource.h"
 #include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/MujocoComponents.h"
+#include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/ScriptComponent.h"
 #include "Vorna/Scene/TransformHierarchy.h"
 #include "Vorna/Script/ScriptEngine.h"
@@ -165,11 +168,26 @@ void Scene::UpdateAnimation(const StepContext& step, bool runtimeStep, GraphEven
 
 void Scene::ApplyRootMotion(Entity entity, const glm::mat3& rootBoneTransform, const BoneTransform& rootMotion)
 {
-	// While the scene simulates, a character controller or a rigid body owns the entity's transform
-	// and takes (or drops) the root motion; those components arrive with the physics worlds. Here
-	// the motion goes to the entity's own transform, the rotation in the entity's local frame.
+	const glm::vec3 displacement = rootBoneTransform * rootMotion.Translation;
+
+	// While the scene simulates, a character controller moves the entity, and a rigid body owns its
+	// transform outright (root motion is dropped). Without a world or controller it is dropped too.
+	if (m_ShouldSimulate && entity.HasComponent<CharacterControllerComponent>())
+	{
+		const Ref<PhysicsScene> world = GetPhysicsScene();
+		if (Ref<CharacterController> controller = world ? world->GetCharacterControllerByEntityID(entity.GetUUID()) : nullptr)
+		{
+			controller->Move(displacement);
+			controller->Rotate(rootMotion.Rotation);
+		}
+		return;
+	}
+	if (m_ShouldSimulate && entity.HasComponent<RigidBodyComponent>())
+		return;
+
+	// Otherwise the motion goes to the entity's own transform, the rotation in its local frame.
 	TransformComponent& transform = entity.GetComponent<TransformComponent>();
-	transform.Translation += rootBoneTransform * rootMotion.Translation;
+	transform.Translation += displacement;
 	if (!IsIdentityRotation(rootMotion.Rotation))
 		transform.SetRotation(transform.GetRotation() * rootMotion.Rotation);
 }

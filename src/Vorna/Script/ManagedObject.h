@@ -1,27 +1,31 @@
 #pragma once
 
-#include "Vorna/Core/Assert.h"
-#include "Vorna/Core/Identifier.h"
-
 #include <string_view>
 
 namespace Vorna {
 
+class Identifier;
+
 // A live object of the .NET runtime, held by its GC handle. An empty handle means no object.
-// Main thread.
+// Copies name the same object. Main thread.
 class ManagedObject
 {
 public:
+	ManagedObject() = default;
+	// Wraps a handle the script host gave out.
+	explicit ManagedObject(void* handle) : m_Handle(handle) {}
+
 	bool IsValid() const { return m_Handle != nullptr; }
 	explicit operator bool() const { return IsValid(); }
+	void* GetHandle() const { return m_Handle; }
 
-	// Calls the named method with one identifier argument. The object must be live (fatal
-	// otherwise). The .NET host that runs the call comes with the script host; until it exists no
-	// object can be live, so the call has nothing to reach.
-	void InvokeMethod(std::string_view methodName, [[maybe_unused]] const Identifier& argument) const
-	{
-		VN_CORE_VERIFY(IsValid(), "Cannot call {} on a managed object that is not live", methodName);
-	}
+	// Calls the named method through the script host, without argument or with one float or
+	// identifier. Nothing is returned; an object that is not live is fatal.
+	void InvokeMethod(std::string_view methodName) const;
+	void InvokeMethod(std::string_view methodName, float argument) const;
+	void InvokeMethod(std::string_view methodName, const Identifier& argument) const;
+
+	bool operator==(const ManagedObject&) const = default;
 
 private:
 	void* m_Handle = nullptr; // GC handle of the object

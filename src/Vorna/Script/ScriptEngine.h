@@ -3,23 +3,34 @@
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Scene/EntityDomain.h"
+#include "Vorna/Script/ManagedObject.h"
+#include "Vorna/Script/ScriptArgument.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace Vorna {
 
 class Project;
+class Scene;
+class ScriptHost;
+class ScriptStorage;
 
-// The single entry to C# scripting, as far as start-up, shut-down and projects need it. The .NET
-// host comes with the script host subsystem; until then there is no runtime to start or stop and
-// no assembly to load, so these calls only track whether scripting serves a project.
+// The single entry to C# scripting. The .NET runtime comes with the script host subsystem, which
+// installs a ScriptHost here; until one is installed no script class is valid, so scenes create no
+// script objects and call no script methods, and the project calls only track whether scripting
+// serves a project.
 class ScriptEngine
 {
 public:
-	// The script engine singleton, for modification.
+	// The script engine singleton. Main thread.
 	static ScriptEngine& GetMutable()
 	{
 		static ScriptEngine s_Instance;
 		return s_Instance;
 	}
+	static const ScriptEngine& GetInstance() { return GetMutable(); }
 
 	// Starts the .NET host once. Start-up thread.
 	static void InitializeHost() {}
@@ -36,11 +47,41 @@ public:
 	// True between Initialize and Shutdown. Main thread.
 	bool IsInitialized() const { return m_Initialized; }
 
-	// True when `scriptID` names a class of the assembly that serves `domain` (Both: client, else
-	// server). No assembly is loaded before the host exists, so every id is unknown. Main thread.
-	static bool IsValidScript(EntityDomain, UUID) { return false; }
+	// Installs the managed runtime (null removes it); returns the one it replaces. Main thread.
+	std::unique_ptr<ScriptHost> SetHost(std::unique_ptr<ScriptHost> host);
+	ScriptHost* GetHost() const { return m_Host.get(); }
+
+	// Client: a class of the client assembly; Server: of the server assembly; Both: either.
+	// False without a host.
+	static bool IsValidScript(EntityDomain domain, UUID scriptClass);
+	// The full name of the class; empty for an unknown class or without a host.
+	static std::string GetScriptClassName(UUID scriptClass);
+	// Whether the id names a class of either assembly. False without a host.
+	static bool IsKnownScript(UUID scriptClass);
+
+	// Creates the entity's script object from its storage entry, with `constructorArgument`, and
+	// links the entry to it. Fatal when the entry is missing or the class is unknown.
+	ManagedObject Instantiate(UUID entityID, ScriptStorage& storage, uint64_t constructorArgument);
+	// Unlinks the entry's fields, destroys the script object and clears the entry's instance.
+	// Fatal unless the storage has the entry, the entity is in the current scene and its class is
+	// valid for its domain.
+	void DestroyInstance(UUID entityID, ScriptStorage& storage);
+	// Calls a method of a live script object with no argument, or one float or identifier; an
+	// object that is not live is fatal.
+	void InvokeMethod(const ManagedObject& object, std::string_view method, const ScriptArgument& argument = {}) const;
+	// Calls a static method of a managed type with one float; false when the type does not exist.
+	bool InvokeStaticMethod(std::string_view type, std::string_view method, float argument) const;
+
+	// The scene scripts act on: the one that started play last, until it stops.
+	void SetSceneContext(const Ref<Scene>& scene);
+	const Ref<Scene>& GetSceneContext() const { return m_SceneContext; }
 
 private:
+	ScriptEngine();
+	~ScriptEngine();
+
+	std::unique_ptr<ScriptHost> m_Host;
+	Ref<Scene> m_SceneContext;
 	bool m_Initialized = false;
 };
 

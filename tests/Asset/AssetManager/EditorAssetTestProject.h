@@ -10,9 +10,9 @@
 #include "Vorna/Core/Events/EditorEvents.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Project/Project.h"
-#include "Vorna/Renderer/RendererAPI.h"
 #include "Vorna/Utilities/AtomicFileWrite.h"
 
+#include "Support/HeadlessApplication.h"
 #include "Support/LogFiles.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestFiles.h"
@@ -160,15 +160,7 @@ protected:
 		Log::Init();
 		m_LogStart = ReadLogFile("VORNA.log").size();
 
-		RendererAPI::SetAPI(RendererAPIType::None);
-		ApplicationSpecification specification;
-		specification.CoreThreadingPolicy = ThreadingPolicy::SingleThreaded;
-		specification.EnableImGui = false;
-		specification.InitPhysics = false;
-		specification.InitScriptEngine = false;
-		specification.InitAudioEngine = false;
-		specification.InitFonts = false;
-		m_Application = std::make_unique<Application>(specification);
+		m_Application = std::make_unique<Application>(HeadlessApplicationSpecification());
 		m_Application->AddEventCallback([this](Event& event) {
 			if (auto* reloaded = dynamic_cast<AssetReloadedEvent*>(&event))
 				m_ReloadedEvents.push_back(reloaded->AssetHandle);

@@ -11,22 +11,55 @@
 #include "Vorna/Scene/LightComponents.h"
 #include "Vorna/Scene/MeshComponents.h"
 #include "Vorna/Scene/MujocoComponents.h"
+#include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/PrefabManager.h"
 #include "Vorna/Scene/Renderer2DComponents.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Script/ScriptEngine.h"
+#include "Vorna/Script/ScriptHost.h"
 
 #include "Support/CommaLocale.h"
 #include "Support/FakeAssetManager.h"
 #include "Support/TemporaryFolder.h"
 
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace Vorna::TestSupport {
 
 // The handle of an asset the fixture's asset manager holds only in memory.
 inline constexpr uint64_t MemoryOnlyHandle = 4242;
+
+// A script runtime that knows one client class by name and nothing else.
+class NamingScriptHost : public ScriptHost
+{
+public:
+	static constexpr uint64_t KnownClass = 12345;
+
+	bool IsClientScript(UUID scriptClass) const override { return scriptClass == KnownClass; }
+	bool IsServerScript(UUID) const override { return false; }
+	std::string GetClassName(UUID scriptClass) const override { return scriptClass == KnownClass ? "Game.RobotBrain" : ""; }
+	std::vector<ScriptFieldInfo> GetFields(UUID) const override { return {}; }
+	ManagedObject CreateObject(UUID, uint64_t, const EntityScriptStorage&) override { return {}; }
+	void DestroyObject(const ManagedObject&) override {}
+	void InvokeMethod(const ManagedObject&, std::string_view, const ScriptArgument&) override {}
+	bool InvokeStaticMethod(std::string_view, std::string_view, float) override { return false; }
+};
+
+template<typename T>
+FieldStorage StoredField(const char* name, DataType type, std::initializer_list<T> values, bool isArray = false)
+{
+	FieldStorage field;
+	field.Name = name;
+	field.Type = type;
+	field.IsArray = isArray;
+	field.Value.resize(values.size() * sizeof(T));
+	std::memcpy(field.Value.data(), values.begin(), field.Value.size());
+	return field;
+}
 
 // An active project (in a temporary folder) whose asset manager knows one memory-only asset, and
 // an empty scene named "Fixture".
@@ -45,11 +78,13 @@ protected:
 		m_Manager->AddMemoryOnlyAsset(memoryOnly);
 		Project::SetActiveState(m_Project, m_Manager);
 		m_Scene = Ref<Scene>::Create("Fixture");
+		ScriptEngine::GetMutable().SetHost(std::make_unique<NamingScriptHost>());
 	}
 
 	void TearDown() override
 	{
 		m_Scene = nullptr;
+		ScriptEngine::GetMutable().SetHost(nullptr);
 		Project::SetActiveState(nullptr, nullptr);
 		Log::Shutdown();
 		TemporaryFolderTest::TearDown();
@@ -73,9 +108,14 @@ protected:
 		TransformComponent& transform = root.GetComponent<TransformComponent>();
 		transform.Translation = { 1.5f, -2.0f, 0.1f };
 		transform.SetRotationEuler({ 0.0f, 0.5f, 0.0f });
-		ScriptComponent& script = root.AddComponent<ScriptComponent>();
-		script.ScriptID = 12345;
-		script.PendingFieldsYaml = "- ID: 1\n  Name: Speed\n  Type: Float\n  Value: 2.5\n- ID: 2\n  Name: Target\n  Type: Entity\n  Value: 200\n";
+		root.AddComponent<ScriptComponent>().ScriptID = NamingScriptHost::KnownClass;
+		m_Scene->GetScriptStorage().InitializeEntityStorage(NamingScriptHost::KnownClass, 100);
+		EntityScriptStorage& storage = *m_Scene->GetScriptStorage().TryGetEntityStorage(100);
+		storage.FieldIDs = { 2, 1, 3, 4, 5 }; // 5 has no stored value
+		storage.Fields[1] = StoredField("Speed", DataType::Float, { 2.5f });
+		storage.Fields[2] = StoredField("Target", DataType::Entity, { uint64_t(200) });
+		storage.Fields[3] = StoredField("Waypoints", DataType::Vector3, { glm::vec3(1.0f, 2.0f, 3.0f), glm::vec3(4.0f, 5.0f, 6.0f) }, true);
+		storage.Fields[4] = StoredField("Gear", DataType::Byte, { uint8_t(3) });
 		RobotControllerComponent& controller = root.AddComponent<RobotControllerComponent>();
 		controller.Policies.push_back({ 7, "Walk", "Policies/walk.json", true, 1, { "hip", "knee" }, false });
 
@@ -132,6 +172,24 @@ protected:
 		text.DropShadow = true;
 		text.ShadowDistance = std::numeric_limits<float>::quiet_NaN();
 
+		Entity physics = Create(750, "Physics");
+		physics.AddComponent<RigidBody2DComponent>().BodyType = RigidBody2DComponent::Type::Dynamic;
+		physics.AddComponent<BoxCollider2DComponent>();
+		physics.AddComponent<CircleCollider2DComponent>();
+		RigidBodyComponent& body = physics.AddComponent<RigidBodyComponent>();
+		body.BodyType = EBodyType::Dynamic;
+		body.LayerID = 2;
+		CharacterControllerComponent& character = physics.AddComponent<CharacterControllerComponent>();
+		character.SlopeLimitDeg = 45.0f;
+		character.StepOffset = 0.25f;
+		physics.AddComponent<CompoundColliderComponent>().CompoundedColliderEntities.push_back(800);
+		physics.AddComponent<BoxColliderComponent>();
+		physics.AddComponent<SphereColliderComponent>();
+		physics.AddComponent<CapsuleColliderComponent>();
+		MeshColliderComponent& meshColliderComponent = physics.AddComponent<MeshColliderComponent>();
+		meshColliderComponent.ColliderHandle = MemoryOnlyHandle;
+		meshColliderComponent.CollisionComplexity = ECollisionComplexity::UseComplexAsSimple;
+
 		Entity robot = Create(800, "Robot");
 		robot.AddComponent<MujocoSceneComponent>().MujocoScene = 8001;
 		robot.AddComponent<MujocoGeomComponent>().ID = 3;
@@ -157,6 +215,14 @@ protected:
 		audio.StartEvent = "Beep";
 		audio.StartCommandID = Audio::CommandID::FromUInt(1234);
 		speaker.AddComponent<AudioListenerComponent>().Active = true;
+		// A script whose class is not loaded keeps the fields it was read with.
+		ScriptComponent& missingScript = speaker.AddComponent<ScriptComponent>();
+		missingScript.ScriptID = 999;
+		missingScript.PendingFieldsYaml = "- ID: 1\n  Name: Volume\n  Type: Float\n  Value: 0.75\n";
+
+		Data::DataConfig& recording = m_Scene->GetSettings().ObserverConfig;
+		recording.Cameras.push_back({ 500, {}, "Front", 640, 480 });
+		recording.RegisteredTasks.push_back({ 0, "Pick the cube" });
 
 		// The largest UUID as unsigned, without tag or domain component.
 		Entity last = Create(std::numeric_limits<uint64_t>::max(), "");

@@ -75,6 +75,12 @@ TEST_F(SceneSerializerTest, SavingTwiceGivesTheSameBytesAndMarksTheSceneSaved)
 	ASSERT_TRUE(SceneSerializer(m_Scene).Serialize(path));
 	EXPECT_EQ(ReadTextFile(path), first);
 
+	// The editor camera is saved in the file but is no change to the scene.
+	EXPECT_NE(first.find("EditorCamera:"), std::string::npos);
+	EXPECT_EQ(SceneSerializer(m_Scene).SerializeToString(false).find("EditorCamera"), std::string::npos);
+	m_Scene->GetSettings().EditorCamera.Distance += 3.0f;
+	EXPECT_FALSE(m_Scene->HasUnsavedChanges());
+
 	m_Scene->GetEntityWithUUID(100).GetComponent<TransformComponent>().Translation.x += 1e-6f;
 	EXPECT_TRUE(m_Scene->HasUnsavedChanges()) << "a move smaller than six digits show is still a change";
 }

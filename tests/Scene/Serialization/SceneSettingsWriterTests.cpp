@@ -1,6 +1,9 @@
 #include "Vorna/Scene/Serialization/SceneSettingsWriter.h"
 
+#include "Vorna/Scene/Scene.h"
+
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 namespace Vorna {
 namespace {
@@ -53,6 +56,36 @@ TEST(SceneSettingsWriter, RunnerResolution)
 		EXPECT_EQ(written.Phase, TimeManager::PhaseID::Export);
 		EXPECT_EQ(written.Priority, -7);
 	}
+}
+
+} // namespace Vorna
+
+namespace Vorna {
+
+// The recorder rates and the sync-point binding are written as set, so a reload gives them back
+// unchanged whatever runner the recorder bindings resolve to.
+TEST(SceneSettingsWriter, RecordingRatesAndSyncPointAreWrittenAsSet)
+{
+	Ref<Scene> scene = Ref<Scene>::Create("Rates");
+	SceneSettings& settings = scene->GetSettings();
+	settings.ObserverConfig.DataHz = 15.0;
+	settings.ObserverConfig.VideoFramerate = 12.5;
+	settings.UpdateDataRecorderSettings.Registration.RunnerID = 1; // Capture, 30 Hz
+	settings.UpdateSyncPointSystemSettings.Registration = Binding("SyncPoint", 10.0, 0);
+
+	YAML::Emitter out;
+	out << YAML::BeginMap;
+	EmitSceneSettings(out, *scene, false);
+	out << YAML::EndMap;
+	const YAML::Node written = YAML::Load(out.c_str())["SceneSettings"];
+
+	EXPECT_EQ(written["ObserverConfig"]["DataHz"].Scalar(), "15");
+	EXPECT_EQ(written["ObserverConfig"]["VideoFramerate"].Scalar(), "12.5");
+	EXPECT_EQ(written["UpdateDataRecorderSettings"]["RunnerName"].Scalar(), "Capture");
+	EXPECT_EQ(written["UpdateSyncPointSystemSettings"]["RunnerName"].Scalar(), "SyncPoint");
+	EXPECT_EQ(written["UpdateSyncPointSystemSettings"]["Frequency"].Scalar(), "10");
+	EXPECT_EQ(written["UpdateSyncPointSystemSettings"]["RunnerID"].Scalar(), "0");
+	EXPECT_FALSE(written["EditorCamera"].IsDefined());
 }
 
 } // namespace Vorna

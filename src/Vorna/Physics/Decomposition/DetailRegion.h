@@ -1,17 +1,12 @@
 #pragma once
 
+#include "Vorna/Physics/Decomposition/Backend.h"
+
 #include <glm/vec3.hpp>
 
 #include <cstdint>
 
 namespace Vorna::Decomposition {
-
-// The algorithm that splits a mesh into convex hulls.
-enum class Backend : uint8_t
-{
-	CoACD = 0,
-	VHACD = 1
-};
 
 // A box, in the mesh's local frame, inside which the decomposition works at a finer resolution.
 struct DetailRegion

@@ -16,6 +16,7 @@ namespace Vorna {
 class Entity;
 class Scene;
 struct MujocoCompileProgress;
+struct StepContext;
 
 // The live simulation of one MuJoCo scene in one scene: the compiled model and its data, owned by
 // the instance and freed together, built from the MuJoCo scene asset of the root entity that
@@ -62,6 +63,17 @@ public:
 	void ResetQposToInitial();
 	// Recomputes body poses from the joint positions without stepping; nothing without a model.
 	void KinematicUpdate();
+	// One MuJoCo step split into the scene's phases: the first half step (positions, forces) with
+	// the step's length as the model's time step, the control phase, and the second half step
+	// (integration). Control laws, policies and queued forces come with the bridge; until then the
+	// control phase leaves the model's controls as they are. Nothing without a model.
+	void SimulateAcquisition(const StepContext& step);
+	void SimulateControl(const StepContext& step);
+	void SimulatePhysics(const StepContext& step);
+	// `count` whole MuJoCo steps of the step's length / `count` each (at least one), in one call.
+	// Nothing without a model.
+	void SimulateWithSubsteps(const StepContext& step, size_t count);
+
 	// Writes the simulated poses back to the entities that stand for the model's bodies, geoms and
 	// sites. The instance gets such entities when the bridge instantiates the model; until then it
 	// drives none and there is nothing to write.

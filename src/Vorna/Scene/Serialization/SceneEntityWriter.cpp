@@ -3,7 +3,9 @@
 
 #include "Vorna/Scene/Serialization/SceneSerializer.h"
 
+#include "Vorna/Asset/AssetManager/AssetManagerBase.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Project/Project.h"
 #include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/AudioComponents.h"
 #include "Vorna/Scene/CameraComponent.h"
@@ -12,10 +14,12 @@
 #include "Vorna/Scene/LightComponents.h"
 #include "Vorna/Scene/MeshComponents.h"
 #include "Vorna/Scene/MujocoComponents.h"
+#include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/Renderer2DComponents.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/ScriptComponent.h"
 #include "Vorna/Scene/Serialization/SceneYaml.h"
+#include "Vorna/Scene/Serialization/ScriptFieldWriter.h"
 #include "Vorna/Script/ScriptEngine.h"
 
 #include <glm/geometric.hpp>
@@ -30,6 +34,7 @@ namespace {
 
 using SceneYaml::Emit;
 using SceneYaml::EmitKeyValue;
+using SceneYaml::EmitMapSequence;
 
 // Writes `key` and the component's block map when the entity has a T.
 template<typename T, typename WriteFields>
@@ -76,36 +81,17 @@ void EmitGraphInputs(YAML::Emitter& out)
 void EmitRelationship(YAML::Emitter& out, const RelationshipComponent& relationship)
 {
 	EmitKeyValue(out, "Parent", relationship.ParentHandle);
-	out << YAML::Key << "Children" << YAML::Value << YAML::BeginSeq;
-	for (UUID child : relationship.Children)
-	{
-		out << YAML::BeginMap;
-		EmitKeyValue(out, "Handle", child);
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+	EmitMapSequence(out, "Children", relationship.Children, [&](UUID child) { EmitKeyValue(out, "Handle", child); });
 }
 
 void EmitTask(YAML::Emitter& out, const TaskComponent& task)
 {
 	EmitKeyValue(out, "IsActive", task.IsActive);
 	EmitKeyValue(out, "PendingTaskCount", task.PendingTaskCount);
-	out << YAML::Key << "Tasks" << YAML::Value << YAML::BeginSeq;
-	for (const TaskDef& definition : task.Tasks)
-	{
-		out << YAML::BeginMap;
+	EmitMapSequence(out, "Tasks", task.Tasks, [&](const TaskDef& definition) {
 		EmitKeyValue(out, "Name", definition.Name);
-		out << YAML::Key << "Subroutines" << YAML::Value << YAML::BeginSeq;
-		for (const TaskSubroutineDef& subroutine : definition.Subroutines)
-		{
-			out << YAML::BeginMap;
-			EmitKeyValue(out, "Type", subroutine.Type);
-			out << YAML::EndMap;
-		}
-		out << YAML::EndSeq;
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+		EmitMapSequence(out, "Subroutines", definition.Subroutines, [&](const TaskSubroutineDef& subroutine) { EmitKeyValue(out, "Type", subroutine.Type); });
+	});
 }
 
 void EmitPrefab(YAML::Emitter& out, const PrefabComponent& prefab)
@@ -131,30 +117,56 @@ void EmitTransform(YAML::Emitter& out, const TransformComponent& transform)
 	EmitKeyValue(out, "Scale", transform.Scale);
 }
 
-void EmitScript(YAML::Emitter& out, Entity entity, const ScriptComponent& script)
+// The entity's stored fields in the storage's field order (ids without a stored field skipped);
+// by field id when the storage keeps no order.
+void EmitStoredFields(YAML::Emitter& out, const EntityScriptStorage& storage)
+{
+	std::vector<uint32_t> order = storage.FieldIDs;
+	if (order.empty())
+	{
+		for (const auto& [id, field] : storage.Fields)
+			order.push_back(id);
+		std::sort(order.begin(), order.end());
+	}
+
+	out << YAML::Key << "Fields" << YAML::Value << YAML::BeginSeq;
+	for (uint32_t id : order)
+	{
+		if (auto field = storage.Fields.find(id); field != storage.Fields.end())
+			EmitFieldEntry(out, id, field->second);
+	}
+	out << YAML::EndSeq;
+}
+
+// Fields kept as text when the script class was missing at load are written back unchanged, so
+// that saving never loses them.
+void EmitPendingFields(YAML::Emitter& out, Entity entity, const std::string& pendingFields)
+{
+	YAML::Node fields;
+	try
+	{
+		fields = YAML::Load(pendingFields);
+	}
+	catch (const YAML::Exception& error)
+	{
+		VN_CORE_ERROR_TAG("SceneSerializer", "Stored script fields of entity {} are not valid YAML and are not written: {}", entity.GetUUID(), error.what());
+		return;
+	}
+	out << YAML::Key << "Fields" << YAML::Value << fields;
+}
+
+void EmitScript(YAML::Emitter& out, Entity entity, const ScriptComponent& script, Scene& scene)
 {
 	if (script.ScriptID != 0)
 		EmitKeyValue(out, "ScriptID", script.ScriptID);
-	// The class name is informational; the script host that knows it is not part of this build,
-	// and without it no script id is valid, so "ScriptName" never appears yet.
-	(void)entity;
+	const DomainComponent* domain = entity.TryGetComponent<DomainComponent>();
+	if (ScriptEngine::IsValidScript(domain ? domain->Domain : EntityDomain::Client, script.ScriptID))
+		EmitKeyValue(out, "ScriptName", ScriptEngine::GetScriptClassName(script.ScriptID));
 
-	// Field values live in the scene's script storage once the script host exists; until then the
-	// fields kept from the file at load time are written back unchanged, so none are lost.
-	if (!script.PendingFieldsYaml.empty())
-	{
-		YAML::Node fields;
-		try
-		{
-			fields = YAML::Load(script.PendingFieldsYaml);
-		}
-		catch (const YAML::Exception& error)
-		{
-			VN_CORE_ERROR_TAG("SceneSerializer", "Stored script fields of entity {} are not valid YAML and are not written: {}", entity.GetUUID(), error.what());
-			return;
-		}
-		out << YAML::Key << "Fields" << YAML::Value << fields;
-	}
+	if (const EntityScriptStorage* storage = scene.GetScriptStorage().TryGetEntityStorage(entity.GetUUID()))
+		EmitStoredFields(out, *storage);
+	else if (!script.PendingFieldsYaml.empty())
+		EmitPendingFields(out, entity, script.PendingFieldsYaml);
 }
 
 void EmitSubmesh(YAML::Emitter& out, const SubmeshComponent& submesh)
@@ -179,10 +191,7 @@ void EmitRobotController(YAML::Emitter& out, const RobotControllerComponent& con
 		EmitGraphInputs(out);
 	if (controller.Policies.empty())
 		return;
-	out << YAML::Key << "Policies" << YAML::Value << YAML::BeginSeq;
-	for (const PolicySlot& slot : controller.Policies)
-	{
-		out << YAML::BeginMap;
+	EmitMapSequence(out, "Policies", controller.Policies, [&](const PolicySlot& slot) {
 		EmitKeyValue(out, "Id", slot.Id);
 		EmitKeyValue(out, "Name", slot.Name);
 		EmitKeyValue(out, "DescriptorPath", slot.DescriptorPath);
@@ -196,9 +205,7 @@ void EmitRobotController(YAML::Emitter& out, const RobotControllerComponent& con
 				Emit(out, joint);
 			out << YAML::EndSeq;
 		}
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+	});
 }
 
 void EmitCamera(YAML::Emitter& out, const CameraComponent& component)
@@ -289,15 +296,11 @@ void EmitTileRenderer(YAML::Emitter& out, const TileRendererComponent& tiles)
 	EmitKeyValue(out, "Width", tiles.Width);
 	EmitKeyValue(out, "Height", tiles.Height);
 	EmitKeyValue(out, "MaterialCount", uint64_t(tiles.Materials.size()));
-	out << YAML::Key << "Materials" << YAML::Value << YAML::BeginSeq;
-	for (size_t index = 0; index < tiles.Materials.size(); ++index)
-	{
-		out << YAML::BeginMap;
-		EmitKeyValue(out, "MaterialIndex", uint64_t(index));
-		EmitMaterialTable(out, tiles.Materials[index]);
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+	uint64_t index = 0;
+	EmitMapSequence(out, "Materials", tiles.Materials, [&](const Ref<MaterialTable>& table) {
+		EmitKeyValue(out, "MaterialIndex", index++);
+		EmitMaterialTable(out, table);
+	});
 }
 
 void EmitText(YAML::Emitter& out, const TextComponent& text)
@@ -312,6 +315,106 @@ void EmitText(YAML::Emitter& out, const TextComponent& text)
 	EmitKeyValue(out, "DropShadow", text.DropShadow);
 	EmitKeyValue(out, "ShadowDistance", text.ShadowDistance);
 	EmitKeyValue(out, "ShadowColor", text.ShadowColor);
+}
+
+void EmitRigidBody2D(YAML::Emitter& out, const RigidBody2DComponent& body)
+{
+	EmitKeyValue(out, "BodyType", int32_t(body.BodyType));
+	EmitKeyValue(out, "FixedRotation", body.FixedRotation);
+	EmitKeyValue(out, "Mass", body.Mass);
+	EmitKeyValue(out, "LinearDrag", body.LinearDrag);
+	EmitKeyValue(out, "AngularDrag", body.AngularDrag);
+	EmitKeyValue(out, "GravityScale", body.GravityScale);
+	EmitKeyValue(out, "IsBullet", body.IsBullet);
+}
+
+void EmitBoxCollider2D(YAML::Emitter& out, const BoxCollider2DComponent& collider)
+{
+	EmitKeyValue(out, "Offset", collider.Offset);
+	EmitKeyValue(out, "Size", collider.Size);
+	EmitKeyValue(out, "Density", collider.Density);
+	EmitKeyValue(out, "Friction", collider.Friction);
+}
+
+void EmitCircleCollider2D(YAML::Emitter& out, const CircleCollider2DComponent& collider)
+{
+	EmitKeyValue(out, "Offset", collider.Offset);
+	EmitKeyValue(out, "Radius", collider.Radius);
+	EmitKeyValue(out, "Density", collider.Density);
+	EmitKeyValue(out, "Friction", collider.Friction);
+}
+
+void EmitRigidBody(YAML::Emitter& out, const RigidBodyComponent& body)
+{
+	EmitKeyValue(out, "BodyType", int32_t(body.BodyType));
+	EmitKeyValue(out, "LayerID", body.LayerID);
+	EmitKeyValue(out, "EnableDynamicTypeChange", body.EnableDynamicTypeChange);
+	EmitKeyValue(out, "Mass", body.Mass);
+	EmitKeyValue(out, "LinearDrag", body.LinearDrag);
+	EmitKeyValue(out, "AngularDrag", body.AngularDrag);
+	EmitKeyValue(out, "DisableGravity", body.DisableGravity);
+	EmitKeyValue(out, "IsTrigger", body.IsTrigger);
+	EmitKeyValue(out, "CollisionDetection", uint32_t(body.CollisionDetection));
+	EmitKeyValue(out, "InitialLinearVelocity", body.InitialLinearVelocity);
+	EmitKeyValue(out, "InitialAngularVelocity", body.InitialAngularVelocity);
+	EmitKeyValue(out, "MaxLinearVelocity", body.MaxLinearVelocity);
+	EmitKeyValue(out, "MaxAngularVelocity", body.MaxAngularVelocity);
+	EmitKeyValue(out, "LockedAxes", body.LockedAxes);
+}
+
+void EmitCharacterController(YAML::Emitter& out, const CharacterControllerComponent& controller)
+{
+	EmitKeyValue(out, "Layer", controller.Layer);
+	EmitKeyValue(out, "DisableGravity", controller.DisableGravity);
+	EmitKeyValue(out, "ControlMovementInAir", controller.ControlMovementInAir);
+	EmitKeyValue(out, "ControlRotationInAir", controller.ControlRotationInAir);
+	EmitKeyValue(out, "SlopeLimit", controller.SlopeLimitDeg);
+	EmitKeyValue(out, "StepOffset", controller.StepOffset);
+}
+
+void EmitCompoundCollider(YAML::Emitter& out, const CompoundColliderComponent& compound)
+{
+	EmitKeyValue(out, "IncludeStaticChildColliders", compound.IncludeStaticChildColliders);
+	EmitKeyValue(out, "IsImmutable", compound.IsImmutable);
+	EmitMapSequence(out, "CompoundedColliderEntities", compound.CompoundedColliderEntities, [&](UUID member) { EmitKeyValue(out, "ID", member); });
+}
+
+void EmitBoxCollider(YAML::Emitter& out, const BoxColliderComponent& collider)
+{
+	EmitKeyValue(out, "Offset", collider.Offset);
+	EmitKeyValue(out, "HalfSize", collider.HalfSize);
+	EmitKeyValue(out, "Friction", collider.Friction);
+	EmitKeyValue(out, "Restitution", collider.Restitution);
+}
+
+void EmitSphereCollider(YAML::Emitter& out, const SphereColliderComponent& collider)
+{
+	EmitKeyValue(out, "Radius", collider.Radius);
+	EmitKeyValue(out, "Offset", collider.Offset);
+	EmitKeyValue(out, "Friction", collider.Friction);
+	EmitKeyValue(out, "Restitution", collider.Restitution);
+}
+
+void EmitCapsuleCollider(YAML::Emitter& out, const CapsuleColliderComponent& collider)
+{
+	EmitKeyValue(out, "Radius", collider.Radius);
+	EmitKeyValue(out, "HalfHeight", collider.HalfHeight);
+	EmitKeyValue(out, "Offset", collider.Offset);
+	EmitKeyValue(out, "Friction", collider.Friction);
+	EmitKeyValue(out, "Restitution", collider.Restitution);
+}
+
+void EmitMeshCollider(YAML::Emitter& out, const MeshColliderComponent& collider)
+{
+	// A collider made at run time from the entity's mesh is memory-only; the reader makes it again.
+	Ref<AssetManagerBase> assetManager = Project::GetAssetManager();
+	if (!(assetManager && assetManager->IsMemoryAsset(collider.ColliderHandle)))
+		EmitKeyValue(out, "ColliderHandle", collider.ColliderHandle);
+	EmitKeyValue(out, "UseSharedShape", collider.UseSharedShape);
+	EmitKeyValue(out, "Friction", collider.Friction);
+	EmitKeyValue(out, "Restitution", collider.Restitution);
+	out << YAML::Key << "CollisionComplexity" << YAML::Value;
+	SceneYaml::EmitByteCharacter(out, uint8_t(collider.CollisionComplexity));
 }
 
 // The contact keys every MuJoCo collider proxy ends with.
@@ -368,17 +471,12 @@ void EmitPhysicsDecomposition(YAML::Emitter& out, const PhysicsDecompositionComp
 	EmitKeyValue(out, "ConvexPadding", decomposition.ConvexPadding);
 	EmitKeyValue(out, "ConvexMinOccupancy", decomposition.ConvexMinOccupancy);
 	EmitKeyValue(out, "ConvexAutoSubdivisions", decomposition.ConvexAutoSubdivisions);
-	out << YAML::Key << "ConvexDetailRegions" << YAML::Value << YAML::BeginSeq;
-	for (const Decomposition::DetailRegion& region : decomposition.ConvexDetailRegions)
-	{
-		out << YAML::BeginMap;
+	EmitMapSequence(out, "ConvexDetailRegions", decomposition.ConvexDetailRegions, [&](const Decomposition::DetailRegion& region) {
 		EmitKeyValue(out, "Center", region.Center);
 		EmitKeyValue(out, "HalfExtents", region.HalfExtents);
 		EmitKeyValue(out, "Rotation", region.Rotation);
 		EmitKeyValue(out, "ResolutionMultiplier", region.ResolutionMultiplier);
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+	});
 }
 
 void EmitMujocoJoint(YAML::Emitter& out, const MujocoJointComponent& joint)
@@ -453,9 +551,10 @@ void EmitAudioListener(YAML::Emitter& out, const AudioListenerComponent& listene
 
 } // namespace
 
-void SceneSerializer::SerializeEntity(YAML::Emitter& out, Entity entity, const Ref<Scene>&)
+void SceneSerializer::SerializeEntity(YAML::Emitter& out, Entity entity, const Ref<Scene>& scene)
 {
 	VN_CORE_VERIFY(entity.IsValid(), "SerializeEntity needs a valid entity");
+	VN_CORE_VERIFY(scene, "SerializeEntity needs the scene that stores the script fields");
 
 	out << YAML::BeginMap;
 	EmitKeyValue(out, "Entity", entity.GetUUID());
@@ -469,7 +568,7 @@ void SceneSerializer::SerializeEntity(YAML::Emitter& out, Entity entity, const R
 	EmitComponent<TaskComponent>(out, entity, "TaskComponent", [&](const TaskComponent& task) { EmitTask(out, task); });
 	EmitComponent<PrefabComponent>(out, entity, "PrefabComponent", [&](const PrefabComponent& prefab) { EmitPrefab(out, prefab); });
 	EmitComponent<TransformComponent>(out, entity, "TransformComponent", [&](const TransformComponent& transform) { EmitTransform(out, transform); });
-	EmitComponent<ScriptComponent>(out, entity, "ScriptComponent", [&](const ScriptComponent& script) { EmitScript(out, entity, script); });
+	EmitComponent<ScriptComponent>(out, entity, "ScriptComponent", [&](const ScriptComponent& script) { EmitScript(out, entity, script, *scene); });
 	EmitComponent<MeshComponent>(out, entity, "MeshComponent", [&](const MeshComponent& mesh) { EmitKeyValue(out, "AssetID", mesh.Mesh); });
 	EmitComponent<MeshTagComponent>(out, entity, "MeshTagComponent", [&](const MeshTagComponent& tag) { EmitKeyValue(out, "MeshEntity", tag.MeshEntity); });
 	EmitComponent<SubmeshComponent>(out, entity, "SubmeshComponent", [&](const SubmeshComponent& submesh) { EmitSubmesh(out, submesh); });
@@ -489,6 +588,16 @@ void SceneSerializer::SerializeEntity(YAML::Emitter& out, Entity entity, const R
 	EmitComponent<SpriteRendererComponent>(out, entity, "SpriteRendererComponent", [&](const SpriteRendererComponent& sprite) { EmitSpriteRenderer(out, sprite); });
 	EmitComponent<TileRendererComponent>(out, entity, "TileRendererComponent", [&](const TileRendererComponent& tiles) { EmitTileRenderer(out, tiles); });
 	EmitComponent<TextComponent>(out, entity, "TextComponent", [&](const TextComponent& text) { EmitText(out, text); });
+	EmitComponent<RigidBody2DComponent>(out, entity, "RigidBody2DComponent", [&](const RigidBody2DComponent& body) { EmitRigidBody2D(out, body); });
+	EmitComponent<BoxCollider2DComponent>(out, entity, "BoxCollider2DComponent", [&](const BoxCollider2DComponent& collider) { EmitBoxCollider2D(out, collider); });
+	EmitComponent<CircleCollider2DComponent>(out, entity, "CircleCollider2DComponent", [&](const CircleCollider2DComponent& collider) { EmitCircleCollider2D(out, collider); });
+	EmitComponent<RigidBodyComponent>(out, entity, "RigidBodyComponent", [&](const RigidBodyComponent& body) { EmitRigidBody(out, body); });
+	EmitComponent<CharacterControllerComponent>(out, entity, "CharacterControllerComponent", [&](const CharacterControllerComponent& controller) { EmitCharacterController(out, controller); });
+	EmitComponent<CompoundColliderComponent>(out, entity, "CompoundColliderComponent", [&](const CompoundColliderComponent& compound) { EmitCompoundCollider(out, compound); });
+	EmitComponent<BoxColliderComponent>(out, entity, "BoxColliderComponent", [&](const BoxColliderComponent& collider) { EmitBoxCollider(out, collider); });
+	EmitComponent<SphereColliderComponent>(out, entity, "SphereColliderComponent", [&](const SphereColliderComponent& collider) { EmitSphereCollider(out, collider); });
+	EmitComponent<CapsuleColliderComponent>(out, entity, "CapsuleColliderComponent", [&](const CapsuleColliderComponent& collider) { EmitCapsuleCollider(out, collider); });
+	EmitComponent<MeshColliderComponent>(out, entity, "MeshColliderComponent", [&](const MeshColliderComponent& collider) { EmitMeshCollider(out, collider); });
 	EmitComponent<MujocoSceneComponent>(out, entity, "MujocoSceneComponent", [&](const MujocoSceneComponent& root) { EmitKeyValue(out, "MujocoScene", root.MujocoScene); });
 	EmitComponent<MujocoGeomComponent>(out, entity, "MujocoGeomComponent", [&](const MujocoGeomComponent& geom) { EmitKeyValue(out, "ID", geom.ID); });
 	EmitComponent<MujocoBodyComponent>(out, entity, "MujocoBodyComponent", [&](const MujocoBodyComponent& body) { EmitKeyValue(out, "ID", body.ID); });

@@ -36,18 +36,13 @@ void EmitPrefabManager(YAML::Emitter& out, PrefabManager& prefabManager)
 			prefabs.emplace(uint64_t(prefab), &instances);
 	}
 
-	out << YAML::Key << "PrefabManager" << YAML::Value << YAML::BeginSeq;
-	for (const auto& [prefab, instances] : prefabs)
-	{
-		out << YAML::BeginMap;
-		EmitKeyValue(out, "PrefabID", UUID(prefab));
+	SceneYaml::EmitMapSequence(out, "PrefabManager", prefabs, [&](const auto& entry) {
+		EmitKeyValue(out, "PrefabID", UUID(entry.first));
 		out << YAML::Key << "Instances" << YAML::Value << YAML::BeginSeq;
-		for (UUID instance : *instances)
+		for (UUID instance : *entry.second)
 			SceneYaml::Emit(out, instance);
 		out << YAML::EndSeq;
-		out << YAML::EndMap;
-	}
-	out << YAML::EndSeq;
+	});
 }
 
 void EmitEntities(YAML::Emitter& out, const Ref<Scene>& scene)

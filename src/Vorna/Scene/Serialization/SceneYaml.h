@@ -99,6 +99,20 @@ void EmitKeyValue(YAML::Emitter& out, std::string_view key, const T& value)
 	Emit(out, value);
 }
 
+// "key:" and a block sequence with one map per item, filled by `writeItem(item)`.
+template<typename Range, typename WriteItem>
+void EmitMapSequence(YAML::Emitter& out, std::string_view key, const Range& items, WriteItem&& writeItem)
+{
+	out << YAML::Key << std::string(key) << YAML::Value << YAML::BeginSeq;
+	for (const auto& item : items)
+	{
+		out << YAML::BeginMap;
+		writeItem(item);
+		out << YAML::EndMap;
+	}
+	out << YAML::EndSeq;
+}
+
 // A one-byte enumeration in its character form: a letter bare; a double quote, backslash, tab,
 // newline or backspace as a backslash escape in double quotes; another printable character in
 // double quotes; any other byte as "\xNN" (lower-case hexadecimal) in double quotes.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Vorna/Core/UUID.h"
+#include "Vorna/Script/ManagedObject.h"
+#include "Vorna/Script/ScriptArgument.h"
+#include "Vorna/Script/ScriptStorage.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vorna {
+
+// A field of a script class as the host's metadata describes it.
+struct ScriptFieldInfo
+{
+	uint32_t ID = 0;
+	std::string Name;
+	DataType Type = DataType::Int;
+	bool IsArray = false;
+};
+
+// What the script engine needs of the managed runtime: the loaded script classes, their objects
+// and method calls. The .NET host implements it; tests install recording fakes. Main thread.
+class ScriptHost
+{
+public:
+	virtual ~ScriptHost() = default;
+
+	// Whether the id names a class of the loaded client (or server) assembly.
+	virtual bool IsClientScript(UUID scriptClass) const = 0;
+	virtual bool IsServerScript(UUID scriptClass) const = 0;
+	// The full name of a class, as scene files show it; empty for an unknown class. Hosts that
+	// cannot name classes keep the default.
+	virtual std::string GetClassName(UUID) const { return {}; }
+	// The fields of a class, in field order; empty for an unknown class.
+	virtual std::vector<ScriptFieldInfo> GetFields(UUID scriptClass) const = 0;
+
+	// A new object of the class built with one 64-bit constructor argument, with the stored field
+	// values applied; an invalid object when it cannot be made.
+	virtual ManagedObject CreateObject(UUID scriptClass, uint64_t constructorArgument, const EntityScriptStorage& storage) = 0;
+	virtual void DestroyObject(const ManagedObject& object) = 0;
+	// Calls a method of a live object by name with its argument (none, a float or an identifier).
+	virtual void InvokeMethod(const ManagedObject& object, std::string_view method, const ScriptArgument& argument) = 0;
+	// Calls a static method of a managed type with one float; false when the type does not exist.
+	virtual bool InvokeStaticMethod(std::string_view type, std::string_view method, float argument) = 0;
+};
+
+} // namespace Vorna
