@@ -19,6 +19,7 @@
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/ScriptComponent.h"
 #include "Vorna/Scene/Serialization/SceneYaml.h"
+#include "Vorna/Scene/Serialization/ScriptFieldCodec.h"
 #include "Vorna/Scene/Serialization/ScriptFieldWriter.h"
 #include "Vorna/Script/ScriptEngine.h"
 
@@ -118,8 +119,9 @@ void EmitTransform(YAML::Emitter& out, const TransformComponent& transform)
 }
 
 // The entity's stored fields in the storage's field order (ids without a stored field skipped);
-// by field id when the storage keeps no order.
-void EmitStoredFields(YAML::Emitter& out, const EntityScriptStorage& storage)
+// by field id when the storage keeps no order. A field whose file value did not convert at load
+// is written as that kept entry instead of its stored default, so saving never loses it.
+void EmitStoredFields(YAML::Emitter& out, const EntityScriptStorage& storage, const std::string& pendingFields)
 {
 	std::vector<uint32_t> order = storage.FieldIDs;
 	if (order.empty())
@@ -128,12 +130,18 @@ void EmitStoredFields(YAML::Emitter& out, const EntityScriptStorage& storage)
 			order.push_back(id);
 		std::sort(order.begin(), order.end());
 	}
+	const std::unordered_set<uint32_t> pendingIDs = ScriptFieldCodec::GetPendingFieldIDs(pendingFields);
 
 	out << YAML::Key << "Fields" << YAML::Value << YAML::BeginSeq;
 	for (uint32_t id : order)
 	{
-		if (auto field = storage.Fields.find(id); field != storage.Fields.end())
+		if (auto field = storage.Fields.find(id); field != storage.Fields.end() && !pendingIDs.contains(id))
 			EmitFieldEntry(out, id, field->second);
+	}
+	if (!pendingIDs.empty())
+	{
+		for (const YAML::Node& entry : YAML::Load(pendingFields))
+			out << entry;
 	}
 	out << YAML::EndSeq;
 }
@@ -164,7 +172,7 @@ void EmitScript(YAML::Emitter& out, Entity entity, const ScriptComponent& script
 		EmitKeyValue(out, "ScriptName", ScriptEngine::GetScriptClassName(script.ScriptID));
 
 	if (const EntityScriptStorage* storage = scene.GetScriptStorage().TryGetEntityStorage(entity.GetUUID()))
-		EmitStoredFields(out, *storage);
+		EmitStoredFields(out, *storage, script.PendingFieldsYaml);
 	else if (!script.PendingFieldsYaml.empty())
 		EmitPendingFields(out, entity, script.PendingFieldsYaml);
 }

@@ -94,6 +94,10 @@ public:
 	// or an undo record) into entities of `scene`; see SceneEntityReader. `progress` may be null.
 	// Throws YAML::Exception when a record cannot be read; the entities read before it stay.
 	static void DeserializeEntities(const YAML::Node& entities, Ref<Scene> scene, SceneLoadProgress* progress);
+	// Binds the script field entries kept while their class was not loaded (or while their value did
+	// not convert) to the entities whose class now is, after the script assemblies are reloaded.
+	// Entries that still do not convert stay kept. Main thread.
+	static void ResolveOrphanScriptFields(Scene& scene);
 
 private:
 	// Re-initialises the graphs and robots and runs the animation and robot passes once at step 0.

@@ -5,6 +5,8 @@
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Scene/Serialization/SceneSerializer.h"
+#include "Vorna/Scene/Serialization/ScriptFieldCodec.h"
 #include "Vorna/Script/ScriptEngine.h"
 
 namespace Vorna {
@@ -47,13 +49,26 @@ void SceneEntityReader::ReadScriptComponent(const YAML::Node& node, Entity entit
 		const bool legacyForm = !current.IsDefined();
 		const YAML::Node fields = legacyForm ? node["StoredFields"] : current;
 
-		if (fields.IsDefined() && !fields.IsNull() && !ScriptEngine::IsValidScript(entity.Domain(), scriptClass))
+		const ScriptEngine& engine = ScriptEngine::GetInstance();
+		if (scriptClass != 0 && engine.GetHost() && engine.IsValidScript(entity.Domain(), scriptClass))
+		{
+			ScriptStorage& storage = m_Scene->GetScriptStorage();
+			storage.InitializeEntityStorage(scriptClass, entityID);
+			const std::vector<ScriptFieldInfo> classFields = engine.GetHost()->GetFields(scriptClass);
+			script->PendingFieldsYaml = ScriptFieldCodec::DecodeFieldsInto(fields, *storage.TryGetEntityStorage(entityID), classFields, legacyForm, entityID);
+		}
+		else if (fields.IsDefined() && !fields.IsNull())
 			script->PendingFieldsYaml = EmitUnresolved(fields);
 	}
 	catch (const YAML::Exception& error)
 	{
 		VN_CORE_ERROR_TAG("ScriptEngine", "Failed to deserialize ScriptComponent on entity '{}' : {}", entityID, error.what());
 	}
+}
+
+void SceneSerializer::ResolveOrphanScriptFields(Scene& scene)
+{
+	ScriptFieldCodec::ResolveOrphanScriptFields(scene);
 }
 
 } // namespace Vorna
