@@ -4,13 +4,12 @@
 
 #include "Vorna/Animation/MotionGraph/MotionGraphAsset.h"
 #include "Vorna/Asset/AssetManager.h"
-#include "Vorna/Asset/AssetPaths.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Editor/EditorAppLog.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
-#include "Vorna/Project/Project.h"
 #include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/Scene.h"
+#include "Vorna/Scene/Serialization/SceneFilePaths.h"
 
 namespace Vorna {
 
@@ -64,17 +63,6 @@ void ReadGraphInputs(const YAML::Node& inputs, MotionGraph::MotionGraph& graph)
 	}
 }
 
-// Policy descriptors are read from the project; a scene must not point them anywhere else.
-// Relative paths are relative to the project folder and must not climb out of it.
-bool IsInsideProject(const std::filesystem::path& path)
-{
-	const std::filesystem::path folder = Project::GetActive() ? Project::GetProjectDirectory() : std::filesystem::path();
-	if (path.is_absolute())
-		return !folder.empty() && AssetPaths::IsInside(path, folder);
-	const std::filesystem::path base = folder.empty() ? std::filesystem::path("/project") : folder;
-	return AssetPaths::IsInside(base / path, base);
-}
-
 PolicySlot ReadPolicySlot(const YAML::Node& node, Entity entity)
 {
 	PolicySlot slot;
@@ -90,7 +78,7 @@ PolicySlot ReadPolicySlot(const YAML::Node& node, Entity entity)
 			slot.DrivenJoints.push_back(SceneYaml::As<std::string>(joint));
 	}
 
-	if (!IsInsideProject(slot.DescriptorPath))
+	if (!SceneFilePaths::IsInsideProject(slot.DescriptorPath))
 	{
 		VN_CORE_ERROR_TAG(LogTag, "Entity {}: the descriptor path '{}' of policy {} lies outside the project folder; it is cleared", entity.GetUUID(), slot.DescriptorPath, slot.Id);
 		slot.DescriptorPath.clear();

@@ -5,6 +5,7 @@
 #include "Vorna/Scene/PrefabManager.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/Serialization/SceneLoadProgress.h"
+#include "Vorna/Scene/Serialization/SceneSettingsReader.h"
 #include "Vorna/Scene/Serialization/SceneYaml.h"
 
 namespace Vorna {
@@ -20,6 +21,9 @@ bool SceneSerializer::DeserializeFromYAML(const std::string& yaml, SceneLoadProg
 
 	m_Scene->SetName(SceneYaml::As<std::string>(name));
 	VN_CORE_INFO_TAG("AssetManager", "Deserializing scene '{0}'", m_Scene->GetName());
+
+	if (const YAML::Node settings = document["SceneSettings"])
+		ReadSceneSettings(settings, *m_Scene);
 
 	if (const YAML::Node prefabs = document["PrefabManager"])
 	{
