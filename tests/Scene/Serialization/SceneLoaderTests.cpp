@@ -52,8 +52,8 @@ TEST_F(SceneLoaderTest, SavingWhatWasLoadedGivesTheSameFile)
 	EXPECT_TRUE(progress.IsComplete);
 	EXPECT_FALSE(progress.HasFailed);
 	EXPECT_FALSE(progress.IsParsing);
-	EXPECT_EQ(progress.EntitiesTotal, 10u);
-	EXPECT_EQ(progress.EntitiesLoaded, 10u);
+	EXPECT_EQ(progress.EntitiesTotal, 11u);
+	EXPECT_EQ(progress.EntitiesLoaded, 11u);
 	EXPECT_EQ(m_Loaded->GetName(), "Fixture");
 	EXPECT_FALSE(m_Loaded->HasUnsavedChanges());
 	EXPECT_EQ(uint64_t(m_Loaded->Handle), 0u) << "a file outside the asset registry has no handle";

@@ -119,8 +119,10 @@ void SceneEntityReader::ReadHierarchyLinks(const YAML::Node& record, Entity enti
 
 void SceneEntityReader::ReadComponents(const YAML::Node& record, Entity entity)
 {
-	// In the file format's fixed order: the older collider forms look at the joint key, and the
-	// decomposition key yields to settings an older mesh collider map carried.
+	// In the file format's fixed order: later sections build on earlier ones (an older collider's
+	// trigger flag goes to the rigid body, a rebuilt mesh collider takes the entity's mesh, the
+	// older MuJoCo colliders look at the joint key, and the decomposition key yields to settings an
+	// older mesh collider map carried).
 	if (const YAML::Node node = record["MetadataComponent"])
 		ReadMetadataComponent(node, entity);
 	if (const YAML::Node node = record["TaskComponent"])
@@ -159,6 +161,26 @@ void SceneEntityReader::ReadComponents(const YAML::Node& record, Entity entity)
 		ReadTileRendererComponent(node, entity);
 	if (const YAML::Node node = record["TextComponent"])
 		ReadTextComponent(node, entity);
+	if (const YAML::Node node = record["RigidBody2DComponent"])
+		ReadRigidBody2DComponent(node, entity);
+	if (const YAML::Node node = record["BoxCollider2DComponent"])
+		ReadBoxCollider2DComponent(node, entity);
+	if (const YAML::Node node = record["CircleCollider2DComponent"])
+		ReadCircleCollider2DComponent(node, entity);
+	if (const YAML::Node node = record["RigidBodyComponent"])
+		ReadRigidBodyComponent(node, entity);
+	if (const YAML::Node node = record["CharacterControllerComponent"])
+		ReadCharacterControllerComponent(node, entity);
+	if (const YAML::Node node = record["CompoundColliderComponent"])
+		ReadCompoundColliderComponent(node, entity);
+	if (const YAML::Node node = record["BoxColliderComponent"])
+		ReadBoxColliderComponent(node, entity);
+	if (const YAML::Node node = record["SphereColliderComponent"])
+		ReadSphereColliderComponent(node, entity);
+	if (const YAML::Node node = record["CapsuleColliderComponent"])
+		ReadCapsuleColliderComponent(node, entity);
+	if (const YAML::Node node = record["MeshColliderComponent"])
+		ReadMeshColliderComponent(node, entity);
 	if (const YAML::Node node = record["MujocoSceneComponent"])
 		ReadMujocoSceneComponent(node, entity);
 	if (const YAML::Node node = record["MujocoGeomComponent"])

@@ -103,6 +103,18 @@ private:
 	static void ReadTileRendererComponent(const YAML::Node& node, Entity entity);
 	static void ReadTextComponent(const YAML::Node& node, Entity entity);
 
+	// 2D and 3D physics (PhysicsComponentReader.cpp).
+	static void ReadRigidBody2DComponent(const YAML::Node& node, Entity entity);
+	static void ReadBoxCollider2DComponent(const YAML::Node& node, Entity entity);
+	static void ReadCircleCollider2DComponent(const YAML::Node& node, Entity entity);
+	static void ReadRigidBodyComponent(const YAML::Node& node, Entity entity);
+	static void ReadCharacterControllerComponent(const YAML::Node& node, Entity entity);
+	static void ReadCompoundColliderComponent(const YAML::Node& node, Entity entity);
+	static void ReadBoxColliderComponent(const YAML::Node& node, Entity entity);
+	static void ReadSphereColliderComponent(const YAML::Node& node, Entity entity);
+	static void ReadCapsuleColliderComponent(const YAML::Node& node, Entity entity);
+	static void ReadMeshColliderComponent(const YAML::Node& node, Entity entity);
+
 	// MuJoCo scene roots, bodies, geoms, colliders, decomposition settings, joints and equalities
 	// (MujocoComponentReader.cpp).
 	static void ReadMujocoSceneComponent(const YAML::Node& node, Entity entity);
