@@ -1,9 +1,12 @@
 #pragma once
 
-#include "Vorna/Scene/Serialization/SceneEntityReader.h"
+#include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/Serialization/SceneLoadProgress.h"
+#include "Vorna/Scene/Serialization/SceneSerializer.h"
 
 #include "Scene/MujocoSceneFixture.h"
+
+#include <yaml-cpp/yaml.h>
 
 #include <string>
 
@@ -16,7 +19,7 @@ protected:
 	// Reads the entity list `yaml` (a YAML sequence of entity records) into the scene.
 	void ReadEntities(const std::string& yaml, SceneLoadProgress* progress = nullptr)
 	{
-		SceneEntityReader(m_Scene, progress).Read(YAML::Load(yaml));
+		SceneSerializer::DeserializeEntities(YAML::Load(yaml), m_Scene, progress);
 	}
 
 	// Reads a one-record list and returns the record's entity.

@@ -1,13 +1,17 @@
 #include "Vorna/Animation/MotionGraph/MotionGraphAsset.h"
+#include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Physics/MeshColliderAsset.h"
 #include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/AudioComponents.h"
 #include "Vorna/Scene/CameraComponent.h"
 #include "Vorna/Scene/ComponentStableHash.h"
+#include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/LightComponents.h"
 #include "Vorna/Scene/MeshComponents.h"
-#include "Vorna/Scene/Renderer2DComponents.h"
-#include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/MujocoComponents.h"
+#include "Vorna/Scene/PhysicsComponents.h"
+#include "Vorna/Scene/Renderer2DComponents.h"
 #include "Vorna/Scene/ScriptComponent.h"
 
 #include "EntityReaderFixture.h"
@@ -189,6 +193,47 @@ const Snippet Snippets[] = {
 		  EXPECT_EQ(audio.StartCommandID.GetID(), 0u);
 		  EXPECT_FALSE(e.GetComponent<AudioListenerComponent>().Active);
 		  EXPECT_EQ(e.GetComponent<AudioListenerComponent>().ConeInnerAngleInRadians, 6.283185f);
+	  } },
+	{ "an empty rigid body", R"([{Entity: 7, RigidBodyComponent: {}, CharacterControllerComponent: ~}])",
+	  [](Entity e) {
+		  const RigidBodyComponent& body = e.GetComponent<RigidBodyComponent>();
+		  EXPECT_EQ(body.BodyType, EBodyType::Static);
+		  EXPECT_FLOAT_EQ(body.Mass, 1.0f);
+		  EXPECT_FLOAT_EQ(body.AngularDrag, 0.05f);
+		  EXPECT_FLOAT_EQ(body.MaxLinearVelocity, 500.0f);
+		  EXPECT_EQ(body.LockedAxes, 0u);
+		  EXPECT_FLOAT_EQ(e.GetComponent<CharacterControllerComponent>().SlopeLimitDeg, 0.0f);
+	  } },
+	{ "older rigid body and collider keys", R"([{Entity: 7, RigidBodyComponent: {BodyType: 1, IsKinematic: true, LockFlags: 9, IsTrigger: false}, BoxColliderComponent: {Offset: [0, 0, 0], Size: [2, 4, 6], HalfSize: [9, 9, 9], IsTrigger: true}, CapsuleColliderComponent: {Height: 3}}])",
+	  [](Entity e) {
+		  const RigidBodyComponent& body = e.GetComponent<RigidBodyComponent>();
+		  EXPECT_EQ(body.BodyType, EBodyType::Kinematic);
+		  EXPECT_EQ(body.LockedAxes, 9u);
+		  EXPECT_TRUE(body.IsTrigger) << "a collider's older trigger flag goes to the rigid body";
+		  ExpectNear(e.GetComponent<BoxColliderComponent>().HalfSize, { 1, 2, 3 });
+		  EXPECT_FLOAT_EQ(e.GetComponent<CapsuleColliderComponent>().HalfHeight, 1.5f);
+		  EXPECT_FLOAT_EQ(e.GetComponent<CapsuleColliderComponent>().Radius, 0.5f);
+	  } },
+	{ "a body type outside the three is refused", R"([{Entity: 7, RigidBody2DComponent: {BodyType: 7}}])",
+	  [](Entity e) {
+		  EXPECT_EQ(e.GetComponent<RigidBody2DComponent>().BodyType, RigidBody2DComponent::Type::Static);
+		  EXPECT_FLOAT_EQ(e.GetComponent<RigidBody2DComponent>().LinearDrag, 0.01f);
+	  },
+	  "body type code 7" },
+	{ "compounded colliders without an id count as 0", R"([{Entity: 7, CompoundColliderComponent: {CompoundedColliderEntities: [{ID: 3}, {}, {ID: 5}]}}])",
+	  [](Entity e) {
+		  EXPECT_EQ(e.GetComponent<CompoundColliderComponent>().CompoundedColliderEntities, (std::vector<UUID>{ 3, 0, 5 }));
+		  EXPECT_FALSE(e.GetComponent<CompoundColliderComponent>().IsImmutable);
+	  } },
+	{ "a mesh collider without its asset is rebuilt from the entity's mesh", R"([{Entity: 7, StaticMeshComponent: {AssetID: 502}, MeshColliderComponent: {ColliderHandle: 31337, CollisionComplexity: "\x02"}}])",
+	  [](Entity e) {
+		  const MeshColliderComponent& collider = e.GetComponent<MeshColliderComponent>();
+		  EXPECT_NE(uint64_t(collider.ColliderHandle), 31337u);
+		  Ref<MeshColliderAsset> asset = AssetManager::GetAsset<MeshColliderAsset>(collider.ColliderHandle);
+		  ASSERT_TRUE(asset);
+		  EXPECT_TRUE(Project::GetAssetManager()->IsMemoryAsset(collider.ColliderHandle));
+		  EXPECT_EQ(uint64_t(asset->ColliderMesh), 502u);
+		  EXPECT_EQ(asset->CollisionComplexity, ECollisionComplexity::UseSimpleAsComplex);
 	  } },
 	{ "an empty sphere collider takes the older fallbacks", R"([{Entity: 7, MujocoSphereColliderComponent: {}}])",
 	  [](Entity e) {
