@@ -560,6 +560,16 @@ TEST_F(EntityReaderTest, RobotControllersBindToTheInstancesBuiltAfterTheList)
 	EXPECT_NE(appLog.find("Input with id 99 was not found"), std::string::npos);
 	EXPECT_NE(appLog.find(fmt::format("Input with id {}: ", StepsInput)), std::string::npos);
 
+	// The inputs are saved in the form they are read back in.
+	YAML::Emitter out;
+	out << YAML::BeginSeq;
+	SceneSerializer::SerializeEntity(out, Find(GetScene(), 1), m_Scene);
+	out << YAML::EndSeq;
+	const YAML::Node written = YAML::Load(out.c_str())[0]["RobotControllerComponent"]["GraphInputs"];
+	EXPECT_EQ(written[std::to_string(SpeedInput)].Scalar(), "2.5");
+	EXPECT_EQ(written[std::to_string(StepsInput)].Scalar(), "3");
+	EXPECT_EQ(written[std::to_string(TargetInput)].size(), 3u);
+
 	ASSERT_EQ(controller.Policies.size(), 2u);
 	const PolicySlot walk{ 4, "walk", "policies/walk.json", true, 2, { "shoulder", "elbow" }, true };
 	EXPECT_EQ(controller.Policies[0], walk);

@@ -72,11 +72,54 @@ void EmitMaterialTable(YAML::Emitter& out, const Ref<MaterialTable>& table)
 	out << YAML::EndMap;
 }
 
-// The graph instances carry no named inputs yet, so a live instance writes an empty map: the key
-// itself tells the reader that an instance existed.
+// Animation graph instances carry no named inputs yet, so a live instance writes an empty map: the
+// key itself tells the reader that an instance existed.
 void EmitGraphInputs(YAML::Emitter& out)
 {
 	out << YAML::Key << "GraphInputs" << YAML::Value << YAML::BeginMap << YAML::EndMap;
+}
+
+bool IsFloatVector3(const Value& value)
+{
+	if (!value.IsObject() || value.GetObjectClassName() != "vec<3,float,0>" || value.Size() < 3)
+		return false;
+	for (uint32_t i = 0; i < 3; ++i)
+	{
+		if (!value.GetObjectMemberAt(i).Value.IsFloat32())
+			return false;
+	}
+	return true;
+}
+
+// One input value in the form the reader takes back by the input's kind; a void value is left out,
+// a kind the file has no form for is written as 0.
+void EmitGraphInput(YAML::Emitter& out, uint32_t id, const Value& value)
+{
+	if (value.IsVoid())
+		return;
+	out << YAML::Key << SceneYaml::FormatInteger(id) << YAML::Value;
+	switch (value.GetKind())
+	{
+		case ValueKind::Bool: Emit(out, value.GetBool()); break;
+		case ValueKind::Int32: Emit(out, value.GetInt32()); break;
+		case ValueKind::Int64: Emit(out, value.GetInt64()); break;
+		case ValueKind::Float32: Emit(out, value.GetFloat32()); break;
+		case ValueKind::Float64: Emit(out, value.GetFloat64()); break;
+		default:
+			if (IsFloatVector3(value))
+				Emit(out, glm::vec3(value.GetObjectMemberAt(0).Value.GetFloat32(), value.GetObjectMemberAt(1).Value.GetFloat32(), value.GetObjectMemberAt(2).Value.GetFloat32()));
+			else
+				Emit(out, int32_t(0));
+			break;
+	}
+}
+
+void EmitGraphInputs(YAML::Emitter& out, const MotionGraph::GraphInputs& inputs)
+{
+	out << YAML::Key << "GraphInputs" << YAML::Value << YAML::BeginMap;
+	for (const auto& [id, value] : inputs)
+		EmitGraphInput(out, id, value);
+	out << YAML::EndMap;
 }
 
 void EmitRelationship(YAML::Emitter& out, const RelationshipComponent& relationship)
@@ -196,7 +239,7 @@ void EmitRobotController(YAML::Emitter& out, const RobotControllerComponent& con
 {
 	EmitKeyValue(out, "MotionGraph", controller.MotionGraph);
 	if (controller.MotionGraphInstance)
-		EmitGraphInputs(out);
+		EmitGraphInputs(out, controller.MotionGraphInstance->GetInputs());
 	if (controller.Policies.empty())
 		return;
 	EmitMapSequence(out, "Policies", controller.Policies, [&](const PolicySlot& slot) {
