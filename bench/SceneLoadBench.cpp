@@ -3,15 +3,12 @@
 // the same text and visiting every scalar (no entities, components or checks). No project is
 // active, so each asset reference takes the reader's missing-asset path; logging is not started.
 
-#include "Vorna/Scene/Components.h"
-#include "Vorna/Scene/EntityTemplates.h"
-#include "Vorna/Scene/LightComponents.h"
-#include "Vorna/Scene/MeshComponents.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/Serialization/SceneLoadProgress.h"
 #include "Vorna/Scene/Serialization/SceneSerializer.h"
 
 #include "BenchTiming.h"
+#include "SceneBenchScene.h"
 
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
@@ -27,23 +24,6 @@ namespace {
 using namespace Vorna;
 
 constexpr size_t EntityCount = 10'000;
-
-Ref<Scene> BuildScene()
-{
-	Ref<Scene> scene = Ref<Scene>::Create("Bench");
-	for (size_t i = 0; i < EntityCount; ++i)
-	{
-		Entity entity = scene->CreateEntity(fmt::format("Entity {}", i));
-		TransformComponent& transform = entity.GetComponent<TransformComponent>();
-		transform.Translation = { float(i) * 0.1f, 1.0f / float(i + 1), -2.5f };
-		transform.SetRotationEuler({ 0.1f, 0.2f, 0.3f });
-		StaticMeshComponent& mesh = entity.AddComponent<StaticMeshComponent>();
-		mesh.StaticMesh = UUID();
-		mesh.MaterialTable->SetMaterial(0, UUID());
-		entity.AddComponent<PointLightComponent>().Intensity = 0.7f;
-	}
-	return scene;
-}
 
 // Counts the scalars below `node`, so the parse cannot be skipped.
 size_t VisitScalars(const YAML::Node& node)
@@ -65,7 +45,7 @@ size_t VisitScalars(const YAML::Node& node)
 
 int main()
 {
-	Ref<Scene> scene = BuildScene();
+	Ref<Scene> scene = Bench::BuildMeshAndLightScene(EntityCount);
 	const std::filesystem::path path = std::filesystem::temp_directory_path() / "SceneLoadBench.vscene";
 	if (!SceneSerializer(scene).Serialize(path))
 		return EXIT_FAILURE;
