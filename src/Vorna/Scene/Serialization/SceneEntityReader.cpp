@@ -32,7 +32,8 @@ void SceneEntityReader::Read(const YAML::Node& entities)
 	if (m_Progress)
 		m_Progress->EntitiesTotal = hasRecords ? static_cast<uint32_t>(entities.size()) : 0;
 
-	// Whatever happens to the records, the links of those read must be safe to walk.
+	// Whatever happens to the records, the links of those read must be safe to walk, and they
+	// are walked next: the MuJoCo instances and the robot controllers search the trees.
 	try
 	{
 		if (hasRecords)
@@ -44,17 +45,17 @@ void SceneEntityReader::Read(const YAML::Node& entities)
 					m_Progress->EntitiesLoaded.fetch_add(1, std::memory_order_relaxed);
 			}
 		}
-		BuildMujocoSceneInstances();
-		if (hasRecords)
-			ReadRobotControllers(entities);
 	}
 	catch (...)
 	{
 		EntityHierarchyCheck::Repair(*m_Scene, m_Entities);
 		throw;
 	}
-
 	EntityHierarchyCheck::Repair(*m_Scene, m_Entities);
+
+	BuildMujocoSceneInstances();
+	if (hasRecords)
+		ReadRobotControllers(entities);
 	m_Scene->SortEntities();
 }
 

@@ -22,9 +22,9 @@ struct SceneLoadProgress;
 
 // One read of a list of entity records (a scene file's "Entities", a prefab file's "Prefab", a
 // paste or an undo record) into a scene. Every record becomes an entity under its stored UUID,
-// domain and name with the components whose keys it holds; then the MuJoCo scene roots get their
-// compiled instances, the robot controllers are read in a second pass, the hierarchy links are
-// checked and the scene's entities sorted.
+// domain and name with the components whose keys it holds; then the hierarchy links are checked,
+// the MuJoCo scene roots get their compiled instances, the robot controllers are read in a second
+// pass and the scene's entities sorted.
 //
 // A damaged record never takes the process down: a UUID of 0 or one the scene already holds is
 // replaced by a fresh one, a component the entity already has is skipped, and links that would
