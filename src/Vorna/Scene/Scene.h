@@ -322,6 +322,11 @@ public:
 
 	uint64_t GetLastSerializedHash() const { return m_LastSerializedHash; }
 	void SetLastSerializedHash(uint64_t hash) { m_LastSerializedHash = hash; }
+	// A hash of the scene file text without the editor camera (SceneSerializer), compared only
+	// within one run. Brings the scene to its rest pose first, like every save.
+	uint64_t ComputeSerializedHash();
+	// True when ComputeSerializedHash differs from the hash of the last save or load.
+	bool HasUnsavedChanges();
 	float GetTimeScale() const { return m_TimeScale; }
 	void SetTimeScale(float timeScale) { m_TimeScale = timeScale; }
 	// Durations of the latest script update, script late update and Jolt physics passes, in ms.

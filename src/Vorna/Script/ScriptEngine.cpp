@@ -17,6 +17,12 @@ std::unique_ptr<ScriptHost> ScriptEngine::SetHost(std::unique_ptr<ScriptHost> ho
 	return host;
 }
 
+std::string ScriptEngine::GetScriptClassName(UUID scriptClass)
+{
+	const ScriptHost* host = GetInstance().m_Host.get();
+	return host ? host->GetClassName(scriptClass) : std::string();
+}
+
 bool ScriptEngine::IsValidScript(EntityDomain domain, UUID scriptClass)
 {
 	const ScriptHost* host = GetInstance().m_Host.get();

@@ -7,6 +7,7 @@
 #include "Vorna/Script/ScriptArgument.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Vorna {
@@ -53,6 +54,8 @@ public:
 	// Client: a class of the client assembly; Server: of the server assembly; Both: either.
 	// False without a host.
 	static bool IsValidScript(EntityDomain domain, UUID scriptClass);
+	// The full name of the class; empty for an unknown class or without a host.
+	static std::string GetScriptClassName(UUID scriptClass);
 	// Whether the id names a class of either assembly. False without a host.
 	static bool IsKnownScript(UUID scriptClass);
 

@@ -30,6 +30,9 @@ public:
 	// Whether the id names a class of the loaded client (or server) assembly.
 	virtual bool IsClientScript(UUID scriptClass) const = 0;
 	virtual bool IsServerScript(UUID scriptClass) const = 0;
+	// The full name of a class, as scene files show it; empty for an unknown class. Hosts that
+	// cannot name classes keep the default.
+	virtual std::string GetClassName(UUID) const { return {}; }
 	// The fields of a class, in field order; empty for an unknown class.
 	virtual std::vector<ScriptFieldInfo> GetFields(UUID scriptClass) const = 0;
 

@@ -183,6 +183,15 @@ void MujocoSceneInstance::KinematicUpdate()
 		mj_kinematics(m_Model, m_Data);
 }
 
+void MujocoSceneInstance::ResetQposToInitial()
+{
+	if (!IsCompiled())
+		return;
+	const mjtNum* initial = m_Model->nkey > 0 ? m_Model->key_qpos : m_Model->qpos0;
+	std::copy_n(initial, m_Model->nq, m_Data->qpos);
+	std::fill_n(m_Data->qvel, m_Model->nv, mjtNum(0));
+}
+
 void MujocoSceneInstance::SimulateAcquisition(const StepContext& step)
 {
 	if (!IsCompiled() || step.StepLength <= 0)

@@ -58,6 +58,9 @@ public:
 	void SetPendingJointStates(const JointStates* states);
 	const std::optional<JointStates>& GetPendingJointStates() const { return m_PendingJointStates; }
 	void ClearPendingJointStates() { m_PendingJointStates.reset(); }
+	// Puts the joints at the model's first keyframe (its reference positions when it has none) and
+	// stops them; nothing without a model. Saving a scene uses it to store the initial pose.
+	void ResetQposToInitial();
 	// Recomputes body poses from the joint positions without stepping; nothing without a model.
 	void KinematicUpdate();
 	// One MuJoCo step split into the scene's phases: the first half step (positions, forces) with
