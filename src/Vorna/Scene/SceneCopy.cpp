@@ -84,10 +84,10 @@ void Scene::CopyTo(Ref<Scene>& target, EntityDomain domain)
 	// product of the copy's own entities, so the copy computes it.
 	for (ECS::EntityHandle handle : copy.m_Registry.view<AnimationComponent>())
 	{
-		const Entity target(handle, &copy);
-		copy.DuplicateAnimationInstance(target, Entity());
+		const Entity animated(handle, &copy);
+		copy.DuplicateAnimationInstance(animated, Entity());
 		AnimationComponent& animation = copy.m_Registry.get<AnimationComponent>(handle);
-		animation.RootBoneTransform = copy.FindRootBoneTransform(target, animation.BoneEntityIds);
+		animation.RootBoneTransform = copy.FindRootBoneTransform(animated, animation.BoneEntityIds);
 	}
 
 	// The copy compiles its own MuJoCo instances; the entries its construction hook made for the

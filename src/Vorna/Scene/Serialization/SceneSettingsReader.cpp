@@ -1,180 +1,169 @@
 #include "Vorna/Scene/Serialization/SceneSettingsReader.h"
 
 #include "Vorna/Core/Log.h"
+#include "Vorna/Data/FFmpegUtils.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/SceneSettings.h"
 #include "Vorna/Scene/Serialization/SceneFileEnums.h"
-#include "Vorna/Scene/Serialization/SceneFilePaths.h"
 #include "Vorna/Scene/Serialization/SceneYaml.h"
 
 namespace Vorna {
 
 namespace {
 
-constexpr const char* LogTag = "SceneSerializer";
-
+using SceneYaml::As;
 using RunnerConfig = TimeManager::RunnerConfig;
 using BindSettings = SceneSettings::RunnerBindSettings;
 
-// Reads the key into `value` when the map holds it; a value that does not convert throws.
+// Reads map[key] into `value` when the key is defined; a value that does not convert throws.
 template<typename T>
-void ReadIfPresent(const YAML::Node& map, const char* key, T& value)
-{
-	if (const YAML::Node node = map[key])
-		value = SceneYaml::As<T>(node);
-}
-
-// An enumeration stored as an integer or by name: an integer is taken as it is, a name is looked
-// up, an unknown name keeps the value.
-template<typename E, size_t N>
-void ReadEnumeration(const YAML::Node& map, const char* key, const EnumNameTable<E, N>& names, E& value)
+void ReadIfDefined(const YAML::Node& map, const char* key, T& value)
 {
 	const YAML::Node node = map[key];
-	if (!node)
+	if (!node.IsDefined())
 		return;
-	if (std::optional<uint32_t> number = SceneYaml::TryAs<uint32_t>(node))
-		value = static_cast<E>(*number);
-	else if (std::optional<E> named = names.ValueOf(SceneYaml::As<std::string>(node)))
+	if constexpr (std::is_same_v<T, glm::vec3>)
+	{
+		if (!node.IsSequence() || node.size() != 3)
+			throw YAML::TypedBadConversion<glm::vec3>(node.Mark());
+		value = node.as<glm::vec3>();
+	}
+	else
+		value = As<T>(node);
+}
+
+// An enumeration stored by name: an integer is taken as it is, else an exact name; an unknown
+// name leaves the value.
+template<typename E, size_t N>
+void ReadEnumIfDefined(const YAML::Node& map, const char* key, const EnumNameTable<E, N>& names, E& value)
+{
+	const YAML::Node node = map[key];
+	if (!node.IsDefined())
+		return;
+	if (std::optional<int64_t> number = SceneYaml::TryAs<int64_t>(node))
+	{
+		value = E(*number);
+		return;
+	}
+	if (std::optional<E> named = names.ValueOf(As<std::string>(node)))
 		value = *named;
 }
 
-// A runner id is one byte; the file's integer keeps its low eight bits.
-uint8_t ReadRunnerID(const YAML::Node& node)
+// An integer kept in its low 8 bits.
+void ReadByteIfDefined(const YAML::Node& map, const char* key, uint8_t& value)
 {
-	return static_cast<uint8_t>(SceneYaml::As<int64_t>(node));
+	if (const YAML::Node node = map[key]; node.IsDefined())
+		value = uint8_t(As<int64_t>(node));
 }
 
-// The time manager stops the program on a phase it does not have, so a damaged file's phase never
-// reaches it.
-void ReadPhase(const YAML::Node& map, TimeManager::PhaseID& phase)
+RunnerConfig ReadRunner(const YAML::Node& item)
 {
-	const YAML::Node node = map["Phase"];
-	if (!node)
-		return;
-	const uint32_t value = SceneYaml::As<uint32_t>(node);
-	if (value <= uint32_t(TimeManager::PhaseID::Export))
-		phase = static_cast<TimeManager::PhaseID>(value);
-	else
-		VN_CORE_ERROR_TAG(LogTag, "Step phase {} in the scene settings is not a phase; the setting keeps phase {}", value, uint32_t(phase));
+	RunnerConfig runner; // "UnnamedRunner", 60 Hz, no slot, not locked
+	runner.ID = uint8_t(As<int64_t>(item["ID"]));
+	runner.Name = As<std::string>(item["Name"]);
+	runner.Frequency = As<double>(item["Frequency"]);
+	ReadIfDefined(item, "Locked", runner.Locked);
+	return runner;
+}
+
+// True when the file's list replaced the record's runners.
+bool ReadRunners(const YAML::Node& settings, SceneSettings& record, const Scene& scene)
+{
+	const YAML::Node runners = settings["TimeRunners"];
+	if (!runners.IsDefined() || !runners.IsSequence() || runners.size() == 0)
+	{
+		record.TimeRunners = scene.GetTimeManager().GetActiveRunnerConfigs();
+		return false;
+	}
+	record.TimeRunners.clear();
+	for (const YAML::Node& item : runners)
+		record.TimeRunners.push_back(ReadRunner(item));
+	return true;
 }
 
 void ReadBindingKeys(const YAML::Node& map, BindSettings& binding)
 {
 	TimeManager::RunnerRegistration& registration = binding.Registration;
-	ReadIfPresent(map, "Enabled", binding.Enabled);
-	if (const YAML::Node id = map["RunnerID"])
-		registration.RunnerID = ReadRunnerID(id);
-	ReadIfPresent(map, "RunnerName", registration.RunnerName);
-	ReadIfPresent(map, "Frequency", registration.RunnerFrequency);
-	ReadIfPresent(map, "Priority", registration.Priority);
-	ReadPhase(map, registration.Phase);
+	ReadIfDefined(map, "Enabled", binding.Enabled);
+	ReadByteIfDefined(map, "RunnerID", registration.RunnerID);
+	ReadIfDefined(map, "RunnerName", registration.RunnerName);
+	ReadIfDefined(map, "Frequency", registration.RunnerFrequency);
+	ReadIfDefined(map, "Priority", registration.Priority);
+	if (const YAML::Node phase = map["Phase"]; phase.IsDefined())
+		registration.Phase = TimeManager::PhaseID(As<uint32_t>(phase));
 }
 
 void ReadBinding(const YAML::Node& settings, const char* key, BindSettings& binding)
 {
-	if (const YAML::Node map = settings[key])
+	if (const YAML::Node map = settings[key]; map.IsDefined())
 		ReadBindingKeys(map, binding);
 }
 
-// True when the runner list came from the file.
-bool ReadRunners(const YAML::Node& settings, SceneSettings& record, const TimeManager& timeManager)
+void ReadMujoco(const YAML::Node& map, SceneSettings::MujocoBindSettings& mujoco)
 {
-	const YAML::Node runners = settings["TimeRunners"];
-	if (!runners.IsDefined() || !runners.IsSequence() || runners.size() == 0)
-	{
-		record.TimeRunners = timeManager.GetActiveRunnerConfigs();
-		return false;
-	}
-
-	record.TimeRunners.clear();
-	for (const YAML::Node& item : runners)
-	{
-		RunnerConfig runner;
-		runner.ID = ReadRunnerID(item["ID"]);
-		runner.Name = SceneYaml::As<std::string>(item["Name"]);
-		runner.Frequency = SceneYaml::As<double>(item["Frequency"]);
-		ReadIfPresent(item, "Locked", runner.Locked);
-		record.TimeRunners.push_back(std::move(runner));
-	}
-	return true;
-}
-
-void ReadMujoco(const YAML::Node& settings, SceneSettings::MujocoBindSettings& mujoco)
-{
-	const YAML::Node map = settings["MujocoSettings"];
-	if (!map)
-		return;
 	Decomposition::SceneLevelSettings& decomposition = mujoco.DecompositionSettings;
-	ReadIfPresent(map, "Enabled", mujoco.Enabled);
-	ReadIfPresent(map, "Frequency", mujoco.Registration.RunnerFrequency);
-	ReadIfPresent(map, "Priority", mujoco.Registration.Priority);
-	ReadPhase(map, mujoco.Registration.Phase);
-	// Signed in the file: a negative count lands above the signed range, where the check finds it.
-	if (const YAML::Node substeps = map["Substeps"])
-		mujoco.Substeps = static_cast<uint32_t>(SceneYaml::As<int32_t>(substeps));
-	ReadEnumeration(map, "Mode", SceneFileEnums::MujocoPerformanceModes, mujoco.Mode);
-	if (const YAML::Node backend = map["DefaultBackend"])
-		decomposition.DefaultBackend = static_cast<Decomposition::Backend>(static_cast<uint8_t>(SceneYaml::As<int64_t>(backend)));
-	ReadIfPresent(map, "ShowBakeDebugHUD", decomposition.ShowBakeDebugHUD);
-	ReadIfPresent(map, "ShowPrefetchStatus", decomposition.ShowPrefetchStatus);
-	ReadIfPresent(map, "ConcurrentBaking", decomposition.ConcurrentBaking);
-	ReadIfPresent(map, "VHACDInternalThreading", decomposition.VHACDInternalThreading);
-	ReadIfPresent(map, "VHACDMaxVerticesPerHull", decomposition.VHACDMaxVerticesPerHull);
-	ReadIfPresent(map, "VolumeErrorPct", decomposition.VolumeErrorPct);
-	ReadIfPresent(map, "MaxRecursionDepth", decomposition.MaxRecursionDepth);
-	// Older files named the two caps after their defaults.
-	ReadIfPresent(map, map["MaxVoxelResolution"] ? "MaxVoxelResolution" : "DefaultVoxelResolution", decomposition.MaxVoxelResolution);
-	ReadIfPresent(map, map["MaxThreshold"] ? "MaxThreshold" : "DefaultThreshold", decomposition.MaxThreshold);
+	ReadIfDefined(map, "Enabled", mujoco.Enabled);
+	ReadIfDefined(map, "Frequency", mujoco.Registration.RunnerFrequency);
+	ReadIfDefined(map, "Priority", mujoco.Registration.Priority);
+	if (const YAML::Node phase = map["Phase"]; phase.IsDefined())
+		mujoco.Registration.Phase = TimeManager::PhaseID(As<uint32_t>(phase));
+	if (const YAML::Node substeps = map["Substeps"]; substeps.IsDefined())
+		mujoco.Substeps = uint32_t(As<int32_t>(substeps));
+	ReadEnumIfDefined(map, "Mode", SceneFileEnums::MujocoPerformanceModes, mujoco.Mode);
+	if (const YAML::Node backend = map["DefaultBackend"]; backend.IsDefined())
+		decomposition.DefaultBackend = Decomposition::Backend(uint8_t(As<int64_t>(backend)));
+	ReadIfDefined(map, "ShowBakeDebugHUD", decomposition.ShowBakeDebugHUD);
+	ReadIfDefined(map, "ShowPrefetchStatus", decomposition.ShowPrefetchStatus);
+	ReadIfDefined(map, "ConcurrentBaking", decomposition.ConcurrentBaking);
+	ReadIfDefined(map, "VHACDInternalThreading", decomposition.VHACDInternalThreading);
+	ReadIfDefined(map, "VHACDMaxVerticesPerHull", decomposition.VHACDMaxVerticesPerHull);
+	ReadIfDefined(map, "VolumeErrorPct", decomposition.VolumeErrorPct);
+	ReadIfDefined(map, "MaxRecursionDepth", decomposition.MaxRecursionDepth);
+	// Older files name the two caps after the defaults they used to be.
+	ReadIfDefined(map, map["MaxVoxelResolution"].IsDefined() ? "MaxVoxelResolution" : "DefaultVoxelResolution", decomposition.MaxVoxelResolution);
+	ReadIfDefined(map, map["MaxThreshold"].IsDefined() ? "MaxThreshold" : "DefaultThreshold", decomposition.MaxThreshold);
 }
 
-// A recording enumeration by exact name; any other text gives `fallback`, and an absent key gives
-// it with a warning, since older files did not store the choice.
+// A recording enumeration read as text: an exact name gives its value, anything else `fallback`;
+// an absent key also gives `fallback`, with a warning for older files.
 template<typename E, size_t N>
-void ReadRecordingChoice(const YAML::Node& map, const char* key, const EnumNameTable<E, N>& names, E fallback, E& value)
+void ReadRecordingEnum(const YAML::Node& map, const char* key, const EnumNameTable<E, N>& names, E fallback, E& value)
 {
+	const std::string_view fallbackName = *names.NameOf(fallback);
 	const YAML::Node node = map[key];
-	if (!node)
+	if (!node.IsDefined())
 	{
-		const std::string fallbackName(names.NameOf(fallback).value_or(std::string_view()));
-		VN_CORE_WARN_TAG(LogTag, "{} not specified in scene file, defaulting to {}. If you are using an older scene file, consider updating it to explicitly specify {}.", key, fallbackName, key);
+		VN_CORE_WARN_TAG("SceneSerializer", "{} not specified in scene file, defaulting to {}. If you are using an older scene file, consider updating it to explicitly specify {}.",
+			key, fallbackName, key);
 		value = fallback;
 		return;
 	}
-	value = names.ValueOf(SceneYaml::As<std::string>(node)).value_or(fallback);
+	value = names.ValueOf(As<std::string>(node)).value_or(fallback);
 }
 
-void ReadObserverConfig(const YAML::Node& settings, Data::DataConfig& config)
+void ReadObserverConfig(const YAML::Node& map, Data::DataConfig& config)
 {
-	const YAML::Node map = settings["ObserverConfig"];
-	if (!map)
-		return;
-	ReadIfPresent(map, "TotalEpisodes", config.TotalEpisodes);
-	ReadIfPresent(map, "FilesPerChunk", config.FilesPerChunk);
-	ReadIfPresent(map, "MaxDataFileSizeMB", config.MaxDataFileSizeMB);
-	ReadIfPresent(map, "MaxVideoFileSizeMB", config.MaxVideoFileSizeMB);
-	ReadIfPresent(map, "EpisodesPerFile", config.EpisodesPerFile);
-	ReadIfPresent(map, "MaxEpisodeDurationSeconds", config.MaxEpisodeDurationSeconds);
-	ReadIfPresent(map, "EnableDiscardFailedEpisodes", config.EnableDiscardFailedEpisodes);
-	ReadIfPresent(map, "DataHz", config.DataHz);
-	ReadIfPresent(map, "VideoFramerate", config.VideoFramerate);
-	ReadRecordingChoice(map, "PixelFormat", SceneFileEnums::PixelFormats, Data::PixelFormatMethod::RGBA, config.PixelFormat);
-	ReadRecordingChoice(map, "DataRecordMode", SceneFileEnums::DataRecordModes, Data::DataRecordMode::RobotArm, config.DataRecordMode);
-	ReadRecordingChoice(map, "DataWriteMode", SceneFileEnums::DataWriteModes, Data::DataWriteMode::Parquet, config.DataWriteMode);
-	ReadRecordingChoice(map, "VideoCodec", SceneFileEnums::VideoCodecs, Data::VideoCodecMethod::H264, config.VideoCodec);
-	ReadRecordingChoice(map, "VideoMethod", SceneFileEnums::VideoWriteModes, Data::VideoWriteMode::FFmpegGeneric, config.VideoMethod);
-	ReadIfPresent(map, "EnableRecordVideo", config.EnableRecordVideo);
-	ReadIfPresent(map, "EnableRecordData", config.EnableRecordData);
-	ReadIfPresent(map, "EnableRecordMasks", config.EnableRecordMasks);
-	ReadIfPresent(map, "EnableMaskJitter", config.EnableMaskJitter);
-
-	if (const YAML::Node output = map["OutputDirectory"])
-	{
-		const std::string directory = SceneYaml::As<std::string>(output);
-		if (SceneFilePaths::IsInsideProject(directory))
-			config.OutputDirectory = directory;
-		else
-			VN_CORE_ERROR_TAG(LogTag, "The recording output folder '{}' lies outside the project folder; recordings go to '{}'", directory, config.OutputDirectory);
-	}
+	ReadIfDefined(map, "TotalEpisodes", config.TotalEpisodes);
+	ReadIfDefined(map, "FilesPerChunk", config.FilesPerChunk);
+	ReadIfDefined(map, "MaxDataFileSizeMB", config.MaxDataFileSizeMB);
+	ReadIfDefined(map, "MaxVideoFileSizeMB", config.MaxVideoFileSizeMB);
+	ReadIfDefined(map, "EpisodesPerFile", config.EpisodesPerFile);
+	ReadIfDefined(map, "MaxEpisodeDurationSeconds", config.MaxEpisodeDurationSeconds);
+	ReadIfDefined(map, "EnableDiscardFailedEpisodes", config.EnableDiscardFailedEpisodes);
+	ReadIfDefined(map, "DataHz", config.DataHz);
+	ReadIfDefined(map, "VideoFramerate", config.VideoFramerate);
+	ReadRecordingEnum(map, "PixelFormat", SceneFileEnums::PixelFormats, Data::PixelFormatMethod::RGBA, config.PixelFormat);
+	ReadRecordingEnum(map, "DataRecordMode", SceneFileEnums::DataRecordModes, Data::DataRecordMode::RobotArm, config.DataRecordMode);
+	ReadRecordingEnum(map, "DataWriteMode", SceneFileEnums::DataWriteModes, Data::DataWriteMode::Parquet, config.DataWriteMode);
+	ReadRecordingEnum(map, "VideoCodec", SceneFileEnums::VideoCodecs, Data::VideoCodecMethod::H264, config.VideoCodec);
+	ReadRecordingEnum(map, "VideoMethod", SceneFileEnums::VideoWriteModes, Data::VideoWriteMode::FFmpegGeneric, config.VideoMethod);
+	ReadIfDefined(map, "EnableRecordVideo", config.EnableRecordVideo);
+	if (config.EnableRecordVideo)
+		Data::FFmpegUtils::WarnIfUnavailable();
+	ReadIfDefined(map, "EnableRecordData", config.EnableRecordData);
+	ReadIfDefined(map, "EnableRecordMasks", config.EnableRecordMasks);
+	ReadIfDefined(map, "EnableMaskJitter", config.EnableMaskJitter);
+	ReadIfDefined(map, "OutputDirectory", config.OutputDirectory);
 
 	if (const YAML::Node cameras = map["Cameras"]; cameras.IsDefined() && cameras.IsSequence())
 	{
@@ -182,10 +171,10 @@ void ReadObserverConfig(const YAML::Node& settings, Data::DataConfig& config)
 		for (const YAML::Node& item : cameras)
 		{
 			Data::CameraConfig camera;
-			camera.EntityID = SceneYaml::As<uint64_t>(item["EntityID"]);
-			camera.CameraName = SceneYaml::As<std::string>(item["CameraName"]);
-			camera.VideoWidth = SceneYaml::As<uint32_t>(item["VideoWidth"]);
-			camera.VideoHeight = SceneYaml::As<uint32_t>(item["VideoHeight"]);
+			camera.EntityID = UUID(As<uint64_t>(item["EntityID"]));
+			camera.CameraName = As<std::string>(item["CameraName"]);
+			camera.VideoWidth = As<uint32_t>(item["VideoWidth"]);
+			camera.VideoHeight = As<uint32_t>(item["VideoHeight"]);
 			config.Cameras.push_back(std::move(camera));
 		}
 	}
@@ -193,50 +182,47 @@ void ReadObserverConfig(const YAML::Node& settings, Data::DataConfig& config)
 	{
 		config.RegisteredTasks.clear();
 		for (const YAML::Node& item : tasks)
-		{
-			Data::TaskDefinition task;
-			task.Index = static_cast<int32_t>(SceneYaml::As<int64_t>(item["Index"]));
-			task.Description = SceneYaml::As<std::string>(item["Description"]);
-			config.RegisteredTasks.push_back(std::move(task));
-		}
+			config.RegisteredTasks.push_back({ int32_t(uint32_t(As<uint64_t>(item["Index"]))), As<std::string>(item["Description"]) });
 	}
 }
 
-void ReadEditorCamera(const YAML::Node& settings, SceneSettings::EditorCameraSettings& camera)
+void ReadEditorCamera(const YAML::Node& map, SceneSettings::EditorCameraSettings& camera)
 {
-	const YAML::Node map = settings["EditorCamera"];
-	if (!map)
-		return;
-	if (const YAML::Node position = map["Position"])
-		camera.Position = position.as<glm::vec3>();
-	if (const YAML::Node focalPoint = map["FocalPoint"])
-		camera.FocalPoint = focalPoint.as<glm::vec3>();
-	ReadIfPresent(map, "Distance", camera.Distance);
-	ReadIfPresent(map, "Pitch", camera.Pitch);
-	ReadIfPresent(map, "Yaw", camera.Yaw);
+	ReadIfDefined(map, "Position", camera.Position);
+	ReadIfDefined(map, "FocalPoint", camera.FocalPoint);
+	ReadIfDefined(map, "Distance", camera.Distance);
+	ReadIfDefined(map, "Pitch", camera.Pitch);
+	ReadIfDefined(map, "Yaw", camera.Yaw);
 }
 
-void ReadRendererSettings(const YAML::Node& settings, SceneSettings& record)
+void ReadRendererSettings(const YAML::Node& map, SceneSettings& record)
 {
-	const YAML::Node map = settings["RendererSettings"];
-	if (!map)
-		return;
-	if (const YAML::Node shadows = map["Shadows"])
+	if (const YAML::Node shadows = map["Shadows"]; shadows.IsDefined())
 	{
-		ReadIfPresent(shadows, "CascadeNearPlaneOffset", record.Shadows.CascadeNearPlaneOffset);
-		ReadIfPresent(shadows, "CascadeFarPlaneOffset", record.Shadows.CascadeFarPlaneOffset);
-		ReadIfPresent(shadows, "CascadeSplitLambda", record.Shadows.CascadeSplitLambda);
-		ReadIfPresent(shadows, "ScaleShadowCascadesToOrigin", record.Shadows.ScaleShadowCascadesToOrigin);
+		ReadIfDefined(shadows, "CascadeNearPlaneOffset", record.Shadows.CascadeNearPlaneOffset);
+		ReadIfDefined(shadows, "CascadeFarPlaneOffset", record.Shadows.CascadeFarPlaneOffset);
+		ReadIfDefined(shadows, "CascadeSplitLambda", record.Shadows.CascadeSplitLambda);
+		ReadIfDefined(shadows, "ScaleShadowCascadesToOrigin", record.Shadows.ScaleShadowCascadesToOrigin);
 	}
-	if (const YAML::Node bloom = map["Bloom"])
+	if (const YAML::Node bloom = map["Bloom"]; bloom.IsDefined())
 	{
-		ReadIfPresent(bloom, "Enabled", record.Bloom.Enabled);
-		ReadIfPresent(bloom, "Threshold", record.Bloom.Threshold);
-		ReadIfPresent(bloom, "Knee", record.Bloom.Knee);
-		ReadIfPresent(bloom, "UpsampleScale", record.Bloom.UpsampleScale);
-		ReadIfPresent(bloom, "Intensity", record.Bloom.Intensity);
-		ReadIfPresent(bloom, "DirtIntensity", record.Bloom.DirtIntensity);
+		ReadIfDefined(bloom, "Enabled", record.Bloom.Enabled);
+		ReadIfDefined(bloom, "Threshold", record.Bloom.Threshold);
+		ReadIfDefined(bloom, "Knee", record.Bloom.Knee);
+		ReadIfDefined(bloom, "UpsampleScale", record.Bloom.UpsampleScale);
+		ReadIfDefined(bloom, "Intensity", record.Bloom.Intensity);
+		ReadIfDefined(bloom, "DirtIntensity", record.Bloom.DirtIntensity);
 	}
+}
+
+void ApplyTimeSettings(Scene& scene, bool runnersFromFile)
+{
+	SceneSettings& record = scene.GetSettings();
+	TimeManager& timeManager = scene.GetTimeManager();
+	if (runnersFromFile)
+		timeManager.SetRunnerConfigurations(record.TimeRunners);
+	timeManager.SetMode(record.SceneTimeMode);
+	timeManager.SetStrictUIResponsiveness(record.StrictUIResponsiveness, double(record.StrictUIHz));
 }
 
 } // namespace
@@ -244,15 +230,15 @@ void ReadRendererSettings(const YAML::Node& settings, SceneSettings& record)
 void ReadSceneSettings(const YAML::Node& settings, Scene& scene)
 {
 	SceneSettings& record = scene.GetSettings();
-	ReadEnumeration(settings, "SceneTimeMode", SceneFileEnums::TimeModes, record.SceneTimeMode);
-	ReadEnumeration(settings, "GizmoVisibility", SceneFileEnums::VisibilityModes, record.GizmoVisibility);
-	ReadEnumeration(settings, "IconVisibility", SceneFileEnums::VisibilityModes, record.IconVisibility);
-	ReadIfPresent(settings, "DisableViewportInHighPerformanceMode", record.DisableViewportInHighPerformanceMode);
-	ReadIfPresent(settings, "StrictUIResponsiveness", record.StrictUIResponsiveness);
-	ReadIfPresent(settings, "StrictUIHz", record.StrictUIHz);
-	ReadIfPresent(settings, "AutoDisableResponsiveness", record.AutoDisableResponsiveness);
-	ReadIfPresent(settings, "FreeStepEnabled", record.FreeStepEnabled);
-	const bool runnersFromFile = ReadRunners(settings, record, scene.GetTimeManager());
+	ReadEnumIfDefined(settings, "SceneTimeMode", SceneFileEnums::TimeModes, record.SceneTimeMode);
+	ReadEnumIfDefined(settings, "GizmoVisibility", SceneFileEnums::VisibilityModes, record.GizmoVisibility);
+	ReadEnumIfDefined(settings, "IconVisibility", SceneFileEnums::VisibilityModes, record.IconVisibility);
+	ReadIfDefined(settings, "DisableViewportInHighPerformanceMode", record.DisableViewportInHighPerformanceMode);
+	ReadIfDefined(settings, "StrictUIResponsiveness", record.StrictUIResponsiveness);
+	ReadIfDefined(settings, "StrictUIHz", record.StrictUIHz);
+	ReadIfDefined(settings, "AutoDisableResponsiveness", record.AutoDisableResponsiveness);
+	ReadIfDefined(settings, "FreeStepEnabled", record.FreeStepEnabled);
+	const bool runnersFromFile = ReadRunners(settings, record, scene);
 
 	ReadBinding(settings, "OnPreUpdateSettings", record.OnPreUpdateSettings);
 	ReadBinding(settings, "OnUpdateSettings", record.OnUpdateSettings);
@@ -261,7 +247,8 @@ void ReadSceneSettings(const YAML::Node& settings, Scene& scene)
 	ReadBinding(settings, "OnPostUpdateSettings", record.OnPostUpdateSettings);
 	ReadBinding(settings, "UpdateRobotControllersSettings", record.UpdateRobotControllersSettings);
 	ReadBinding(settings, "UpdateAnimationSettings", record.UpdateAnimationSettings);
-	// Older files ran the animation pass late in the validation phase; it now runs early in control.
+	// Animation used to run in the validation phase after the scripts; it now runs in the control
+	// phase ahead of them.
 	TimeManager::RunnerRegistration& animation = record.UpdateAnimationSettings.Registration;
 	if (animation.Phase == TimeManager::PhaseID::Validation && animation.Priority == 100)
 	{
@@ -269,29 +256,29 @@ void ReadSceneSettings(const YAML::Node& settings, Scene& scene)
 		animation.Priority = -100;
 	}
 	ReadBinding(settings, "UpdateAudioSceneSubsystemSettings", record.UpdateAudioSceneSubsystemSettings);
-	if (const YAML::Node gate = settings["UpdateExternalActionGateSettings"])
+	if (const YAML::Node gate = settings["UpdateExternalActionGateSettings"]; gate.IsDefined())
 	{
 		ReadBindingKeys(gate, record.UpdateExternalActionGateSettings);
-		ReadIfPresent(gate, "TimeoutSeconds", record.UpdateExternalActionGateSettings.TimeoutSeconds);
-		ReadIfPresent(gate, "WarningThresholdSeconds", record.UpdateExternalActionGateSettings.WarningThresholdSeconds);
+		ReadIfDefined(gate, "TimeoutSeconds", record.UpdateExternalActionGateSettings.TimeoutSeconds);
+		ReadIfDefined(gate, "WarningThresholdSeconds", record.UpdateExternalActionGateSettings.WarningThresholdSeconds);
 	}
 	ReadBinding(settings, "Box2DSettings", record.Box2DSettings);
 	ReadBinding(settings, "JoltSettings", record.JoltSettings);
-	ReadMujoco(settings, record.MujocoSettings);
+	if (const YAML::Node mujoco = settings["MujocoSettings"]; mujoco.IsDefined())
+		ReadMujoco(mujoco, record.MujocoSettings);
 	ReadBinding(settings, "UpdateDataRecorderSettings", record.UpdateDataRecorderSettings);
 	ReadBinding(settings, "UpdateDataCameraRecorderSettings", record.UpdateDataCameraRecorderSettings);
 	ReadBinding(settings, "UpdateSyncPointSystemSettings", record.UpdateSyncPointSystemSettings);
-	ReadObserverConfig(settings, record.ObserverConfig);
-	ReadEditorCamera(settings, record.EditorCamera);
-	ReadRendererSettings(settings, record);
+	if (const YAML::Node observer = settings["ObserverConfig"]; observer.IsDefined())
+		ReadObserverConfig(observer, record.ObserverConfig);
+	if (const YAML::Node camera = settings["EditorCamera"]; camera.IsDefined())
+		ReadEditorCamera(camera, record.EditorCamera);
+	if (const YAML::Node renderer = settings["RendererSettings"]; renderer.IsDefined())
+		ReadRendererSettings(renderer, record);
 
+	// A file may hold values that would stall stepping (a zero UI rate, no substeps).
 	record.Validate();
-
-	TimeManager& timeManager = scene.GetTimeManager();
-	if (runnersFromFile)
-		timeManager.SetRunnerConfigurations(record.TimeRunners);
-	timeManager.SetMode(record.SceneTimeMode);
-	timeManager.SetStrictUIResponsiveness(record.StrictUIResponsiveness, double(record.StrictUIHz));
+	ApplyTimeSettings(scene, runnersFromFile);
 }
 
 } // namespace Vorna

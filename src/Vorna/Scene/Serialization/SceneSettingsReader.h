@@ -8,14 +8,14 @@ namespace Vorna {
 
 class Scene;
 
-// Reads the "SceneSettings" map of a scene file into the scene's settings record, in place: a key
-// that is absent keeps the record's value. Afterwards the record is checked (SceneSettings::Validate
-// clamps what would break stepping, such as an unknown time mode) and its time settings go to the
-// scene's time manager. A step phase outside the five, or a recording output folder outside the
-// project folder, is refused with a logged error and keeps the record's value. Throws
-// YAML::Exception when a present key does not convert or a list item lacks a key it needs; what
-// was read before stays and the time manager is not updated. The caller's thread, on a scene no
-// other thread uses meanwhile.
+// Reads a scene file's "SceneSettings" map into the scene's settings record in place, then hands
+// the time settings to the scene's time manager: the file's runners (when it lists any), the time
+// mode and the strict-UI responsiveness. Absent keys keep the record's values; the file's
+// runner list replaces the record's, else the time manager's runners do. Values that would stall
+// stepping are clamped with a warning (SceneSettings::Validate) before they reach the time
+// manager. A present key whose value does not convert, or a list item missing a required key,
+// throws YAML::Exception; what was read before stays and the time manager is left alone. The
+// scene-level reader calls it when the document has the map; any thread that owns the scene.
 void ReadSceneSettings(const YAML::Node& settings, Scene& scene);
 
 } // namespace Vorna
