@@ -24,6 +24,13 @@ BodyType ReadBodyType(int32_t code, Entity entity)
 	return BodyType::Static;
 }
 
+// A guarded read whose absent value is written too, whatever the component held.
+template<typename T>
+T ReadOr(const YAML::Node& node, T absent)
+{
+	return node ? SceneYaml::As<T>(node) : absent;
+}
+
 // Older files kept the trigger flag on the collider; it now belongs to the rigid body.
 void ApplyOlderTriggerFlag(const YAML::Node& collider, Entity entity)
 {
@@ -61,8 +68,7 @@ void SceneEntityReader::ReadRigidBody2DComponent(const YAML::Node& node, Entity 
 	if (!body)
 		return;
 	body->BodyType = ReadBodyType<RigidBody2DComponent::Type>(SceneYaml::As<int32_t>(node["BodyType"]), entity);
-	const YAML::Node fixedRotation = node["FixedRotation"];
-	body->FixedRotation = fixedRotation ? SceneYaml::As<bool>(fixedRotation) : false;
+	body->FixedRotation = ReadOr(node["FixedRotation"], false);
 	body->Mass = SceneYaml::As<float>(node["Mass"], 1.0f);
 	body->LinearDrag = SceneYaml::As<float>(node["LinearDrag"], 0.01f);
 	body->AngularDrag = SceneYaml::As<float>(node["AngularDrag"], 0.05f);
@@ -77,10 +83,8 @@ void SceneEntityReader::ReadBoxCollider2DComponent(const YAML::Node& node, Entit
 		return;
 	collider->Offset = node["Offset"].as<glm::vec2>();
 	collider->Size = node["Size"].as<glm::vec2>();
-	const YAML::Node density = node["Density"];
-	collider->Density = density ? SceneYaml::As<float>(density) : 1.0f;
-	const YAML::Node friction = node["Friction"];
-	collider->Friction = friction ? SceneYaml::As<float>(friction) : 1.0f;
+	collider->Density = ReadOr(node["Density"], 1.0f);
+	collider->Friction = ReadOr(node["Friction"], 1.0f);
 }
 
 void SceneEntityReader::ReadCircleCollider2DComponent(const YAML::Node& node, Entity entity)
@@ -90,10 +94,8 @@ void SceneEntityReader::ReadCircleCollider2DComponent(const YAML::Node& node, En
 		return;
 	collider->Offset = node["Offset"].as<glm::vec2>();
 	collider->Radius = SceneYaml::As<float>(node["Radius"]);
-	const YAML::Node density = node["Density"];
-	collider->Density = density ? SceneYaml::As<float>(density) : 1.0f;
-	const YAML::Node friction = node["Friction"];
-	collider->Friction = friction ? SceneYaml::As<float>(friction) : 1.0f;
+	collider->Density = ReadOr(node["Density"], 1.0f);
+	collider->Friction = ReadOr(node["Friction"], 1.0f);
 }
 
 // --- 3D -------------------------------------------------------------------------------------------
