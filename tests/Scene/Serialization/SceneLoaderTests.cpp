@@ -137,4 +137,31 @@ TEST_F(SceneLoaderTest, AnAssetPackRecordReadsBackAndADamagedOneIsRefused)
 	EXPECT_FALSE(SceneSerializer(Ref<Scene>::Create()).DeserializeFromAssetPack(stream, sceneInfo));
 }
 
+// Only the older field entries name their type, so only they can mark prefab references.
+TEST_F(SceneLoaderTest, ReferencedPrefabsComeFromOlderPrefabFields)
+{
+	Ref<Asset> prefab = Ref<Asset>::Create();
+	prefab->Handle = 9000;
+	m_Manager->Known[prefab->Handle] = prefab;
+	const std::filesystem::path path = WriteFile("Prefabs.vscene", R"(Scene: Prefabs
+Entities:
+  - Entity: 1
+    ScriptComponent:
+      StoredFields:
+        - {Name: Spawn, Type: 18, Data: 9000}
+        - {Name: Unknown, Type: 18, Data: 9001}
+        - {Name: Count, Type: 4, Data: 9000}
+  - Entity: 2
+    ScriptComponent:
+      Fields:
+        - {ID: 1, Name: Spawn, Type: Prefab, Value: 9000}
+)");
+
+	std::unordered_set<UUID> prefabs;
+	EXPECT_TRUE(SceneSerializer(m_Scene).DeserializeReferencedPrefabs(path, prefabs));
+	EXPECT_EQ(prefabs, std::unordered_set<UUID>{ UUID(9000) });
+	prefabs.clear();
+	EXPECT_FALSE(SceneSerializer(m_Scene).DeserializeReferencedPrefabs(WriteFile("NoScene.vscene", "just text"), prefabs));
+}
+
 } // namespace Vorna

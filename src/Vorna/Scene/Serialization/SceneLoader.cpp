@@ -132,7 +132,7 @@ bool SceneSerializer::DeserializeReferencedPrefabs(const std::filesystem::path& 
 	std::string error;
 	const std::optional<std::string> text = ReadWholeFile(path, error);
 	const YAML::Node document = YAML::Load(text.value_or(std::string()));
-	if (!document["Scene"])
+	if (!document.IsMap() || !document["Scene"])
 		return false;
 
 	// Only the older "StoredFields" entries carried a field type that marks prefab references.
@@ -144,7 +144,6 @@ bool SceneSerializer::DeserializeReferencedPrefabs(const std::filesystem::path& 
 			continue;
 		for (const YAML::Node& field : script["StoredFields"])
 		{
-			SceneYaml::As<uint32_t>(field["ID"], 0);
 			const std::string name = SceneYaml::As<std::string>(field["Name"]);
 			if (SceneYaml::As<uint32_t>(field["Type"]) != LegacyPrefabFieldType)
 				continue;
