@@ -465,6 +465,11 @@ TEST_F(EntityReaderTest, AFailedRecordEndsTheReadAndKeepsWhatWasRead)
 	ASSERT_EQ(GetScene().GetEntityMap().size(), 1u);
 	EXPECT_TRUE(Find(GetScene(), 1).Children().empty());
 
+	// The record that fails keeps what was read of it, its links checked as well.
+	EXPECT_THROW(ReadEntities(R"([{Entity: 5, Parent: 5, Children: [{Handle: 5}], MujocoGeomComponent: {ID: x}}])"), YAML::Exception);
+	EXPECT_EQ(uint64_t(Find(GetScene(), 5).GetParentUUID()), 0u);
+	EXPECT_TRUE(Find(GetScene(), 5).Children().empty());
+
 	EXPECT_THROW(ReadEntities(R"({Entity: 1})"), YAML::Exception);
 	EXPECT_THROW(ReadEntities(R"([{Entity: 8, TransformComponent: {Position: [1, 2, 3]}}])"), YAML::Exception);
 	EXPECT_THROW(ReadEntities(R"([{Entity: 9, MujocoGeomComponent: {}}])"), YAML::Exception);

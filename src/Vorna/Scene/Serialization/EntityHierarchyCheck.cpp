@@ -50,14 +50,20 @@ uint32_t FilterChildren(const Scene& scene, Entity entity)
 	return static_cast<uint32_t>(before - children.size());
 }
 
-uint32_t LinkToParent(const Scene& scene, Entity entity)
+// The children of each parent as a set, made once per parent: a parent may have many thousands.
+using ChildSets = std::unordered_map<UUID, std::unordered_set<UUID>>;
+
+uint32_t LinkToParent(const Scene& scene, Entity entity, ChildSets& childSets)
 {
 	Entity parent = scene.TryGetEntityWithUUID(entity.GetParentUUID());
 	if (!parent)
 		return 0;
 	std::vector<UUID>& siblings = parent.Children();
+	auto [children, isNew] = childSets.try_emplace(parent.GetUUID());
+	if (isNew)
+		children->second.insert(siblings.begin(), siblings.end());
 	const UUID id = entity.GetUUID();
-	if (std::find(siblings.begin(), siblings.end(), id) != siblings.end())
+	if (!children->second.insert(id).second)
 		return 0;
 
 	VN_CORE_ERROR_TAG(LogTag, "Entity {} is missing from the children of its parent {}; it is appended", id, parent.GetUUID());
@@ -117,8 +123,9 @@ uint32_t EntityHierarchyCheck::Repair(Scene& scene, std::span<const Entity> enti
 		repairs += DropInvalidParent(scene, entity);
 	for (const Entity entity : entities)
 		repairs += FilterChildren(scene, entity);
+	ChildSets childSets;
 	for (const Entity entity : entities)
-		repairs += LinkToParent(scene, entity);
+		repairs += LinkToParent(scene, entity, childSets);
 	return repairs + CutLoops(scene, entities);
 }
 

@@ -40,7 +40,7 @@ void SceneEntityReader::Read(const YAML::Node& entities)
 		{
 			for (const YAML::Node& record : entities)
 			{
-				m_Entities.push_back(ReadRecord(record));
+				ReadRecord(record);
 				if (m_Progress)
 					m_Progress->EntitiesLoaded.fetch_add(1, std::memory_order_relaxed);
 			}
@@ -59,7 +59,7 @@ void SceneEntityReader::Read(const YAML::Node& entities)
 	m_Scene->SortEntities();
 }
 
-Entity SceneEntityReader::ReadRecord(const YAML::Node& record)
+void SceneEntityReader::ReadRecord(const YAML::Node& record)
 {
 	const UUID id = ReadEntityID(record);
 
@@ -77,10 +77,11 @@ Entity SceneEntityReader::ReadRecord(const YAML::Node& record)
 			VN_CORE_ERROR_TAG(LogTag, "Entity {} has the unknown domain '{}'; it is read as Client", id, text);
 	}
 
+	// Listed before its links are read, so that a record failing half-way is still checked.
 	Entity entity = m_Scene->CreateEntityWithID(id, domain, name, false);
+	m_Entities.push_back(entity);
 	ReadHierarchyLinks(record, entity);
 	ReadComponents(record, entity);
-	return entity;
 }
 
 UUID SceneEntityReader::ReadEntityID(const YAML::Node& record)

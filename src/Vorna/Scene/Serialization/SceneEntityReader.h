@@ -70,8 +70,8 @@ public:
 	}
 
 private:
-	// First pass: one record. Returns the entity made for it.
-	Entity ReadRecord(const YAML::Node& record);
+	// First pass: one record, whose entity is appended to m_Entities as soon as it exists.
+	void ReadRecord(const YAML::Node& record);
 	UUID ReadEntityID(const YAML::Node& record);
 	void ReadHierarchyLinks(const YAML::Node& record, Entity entity);
 	void ReadComponents(const YAML::Node& record, Entity entity);
@@ -142,7 +142,7 @@ private:
 
 	Ref<Scene> m_Scene;
 	SceneLoadProgress* m_Progress = nullptr;
-	std::vector<Entity> m_Entities; // one per record read, in list order
+	std::vector<Entity> m_Entities; // one per record read (or begun), in list order
 };
 
 } // namespace Vorna
