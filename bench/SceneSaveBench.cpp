@@ -2,14 +2,11 @@
 // light) written as a scene file, against a bare yaml-cpp emitter writing the same keys with the
 // library's own number formatting (no rest pose, no identifier encoder, no ordering by UUID).
 
-#include "Vorna/Scene/Components.h"
-#include "Vorna/Scene/EntityTemplates.h"
-#include "Vorna/Scene/LightComponents.h"
-#include "Vorna/Scene/MeshComponents.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/Serialization/SceneSerializer.h"
 
 #include "BenchTiming.h"
+#include "SceneBenchScene.h"
 
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
@@ -22,23 +19,6 @@ namespace {
 using namespace Vorna;
 
 constexpr size_t EntityCount = 10'000;
-
-Ref<Scene> BuildScene()
-{
-	Ref<Scene> scene = Ref<Scene>::Create("Bench");
-	for (size_t i = 0; i < EntityCount; ++i)
-	{
-		Entity entity = scene->CreateEntity(fmt::format("Entity {}", i));
-		TransformComponent& transform = entity.GetComponent<TransformComponent>();
-		transform.Translation = { float(i) * 0.1f, 1.0f / float(i + 1), -2.5f };
-		transform.SetRotationEuler({ 0.1f, 0.2f, 0.3f });
-		StaticMeshComponent& mesh = entity.AddComponent<StaticMeshComponent>();
-		mesh.StaticMesh = UUID();
-		mesh.MaterialTable->SetMaterial(0, UUID());
-		entity.AddComponent<PointLightComponent>().Intensity = 0.7f;
-	}
-	return scene;
-}
 
 void EmitVec3(YAML::Emitter& out, const glm::vec3& value)
 {
@@ -95,7 +75,7 @@ std::string EmitReference(Scene& scene)
 
 int main()
 {
-	Ref<Scene> scene = BuildScene();
+	Ref<Scene> scene = Bench::BuildMeshAndLightScene(EntityCount);
 	const std::filesystem::path path = std::filesystem::temp_directory_path() / "SceneSaveBench.vscene";
 
 	size_t ourBytes = 0;

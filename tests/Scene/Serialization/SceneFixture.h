@@ -33,7 +33,7 @@ namespace Vorna::TestSupport {
 // The handle of an asset the fixture's asset manager holds only in memory.
 inline constexpr uint64_t MemoryOnlyHandle = 4242;
 
-// A script runtime that knows one client class by name and nothing else.
+// A script runtime that knows one client class, its name and its fields, and nothing else.
 class NamingScriptHost : public ScriptHost
 {
 public:
@@ -42,7 +42,13 @@ public:
 	bool IsClientScript(UUID scriptClass) const override { return scriptClass == KnownClass; }
 	bool IsServerScript(UUID) const override { return false; }
 	std::string GetClassName(UUID scriptClass) const override { return scriptClass == KnownClass ? "Game.RobotBrain" : ""; }
-	std::vector<ScriptFieldInfo> GetFields(UUID) const override { return {}; }
+	std::vector<ScriptFieldInfo> GetFields(UUID scriptClass) const override
+	{
+		if (scriptClass != KnownClass)
+			return {};
+		return { { 2, "Target", DataType::Entity, false }, { 1, "Speed", DataType::Float, false },
+		         { 3, "Waypoints", DataType::Vector3, true }, { 4, "Gear", DataType::Byte, false } };
+	}
 	ManagedObject CreateObject(UUID, uint64_t, const EntityScriptStorage&) override { return {}; }
 	void DestroyObject(const ManagedObject&) override {}
 	void InvokeMethod(const ManagedObject&, std::string_view, const ScriptArgument&) override {}

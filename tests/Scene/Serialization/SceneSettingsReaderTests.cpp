@@ -49,7 +49,7 @@ TEST_F(SceneSettingsReaderTest, WrittenSettingsReadBackUnchanged)
 	settings.ObserverConfig.VideoMethod = Data::VideoWriteMode::RawRGBA;
 	settings.ObserverConfig.Cameras.push_back({ 77, {}, "Wrist", 320, 240 });
 	settings.ObserverConfig.RegisteredTasks.push_back({ 3, "Stack: red on blue" });
-	settings.ObserverConfig.OutputDirectory = "/data/run 1";
+	settings.ObserverConfig.OutputDirectory = "Recordings/run 1";
 	settings.EditorCamera.Position = { 0.1f, -2.0f, 1e-7f };
 	settings.Bloom.Knee = 0.3f;
 
@@ -130,6 +130,18 @@ TEST_F(SceneSettingsReaderTest, ReadingRules)
 		  } },
 		{ "a zero UI rate would stall stepping", "SceneSettings: {StrictUIHz: 0}",
 		  [](const SceneSettings& s) { EXPECT_EQ(s.StrictUIHz, 60u); } },
+		{ "a time mode code outside the three", "SceneSettings: {SceneTimeMode: 9}",
+		  [](const SceneSettings& s) { EXPECT_EQ(s.SceneTimeMode, Mode::LowPerformanceDeterministic); } },
+		{ "a step phase outside the five is refused", "SceneSettings: {OnUpdateSettings: {Phase: 9, Priority: 4}, MujocoSettings: {Phase: 5}}",
+		  [](const SceneSettings& s) {
+			  EXPECT_EQ(s.OnUpdateSettings.Registration.Phase, SceneSettings::Default().OnUpdateSettings.Registration.Phase);
+			  EXPECT_EQ(s.OnUpdateSettings.Registration.Priority, 4);
+			  EXPECT_EQ(s.MujocoSettings.Registration.Phase, SceneSettings::Default().MujocoSettings.Registration.Phase);
+		  } },
+		{ "a recording folder outside the project is refused", "SceneSettings: {ObserverConfig: {OutputDirectory: ../../elsewhere}}",
+		  [](const SceneSettings& s) { EXPECT_EQ(s.ObserverConfig.OutputDirectory, ""); } },
+		{ "an absolute recording folder without a project is refused", "SceneSettings: {ObserverConfig: {OutputDirectory: /tmp/x}}",
+		  [](const SceneSettings& s) { EXPECT_EQ(s.ObserverConfig.OutputDirectory, ""); } },
 	};
 	for (const Case& c : cases)
 	{

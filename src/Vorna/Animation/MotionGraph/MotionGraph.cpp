@@ -22,7 +22,9 @@ JointStates ReferencePose(const mjModel* model)
 MotionGraph::MotionGraph(Ref<Prototype> prototype, UUID model, const mjModel* mjModel, const mjData* mjData)
 	: m_Prototype(std::move(prototype)), m_Model(model)
 {
+	VN_CORE_VERIFY(m_Prototype, "A motion graph needs its prototype");
 	VN_CORE_VERIFY(mjModel && mjData, "A motion graph needs a compiled model and its data");
+	m_Inputs = m_Prototype->GetInputs();
 	m_InitialJointStates = ReferencePose(mjModel);
 	m_JointStates = m_InitialJointStates;
 }
@@ -32,6 +34,12 @@ void MotionGraph::Init(const Ref<MotionGraph>&)
 	m_Time = 0.0f;
 	m_JointStates = m_InitialJointStates;
 	m_Events.Clear();
+}
+
+Value* MotionGraph::TryGetInput(uint32_t id)
+{
+	auto input = m_Inputs.find(id);
+	return input == m_Inputs.end() ? nullptr : &input->second;
 }
 
 void MotionGraph::SetSceneTransform(const glm::vec3& translation, const glm::quat& axisRotation)

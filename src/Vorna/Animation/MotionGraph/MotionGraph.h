@@ -4,22 +4,36 @@
 #include "Vorna/Animation/MotionGraph/JointStates.h"
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Core/UUID.h"
+#include "Vorna/Core/Value.h"
 #include "Vorna/Physics/Mujoco/MujocoFwd.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+#include <map>
+
 namespace Vorna::MotionGraph {
 
-// What compiling a motion graph asset yields, shared by every instance made from it. The node
-// descriptions it will carry come with the graph runtime; for now it is the identity instances share.
+// Graph inputs by input id (the hash of the input's name), in ascending id order.
+using GraphInputs = std::map<uint32_t, Value>;
+
+// What compiling a motion graph asset yields, shared by every instance made from it: its identity
+// and the initial values of its graph inputs. The node descriptions it will carry come with the
+// graph runtime.
 class Prototype : public RefCounted
 {
 public:
 	UUID GetID() const { return m_ID; }
 
+	// The inputs a new instance starts from.
+	const GraphInputs& GetInputs() const { return m_Inputs; }
+	// Declares an input with its initial value, replacing one with the same id.
+	void SetInput(uint32_t id, Value initialValue) { m_Inputs.insert_or_assign(id, std::move(initialValue)); }
+
 private:
 	UUID m_ID;
+	GraphInputs m_Inputs;
 };
 
 // A running motion graph bound to one compiled MuJoCo model: its clock, its "JointStates" output
@@ -55,6 +69,12 @@ public:
 	void HandleOutgoingEvents(void* context, GraphEventQueue::Callback callback) { m_Events.HandleOutgoingEvents(context, callback); }
 	size_t GetQueuedEventCount() const { return m_Events.GetCount(); }
 
+	// The instance's input values, starting as the prototype's; values change, the set of ids does not.
+	const GraphInputs& GetInputs() const { return m_Inputs; }
+	// The value of the input with this id, to read or overwrite in place; null for an id the graph
+	// does not have.
+	Value* TryGetInput(uint32_t id);
+
 	UUID GetModelHandle() const { return m_Model; }
 	const Ref<Prototype>& GetPrototype() const { return m_Prototype; }
 	const glm::vec3& GetSceneTranslation() const { return m_SceneTranslation; }
@@ -66,6 +86,7 @@ private:
 	UUID m_Model;
 	JointStates m_InitialJointStates;
 	JointStates m_JointStates;
+	GraphInputs m_Inputs;
 	glm::vec3 m_SceneTranslation = { 0.0f, 0.0f, 0.0f };
 	glm::quat m_AxisRotation = { 1.0f, 0.0f, 0.0f, 0.0f };
 	float m_Time = 0.0f; // seconds since Init

@@ -19,6 +19,7 @@
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/ScriptComponent.h"
 #include "Vorna/Scene/Serialization/SceneYaml.h"
+#include "Vorna/Scene/Serialization/ScriptFieldCodec.h"
 #include "Vorna/Scene/Serialization/ScriptFieldWriter.h"
 #include "Vorna/Script/ScriptEngine.h"
 
@@ -71,11 +72,54 @@ void EmitMaterialTable(YAML::Emitter& out, const Ref<MaterialTable>& table)
 	out << YAML::EndMap;
 }
 
-// The graph instances carry no named inputs yet, so a live instance writes an empty map: the key
-// itself tells the reader that an instance existed.
+// Animation graph instances carry no named inputs yet, so a live instance writes an empty map: the
+// key itself tells the reader that an instance existed.
 void EmitGraphInputs(YAML::Emitter& out)
 {
 	out << YAML::Key << "GraphInputs" << YAML::Value << YAML::BeginMap << YAML::EndMap;
+}
+
+bool IsFloatVector3(const Value& value)
+{
+	if (!value.IsObject() || value.GetObjectClassName() != "vec<3,float,0>" || value.Size() < 3)
+		return false;
+	for (uint32_t i = 0; i < 3; ++i)
+	{
+		if (!value.GetObjectMemberAt(i).Value.IsFloat32())
+			return false;
+	}
+	return true;
+}
+
+// One input value in the form the reader takes back by the input's kind; a void value is left out,
+// a kind the file has no form for is written as 0.
+void EmitGraphInput(YAML::Emitter& out, uint32_t id, const Value& value)
+{
+	if (value.IsVoid())
+		return;
+	out << YAML::Key << SceneYaml::FormatInteger(id) << YAML::Value;
+	switch (value.GetKind())
+	{
+		case ValueKind::Bool: Emit(out, value.GetBool()); break;
+		case ValueKind::Int32: Emit(out, value.GetInt32()); break;
+		case ValueKind::Int64: Emit(out, value.GetInt64()); break;
+		case ValueKind::Float32: Emit(out, value.GetFloat32()); break;
+		case ValueKind::Float64: Emit(out, value.GetFloat64()); break;
+		default:
+			if (IsFloatVector3(value))
+				Emit(out, glm::vec3(value.GetObjectMemberAt(0).Value.GetFloat32(), value.GetObjectMemberAt(1).Value.GetFloat32(), value.GetObjectMemberAt(2).Value.GetFloat32()));
+			else
+				Emit(out, int32_t(0));
+			break;
+	}
+}
+
+void EmitGraphInputs(YAML::Emitter& out, const MotionGraph::GraphInputs& inputs)
+{
+	out << YAML::Key << "GraphInputs" << YAML::Value << YAML::BeginMap;
+	for (const auto& [id, value] : inputs)
+		EmitGraphInput(out, id, value);
+	out << YAML::EndMap;
 }
 
 void EmitRelationship(YAML::Emitter& out, const RelationshipComponent& relationship)
@@ -118,8 +162,9 @@ void EmitTransform(YAML::Emitter& out, const TransformComponent& transform)
 }
 
 // The entity's stored fields in the storage's field order (ids without a stored field skipped);
-// by field id when the storage keeps no order.
-void EmitStoredFields(YAML::Emitter& out, const EntityScriptStorage& storage)
+// by field id when the storage keeps no order. A field whose file value did not convert at load
+// is written as that kept entry instead of its stored default, so saving never loses it.
+void EmitStoredFields(YAML::Emitter& out, const EntityScriptStorage& storage, const std::string& pendingFields)
 {
 	std::vector<uint32_t> order = storage.FieldIDs;
 	if (order.empty())
@@ -128,12 +173,18 @@ void EmitStoredFields(YAML::Emitter& out, const EntityScriptStorage& storage)
 			order.push_back(id);
 		std::sort(order.begin(), order.end());
 	}
+	const std::unordered_set<uint32_t> pendingIDs = ScriptFieldCodec::GetPendingFieldIDs(pendingFields);
 
 	out << YAML::Key << "Fields" << YAML::Value << YAML::BeginSeq;
 	for (uint32_t id : order)
 	{
-		if (auto field = storage.Fields.find(id); field != storage.Fields.end())
+		if (auto field = storage.Fields.find(id); field != storage.Fields.end() && !pendingIDs.contains(id))
 			EmitFieldEntry(out, id, field->second);
+	}
+	if (!pendingIDs.empty())
+	{
+		for (const YAML::Node& entry : YAML::Load(pendingFields))
+			out << entry;
 	}
 	out << YAML::EndSeq;
 }
@@ -164,7 +215,7 @@ void EmitScript(YAML::Emitter& out, Entity entity, const ScriptComponent& script
 		EmitKeyValue(out, "ScriptName", ScriptEngine::GetScriptClassName(script.ScriptID));
 
 	if (const EntityScriptStorage* storage = scene.GetScriptStorage().TryGetEntityStorage(entity.GetUUID()))
-		EmitStoredFields(out, *storage);
+		EmitStoredFields(out, *storage, script.PendingFieldsYaml);
 	else if (!script.PendingFieldsYaml.empty())
 		EmitPendingFields(out, entity, script.PendingFieldsYaml);
 }
@@ -188,7 +239,7 @@ void EmitRobotController(YAML::Emitter& out, const RobotControllerComponent& con
 {
 	EmitKeyValue(out, "MotionGraph", controller.MotionGraph);
 	if (controller.MotionGraphInstance)
-		EmitGraphInputs(out);
+		EmitGraphInputs(out, controller.MotionGraphInstance->GetInputs());
 	if (controller.Policies.empty())
 		return;
 	EmitMapSequence(out, "Policies", controller.Policies, [&](const PolicySlot& slot) {

@@ -3,17 +3,26 @@
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Scene/Entity.h"
 
+#include "Vorna/Core/UUID.h"
+#include "Vorna/Serialization/AssetPackFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 
 namespace YAML {
 class Emitter;
+class Node;
 }
 
 namespace Vorna {
 
+class FileStreamReader;
+class FileStreamWriter;
 class Scene;
+struct AssetSerializationInfo;
+struct SceneLoadProgress;
 
 // Writes a scene as one YAML document, the scene file (".vscene"): the scene's name, its settings
 // with the time runners, its prefab instances, every entity in UUID order and its audio settings.
@@ -50,6 +59,45 @@ public:
 
 	// The autosave path of a scene file: the full path with ".auto" appended.
 	static std::filesystem::path GetAutosavePath(const std::filesystem::path& scenePath);
+
+	// --- Reading ---
+	// Reading runs on the caller's thread; the editor opens scenes on a background task against a
+	// new scene that no other thread touches until the load ends, and follows it through `progress`.
+
+	// Reads the scene file at `path` into the scene. False, with the reason logged ("Failed to
+	// deserialize scene ...") and set in `progress` (HasFailed and the error text), when the file is
+	// missing or unreadable, holds no "Scene" key, is not valid YAML or holds a record that cannot
+	// be read; the caller must then not open the scene. On success the scene counts as saved, takes
+	// the file's asset handle and, when untitled, the file's name; `progress` gets IsComplete.
+	// `progress` may be null.
+	bool Deserialize(const std::filesystem::path& path, SceneLoadProgress* progress);
+	// Reads a scene document: its name, prefab instances and entities. False, changing nothing,
+	// when the document has no "Scene" key. Throws YAML::Exception for text that is not YAML or a
+	// record that cannot be read; what was read before stays.
+	bool DeserializeFromYAML(const std::string& yaml, SceneLoadProgress* progress);
+	// Runtime builds have no scene files: nothing is read, false.
+	bool DeserializeRuntime(UUID sceneHandle);
+	// Runtime builds have no scene files: nothing is written.
+	void SerializeRuntime(UUID sceneHandle);
+	// Appends the scene's record (8-byte length, then the document with the editor camera) at the
+	// stream's position and fills `info` with its position and length. True.
+	bool SerializeToAssetPack(FileStreamWriter& stream, AssetSerializationInfo& info);
+	// Reads the scene record at `sceneInfo`'s position into the scene. False for a damaged record or
+	// a document without "Scene"; throws YAML::Exception as DeserializeFromYAML.
+	bool DeserializeFromAssetPack(FileStreamReader& stream, const AssetPackFile::SceneInfo& sceneInfo);
+	// Adds to `prefabs` the prefab handles that the older script field entries ("StoredFields") of
+	// the scene file at `path` reference and the asset manager knows. Returns whether `prefabs` is
+	// not empty. Throws YAML::Exception for a malformed entry.
+	bool DeserializeReferencedPrefabs(const std::filesystem::path& path, std::unordered_set<UUID>& prefabs);
+
+	// Turns a list of entity records (a scene file's "Entities", a prefab file's "Prefab", a paste
+	// or an undo record) into entities of `scene`; see SceneEntityReader. `progress` may be null.
+	// Throws YAML::Exception when a record cannot be read; the entities read before it stay.
+	static void DeserializeEntities(const YAML::Node& entities, Ref<Scene> scene, SceneLoadProgress* progress);
+	// Binds the script field entries kept while their class was not loaded (or while their value did
+	// not convert) to the entities whose class now is, after the script assemblies are reloaded.
+	// Entries that still do not convert stay kept. Main thread.
+	static void ResolveOrphanScriptFields(Scene& scene);
 
 private:
 	// Re-initialises the graphs and robots and runs the animation and robot passes once at step 0.

@@ -5,6 +5,7 @@
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/SceneSettings.h"
 #include "Vorna/Scene/Serialization/SceneFileEnums.h"
+#include "Vorna/Scene/Serialization/SceneFilePaths.h"
 #include "Vorna/Scene/Serialization/SceneYaml.h"
 
 namespace Vorna {
@@ -81,6 +82,20 @@ bool ReadRunners(const YAML::Node& settings, SceneSettings& record, const Scene&
 	return true;
 }
 
+// The time manager stops the program on a phase it does not have, so a damaged file's phase is
+// refused here and the binding keeps its phase.
+void ReadPhaseIfDefined(const YAML::Node& map, TimeManager::PhaseID& phase)
+{
+	const YAML::Node node = map["Phase"];
+	if (!node.IsDefined())
+		return;
+	const uint32_t value = As<uint32_t>(node);
+	if (value <= uint32_t(TimeManager::PhaseID::Export))
+		phase = TimeManager::PhaseID(value);
+	else
+		VN_CORE_ERROR_TAG("SceneSerializer", "Step phase {} in the scene settings is not a phase; the setting keeps phase {}", value, uint32_t(phase));
+}
+
 void ReadBindingKeys(const YAML::Node& map, BindSettings& binding)
 {
 	TimeManager::RunnerRegistration& registration = binding.Registration;
@@ -89,8 +104,7 @@ void ReadBindingKeys(const YAML::Node& map, BindSettings& binding)
 	ReadIfDefined(map, "RunnerName", registration.RunnerName);
 	ReadIfDefined(map, "Frequency", registration.RunnerFrequency);
 	ReadIfDefined(map, "Priority", registration.Priority);
-	if (const YAML::Node phase = map["Phase"]; phase.IsDefined())
-		registration.Phase = TimeManager::PhaseID(As<uint32_t>(phase));
+	ReadPhaseIfDefined(map, registration.Phase);
 }
 
 void ReadBinding(const YAML::Node& settings, const char* key, BindSettings& binding)
@@ -105,8 +119,7 @@ void ReadMujoco(const YAML::Node& map, SceneSettings::MujocoBindSettings& mujoco
 	ReadIfDefined(map, "Enabled", mujoco.Enabled);
 	ReadIfDefined(map, "Frequency", mujoco.Registration.RunnerFrequency);
 	ReadIfDefined(map, "Priority", mujoco.Registration.Priority);
-	if (const YAML::Node phase = map["Phase"]; phase.IsDefined())
-		mujoco.Registration.Phase = TimeManager::PhaseID(As<uint32_t>(phase));
+	ReadPhaseIfDefined(map, mujoco.Registration.Phase);
 	if (const YAML::Node substeps = map["Substeps"]; substeps.IsDefined())
 		mujoco.Substeps = uint32_t(As<int32_t>(substeps));
 	ReadEnumIfDefined(map, "Mode", SceneFileEnums::MujocoPerformanceModes, mujoco.Mode);
@@ -163,7 +176,15 @@ void ReadObserverConfig(const YAML::Node& map, Data::DataConfig& config)
 	ReadIfDefined(map, "EnableRecordData", config.EnableRecordData);
 	ReadIfDefined(map, "EnableRecordMasks", config.EnableRecordMasks);
 	ReadIfDefined(map, "EnableMaskJitter", config.EnableMaskJitter);
-	ReadIfDefined(map, "OutputDirectory", config.OutputDirectory);
+	// Recordings are written into the project; a file must not send them anywhere else.
+	if (const YAML::Node output = map["OutputDirectory"]; output.IsDefined())
+	{
+		const std::string directory = As<std::string>(output);
+		if (SceneFilePaths::IsInsideProject(directory))
+			config.OutputDirectory = directory;
+		else
+			VN_CORE_ERROR_TAG("SceneSerializer", "The recording output folder '{}' lies outside the project folder; recordings go to '{}'", directory, config.OutputDirectory);
+	}
 
 	if (const YAML::Node cameras = map["Cameras"]; cameras.IsDefined() && cameras.IsSequence())
 	{

@@ -13,7 +13,8 @@ class Scene;
 // mode and the strict-UI responsiveness. Absent keys keep the record's values; the file's
 // runner list replaces the record's, else the time manager's runners do. Values that would stall
 // stepping are clamped with a warning (SceneSettings::Validate) before they reach the time
-// manager. A present key whose value does not convert, or a list item missing a required key,
+// manager; a step phase outside the five, and a recording output folder outside the project
+// folder, are refused with a logged error and keep the record's value. A present key whose value does not convert, or a list item missing a required key,
 // throws YAML::Exception; what was read before stays and the time manager is left alone. The
 // scene-level reader calls it when the document has the map; any thread that owns the scene.
 void ReadSceneSettings(const YAML::Node& settings, Scene& scene);
