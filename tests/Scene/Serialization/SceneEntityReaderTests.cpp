@@ -334,7 +334,9 @@ TEST_F(EntityReaderTest, SnippetsGiveTheirComponentValues)
 		EXPECT_EQ(uint64_t(entity.GetUUID()), 7u);
 		snippet.Check(entity);
 		if (snippet.LoggedError)
+		{
 			EXPECT_NE(ReadCoreLog().find(snippet.LoggedError), std::string::npos);
+		}
 	}
 }
 
