@@ -17,6 +17,14 @@ endif()
 # Source paths in verify messages and logs are relative to the repository root
 # ("src/Vorna/Core/Buffer.h"), whatever folder the tree was checked out into.
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+# ccache with a base folder (scripts/build-env.sh sets one, so clones at different paths share the
+# cache) hands the compiler paths relative to the build folder instead, and leaves the map above
+# as it is; the same root in that form is mapped too.
+file(RELATIVE_PATH VORNA_SOURCE_FROM_BUILD "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+if(VORNA_SOURCE_FROM_BUILD)
+  string(REGEX REPLACE "/+$" "" VORNA_SOURCE_FROM_BUILD "${VORNA_SOURCE_FROM_BUILD}")
+  add_compile_options("-fmacro-prefix-map=${VORNA_SOURCE_FROM_BUILD}/=")
+endif()
 
 # Warnings for our own targets only; third-party code is included as system headers.
 add_library(vorna_warnings INTERFACE)
