@@ -80,7 +80,8 @@ TEST_F(EditorAssetRegistryFileTest, ReadingKeepsGoodEntriesAndDropsBadOnes)
 	EXPECT_EQ(CountOf(log, "Duplicate asset handle 11 encountered while loading registry"), 1u);
 	EXPECT_EQ(CountOf(log, "Mismatch between stored AssetType and extension type"), 2u);
 	EXPECT_EQ(CountOf(log, "Banana"), 0u) << "an unknown type is dropped silently";
-	EXPECT_EQ(CountOf(log, "it needs a numeric Handle and a FilePath"), 2u);
+	EXPECT_EQ(CountOf(log, "it needs a numeric Handle and a FilePath"), 1u);
+	EXPECT_THAT(log, HasSubstr("Skipping the entry 'Meshes/odd.fbx' of asset registry " + RegistryPath().string() + " (line 22): its Handle '-3' is not an unsigned decimal number"));
 	EXPECT_THAT(log, HasSubstr("[AssetManager] Loading Asset Registry"));
 	EXPECT_THAT(log, HasSubstr("[AssetManager] Loaded 6 asset entries"));
 
@@ -201,6 +202,7 @@ TEST_F(EditorAssetRegistryFileTest, KillDuringRegistrySavesLeavesAParsableRegist
 	OpenProject();
 	// The child must not log: another thread may hold a logger's lock at the fork.
 	Log::SetTagDetails("AssetManager", { false, Log::Level::Trace });
+	const AssetHandle renamed = m_Manager->GetAssetHandleFromFilePath("Scripts/Script0.cs");
 
 	for (int round = 0; round < 20; round++)
 	{
@@ -209,8 +211,9 @@ TEST_F(EditorAssetRegistryFileTest, KillDuringRegistrySavesLeavesAParsableRegist
 		ASSERT_GE(child, 0);
 		if (child == 0)
 		{
+			// Every save changes an entry, so none of them is skipped as already on disk.
 			for (int i = 0; i < 1000; i++)
-				m_Manager->WriteRegistryToFile();
+				m_Manager->OnAssetRenamed(renamed, m_AssetDirectory / (i % 2 ? "Scripts/Renamed.cs" : "Scripts/Script0.cs"));
 			_exit(0);
 		}
 		std::this_thread::sleep_for(delay);
