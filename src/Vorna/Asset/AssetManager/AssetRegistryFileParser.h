@@ -17,6 +17,8 @@ struct AssetRegistryFileItem
 	std::optional<std::string> FilePath;
 	std::optional<std::string> Type;
 	uint32_t Line = 0; // 1-based line where the item begins
+
+	bool operator==(const AssetRegistryFileItem&) const = default;
 };
 
 // What a registry file holds: its top-level "Handle" and the items of its "Assets" list. Every
@@ -27,6 +29,8 @@ struct AssetRegistryFileContents
 	bool HasAssetList = false;
 	std::optional<std::string> Handle; // the text of the top-level "Handle"
 	std::vector<AssetRegistryFileItem> Items;
+
+	bool operator==(const AssetRegistryFileContents&) const = default;
 };
 
 // Reads registry text. A project's registry can list tens of thousands of assets, which the YAML
