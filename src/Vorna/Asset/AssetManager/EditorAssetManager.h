@@ -29,8 +29,8 @@ class EditorAssetManager : public AssetManagerBase
 {
 public:
 	// Starts the asset thread, reads the project registry and the external registries, imports
-	// every file of the asset folder not yet registered and writes the registry file. The project
-	// must be active.
+	// every file of the asset folder not yet registered and writes the registry file when that
+	// changed what it holds. The project must be active.
 	EditorAssetManager();
 	// Releases the members; Shutdown must have run.
 	~EditorAssetManager() override;
