@@ -137,7 +137,8 @@ TEST_F(AtomicFileWriteTest, LinksAreFollowedAndKept)
 	struct Case
 	{
 		const char* Name;
-		fs::path Real;                                  // where the text must land
+		fs::path Real;                                    // where the text must land
+		bool RealExists;                                  // false: the last link dangles
 		std::vector<std::pair<fs::path, fs::path>> Links; // link, what it holds; the first is written
 	};
 	const fs::path shared = m_Folder / "shared";
@@ -145,16 +146,16 @@ TEST_F(AtomicFileWriteTest, LinksAreFollowedAndKept)
 	fs::create_directories(shared);
 	fs::create_directories(work);
 	const Case cases[] = {
-		{ "relative", shared / "a.txt", { { work / "a.txt", "../shared/a.txt" } } },
-		{ "absolute", shared / "b.txt", { { work / "b.txt", shared / "b.txt" } } },
-		{ "chain", shared / "c.txt", { { work / "c.txt", "c-hop.txt" }, { work / "c-hop.txt", "../shared/c.txt" } } },
-		{ "dangling", shared / "new.txt", { { work / "d.txt", shared / "new.txt" } } },
+		{ "relative", shared / "a.txt", true, { { work / "a.txt", "../shared/a.txt" } } },
+		{ "absolute", shared / "b.txt", true, { { work / "b.txt", shared / "b.txt" } } },
+		{ "chain", shared / "c.txt", true, { { work / "c.txt", "c-hop.txt" }, { work / "c-hop.txt", "../shared/c.txt" } } },
+		{ "dangling", shared / "new.txt", false, { { work / "d.txt", shared / "new.txt" } } },
 	};
 
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.Name);
-		if (std::string(c.Name) != "dangling")
+		if (c.RealExists)
 		{
 			std::ofstream(c.Real) << "old";
 			ASSERT_EQ(chmod(c.Real.c_str(), 0640), 0);
@@ -169,8 +170,10 @@ TEST_F(AtomicFileWriteTest, LinksAreFollowedAndKept)
 			EXPECT_TRUE(fs::is_symlink(link)) << link;
 			EXPECT_EQ(fs::read_symlink(link), content);
 		}
-		if (std::string(c.Name) != "dangling")
+		if (c.RealExists)
+		{
 			EXPECT_EQ(ModeOf(c.Real), 0640u) << "the linked file keeps its mode";
+		}
 	}
 	EXPECT_TRUE(TemporaryFilesIn(shared).empty());
 	EXPECT_TRUE(TemporaryFilesIn(work).empty());
