@@ -135,7 +135,8 @@ ReplacementFile CreateReplacementFile(const fs::path& target)
 	// A new file gets 0666 narrowed by the umask (and a default access list) as any new file does.
 	const mode_t mode = access(resolved.c_str(), F_OK) == 0 ? 0600 : 0666;
 	const std::string extension = resolved.extension().string();
-	const std::string prefix = (FolderOf(resolved) / ("." + resolved.stem().string() + ".tmp-")).string();
+	std::string prefix = (FolderOf(resolved) / ".").string();
+	prefix.append(resolved.stem().string()).append(".tmp-");
 	for (int attempt = 0; attempt < MaxNameAttempts; ++attempt)
 	{
 		fs::path candidate = prefix + RandomSuffix() + extension;
