@@ -17,6 +17,14 @@ endif()
 # Source paths in verify messages and logs are relative to the repository root
 # ("src/Vorna/Core/Buffer.h"), whatever folder the tree was checked out into.
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+# A compiler cache with a base folder (ccache's CCACHE_BASEDIR) hands the compiler relative source
+# paths ("../../src/...", from the build folder, where Ninja runs every compile), which the mapping
+# above does not match; map that form too.
+file(RELATIVE_PATH VORNA_SOURCE_FROM_BUILD "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+string(REGEX REPLACE "/+$" "" VORNA_SOURCE_FROM_BUILD "${VORNA_SOURCE_FROM_BUILD}")
+if(VORNA_SOURCE_FROM_BUILD AND NOT IS_ABSOLUTE "${VORNA_SOURCE_FROM_BUILD}")
+  add_compile_options("-fmacro-prefix-map=${VORNA_SOURCE_FROM_BUILD}/=")
+endif()
 
 # Warnings for our own targets only; third-party code is included as system headers.
 add_library(vorna_warnings INTERFACE)
