@@ -3,6 +3,10 @@
 // asset pack serves it, beside loading the same files from disk; hashing the scene's content
 // beside a plain read of the same bytes. Logging is not started, so the asset's messages cost
 // nothing.
+//
+// MuJoCo keeps the meshes it read from disk in its own asset cache (keyed by file name and
+// time stamp); the load ratio is taken with that cache emptied before every load, so both forms
+// parse and compile everything. Both forms with the cache kept are printed beside it.
 
 #include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
 #include "Vorna/Physics/Mujoco/MujocoScenePack.h"
@@ -12,6 +16,7 @@
 #include "Fixtures/Mujoco/MujocoFixtures.h"
 
 #include <fmt/format.h>
+#include <mujoco/mujoco.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -45,11 +50,23 @@ int main()
 	if (!pack || !Ref<MujocoSceneAsset>::Create(root)->GetModel() || !LoadPacked(*pack)->GetModel())
 		return EXIT_FAILURE;
 
-	const double fileLoad = Bench::SecondsPerCall([&] { Ref<MujocoSceneAsset>::Create(root); });
-	const double packedLoad = Bench::SecondsPerCall([&] { LoadPacked(*pack); });
+	const double cachedFileLoad = Bench::SecondsPerCall([&] { Ref<MujocoSceneAsset>::Create(root); });
+	const double cachedPackedLoad = Bench::SecondsPerCall([&] { LoadPacked(*pack); });
+	const double tableOnly = Bench::SecondsPerCall([&] { MujocoVFS vfs(pack->GetEntries(), pack->GetBlob()); });
+	const double fileLoad = Bench::SecondsPerCall([&] {
+		mj_clearCache(mj_getCache());
+		Ref<MujocoSceneAsset>::Create(root);
+	});
+	const double packedLoad = Bench::SecondsPerCall([&] {
+		mj_clearCache(mj_getCache());
+		LoadPacked(*pack);
+	});
 	fmt::print("Asset load (parse + compile), file form:   {:8.3f} ms\n", fileLoad * 1e3);
 	fmt::print("Asset load (parse + compile), packed form: {:8.3f} ms\n", packedLoad * 1e3);
 	fmt::print("Packed / file load ratio: {:.3f}x (goal <= 1.10x)\n", packedLoad / fileLoad);
+	fmt::print("With MuJoCo's mesh cache kept: file form {:.3f} ms, packed form {:.3f} ms, ratio {:.3f}x "
+	           "(virtual file table alone {:.3f} ms)\n",
+	           cachedFileLoad * 1e3, cachedPackedLoad * 1e3, cachedPackedLoad / cachedFileLoad, tableOnly * 1e3);
 
 	const Ref<MujocoSceneAsset> fromFile = Ref<MujocoSceneAsset>::Create(root);
 	const Ref<MujocoSceneAsset> fromPack = LoadPacked(*pack);

@@ -28,15 +28,18 @@ struct SpecDeleter
 };
 using SpecPtr = std::unique_ptr<mjSpec, SpecDeleter>;
 
-// FNV-1a over the bytes, carriage returns left out so that CR-LF and LF files hash alike.
+// FNV-1a over the bytes, carriage returns left out so that CR-LF and LF files hash alike. The
+// state stays in a local: bytes may alias the caller's variable, which would otherwise be stored
+// and reloaded for every byte.
 void FoldBytes(uint64_t& hash, const byte* data, uint64_t size)
 {
+	uint64_t state = hash;
 	for (uint64_t i = 0; i < size; ++i)
 	{
-		if (data[i] == CarriageReturn)
-			continue;
-		hash = (hash ^ data[i]) * FnvPrime;
+		if (data[i] != CarriageReturn)
+			state = (state ^ data[i]) * FnvPrime;
 	}
+	hash = state;
 }
 
 void FoldText(uint64_t& hash, std::string_view text)
