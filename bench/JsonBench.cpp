@@ -172,6 +172,20 @@ struct Sink
 	double Value = 0.0;
 };
 
+// Seconds per call of each path, timed in alternating rounds and the best kept, so that a change in
+// the machine's load while one path runs does not tilt the ratios.
+std::vector<double> SecondsPerCallEach(const std::vector<std::function<void()>>& paths)
+{
+	constexpr int rounds = 3;
+	std::vector<double> best(paths.size(), 1e30);
+	for (int round = 0; round < rounds; ++round)
+	{
+		for (size_t path = 0; path < paths.size(); ++path)
+			best[path] = std::min(best[path], Vorna::Bench::SecondsPerCall(paths[path]));
+	}
+	return best;
+}
+
 void Report(const std::string& name, size_t bytes, double oursSeconds, double referenceSeconds)
 {
 	const double megabytes = double(bytes) / 1e6;
@@ -201,10 +215,13 @@ int main()
 			fmt::print("on-demand results differ for {}\n", label);
 			return 1;
 		}
-		const double ours = Vorna::Bench::SecondsPerCall([&] { sink.Add(ReadWithLayer<false>(layer, json)); });
-		const double reference = Vorna::Bench::SecondsPerCall([&] { sink.Add(ReadWithSimdjson(raw, copy.Copy(json))); });
-		const double referenceUncopied = Vorna::Bench::SecondsPerCall([&] { sink.Add(ReadWithSimdjson(raw, prePadded)); });
-		const double oursErased = Vorna::Bench::SecondsPerCall([&] { sink.Add(ReadWithLayer<true>(layer, json)); });
+		const std::vector<double> seconds = SecondsPerCallEach({
+			[&] { sink.Add(ReadWithLayer<false>(layer, json)); },
+			[&] { sink.Add(ReadWithSimdjson(raw, copy.Copy(json))); },
+			[&] { sink.Add(ReadWithSimdjson(raw, prePadded)); },
+			[&] { sink.Add(ReadWithLayer<true>(layer, json)); },
+		});
+		const double ours = seconds[0], reference = seconds[1], referenceUncopied = seconds[2], oursErased = seconds[3];
 		Report("on-demand " + label, json.size(), ours, reference);
 		fmt::print("\n    simdjson on text padded beforehand {:7.1f} MB/s (ratio {:.2f}); ours through std::function callbacks {:7.1f} MB/s (ratio {:.2f})\n",
 			double(json.size()) / 1e6 / referenceUncopied, referenceUncopied / ours, double(json.size()) / 1e6 / oursErased, reference / oursErased);
@@ -217,9 +234,12 @@ int main()
 			fmt::print("tree results differ for {}\n", label);
 			return 1;
 		}
-		const double oursDom = Vorna::Bench::SecondsPerCall([&] { sink.Add(ReadDomWithLayer<false>(layerDom, json)); });
-		const double referenceDom = Vorna::Bench::SecondsPerCall([&] { sink.Add(ReadDomWithSimdjson(rawDom, json)); });
-		const double oursDomErased = Vorna::Bench::SecondsPerCall([&] { sink.Add(ReadDomWithLayer<true>(layerDom, json)); });
+		const std::vector<double> secondsDom = SecondsPerCallEach({
+			[&] { sink.Add(ReadDomWithLayer<false>(layerDom, json)); },
+			[&] { sink.Add(ReadDomWithSimdjson(rawDom, json)); },
+			[&] { sink.Add(ReadDomWithLayer<true>(layerDom, json)); },
+		});
+		const double oursDom = secondsDom[0], referenceDom = secondsDom[1], oursDomErased = secondsDom[2];
 		Report("tree " + label, json.size(), oursDom, referenceDom);
 		fmt::print("\n    ours through std::function callbacks {:7.1f} MB/s (ratio {:.2f})\n", double(json.size()) / 1e6 / oursDomErased,
 			referenceDom / oursDomErased);

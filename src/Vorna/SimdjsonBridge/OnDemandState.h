@@ -22,29 +22,7 @@ namespace Detail {
 
 namespace od = simdjson::ondemand;
 
-// A parser's library state, its copy of the current text and the storage of decoded strings.
-struct ParserState
-{
-	od::parser Json{ simdjson::SIMDJSON_MAXSIZE_BYTES };
-	// The current text followed by SIMDJSON_PADDING zero bytes; a byte order mark stays in front of
-	// InputOffset.
-	std::unique_ptr<char[]> Input;
-	size_t InputCapacity = 0;
-	size_t InputOffset = 0;
-	size_t InputLength = 0;
-	TextStorage Text;
-
-	// Decodes a JSON string whose raw text is at most `rawBytes` long into the text storage.
-	bool Unescape(od::raw_json_string raw, size_t rawBytes, std::string_view& out)
-	{
-		// The library may write a whole block past the decoded text.
-		uint8_t* cursor = Text.Reserve(rawBytes + simdjson::SIMDJSON_PADDING);
-		if (!cursor || Json.unescape(raw, cursor).get(out) != simdjson::SUCCESS)
-			return false;
-		Text.Commit(cursor);
-		return true;
-	}
-};
+struct ParserState;
 
 // The object or array that the root turned out to be, entered once and kept: entering a container
 // a second time would make the library take its middle for its start.
@@ -74,6 +52,32 @@ struct DocumentState
 	EnteredRoot Root;
 
 	bool IsAlive() const { return Json.is_alive(); }
+};
+
+// A parser's library state, its copy of the current text and the storage of decoded strings.
+struct ParserState
+{
+	od::parser Json{ simdjson::SIMDJSON_MAXSIZE_BYTES };
+	// The current text followed by SIMDJSON_PADDING zero bytes; a byte order mark stays in front of
+	// InputOffset.
+	std::unique_ptr<char[]> Input;
+	size_t InputCapacity = 0;
+	size_t InputOffset = 0;
+	size_t InputLength = 0;
+	TextStorage Text;
+	// The one document of the parser, kept here so that a parse allocates nothing.
+	DocumentState Document;
+
+	// Decodes a JSON string whose raw text is at most `rawBytes` long into the text storage.
+	bool Unescape(od::raw_json_string raw, size_t rawBytes, std::string_view& out)
+	{
+		// The library may write a whole block past the decoded text.
+		uint8_t* cursor = Text.Reserve(rawBytes + simdjson::SIMDJSON_PADDING);
+		if (!cursor || Json.unescape(raw, cursor).get(out) != simdjson::SUCCESS)
+			return false;
+		Text.Commit(cursor);
+		return true;
+	}
 };
 
 // How far a Value has been read, which decides what its cursor holds.

@@ -47,16 +47,14 @@ void SkipByteOrderMark(ParserState& parser)
 
 Document IndexInput(ParserState& parser)
 {
-	std::unique_ptr<DocumentState> document(new (std::nothrow) DocumentState());
-	if (!document)
-		return Document();
-	document->Owner = &parser;
+	DocumentState& document = parser.Document;
+	document.Owner = &parser;
 	SkipByteOrderMark(parser);
 	// One pass over the document decodes at most its length in strings.
 	parser.Text.Reset(parser.InputLength + simdjson::SIMDJSON_PADDING);
 	const char* text = parser.Input.get() + parser.InputOffset;
-	document->Valid = parser.Json.iterate(text, parser.InputLength, parser.InputLength + simdjson::SIMDJSON_PADDING).get(document->Json) == simdjson::SUCCESS;
-	return HandleAccess::MakeDocument(std::move(document));
+	document.Valid = parser.Json.iterate(text, parser.InputLength, parser.InputLength + simdjson::SIMDJSON_PADDING).get(document.Json) == simdjson::SUCCESS;
+	return HandleAccess::MakeDocument(&document);
 }
 
 // The container's text from its opening bracket to the next token after it; consumes it.
@@ -125,9 +123,12 @@ void Array::ForEach(const std::function<bool(Value)>& fn)
 
 Document::Document() = default;
 Document::~Document() = default;
-Document::Document(Document&& other) noexcept = default;
-Document& Document::operator=(Document&& other) noexcept = default;
-Document::Document(std::unique_ptr<DocumentState> state) : m_State(std::move(state)) {}
+Document::Document(Document&& other) noexcept : m_State(std::exchange(other.m_State, nullptr)) {}
+Document& Document::operator=(Document&& other) noexcept
+{
+	m_State = std::exchange(other.m_State, nullptr);
+	return *this;
+}
 
 // Parser
 
@@ -138,7 +139,11 @@ Parser& Parser::operator=(Parser&& other) noexcept = default;
 
 Document Parser::Parse(std::string_view json)
 {
-	if (!m_State || json.size() > simdjson::SIMDJSON_MAXSIZE_BYTES || !ReserveInput(*m_State, json.size()))
+	if (!m_State)
+		return Document();
+	// Handles of the previous document find it dead from here on, whatever becomes of this parse.
+	m_State->Document = DocumentState();
+	if (json.size() > simdjson::SIMDJSON_MAXSIZE_BYTES || !ReserveInput(*m_State, json.size()))
 		return Document();
 	std::memcpy(m_State->Input.get(), json.data(), json.size());
 	return IndexInput(*m_State);
@@ -158,6 +163,7 @@ Document Parser::ParseFile(const std::string& path)
 {
 	if (!m_State)
 		return Document();
+	m_State->Document = DocumentState();
 	std::ifstream file(path, std::ios::binary | std::ios::ate);
 	if (!file)
 		return Document();

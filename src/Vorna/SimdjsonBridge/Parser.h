@@ -142,12 +142,12 @@ public:
 
 private:
 	friend struct Detail::HandleAccess;
-	explicit Document(std::unique_ptr<Detail::DocumentState> state);
+	explicit Document(Detail::DocumentState* state) : m_State(state) {}
 	// The root entered as an object or array, once: false when it is the other kind.
 	bool EnterRootObject();
 	bool EnterRootArray();
 
-	std::unique_ptr<Detail::DocumentState> m_State;
+	Detail::DocumentState* m_State = nullptr; // the parser's; null for a document that failed early
 };
 
 // The on-demand parser: keeps its own padded copy of the current text and working buffers that

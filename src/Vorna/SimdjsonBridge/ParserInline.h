@@ -42,7 +42,7 @@ struct HandleAccess
 		return handle;
 	}
 
-	static Document MakeDocument(std::unique_ptr<DocumentState> state) { return Document(std::move(state)); }
+	static Document MakeDocument(DocumentState* state) { return Document(state); }
 
 	template<typename Handle>
 	static Handle Fail(Error error)
@@ -56,52 +56,52 @@ struct HandleAccess
 			*out = error;
 	}
 
-	// Calls make(container) with the value's object, entering it on first use; `failed` when the
+	// Calls make(container) with the value's object, entering it on first use, or fail() when the
 	// value is not (or no longer) an object. The container is handed on from where it was read, not
 	// reloaded from the handle just written, which would stall the processor's store forwarding.
-	template<typename Result, typename Make>
-	[[gnu::always_inline]] static Result WithObject(Value& value, Result failed, Make make)
+	template<typename Make, typename Fail>
+	[[gnu::always_inline]] static auto WithObject(Value& value, Make make, Fail fail)
 	{
 		if (!value.m_Document->IsAlive())
-			return failed;
+			return fail();
 		if (value.m_Stage == Stage::Unread)
 		{
 			od::object object;
 			if (value.m_Cursor.Value.get_object().get(object) != simdjson::SUCCESS)
-				return failed;
+				return fail();
 			value.m_Cursor.Object = object;
 			value.m_Stage = Stage::InObject;
 			return make(object);
 		}
-		return value.m_Stage == Stage::InObject ? make(value.m_Cursor.Object) : std::move(failed);
+		return value.m_Stage == Stage::InObject ? make(value.m_Cursor.Object) : fail();
 	}
 
-	template<typename Result, typename Make>
-	[[gnu::always_inline]] static Result WithArray(Value& value, Result failed, Make make)
+	template<typename Make, typename Fail>
+	[[gnu::always_inline]] static auto WithArray(Value& value, Make make, Fail fail)
 	{
 		if (!value.m_Document->IsAlive())
-			return failed;
+			return fail();
 		if (value.m_Stage == Stage::Unread)
 		{
 			od::array array;
 			if (value.m_Cursor.Value.get_array().get(array) != simdjson::SUCCESS)
-				return failed;
+				return fail();
 			value.m_Cursor.Array = array;
 			value.m_Stage = Stage::InArray;
 			return make(array);
 		}
-		return value.m_Stage == Stage::InArray ? make(value.m_Cursor.Array) : std::move(failed);
+		return value.m_Stage == Stage::InArray ? make(value.m_Cursor.Array) : fail();
 	}
 
 	// The value's object or array, entering it on first use; null when it is not (or no longer) one.
 	static od::object* EnterObject(Value& value)
 	{
-		return WithObject<od::object*>(value, nullptr, [&](od::object&) { return &value.m_Cursor.Object; });
+		return WithObject(value, [&](od::object&) { return &value.m_Cursor.Object; }, [] { return static_cast<od::object*>(nullptr); });
 	}
 
 	static od::array* EnterArray(Value& value)
 	{
-		return WithArray<od::array*>(value, nullptr, [&](od::array&) { return &value.m_Cursor.Array; });
+		return WithArray(value, [&](od::array&) { return &value.m_Cursor.Array; }, [] { return static_cast<od::array*>(nullptr); });
 	}
 
 	// The value of a handle that may still be read as a scalar; null when it is a container entered
@@ -213,8 +213,9 @@ VN_JSON_INLINE Value Value::FindField(std::string_view key)
 	using Detail::HandleAccess;
 	if (!m_Document)
 		return HandleAccess::Fail<Value>(m_Error);
-	return HandleAccess::WithObject(*this, HandleAccess::Fail<Value>(Error::NotFound),
-		[&](Detail::od::object& object) { return HandleAccess::LookUp(object, key, m_Document); });
+	return HandleAccess::WithObject(
+		*this, [&](Detail::od::object& object) { return HandleAccess::LookUp(object, key, m_Document); },
+		[] { return HandleAccess::Fail<Value>(Error::NotFound); });
 }
 
 VN_JSON_INLINE Object Value::AsObject()
@@ -222,8 +223,9 @@ VN_JSON_INLINE Object Value::AsObject()
 	using Detail::HandleAccess;
 	if (!m_Document)
 		return HandleAccess::Fail<Object>(m_Error);
-	return HandleAccess::WithObject(*this, HandleAccess::Fail<Object>(Error::WrongType),
-		[&](const Detail::od::object& object) { return HandleAccess::MakeObject(m_Document, object); });
+	return HandleAccess::WithObject(
+		*this, [&](const Detail::od::object& object) { return HandleAccess::MakeObject(m_Document, object); },
+		[] { return HandleAccess::Fail<Object>(Error::WrongType); });
 }
 
 VN_JSON_INLINE Array Value::GetArray()
@@ -231,8 +233,9 @@ VN_JSON_INLINE Array Value::GetArray()
 	using Detail::HandleAccess;
 	if (!m_Document)
 		return HandleAccess::Fail<Array>(m_Error);
-	return HandleAccess::WithArray(*this, HandleAccess::Fail<Array>(Error::WrongType),
-		[&](const Detail::od::array& array) { return HandleAccess::MakeArray(m_Document, array); });
+	return HandleAccess::WithArray(
+		*this, [&](const Detail::od::array& array) { return HandleAccess::MakeArray(m_Document, array); },
+		[] { return HandleAccess::Fail<Array>(Error::WrongType); });
 }
 
 // Object
@@ -312,7 +315,7 @@ VN_JSON_INLINE Value Document::FindField(std::string_view key)
 		return HandleAccess::Fail<Value>(Error::InvalidDocument);
 	if (!m_State->IsAlive() || !EnterRootObject())
 		return HandleAccess::Fail<Value>(Error::NotFound);
-	return HandleAccess::LookUp(m_State->Root.Object, key, m_State.get());
+	return HandleAccess::LookUp(m_State->Root.Object, key, m_State);
 }
 
 VN_JSON_INLINE Object Document::AsObject()
@@ -322,7 +325,7 @@ VN_JSON_INLINE Object Document::AsObject()
 		return HandleAccess::Fail<Object>(Error::InvalidDocument);
 	if (!m_State->IsAlive() || !EnterRootObject())
 		return HandleAccess::Fail<Object>(Error::WrongType);
-	return HandleAccess::MakeObject(m_State.get(), m_State->Root.Object);
+	return HandleAccess::MakeObject(m_State, m_State->Root.Object);
 }
 
 VN_JSON_INLINE Array Document::GetArray()
@@ -332,7 +335,7 @@ VN_JSON_INLINE Array Document::GetArray()
 		return HandleAccess::Fail<Array>(Error::InvalidDocument);
 	if (!m_State->IsAlive() || !EnterRootArray())
 		return HandleAccess::Fail<Array>(Error::WrongType);
-	return HandleAccess::MakeArray(m_State.get(), m_State->Root.Array);
+	return HandleAccess::MakeArray(m_State, m_State->Root.Array);
 }
 
 VN_JSON_INLINE bool Document::EnterRootObject()
