@@ -11,9 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
-#include <new>
 #include <string_view>
 
 namespace SimdjsonBridge {
@@ -54,7 +52,8 @@ struct DocumentState
 	bool IsAlive() const { return Json.is_alive(); }
 };
 
-// A parser's library state, its copy of the current text and the storage of decoded strings.
+// A parser's library state, its copy of the current text, the storage of decoded strings and its
+// document.
 struct ParserState
 {
 	od::parser Json{ simdjson::SIMDJSON_MAXSIZE_BYTES };
@@ -65,8 +64,8 @@ struct ParserState
 	size_t InputOffset = 0;
 	size_t InputLength = 0;
 	TextStorage Text;
-	// The one document of the parser, kept here so that a parse allocates nothing.
-	DocumentState Document;
+	// The parser's one document, kept here so that a parse allocates nothing.
+	DocumentState CurrentDocument;
 
 	// Decodes a JSON string whose raw text is at most `rawBytes` long into the text storage.
 	bool Unescape(od::raw_json_string raw, size_t rawBytes, std::string_view& out)

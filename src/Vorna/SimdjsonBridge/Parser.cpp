@@ -47,7 +47,7 @@ void SkipByteOrderMark(ParserState& parser)
 
 Document IndexInput(ParserState& parser)
 {
-	DocumentState& document = parser.Document;
+	DocumentState& document = parser.CurrentDocument;
 	document.Owner = &parser;
 	SkipByteOrderMark(parser);
 	// One pass over the document decodes at most its length in strings.
@@ -142,7 +142,7 @@ Document Parser::Parse(std::string_view json)
 	if (!m_State)
 		return Document();
 	// Handles of the previous document find it dead from here on, whatever becomes of this parse.
-	m_State->Document = DocumentState();
+	m_State->CurrentDocument = DocumentState();
 	if (json.size() > simdjson::SIMDJSON_MAXSIZE_BYTES || !ReserveInput(*m_State, json.size()))
 		return Document();
 	std::memcpy(m_State->Input.get(), json.data(), json.size());
@@ -163,7 +163,7 @@ Document Parser::ParseFile(const std::string& path)
 {
 	if (!m_State)
 		return Document();
-	m_State->Document = DocumentState();
+	m_State->CurrentDocument = DocumentState();
 	std::ifstream file(path, std::ios::binary | std::ios::ate);
 	if (!file)
 		return Document();

@@ -119,7 +119,8 @@ private:
 	void Walk(Fn& fn);
 };
 
-// One indexed JSON text of a Parser.
+// One indexed JSON text of a Parser, which holds it: a Document lives no longer than its Parser,
+// and the next parse ends it.
 class Document
 {
 public:
