@@ -67,14 +67,12 @@ std::string_view RawJsonOf(Container& container)
 
 } // namespace
 
-Value HandleAccess::LookUpFromStart(od::object& object, std::string_view key, DocumentState* document)
+bool HandleAccess::FindFromStart(od::object object, std::string_view key, const DocumentState& document, od::value& field)
 {
-	od::value field;
+	// The object's record names its place; resetting moves the document's cursor, not the record.
 	bool hasFields = false;
-	if (!document->IsAlive() || object.reset().get(hasFields) != simdjson::SUCCESS || !hasFields
-		|| object.find_field(key).get(field) != simdjson::SUCCESS)
-		return Fail<Value>(Error::NotFound);
-	return MakeValue(document, field);
+	return document.IsAlive() && object.reset().get(hasFields) == simdjson::SUCCESS && hasFields
+		&& object.find_field(key).get(field) == simdjson::SUCCESS;
 }
 
 // Value

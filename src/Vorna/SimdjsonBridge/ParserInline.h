@@ -154,11 +154,16 @@ struct HandleAccess
 		od::value field;
 		if (object.find_field(key).get(field) == simdjson::SUCCESS)
 			return MakeValue(document, field);
-		return LookUpFromStart(object, key, document);
+		od::value wrapped;
+		if (!FindFromStart(object, key, *document, wrapped))
+			return Fail<Value>(Error::NotFound);
+		return MakeValue(document, wrapped);
 	}
 
-	// The wrap-around of LookUp, rarely taken when fields are read in document order.
-	static Value LookUpFromStart(od::object& object, std::string_view key, DocumentState* document);
+	// The wrap-around of LookUp, rarely taken when fields are read in document order. It takes the
+	// object by value and finds into a place of its own, so that nothing of the common path has to
+	// live in memory for its sake.
+	static bool FindFromStart(od::object object, std::string_view key, const DocumentState& document, od::value& field);
 };
 
 } // namespace Detail
