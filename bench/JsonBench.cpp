@@ -8,6 +8,8 @@
 // buffer too, as simdjson needs for a string without 64 spare bytes behind it; the same reference
 // over text padded once beforehand, which copies nothing, is printed beside it. The tree readers
 // both hand the string to simdjson's tree parser, which copies it only when it lacks the spare bytes.
+// Our walks take the callbacks as written; the same reads with every callback wrapped in a
+// std::function, as the walks' type-erased overloads take them, are printed beside them too.
 
 #include "Vorna/SimdjsonBridge/DomParser.h"
 #include "Vorna/SimdjsonBridge/Parser.h"
