@@ -196,8 +196,8 @@ std::vector<UUID> EntityCreation::GetEntityIDs() const
 std::string EntityCreation::Describe() const
 {
 	const std::vector<UUID> ids = GetEntityIDs();
-	return fmt::format("EntityCreation ({} of {} entities, first {})", m_Mode == Mode::Created ? "creation" : "deletion", ids.size(),
-		ids.empty() ? UUID(0) : ids.front());
+	return fmt::format("EntityCreation ({} {} {}, first {})", m_Mode == Mode::Created ? "removing" : "restoring", ids.size(),
+		ids.size() == 1 ? "entity" : "entities", ids.empty() ? UUID(0) : ids.front());
 }
 
 void EntityCreation::Apply()
