@@ -183,19 +183,13 @@ void EntityCreation::TakeSnapshot(const Ref<Scene>& scene, std::vector<ECS::Enti
 		SceneSerializer::SerializeEntity(out, Entity(handle, scene.Raw()), scene);
 	out << YAML::EndSeq;
 	m_Snapshot = std::make_unique<YAML::Node>(YAML::Load(out.c_str()));
-}
-
-std::vector<UUID> EntityCreation::GetEntityIDs() const
-{
-	std::vector<UUID> ids;
 	for (const YAML::Node& entry : SnapshotEntries(*m_Snapshot))
-		ids.push_back(EntryID(entry));
-	return ids;
+		m_EntityIDs.push_back(EntryID(entry));
 }
 
 std::string EntityCreation::Describe() const
 {
-	const std::vector<UUID> ids = GetEntityIDs();
+	const std::vector<UUID>& ids = m_EntityIDs;
 	return fmt::format("EntityCreation ({} {} {}, first {})", m_Mode == Mode::Created ? "removing" : "restoring", ids.size(),
 		ids.size() == 1 ? "entity" : "entities", ids.empty() ? UUID(0) : ids.front());
 }
@@ -223,10 +217,9 @@ void EntityCreation::UndoCreation()
 		return;
 	}
 
-	const std::vector<YAML::Node> entries = SnapshotEntries(*m_Snapshot);
-	for (const YAML::Node& entry : entries)
+	for (UUID id : m_EntityIDs)
 	{
-		if (const UUID id = EntryID(entry); !scene->TryGetEntityWithUUID(id))
+		if (!scene->TryGetEntityWithUUID(id))
 		{
 			VN_CORE_WARN_TAG(LogTag, "{} skipped: entity {} is no longer in scene {}", Describe(), id, m_SceneID);
 			return;
@@ -234,8 +227,8 @@ void EntityCreation::UndoCreation()
 	}
 
 	// A descendant is already gone with its ancestor when its own entry comes; the by-id form skips it.
-	for (const YAML::Node& entry : entries)
-		scene->DestroyEntity(EntryID(entry), false, true);
+	for (UUID id : m_EntityIDs)
+		scene->DestroyEntity(id, false, true);
 }
 
 void EntityCreation::UndoDeletion()
@@ -247,17 +240,13 @@ void EntityCreation::UndoDeletion()
 		return;
 	}
 
-	const std::vector<YAML::Node> entries = SnapshotEntries(*m_Snapshot);
-	std::unordered_set<UUID> recorded;
-	for (const YAML::Node& entry : entries)
+	for (UUID id : m_EntityIDs)
 	{
-		const UUID id = EntryID(entry);
 		if (scene->TryGetEntityWithUUID(id))
 		{
 			VN_CORE_WARN_TAG(LogTag, "{} skipped: entity {} is already in scene {}", Describe(), id, m_SceneID);
 			return;
 		}
-		recorded.insert(id);
 	}
 
 	// A parented root goes back under its parent, which was never part of the record: listing it
@@ -265,11 +254,15 @@ void EntityCreation::UndoDeletion()
 	// is gone meanwhile makes it a scene root, on a copy of the snapshot.
 	YAML::Node records = *m_Snapshot;
 	std::vector<std::pair<Entity, UUID>> linked;
+	const std::vector<YAML::Node> entries = SnapshotEntries(*m_Snapshot);
 	const uint64_t parentedRoots = std::min<uint64_t>(m_ParentedRootCount, entries.size());
+	const std::unordered_set<UUID> recorded = parentedRoots > 0 ? std::unordered_set<UUID>(m_EntityIDs.begin(), m_EntityIDs.end()) : std::unordered_set<UUID>();
 	for (uint64_t i = 0; i < parentedRoots; ++i)
 	{
-		const UUID id = EntryID(entries[i]);
+		const UUID id = m_EntityIDs[i];
 		const UUID parentID = EntryParentID(entries[i]);
+		// A parent among the recorded entities (linked to the root by the root's parent id only)
+		// comes back with them.
 		if (parentID == 0 || recorded.contains(parentID))
 			continue;
 		if (Entity parent = scene->TryGetEntityWithUUID(parentID))

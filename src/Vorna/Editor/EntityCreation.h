@@ -70,7 +70,7 @@ public:
 	// How many leading snapshot entries are recorded roots that had a parent.
 	uint64_t GetParentedRootCount() const { return m_ParentedRootCount; }
 	// The ids of the snapshot's entries, in snapshot order.
-	std::vector<UUID> GetEntityIDs() const;
+	const std::vector<UUID>& GetEntityIDs() const { return m_EntityIDs; }
 
 private:
 	// The walk, the partition and the snapshot (see the .cpp file).
@@ -79,6 +79,7 @@ private:
 	std::string Describe() const;
 
 	std::unique_ptr<YAML::Node> m_Snapshot; // a sequence of entity maps
+	std::vector<UUID> m_EntityIDs;          // the entries' "Entity" ids, read once
 	uint64_t m_ParentedRootCount = 0;
 	UUID m_SceneID;
 	Mode m_Mode;
