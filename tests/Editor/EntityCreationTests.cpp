@@ -259,6 +259,12 @@ TEST_F(EntityCreationTest, ADeletionUndoneAfterItsParentWentRestoresTheEntityAsA
 
 	Stack.Advance();
 	EXPECT_FALSE(Find(LeftID));
+	// The record itself is unchanged: once the parent is back, so is the link.
+	Entity parentAgain = GetScene().CreateEntityWithID(ParentID, EntityDomain::Client, "Parent again", true);
+	Stack.Pop();
+	ASSERT_TRUE(Find(LeftID));
+	EXPECT_EQ(Find(LeftID).GetParentUUID(), ParentID);
+	EXPECT_EQ(parentAgain.Children(), std::vector<UUID>{ LeftID });
 }
 
 TEST_F(EntityCreationTest, ARecordOutOfStepWithItsEntitiesChangesNothing)

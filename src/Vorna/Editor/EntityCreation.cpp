@@ -251,12 +251,12 @@ void EntityCreation::UndoDeletion()
 
 	// A parented root goes back under its parent, which was never part of the record: listing it
 	// there before the read keeps the reader from taking the link for a damaged file. A parent that
-	// is gone meanwhile makes it a scene root, on a copy of the snapshot.
-	YAML::Node records = *m_Snapshot;
-	std::vector<std::pair<Entity, UUID>> linked;
+	// is gone meanwhile makes it a scene root, on a copy of the snapshot (which never changes).
 	const std::vector<YAML::Node> entries = SnapshotEntries(*m_Snapshot);
 	const uint64_t parentedRoots = std::min<uint64_t>(m_ParentedRootCount, entries.size());
 	const std::unordered_set<UUID> recorded = parentedRoots > 0 ? std::unordered_set<UUID>(m_EntityIDs.begin(), m_EntityIDs.end()) : std::unordered_set<UUID>();
+	std::vector<std::pair<Entity, UUID>> linked;
+	std::vector<uint64_t> orphaned;
 	for (uint64_t i = 0; i < parentedRoots; ++i)
 	{
 		const UUID id = m_EntityIDs[i];
@@ -272,9 +272,15 @@ void EntityCreation::UndoDeletion()
 			continue;
 		}
 		VN_CORE_WARN_TAG(LogTag, "{}: parent {} of entity {} is no longer in scene {}; the entity is restored as a scene root", Describe(), parentID, id, m_SceneID);
-		if (records.is(*m_Snapshot))
-			records = YAML::Clone(*m_Snapshot);
-		SnapshotEntries(records)[i]["Parent"] = SceneYaml::FormatInteger(uint64_t(0));
+		orphaned.push_back(i);
+	}
+
+	const YAML::Node records = orphaned.empty() ? *m_Snapshot : YAML::Clone(*m_Snapshot);
+	if (!orphaned.empty())
+	{
+		std::vector<YAML::Node> copies = SnapshotEntries(records);
+		for (uint64_t i : orphaned)
+			copies[i]["Parent"] = SceneYaml::FormatInteger(uint64_t(0));
 	}
 
 	ReadEntities(records, scene, "Restoring deleted entities");
