@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vorna/Core/UUID.h"
+#include "Vorna/Editor/CopyPropertyState.h"
 #include "Vorna/Editor/EditorOperation.h"
 
 #include <cstdint>
@@ -115,12 +116,6 @@ private:
 	std::vector<std::unique_ptr<EditorOperation>> m_Operations; // oldest first
 	uint64_t m_Cursor = 0; // operations [0, m_Cursor) are done; never above m_Operations.size()
 };
-
-} // namespace Vorna
-
-#include "Vorna/Editor/CopyPropertyState.h"
-
-namespace Vorna {
 
 template<typename T>
 bool EditorStack::PushPropertyChange(uint32_t activeItemID, uint32_t previousActiveItemID, T& target, const T& valueBefore)
