@@ -1,8 +1,10 @@
 // Opening a project with the editor asset manager, on asset folders of 1k, 5k and 20k small files:
 // the first open (no registry file: every file is imported and the registry written) and a reopen
-// (the registry is read, every entry checked, the folder walked and the registry written again).
-// The reference is the least any opening must do: walk the folder and stat every file. Opening
-// must grow linearly with the number of files, so the 20k/5k ratio of our times should stay near 4.
+// (the registry is read, every entry checked against the folder, which is walked for new files;
+// nothing changed, so the registry is not written). The reference is the least any opening must
+// do: walk the folder and stat every file. A reopen should cost no more than the first open and
+// no more than 6 times the reference. Opening must grow linearly with the number of files, so
+// the 20k/5k ratio of our times should stay near 4.
 
 #include "Vorna/Asset/AssetImporter.h"
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
@@ -103,14 +105,14 @@ int main()
 	const fs::path base = fs::temp_directory_path() / ("EditorAssetManagerBench-" + std::to_string(getpid()));
 	fs::remove_all(base);
 
-	std::printf("%8s %14s %14s %16s %12s\n", "files", "first open ms", "reopen ms", "walk+stat ms", "reopen/walk");
+	std::printf("%8s %14s %14s %16s %12s %13s\n", "files", "first open ms", "reopen ms", "walk+stat ms", "reopen/walk", "reopen/first");
 	Result results[3];
 	const size_t counts[3] = { 1000, 5000, 20000 };
 	for (size_t i = 0; i < 3; i++)
 	{
 		results[i] = Measure(base, counts[i]);
-		std::printf("%8zu %14.1f %14.1f %16.1f %12.1f\n", counts[i], results[i].FirstOpen * 1e3, results[i].Reopen * 1e3,
-			results[i].Reference * 1e3, results[i].Reopen / results[i].Reference);
+		std::printf("%8zu %14.1f %14.1f %16.1f %12.1f %13.2f\n", counts[i], results[i].FirstOpen * 1e3, results[i].Reopen * 1e3,
+			results[i].Reference * 1e3, results[i].Reopen / results[i].Reference, results[i].Reopen / results[i].FirstOpen);
 	}
 	std::printf("20k/5k: first open %.2f, reopen %.2f, walk+stat %.2f (linear growth is 4)\n",
 		results[2].FirstOpen / results[1].FirstOpen, results[2].Reopen / results[1].Reopen, results[2].Reference / results[1].Reference);

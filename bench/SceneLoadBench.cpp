@@ -67,9 +67,9 @@ int main()
 
 	const double entities = double(EntityCount);
 	fmt::print("SceneLoadBench: {} entities, {} bytes ({} loaded; {} scalar bytes)\n", EntityCount, text.size(), loadedEntities, scalarBytes);
-	fmt::print("  scene load (file + parse + entities + saved hash): {:8.0f} entities/s  {:8.2f} ms\n", entities / load, load * 1e3);
-	fmt::print("  scene save (text + hash + file):                   {:8.0f} entities/s  {:8.2f} ms\n", entities / save, save * 1e3);
-	fmt::print("  reference (bare yaml-cpp parse and walk):          {:8.0f} entities/s  {:8.2f} ms\n", entities / reference, reference * 1e3);
-	fmt::print("  ratio load / reference: {:.2f}x the time; load / save: {:.2f}x the time\n", load / reference, load / save);
+	fmt::print("  scene load (file + parse + entities + text hash): {:8.0f} entities/s  {:8.2f} ms\n", entities / load, load * 1e3);
+	fmt::print("  scene save (text + hash + file):                  {:8.0f} entities/s  {:8.2f} ms\n", entities / save, save * 1e3);
+	fmt::print("  reference (bare yaml-cpp parse and walk):         {:8.0f} entities/s  {:8.2f} ms\n", entities / reference, reference * 1e3);
+	fmt::print("  ratio load / reference: {:.2f}x the time (goal <= 1.30x); load / save: {:.2f}x the time\n", load / reference, load / save);
 	return 0;
 }

@@ -1,6 +1,7 @@
 // Scene saving at scale: a 10k-entity scene (tag, transform, static mesh with a material, point
 // light) written as a scene file, against a bare yaml-cpp emitter writing the same keys with the
-// library's own number formatting (no rest pose, no identifier encoder, no ordering by UUID).
+// library's own number formatting (no rest pose, no identifier encoder, no ordering by UUID). A
+// full save (text, saved-state hash, file) should cost little more than its text.
 
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/Serialization/SceneSerializer.h"
@@ -11,8 +12,12 @@
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -71,6 +76,25 @@ std::string EmitReference(Scene& scene)
 	return out.c_str();
 }
 
+// Seconds per call of `first` and of `second`, each the best of seven calls made in turn, so that
+// a change in the machine's load between the two measurements cannot decide their ratio.
+std::pair<double, double> BestOfAlternating(const std::function<void()>& first, const std::function<void()>& second)
+{
+	using Clock = std::chrono::steady_clock;
+	const auto time = [](const std::function<void()>& call) {
+		const Clock::time_point start = Clock::now();
+		call();
+		return std::chrono::duration<double>(Clock::now() - start).count();
+	};
+	std::pair<double, double> best { 1e30, 1e30 };
+	for (int round = 0; round < 7; ++round)
+	{
+		best.first = std::min(best.first, time(first));
+		best.second = std::min(best.second, time(second));
+	}
+	return best;
+}
+
 } // namespace
 
 int main()
@@ -80,8 +104,8 @@ int main()
 
 	size_t ourBytes = 0;
 	size_t referenceBytes = 0;
-	const double emit = Bench::SecondsPerCall([&] { ourBytes = SceneSerializer(scene).SerializeToString(true).size(); });
-	const double save = Bench::SecondsPerCall([&] { SceneSerializer(scene).Serialize(path); });
+	const auto [emit, save] = BestOfAlternating([&] { ourBytes = SceneSerializer(scene).SerializeToString(true).size(); },
+		[&] { SceneSerializer(scene).Serialize(path); });
 	const double reference = Bench::SecondsPerCall([&] { referenceBytes = EmitReference(*scene).size(); });
 	std::filesystem::remove(path);
 
@@ -91,5 +115,6 @@ int main()
 	fmt::print("  scene save (text + hash + file): {:8.0f} entities/s  {:8.2f} ms\n", entities / save, save * 1e3);
 	fmt::print("  reference (bare yaml-cpp emit): {:9.0f} entities/s  {:8.2f} ms\n", entities / reference, reference * 1e3);
 	fmt::print("  ratio scene text / reference: {:.2f}x the time\n", emit / reference);
+	fmt::print("  ratio scene save / scene text: {:.2f}x the time (goal <= 1.10x: the save emits the scene once)\n", save / emit);
 	return 0;
 }

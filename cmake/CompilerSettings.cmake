@@ -17,12 +17,12 @@ endif()
 # Source paths in verify messages and logs are relative to the repository root
 # ("src/Vorna/Core/Buffer.h"), whatever folder the tree was checked out into.
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
-# ccache with a base folder (scripts/build-env.sh sets one, so clones at different paths share the
-# cache) hands the compiler paths relative to the build folder instead, and leaves the map above
-# as it is; the same root in that form is mapped too.
+# A compiler cache with a base folder (ccache's CCACHE_BASEDIR) hands the compiler relative source
+# paths ("../../src/...", from the build folder, where Ninja runs every compile), which the mapping
+# above does not match; map that form too.
 file(RELATIVE_PATH VORNA_SOURCE_FROM_BUILD "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
-if(VORNA_SOURCE_FROM_BUILD)
-  string(REGEX REPLACE "/+$" "" VORNA_SOURCE_FROM_BUILD "${VORNA_SOURCE_FROM_BUILD}")
+string(REGEX REPLACE "/+$" "" VORNA_SOURCE_FROM_BUILD "${VORNA_SOURCE_FROM_BUILD}")
+if(VORNA_SOURCE_FROM_BUILD AND NOT IS_ABSOLUTE "${VORNA_SOURCE_FROM_BUILD}")
   add_compile_options("-fmacro-prefix-map=${VORNA_SOURCE_FROM_BUILD}/=")
 endif()
 

@@ -121,6 +121,87 @@ INSTANTIATE_TEST_SUITE_P(Frequencies, StepPatternTest,
 		PatternCase{ 144.0, 6'944'444, Alternating144Hz() },
 		PatternCase{ 59.94, 16'683'350, Pattern5994Hz() }));
 
+// --- Frequency range ------------------------------------------------------------------------------
+
+struct FrequencyRangeCase
+{
+	double Requested;  // hertz
+	double Frequency;  // hertz, after clamping
+	int64_t Period;    // ns
+	const char* Warning; // nullptr when the frequency is taken as it is
+};
+
+void PrintTo(const FrequencyRangeCase& c, std::ostream* stream)
+{
+	*stream << c.Requested << " Hz";
+}
+
+class FrequencyRangeTest : public TimeManagerTest, public ::testing::WithParamInterface<FrequencyRangeCase>
+{
+protected:
+	// The runner holds the clamped frequency, every step is a whole positive period, and a step
+	// moves the clock by exactly one period.
+	static void ExpectTunedAndStepping(TimeManager& time, uint8_t slot)
+	{
+		const FrequencyRangeCase& c = GetParam();
+		EXPECT_EQ(time.GetRunnerFrequencyHz(slot), c.Frequency);
+		const FixedTimestepRunner runner = time.GetActiveRunnerContext(slot).Runner;
+		EXPECT_EQ(runner.GetPeriod(), c.Period);
+		EXPECT_EQ(runner.GetCurrentStepLength(), c.Period);
+		EXPECT_TRUE(runner.GetStepPattern().empty()) << "whole-nanosecond periods need no pattern";
+
+		const int64_t before = time.GetSimulatedClock();
+		time.DeterministicStep();
+		EXPECT_EQ(time.GetSimulatedClock() - before, c.Period);
+	}
+};
+
+// Wherever a frequency reaches the time manager (registration, a retune, a new runner set), one
+// outside 0.001 Hz to 1 MHz is clamped into that range with a warning.
+TEST_P(FrequencyRangeTest, FrequenciesAreClampedIntoTheRangeWhereverTheyEnter)
+{
+	const FrequencyRangeCase& c = GetParam();
+	{
+		SCOPED_TRACE("registration");
+		TimeManager time;
+		Probe probe;
+		for (int i = 0; i < 2; ++i)
+		{
+			auto registration = Register(probe, "Edge", c.Requested);
+			ASSERT_TRUE(time.RegisterWithRunner(registration));
+			EXPECT_EQ(registration.RunnerID, 0) << "the same request finds the same runner";
+		}
+		ExpectTunedAndStepping(time, 0);
+		EXPECT_EQ(probe.StepLengths, std::vector<int64_t>(2, c.Period)) << "both registrations ran once";
+	}
+	{
+		SCOPED_TRACE("retune");
+		TimeManager time;
+		time.GetOrCreateRunner(50.0, "Edge");
+		time.UpdateRunnerConfig({ "Edge", c.Requested, 0, false });
+		ExpectTunedAndStepping(time, 0);
+	}
+	{
+		SCOPED_TRACE("runner set");
+		TimeManager time;
+		time.SetRunnerConfigurations({ { "Edge", c.Requested, 0, false } });
+		ExpectTunedAndStepping(time, 0);
+	}
+
+	const std::string log = TestSupport::ReadLogFile("VORNA.log");
+	if (c.Warning)
+		EXPECT_THAT(log, ::testing::HasSubstr(c.Warning));
+	else
+		EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("is outside")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, FrequencyRangeTest,
+	::testing::Values(
+		FrequencyRangeCase{ 1e-11, 0.001, 1'000'000'000'000, "[TimeManager] Runner 'Edge' frequency 1e-11 Hz is outside 0.001 Hz to 1000000 Hz; using 0.001 Hz" },
+		FrequencyRangeCase{ 0.001, 0.001, 1'000'000'000'000, nullptr },
+		FrequencyRangeCase{ 1e6, 1e6, 1'000, nullptr },
+		FrequencyRangeCase{ 2e9, 1e6, 1'000, "[TimeManager] Runner 'Edge' frequency 2000000000 Hz is outside 0.001 Hz to 1000000 Hz; using 1000000 Hz" }));
+
 TEST_F(TimeManagerTest, OneSimulatedHourAt60HzIsExactly216000Steps)
 {
 	Probe probe;

@@ -68,6 +68,26 @@ TEST(PhysicsLayerTableTest, RemovedIdLeavesAGapThatTheNextLayerFills)
 	EXPECT_EQ(table.GetLayerNames(), (std::vector<std::string>{ "Default", "D", "B", "C" }));
 }
 
+TEST(PhysicsLayerTableTest, LayerAddedAtAnIdKeepsItAndLaterLayersFillTheGapsBelow)
+{
+	PhysicsLayerTable table;
+	EXPECT_EQ(table.AddLayer(5, "E", false), 5u);
+	EXPECT_EQ(table.GetLayer(5u), (PhysicsLayer{ 5, "E", 1u << 5, 1u << 5, true }));
+
+	const PhysicsLayerTable before = table;
+	for (const uint32_t unusable : { 0u, 5u, 32u, PhysicsLayerTable::NullLayerID })
+		EXPECT_EQ(table.AddLayer(unusable, "F", true), PhysicsLayerTable::NullLayerID) << unusable;
+	EXPECT_EQ(table, before);
+	EXPECT_EQ(table.AddLayer(7, "E", true), 5u) << "a taken name gives the existing layer";
+	EXPECT_EQ(table, before);
+
+	EXPECT_EQ(table.AddLayer("F", false), 1u);
+	EXPECT_EQ(table.AddLayer(3, "G", true), 3u);
+	EXPECT_EQ(LayerIDs(table), (std::vector<uint32_t>{ 0, 1, 3, 5 }));
+	EXPECT_EQ(table.GetLayerNames(), (std::vector<std::string>{ "Default", "F", "G", "E" }));
+	EXPECT_EQ(CollisionNames(table, 3), (std::vector<std::string>{ "Default", "F", "E" }));
+}
+
 TEST(PhysicsLayerTableTest, CollisionEditsChangeBothMasksUnlessTheFirstAlreadyHasTheBit)
 {
 	PhysicsLayerTable table;

@@ -7,6 +7,7 @@
 #include "Vorna/Project/Project.h"
 
 #include "Project/MinimalProjectFile.h"
+#include "Support/LogFiles.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestFiles.h"
 
@@ -14,6 +15,8 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,11 +157,13 @@ TEST_F(ProjectFileTest, WritesEveryKeyInOrderThroughATemporarySibling)
     CaptureMethod: 0
     Layers:
       - Name: Arm
+        ID: 1
         CollidesWithSelf: true
         CollidesWith:
           - Name: Default
           - Name: Floor
       - Name: Floor
+        ID: 2
         CollidesWithSelf: false
         CollidesWith:
           - Name: Arm
@@ -323,6 +328,121 @@ TEST_F(ProjectFileTest, ReadsWhatTheFileHoldsOrChangesNothing)
 		EXPECT_EQ(StreamingThreshold(), 99.0);
 		EXPECT_EQ(Log::GetTagSettings(), openTags);
 	}
+}
+
+// Integers are unsigned decimal: a guessed base would turn a zero-padded "010" into 8 and a
+// hand-edited "0x10" into 16. Anything else is ignored, with a line naming the key.
+TEST_F(ProjectFileTest, IntegersAreUnsignedDecimalOrIgnoredWithALineNamingThem)
+{
+	Log::Init();
+	struct Case
+	{
+		std::string Key; // in "Project" or, after "Physics/", in the "Physics" map
+		std::string Text;
+		std::optional<int64_t> Value; // empty: the key is refused and gets its default
+	};
+	const Case cases[] = {
+		{ "AutoSaveInterval", "010", 10 },
+		{ "AutoSaveInterval", "0", 0 },
+		{ "AutoSaveInterval", "2147483647", 2147483647 },
+		{ "AutoSaveInterval", "2147483648", std::nullopt },
+		{ "AutoSaveInterval", "0x10", std::nullopt },
+		{ "AutoSaveInterval", "-5", std::nullopt },
+		{ "AutoSaveInterval", "+5", std::nullopt },
+		{ "AutoSaveInterval", "1e3", std::nullopt },
+		{ "AutoSaveInterval", "[30]", std::nullopt },
+		{ "Physics/MaxBodies", "0100", 100 },
+		{ "Physics/MaxBodies", "4294967295", 4294967295 },
+		{ "Physics/MaxBodies", "4294967296", std::nullopt },
+		{ "Physics/SolverPositionIterations", "0o7", std::nullopt },
+		{ "Physics/CaptureMethod", "-1", std::nullopt },
+	};
+	for (const Case& test : cases)
+	{
+		SCOPED_TRACE(test.Key + ": " + test.Text);
+		const size_t logStart = TestSupport::ReadLogFile("VORNA.log").size();
+		const bool inPhysics = test.Key.starts_with("Physics/");
+		const std::string key = inPhysics ? test.Key.substr(8) : test.Key;
+		const std::string text = MinimalKeys + (inPhysics ? "  Physics:\n    " : "  ") + key + ": " + test.Text + "\n";
+
+		Ref<Project> project = Ref<Project>::Create();
+		ASSERT_TRUE(ProjectSerializer(project).Deserialize(WriteProjectFile(text)));
+		const PhysicsSettings& physics = PhysicsSystem::GetSettings();
+		const std::map<std::string, int64_t> read = {
+			{ "AutoSaveInterval", project->GetConfig().AutoSaveInterval },
+			{ "Physics/MaxBodies", physics.MaxBodies },
+			{ "Physics/SolverPositionIterations", physics.SolverPositionIterations },
+			{ "Physics/CaptureMethod", physics.CaptureMethod },
+		};
+		const std::map<std::string, int64_t> defaults = { { "AutoSaveInterval", 60 }, { "Physics/MaxBodies", 1000 }, { "Physics/SolverPositionIterations", 8 }, { "Physics/CaptureMethod", 1 } };
+		EXPECT_EQ(read.at(test.Key), test.Value.value_or(defaults.at(test.Key)));
+
+		const std::string log = TestSupport::ReadLogFile("VORNA.log").substr(logStart);
+		const std::string where = inPhysics ? test.Key : "Project/" + test.Key;
+		EXPECT_EQ(log.find("[Project] " + where + " '") != std::string::npos, !test.Value) << log;
+	}
+	Log::Shutdown();
+}
+
+// Bodies name their layer by id: removing a layer must not move the others to new ids.
+TEST_F(ProjectFileTest, LayersKeepTheirIdsAcrossRemovalSaveAndReopen)
+{
+	PhysicsLayerTable layers;
+	const uint32_t a = layers.AddLayer("A", true);
+	const uint32_t b = layers.AddLayer("B", false);
+	const uint32_t c = layers.AddLayer("C", false);
+	ASSERT_EQ(std::vector<uint32_t>({ a, b, c }), std::vector<uint32_t>({ 1, 2, 3 }));
+	layers.SetLayerCollision(b, c, true);
+	layers.SetCollidesWithSelf(c, false);
+	layers.RemoveLayer(a);
+	PhysicsLayerManager::SetTable(layers);
+	const std::filesystem::path path = m_ProjectDirectory / "Robot.vproj";
+	ASSERT_TRUE(ProjectSerializer(Ref<Project>::Create()).Serialize(path));
+
+	PhysicsLayerManager::SetTable(PhysicsLayerTable());
+	ASSERT_TRUE(ProjectSerializer(Ref<Project>::Create()).Deserialize(path));
+	EXPECT_EQ(PhysicsLayerManager::GetLayer("B").LayerID, 2u);
+	EXPECT_EQ(PhysicsLayerManager::GetLayer("C").LayerID, 3u);
+	EXPECT_EQ(PhysicsLayerManager::GetTable(), layers) << "masks and flags come back with the ids";
+}
+
+TEST_F(ProjectFileTest, LayersWithoutAUsableIdTakeTheLowestFreeOnes)
+{
+	Log::Init();
+	const size_t logStart = TestSupport::ReadLogFile("VORNA.log").size();
+	struct Case
+	{
+		const char* Name;
+		std::string Layers;
+		std::vector<std::pair<std::string, uint32_t>> Ids;
+	};
+	const Case cases[] = {
+		// Files written before ids were stored number layers in file order, as they always did.
+		{ "no ids", "      - Name: B\n      - Name: C\n", { { "B", 1 }, { "C", 2 } } },
+		{ "ids kept, the rest after them", "      - Name: S\n      - Name: P\n        ID: 2\n", { { "P", 2 }, { "S", 1 } } },
+		{ "ids that cannot be used", R"(      - Name: P
+        ID: 5
+      - Name: Q
+        ID: 5
+      - Name: R
+        ID: 0x3
+      - Name: T
+        ID: 0
+      - Name: U
+        ID: 32
+)", { { "P", 5 }, { "Q", 1 }, { "R", 2 }, { "T", 3 }, { "U", 4 } } },
+	};
+	for (const Case& test : cases)
+	{
+		SCOPED_TRACE(test.Name);
+		ASSERT_TRUE(ProjectSerializer(Ref<Project>::Create()).Deserialize(WriteProjectFile(MinimalKeys + "  Physics:\n    Layers:\n" + test.Layers)));
+		for (const auto& [name, id] : test.Ids)
+			EXPECT_EQ(PhysicsLayerManager::GetLayer(name).LayerID, id) << name;
+	}
+	const std::string log = TestSupport::ReadLogFile("VORNA.log").substr(logStart);
+	for (const char* refused : { "Physics/Layers/Q/ID 5 ", "Physics/Layers/R/ID '0x3'", "Physics/Layers/T/ID 0 ", "Physics/Layers/U/ID 32 " })
+		EXPECT_NE(log.find(refused), std::string::npos) << refused;
+	Log::Shutdown();
 }
 
 TEST_F(ProjectFileTest, ValidityCheckNamesWhatIsWrong)

@@ -1,9 +1,11 @@
 #include "Vorna/Scene/Scene.h"
 
+#include "Vorna/Core/SyncPointSystem.h"
 #include "Vorna/Data/ExternalActionGate.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/MujocoComponents.h"
+#include "Vorna/Scene/Serialization/SceneSerializer.h"
 
 #include "MujocoSceneFixture.h"
 #include "PlaySceneFixture.h"
@@ -174,6 +176,39 @@ TEST_F(SceneRuntimeTest, TheGateHoldsStepsWithoutFreezingTheFrame)
 	ExternalActionGate::SetGateActive(true);
 	GetScene().OnRuntimeStop();
 	EXPECT_FALSE(ExternalActionGate::IsGateActive()) << "stopping closes the gate";
+}
+
+// Runner frequencies beyond what a clock can hold (a period past 64-bit nanoseconds, a period of
+// zero) are clamped as the file is read, and Play then runs at the clamped rates.
+TEST_F(SceneRuntimeTest, RunnerFrequenciesOutOfRangeAreClampedAndPlayRunsAtTheClampedRates)
+{
+	ASSERT_TRUE(SceneSerializer(m_Scene).DeserializeFromYAML(R"(Scene: Clocks
+SceneSettings:
+  TimeRunners:
+    - {ID: 0, Name: Slow, Frequency: 1e-11}
+    - {ID: 1, Name: Fast, Frequency: 2e9}
+Entities: []
+)", nullptr));
+	EXPECT_THAT(Runners(GetScene()), ::testing::ElementsAre("0 Slow 0.001", "1 Fast 1000000"));
+	const std::string log = TestSupport::ReadLogFile("VORNA.log");
+	EXPECT_THAT(log, ::testing::HasSubstr("[SceneSettings] Runner 'Slow' has frequency 1e-11 Hz; using 0.001 Hz"));
+	EXPECT_THAT(log, ::testing::HasSubstr("[SceneSettings] Runner 'Fast' has frequency 2000000000 Hz; using 1000000 Hz"));
+
+	TimeManager& time = GetScene().GetTimeManager();
+	time.SetClock([] { return int64_t(1'000'000'000); }); // no frame runs out of budget
+	GetScene().OnRuntimeStart();
+	for (int frame = 0; frame < 60; ++frame)
+		GetScene().OnUpdateRuntime(1.0f / 60.0f);
+
+	// 60 frames of 16,666,667 ns (the float 1/60) reach 1,000,000,020 ns; the 1 MHz runner steps
+	// every 1000 ns up to 1 s, where the 10 Hz sync runner has ticked ten times. The 0.001 Hz
+	// runner, 1000 s per step, has only gathered that second.
+	EXPECT_EQ(time.GetTargetClock(), 1'000'000'020);
+	EXPECT_EQ(time.GetSimulatedClock(), 1'000'000'000);
+	EXPECT_EQ(GetScene().GetSyncPointSystem().GetTickCount(), 10u);
+	EXPECT_EQ(time.GetActiveRunnerContext(0).Runner.GetAccumulator(), 1'000'000'000);
+	EXPECT_EQ(time.GetActiveRunnerContext(0).Runner.GetPeriod(), 1'000'000'000'000);
+	EXPECT_EQ(std::count(PhysicsCalls.begin(), PhysicsCalls.end(), "UpdatePhysics"), 0) << "nothing on the slow runner is due yet";
 }
 
 using SceneMujocoStepTest = TestSupport::MujocoSceneFixture;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace SimdjsonBridge {
@@ -73,6 +74,23 @@ TEST(DomParserTest, ArraysAndCopies)
 	EXPECT_EQ(seen, (std::vector<long long>{ 1, 2 }));
 	EXPECT_FALSE(copy["o"].GetArray().IsValid());
 	EXPECT_EQ(DomArray().Size(), 0u);
+
+	// A std::function walks as a lambda does; a moved-from handle is empty, a copy is not.
+	std::vector<long long> again;
+	const std::function<bool(const DomElement&)> upToTwo = [&](const DomElement& element) {
+		again.push_back(element.GetInt64());
+		return again.size() < 2;
+	};
+	DomArray source = list;
+	const DomArray moved = std::move(source);
+	moved.ForEach(upToTwo);
+	EXPECT_EQ(again, (std::vector<long long>{ 1, 2 }));
+	EXPECT_FALSE(source.IsValid());
+	EXPECT_EQ(source.Size(), 0u);
+	DomElement element = copy["list"];
+	const DomElement movedElement = std::move(element);
+	EXPECT_FALSE(element.IsValid());
+	EXPECT_EQ(movedElement.GetArray().Size(), 3u);
 }
 
 TEST(DomParserTest, InvalidTextFilesAndInputIndependence)

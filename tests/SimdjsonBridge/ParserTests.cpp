@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -232,7 +233,7 @@ TEST(JsonParserTest, WalksStartFromTheFirstFieldAfterLookups)
 	Document document = parser.Parse(R"({"a": [1, 2], "b": {"c": 3}, "d": 4, "e": {}})");
 	Object root = document.AsObject();
 	EXPECT_EQ(root["d"].GetInt64(), 4);
-	Value b = root["b"]; // looked up, left unread
+	[[maybe_unused]] Value b = root["b"]; // looked up, left unread
 	std::vector<std::string> keys;
 	root.ForEachField([&](std::string_view key, Value) {
 		keys.emplace_back(key);
@@ -253,6 +254,95 @@ TEST(JsonParserTest, WalksStartFromTheFirstFieldAfterLookups)
 	});
 	EXPECT_EQ(first, (std::vector<long long>{ 1, 2 }));
 	EXPECT_EQ(second, (std::vector<long long>{ 1, 2, 3 }));
+}
+
+TEST(JsonParserTest, AValueEnteredAsAContainerStaysThatContainer)
+{
+	Parser parser;
+	Document document = parser.Parse(R"({"o": {"a": 1, "b": [2, 3], "c": "s"}, "l": [4, 5], "r": {"k": [6]}, "n": 7})");
+	Value o = document["o"];
+	Object object = o.AsObject();
+	EXPECT_EQ(object["c"].GetString(), "s");
+	EXPECT_EQ(o["a"].GetInt64(), 1) << "a lookup through the value wraps around the same object";
+	EXPECT_EQ(o.AsObject()["c"].GetString(), "s");
+	Error error = Error::None;
+	EXPECT_EQ(o.GetInt64(-1, &error), -1);
+	EXPECT_EQ(error, Error::WrongType);
+	EXPECT_EQ(o.GetArray().GetError(), Error::WrongType);
+	EXPECT_EQ(o.GetRawJson(&error), "");
+	EXPECT_EQ(error, Error::WrongType) << "an entered object has been read";
+
+	Value l = document["l"];
+	std::vector<long long> elements;
+	const auto collect = [&](Value element) {
+		elements.push_back(element.GetInt64());
+		return true;
+	};
+	l.GetArray().ForEach(collect);
+	l.GetArray().ForEach(collect);
+	EXPECT_EQ(elements, (std::vector<long long>{ 4, 5, 4, 5 }));
+	EXPECT_EQ(l.AsObject().GetError(), Error::WrongType);
+	EXPECT_EQ(l["x"].GetError(), Error::NotFound);
+
+	// Taken whole as raw text, a container is spent: nothing more is read through its value.
+	Value r = document["r"];
+	EXPECT_EQ(r.GetRawJson(), R"({"k": [6]})");
+	EXPECT_EQ(r["k"].GetError(), Error::NotFound);
+	EXPECT_EQ(r.AsObject().GetError(), Error::WrongType);
+	EXPECT_EQ(r.GetRawJson(&error), "");
+	EXPECT_EQ(error, Error::WrongType);
+
+	// A scalar once read can be read again, but it is no object.
+	Value n = document["n"];
+	EXPECT_EQ(n.GetInt64(), 7);
+	EXPECT_EQ(n.GetDouble(), 7.0);
+	EXPECT_EQ(n["x"].GetError(), Error::NotFound);
+}
+
+TEST(JsonParserTest, MovedHandlesLeaveEmptySources)
+{
+	Parser parser;
+	Document document = parser.Parse(R"({"a": {"b": [1]}})");
+	Value a = document["a"];
+	Value movedValue = std::move(a);
+	EXPECT_FALSE(a.IsValid());
+	EXPECT_EQ(a.GetError(), Error::NotFound);
+	EXPECT_EQ(a["b"].GetError(), Error::NotFound);
+
+	Object object = movedValue.AsObject();
+	Object movedObject;
+	movedObject = std::move(object);
+	EXPECT_FALSE(object.IsValid());
+	Array array = movedObject["b"].GetArray();
+	Array movedArray(std::move(array));
+	EXPECT_FALSE(array.IsValid());
+	int calls = 0;
+	array.ForEach([&](Value) { return ++calls > 0; });
+	EXPECT_EQ(calls, 0) << "an emptied array walks nothing";
+	movedArray.ForEach([&](Value element) { return element.GetInt64() == 1 && ++calls > 0; });
+	EXPECT_EQ(calls, 1);
+}
+
+TEST(JsonParserTest, WalksTakeStdFunctionsAsTheyTakeLambdas)
+{
+	Parser parser;
+	Document document = parser.Parse(R"({"list": [1, 2, 3], "map": {"x": 1, "y\u0021": 2, "z": 3}})");
+	Object root = document.AsObject();
+	std::vector<long long> elements;
+	const std::function<bool(Value)> upToTwo = [&](Value element) {
+		elements.push_back(element.GetInt64());
+		return elements.size() < 2;
+	};
+	root["list"].GetArray().ForEach(upToTwo);
+	EXPECT_EQ(elements, (std::vector<long long>{ 1, 2 }));
+
+	std::vector<std::string> keys;
+	const std::function<bool(std::string_view, Value)> keysUpToY = [&](std::string_view key, Value) {
+		keys.emplace_back(key);
+		return key != "y!";
+	};
+	root["map"].AsObject().ForEachField(keysUpToY);
+	EXPECT_EQ(keys, (std::vector<std::string>{ "x", "y!" }));
 }
 
 TEST(JsonParserTest, AStructuralFaultEndsReadingTheDocument)

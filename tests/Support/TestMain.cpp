@@ -1,5 +1,8 @@
 // Test entry: gives every test process a private temporary folder (so parallel tests never share
-// a Logs folder) and runs death tests in re-executed children, since the core starts threads.
+// a Logs folder), runs death tests in re-executed children, since the core starts threads, and
+// routes MuJoCo's messages as the editor does.
+
+#include "Vorna/Physics/Mujoco/MujocoErrorGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@ int main(int argc, char** argv)
 {
 	::testing::InitGoogleTest(&argc, argv);
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// MuJoCo's errors end a test program as they end the editor: logged, with their own status.
+	Vorna::MujocoErrorGuard::Install();
 
 	// Death-test children inherit the parent's folder, so the parent can read what they logged.
 	const bool ownsFolder = std::getenv("VORNA_TEST_TMPDIR") == nullptr;

@@ -23,6 +23,8 @@ public:
 	// An absent handle is ignored.
 	void Remove(AssetHandle handle);
 	void Clear();
+	// Makes room for `count` entries in all, so that reading a large registry does not rehash.
+	void Reserve(size_t count);
 
 	// The handle of an entry whose FilePath equals `filePath` after lexical normalisation; 0 when
 	// none does. When several entries share the path, which one is returned is unspecified.

@@ -9,6 +9,7 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/Window.h"
 #include "Vorna/Editor/EditorApplicationSettings.h"
+#include "Vorna/Physics/Mujoco/MujocoErrorGuard.h"
 #include "Vorna/ImGui/ImGuiLayer.h"
 #include "Vorna/ImGui/SplashScreen.h"
 #include "Vorna/Platform/Input.h"
@@ -49,9 +50,10 @@ void ReportStartup(SplashScreen* splash, const char* status, float progress)
 
 // A library that does not match the headers would corrupt every model silently, so a mismatch is
 // fatal. The plugin libraries register the signed-distance-field shapes (bolt, bottle, nut, ...)
-// that robot descriptions may use.
+// that robot descriptions may use. MuJoCo's messages go to our log from the start.
 void InitializeMujoco()
 {
+	MujocoErrorGuard::Install();
 	VN_CORE_INFO_TAG("Physics", "MuJoCo version {}", mj_versionString());
 	if (mj_version() != RequiredMujocoVersion)
 		VN_CORE_ERROR_TAG("Physics", "Mujoco Headers and library have different versions");

@@ -5,11 +5,17 @@
 
 namespace Vorna {
 
-bool FixedTimestepRunner::SetFrequency(double frequency)
+double FixedTimestepRunner::ClampFrequency(double frequency)
 {
-	if (!(frequency > 0.0) || !std::isfinite(frequency))
+	return std::clamp(frequency, MinFrequency, MaxFrequency);
+}
+
+bool FixedTimestepRunner::SetFrequency(double requested)
+{
+	if (!(requested > 0.0) || !std::isfinite(requested))
 		return false;
 
+	const double frequency = ClampFrequency(requested);
 	m_Frequency = frequency;
 	m_Period = int64_t((1.0 / frequency) * 1e9);
 	m_PatternPosition = 0;

@@ -15,9 +15,18 @@ class FixedTimestepRunner
 public:
 	static constexpr size_t MaxPatternLength = 32;
 	static constexpr int64_t DefaultPeriod = 16'666'667; // ns, 60 Hz before any tuning
+	// The frequencies a runner can hold (hertz): periods from 1000 s, which keeps the clocks far
+	// from the end of 64-bit nanoseconds, down to 1 us, which keeps every step at least 999 ns long.
+	static constexpr double MinFrequency = 0.001;
+	static constexpr double MaxFrequency = 1e6;
 
-	// Retunes to `frequency` hertz: period, step pattern, pattern position; the accumulator stays.
-	// Returns false and changes nothing when the frequency is not positive and finite.
+	// Whether a frequency (hertz) lies within [MinFrequency, MaxFrequency].
+	static bool IsFrequencyInRange(double frequency) { return frequency >= MinFrequency && frequency <= MaxFrequency; }
+	// The frequency moved into [MinFrequency, MaxFrequency]; callers warn about the change.
+	static double ClampFrequency(double frequency);
+
+	// Retunes to `frequency` hertz, clamped into range: period, step pattern, pattern position; the
+	// accumulator stays. Returns false and changes nothing when the frequency is not positive and finite.
 	bool SetFrequency(double frequency);
 
 	// Adds a frame's time. The delta is first cut to the maximum frame delta (0.25 s), at most 8 steps

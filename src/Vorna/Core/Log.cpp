@@ -305,13 +305,18 @@ const std::string& Log::GetLastFatalMessage()
 	return s_LastFatalMessage;
 }
 
-void Log::FatalBreak()
+void Log::FlushAll()
 {
 	for (const auto* logger : { &s_CoreLogger, &s_ClientLogger, &s_EditorCoreLogger, &s_EditorAppLogger, &s_EditorHubLogger })
 	{
 		if (*logger)
 			(*logger)->flush();
 	}
+}
+
+void Log::FatalBreak()
+{
+	FlushAll();
 
 	std::string text = s_LastFatalMessage.empty() ? std::string("An unknown fatal error occurred.\n\n") : s_LastFatalMessage + "\n\n";
 	text += fmt::format("Please check {} for more details.", (s_LogsDirectory / "VORNA.log").string());

@@ -99,6 +99,9 @@ public:
 		StoreAndWriteFatal(type, fmt::format("{0}: {1}", prefix, fmt::format(format, std::forward<Args>(args)...)));
 	}
 
+	// Writes out what every logger holds. Any thread.
+	static void FlushAll();
+
 	// Flushes every logger, shows the fatal error dialog (or prints it on standard error when no
 	// dialog can be shown) and aborts. Never returns.
 	[[noreturn]] static void FatalBreak();

@@ -40,6 +40,19 @@ void WarnOnEditorConsole(fmt::format_string<Args...> format, Args&&... args)
 		logger->warn(fmt::format(format, std::forward<Args>(args)...));
 }
 
+// Frequencies come from scene files, the settings panel, scripts and outside clients; one outside
+// the range a runner can hold is moved into it with a warning naming the runner. Values that are
+// not positive and finite pass unchanged: tuning refuses them.
+double AcceptedFrequency(double frequency, std::string_view runner)
+{
+	if (!(frequency > 0.0) || !std::isfinite(frequency) || FixedTimestepRunner::IsFrequencyInRange(frequency))
+		return frequency;
+	const double clamped = FixedTimestepRunner::ClampFrequency(frequency);
+	VN_CORE_WARN_TAG("TimeManager", "Runner '{}' frequency {} Hz is outside {} Hz to {} Hz; using {} Hz", runner, frequency,
+		FixedTimestepRunner::MinFrequency, FixedTimestepRunner::MaxFrequency, clamped);
+	return clamped;
+}
+
 // Places the entry after every entry whose priority is lower or equal, so equal priorities keep
 // registration order.
 template<typename Entry>
@@ -98,8 +111,9 @@ std::string TimeManager::GetRealWorldTime()
 
 // --- Runners -------------------------------------------------------------------------------------
 
-std::optional<uint8_t> TimeManager::GetOrCreateRunner(double frequency, const std::string& name)
+std::optional<uint8_t> TimeManager::GetOrCreateRunner(double requestedFrequency, const std::string& name)
 {
+	const double frequency = AcceptedFrequency(requestedFrequency, name);
 	for (size_t slot = 0; slot < m_RunnerCount; ++slot)
 	{
 		const RunnerContext& context = m_Runners[slot];
@@ -202,8 +216,9 @@ void TimeManager::UpdateRunnerConfig(const RunnerConfig& config)
 	RunnerContext& context = m_Runners[config.ID];
 	if (context.Name != config.Name)
 		context.Name = config.Name;
-	if (config.Frequency > 0.0 && std::abs(config.Frequency - context.Runner.GetFrequency()) > FrequencyTolerance)
-		TuneSlot(config.ID, config.Frequency);
+	const double frequency = AcceptedFrequency(config.Frequency, context.Name);
+	if (frequency > 0.0 && std::abs(frequency - context.Runner.GetFrequency()) > FrequencyTolerance)
+		TuneSlot(config.ID, frequency);
 }
 
 void TimeManager::SetRunnerConfigurations(const std::vector<RunnerConfig>& configs)
@@ -225,7 +240,7 @@ void TimeManager::SetRunnerConfigurations(const std::vector<RunnerConfig>& confi
 		RunnerContext& context = m_Runners[config.ID];
 		context.Active = true;
 		context.Name = config.Name;
-		TuneSlot(config.ID, config.Frequency);
+		TuneSlot(config.ID, AcceptedFrequency(config.Frequency, config.Name));
 		m_RunnerCount = std::max(m_RunnerCount, size_t(config.ID) + 1);
 	}
 

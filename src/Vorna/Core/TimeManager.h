@@ -150,6 +150,9 @@ public:
 	// Local wall-clock time as "%Y-%m-%d_%H-%M-%S".
 	static std::string GetRealWorldTime();
 
+	// Frequencies outside FixedTimestepRunner's range (0.001 Hz to 1 MHz) are clamped into it with a
+	// warning wherever a runner is created or tuned.
+
 	// The slot of the runner with this name and a frequency within 1e-4 Hz, else a new runner in the
 	// next free slot (caches not rebuilt). Logs an error and returns nullopt when all 8 slots are used.
 	std::optional<uint8_t> GetOrCreateRunner(double frequency, const std::string& name);

@@ -28,7 +28,22 @@ uint32_t PhysicsLayerTable::AddLayer(const std::string& name, bool collidesWithA
 	const uint32_t layerID = GetNextLayerID();
 	if (layerID >= MaxLayers)
 		return NullLayerID;
+	InsertLayer(layerID, name, collidesWithAll);
+	return layerID;
+}
 
+uint32_t PhysicsLayerTable::AddLayer(uint32_t layerID, const std::string& name, bool collidesWithAll)
+{
+	if (const PhysicsLayer* existing = FindLayer(name))
+		return existing->LayerID;
+	if (layerID == 0 || layerID >= MaxLayers || FindLayer(layerID))
+		return NullLayerID;
+	InsertLayer(layerID, name, collidesWithAll);
+	return layerID;
+}
+
+void PhysicsLayerTable::InsertLayer(uint32_t layerID, const std::string& name, bool collidesWithAll)
+{
 	const uint32_t bit = 1u << layerID;
 	const auto position = std::lower_bound(m_Layers.begin(), m_Layers.end(), layerID,
 		[](const PhysicsLayer& layer, uint32_t id) { return layer.LayerID < id; });
@@ -41,7 +56,6 @@ uint32_t PhysicsLayerTable::AddLayer(const std::string& name, bool collidesWithA
 		for (const PhysicsLayer& layer : m_Layers)
 			SetLayerCollision(layerID, layer.LayerID, true);
 	}
-	return layerID;
 }
 
 uint32_t PhysicsLayerTable::GetNextLayerID() const

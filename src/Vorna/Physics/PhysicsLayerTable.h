@@ -24,6 +24,11 @@ public:
 	// a layer at the lowest free id that collides with itself and, with `collidesWithAll`, with
 	// every layer, and returns its id. NullLayerID, with nothing changed, when the table is full.
 	uint32_t AddLayer(const std::string& name, bool collidesWithAll);
+	// The same at a given id, which a project file stores so that removing a layer never
+	// renumbers the others: the id of the layer with that exact name when there is one (nothing
+	// changes); otherwise NullLayerID, with nothing changed, when the id is 0, MaxLayers or more,
+	// or taken.
+	uint32_t AddLayer(uint32_t layerID, const std::string& name, bool collidesWithAll);
 	// The id AddLayer would give a new layer (MaxLayers or more when the table is full).
 	uint32_t GetNextLayerID() const;
 	// Removes the layer and its bit from every other mask; the other layers keep their ids.
@@ -58,6 +63,7 @@ public:
 	bool operator==(const PhysicsLayerTable&) const = default;
 
 private:
+	void InsertLayer(uint32_t layerID, const std::string& name, bool collidesWithAll);
 	PhysicsLayer* FindLayer(uint32_t layerID);
 	const PhysicsLayer* FindLayer(uint32_t layerID) const;
 	const PhysicsLayer* FindLayer(std::string_view name) const;

@@ -6,6 +6,7 @@
 #include "Vorna/Physics/PhysicsSystem.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Utilities/AtomicFileWrite.h"
+#include "Vorna/Utilities/NumberText.h"
 #include "Vorna/Utilities/StringUtils.h"
 
 #include <spdlog/logger.h>
@@ -13,6 +14,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -91,6 +93,25 @@ std::optional<T> OptionalValue(const YAML::Node& map, const std::string& key)
 	}
 }
 
+// An integer entry, which the file holds in unsigned decimal (leading zeros are still decimal).
+// Missing: empty. In any other form (a sign, hexadecimal, letters) or beyond the field's range:
+// empty, with a line naming the entry, rather than a guess at what was meant.
+template<typename T>
+std::optional<T> OptionalDecimal(const YAML::Node& map, const std::string& key, std::string_view where)
+{
+	const YAML::Node node = Entry(map, key);
+	if (!node)
+		return std::nullopt;
+	const std::optional<uint64_t> value = node.IsScalar() ? NumberText::ParseInteger<uint64_t>(node.Scalar()) : std::nullopt;
+	if (!value || *value > uint64_t(std::numeric_limits<T>::max()))
+	{
+		VN_CORE_WARN_TAG(LogTag, "{}/{} '{}' is not an unsigned decimal number of at most {}; it is ignored", where, key, node.IsScalar() ? node.Scalar() : "(not a number)",
+			std::numeric_limits<T>::max());
+		return std::nullopt;
+	}
+	return T(*value);
+}
+
 // A list entry: empty for a missing or null entry; an entry of another kind is unusable.
 std::vector<YAML::Node> OptionalList(const YAML::Node& map, const std::string& key, const std::string& where)
 {
@@ -151,7 +172,7 @@ ProjectConfig ReadConfig(const YAML::Node& project, ProjectConfig config, const 
 	config.ScriptAssemblyName = OptionalText(project, "ScriptAssemblyName").value_or(nameAsNamespace);
 	config.AutomaticallyReloadAssembly = OptionalValue<bool>(project, "AutomaticallyReloadAssembly").value_or(true);
 	config.AutoSave = OptionalValue<bool>(project, "AutoSave").value_or(true);
-	config.AutoSaveInterval = OptionalValue<int32_t>(project, "AutoSaveInterval").value_or(60);
+	config.AutoSaveInterval = OptionalDecimal<int32_t>(project, "AutoSaveInterval", "Project").value_or(60);
 	return config;
 }
 
@@ -192,18 +213,20 @@ PhysicsSettings ReadPhysicsSettings(const YAML::Node& physics)
 		{
 		}
 	}
-	settings.SolverPositionIterations = OptionalValue<uint32_t>(physics, "SolverPositionIterations").value_or(8);
-	settings.SolverVelocityIterations = OptionalValue<uint32_t>(physics, "SolverVelocityIterations").value_or(2);
-	settings.MaxBodies = OptionalValue<uint32_t>(physics, "MaxBodies").value_or(1000);
+	settings.SolverPositionIterations = OptionalDecimal<uint32_t>(physics, "SolverPositionIterations", "Physics").value_or(8);
+	settings.SolverVelocityIterations = OptionalDecimal<uint32_t>(physics, "SolverVelocityIterations", "Physics").value_or(2);
+	settings.MaxBodies = OptionalDecimal<uint32_t>(physics, "MaxBodies", "Physics").value_or(1000);
 	settings.CaptureOnPlay = OptionalValue<bool>(physics, "CaptureOnPlay").value_or(true);
-	settings.CaptureMethod = OptionalValue<int32_t>(physics, "CaptureMethod").value_or(1);
+	settings.CaptureMethod = OptionalDecimal<int32_t>(physics, "CaptureMethod", "Physics").value_or(1);
 	return settings;
 }
 
-// The layers of a "Physics" map, on a table that starts with the Default layer alone: the file
-// stores no ids, so layers get theirs in file order. Older files name the list "PhysicsLayers".
-// A fresh table rather than the cleared live one, so that what the previous project connected to
-// the Default layer does not leak into this one.
+// The layers of a "Physics" map, on a table that starts with the Default layer alone. Layers keep
+// the id the file stores, so bodies on a layer stay on it after another layer was removed; a layer
+// without a usable id (files written before ids were stored) takes the lowest free id, in file
+// order, once the others have theirs. Older files name the list "PhysicsLayers". A fresh table
+// rather than the cleared live one, so that what the previous project connected to the Default
+// layer does not leak into this one.
 PhysicsLayerTable ReadPhysicsLayers(const YAML::Node& physics)
 {
 	const std::string key = Entry(physics, "Layers") ? "Layers" : "PhysicsLayers";
@@ -211,9 +234,22 @@ PhysicsLayerTable ReadPhysicsLayers(const YAML::Node& physics)
 	const std::vector<YAML::Node> elements = OptionalList(physics, key, where);
 
 	PhysicsLayerTable table;
+	std::vector<std::string> withoutID;
 	for (const YAML::Node& element : elements)
 	{
-		if (table.AddLayer(RequireText(element, "Name", where + "/Name"), false) == PhysicsLayerTable::NullLayerID)
+		std::string name = RequireText(element, "Name", where + "/Name");
+		if (table.GetLayer(name).LayerID != PhysicsLayerTable::NullLayerID)
+			continue; // a name already in the table keeps its layer
+		const std::optional<uint32_t> layerID = OptionalDecimal<uint32_t>(element, "ID", fmt::format("{}/{}", where, name));
+		if (layerID && table.AddLayer(*layerID, name, false) == *layerID)
+			continue;
+		if (layerID)
+			VN_CORE_WARN_TAG(LogTag, "{}/{}/ID {} is 0, {} or more, or another layer's; the layer takes the lowest free id", where, name, *layerID, PhysicsLayerTable::MaxLayers);
+		withoutID.push_back(std::move(name));
+	}
+	for (const std::string& name : withoutID)
+	{
+		if (table.AddLayer(name, false) == PhysicsLayerTable::NullLayerID)
 			throw ProjectFileError(fmt::format("{} holds more than {} layers", where, PhysicsLayerTable::MaxLayers));
 	}
 	for (const YAML::Node& element : elements)
@@ -282,16 +318,18 @@ void ApplyEngineState(ProjectFileContents& contents)
 
 // --- Writing ---
 
+// Integers go out through the number text functions: the emitter's own number output follows the
+// process locale, which may group digits.
 void EmitPhysics(YAML::Emitter& out, const PhysicsSettings& settings, const PhysicsLayerTable& layers)
 {
 	out << YAML::Key << "Physics" << YAML::Value << YAML::BeginMap;
 	out << YAML::Key << "FixedTimestep" << YAML::Value << settings.FixedTimestep;
 	out << YAML::Key << "Gravity" << YAML::Value << YAML::Flow << YAML::BeginSeq << settings.Gravity.x << settings.Gravity.y << settings.Gravity.z << YAML::EndSeq;
-	out << YAML::Key << "SolverPositionIterations" << YAML::Value << settings.SolverPositionIterations;
-	out << YAML::Key << "SolverVelocityIterations" << YAML::Value << settings.SolverVelocityIterations;
-	out << YAML::Key << "MaxBodies" << YAML::Value << settings.MaxBodies;
+	out << YAML::Key << "SolverPositionIterations" << YAML::Value << NumberText::FormatInteger(settings.SolverPositionIterations);
+	out << YAML::Key << "SolverVelocityIterations" << YAML::Value << NumberText::FormatInteger(settings.SolverVelocityIterations);
+	out << YAML::Key << "MaxBodies" << YAML::Value << NumberText::FormatInteger(settings.MaxBodies);
 	out << YAML::Key << "CaptureOnPlay" << YAML::Value << settings.CaptureOnPlay;
-	out << YAML::Key << "CaptureMethod" << YAML::Value << settings.CaptureMethod;
+	out << YAML::Key << "CaptureMethod" << YAML::Value << NumberText::FormatInteger(settings.CaptureMethod);
 
 	// Every project has the Default layer, so it is never stored.
 	if (layers.GetLayers().size() > 1)
@@ -303,6 +341,7 @@ void EmitPhysics(YAML::Emitter& out, const PhysicsSettings& settings, const Phys
 				continue;
 			out << YAML::BeginMap;
 			out << YAML::Key << "Name" << YAML::Value << layer.Name;
+			out << YAML::Key << "ID" << YAML::Value << NumberText::FormatInteger(layer.LayerID);
 			out << YAML::Key << "CollidesWithSelf" << YAML::Value << layer.CollidesWithSelf;
 			out << YAML::Key << "CollidesWith" << YAML::Value << YAML::BeginSeq;
 			for (const PhysicsLayer& other : layers.GetLayerCollisions(layer.LayerID))
@@ -352,7 +391,7 @@ std::string EmitProjectFile(const ProjectConfig& config, double fileStreamingDur
 	out << YAML::Key << "StartScene" << YAML::Value << config.StartScene.generic_string();
 	out << YAML::Key << "AutomaticallyReloadAssembly" << YAML::Value << config.AutomaticallyReloadAssembly;
 	out << YAML::Key << "AutoSave" << YAML::Value << config.AutoSave;
-	out << YAML::Key << "AutoSaveInterval" << YAML::Value << config.AutoSaveInterval;
+	out << YAML::Key << "AutoSaveInterval" << YAML::Value << NumberText::FormatInteger(config.AutoSaveInterval);
 
 	out << YAML::Key << "Audio" << YAML::Value << YAML::BeginMap;
 	out << YAML::Key << "FileStreamingDurationThreshold" << YAML::Value << fileStreamingDurationThreshold;

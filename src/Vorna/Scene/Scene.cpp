@@ -196,9 +196,9 @@ void Scene::DestroyEntity(Entity entity, bool excludeChildren, bool first)
 	if (m_OnEntityDestroyedCallback)
 		m_OnEntityDestroyedCallback(entity);
 
+	// Only this scene's own selection: a play copy holds the edited scene's entity ids.
 	const UUID id = entity.GetUUID();
-	if (SelectionManager::IsSelected(id))
-		SelectionManager::Deselect(id);
+	SelectionManager::DeselectWithEvent(m_SceneID, id);
 
 	if (first)
 	{

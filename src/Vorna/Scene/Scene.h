@@ -177,7 +177,8 @@ public:
 
 	// Destroys the entity now, and its subtree unless `excludeChildren` (children then keep their
 	// parent UUID). `first` marks the top call: only it unlinks the entity from its parent. Child
-	// UUIDs that name no entity are skipped. An invalid entity is ignored.
+	// UUIDs that name no entity are skipped. An invalid entity is ignored. Each destroyed entity
+	// leaves the selection of this scene's context, with a selection event.
 	void DestroyEntity(Entity entity, bool excludeChildren = false, bool first = true);
 	// The same for the entity with this UUID; nothing when the scene has no such UUID.
 	void DestroyEntity(UUID entityID, bool excludeChildren = false, bool first = true);

@@ -21,17 +21,16 @@ void Bind(SceneSettings::RunnerBindSettings& binding, bool enabled, PhaseID phas
 	binding.Registration.Priority = priority;
 }
 
-bool IsUsableFrequency(double frequency)
-{
-	return frequency > 0.0 && std::isfinite(frequency);
-}
-
+// A frequency that is not positive and finite means nothing and takes the fallback; one outside
+// the range a runner can hold is moved to the nearer end of it.
 bool ClampFrequency(double& frequency, double fallback, std::string_view what)
 {
-	if (IsUsableFrequency(frequency))
+	if (FixedTimestepRunner::IsFrequencyInRange(frequency))
 		return false;
-	VN_CORE_WARN_TAG("SceneSettings", "{} has frequency {} Hz; using {} Hz", what, frequency, fallback);
-	frequency = fallback;
+	const bool usable = frequency > 0.0 && std::isfinite(frequency);
+	const double repaired = usable ? FixedTimestepRunner::ClampFrequency(frequency) : fallback;
+	VN_CORE_WARN_TAG("SceneSettings", "{} has frequency {} Hz; using {} Hz", what, frequency, repaired);
+	frequency = repaired;
 	return true;
 }
 

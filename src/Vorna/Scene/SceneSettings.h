@@ -90,9 +90,10 @@ struct SceneSettings
 
 	// Clamps values that would stall or break stepping, each with a warning tagged "SceneSettings":
 	// a substep count of 0 (or a negative count stored as unsigned) becomes 1, a runner or binding
-	// frequency that is not positive and finite becomes that field's default, a strict UI rate of 0
-	// becomes 60 and an unknown time mode becomes LowPerformanceDeterministic. Returns whether
-	// anything changed. Whoever reads values into the record calls it; play start calls it too.
+	// frequency that is not positive and finite becomes that field's default, one outside 0.001 Hz
+	// to 1 MHz the nearer end of that range, a strict UI rate of 0 becomes 60 and an unknown time
+	// mode becomes LowPerformanceDeterministic. Returns whether anything changed. Whoever reads
+	// values into the record calls it; play start calls it too.
 	bool Validate();
 	// Every binding block, in declaration order.
 	std::array<RunnerBindSettings*, 16> GetBindings();

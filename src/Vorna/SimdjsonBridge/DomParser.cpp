@@ -1,7 +1,5 @@
 #include "Vorna/SimdjsonBridge/DomParser.h"
 
-#include "Vorna/SimdjsonBridge/RecordPool.h"
-
 #include <simdjson.h>
 
 #include <new>
@@ -15,112 +13,13 @@ struct DomParserState
 	simdjson::dom::parser Json;
 };
 
-struct DomElementState : PooledRecord<DomElementState>
-{
-	simdjson::dom::element Json;
-};
-
 } // namespace Detail
-
-namespace {
-
-std::unique_ptr<Detail::DomElementState> MakeState(simdjson::dom::element element)
-{
-	std::unique_ptr<Detail::DomElementState> state(new (std::nothrow) Detail::DomElementState);
-	if (state)
-		state->Json = element;
-	return state;
-}
-
-std::unique_ptr<Detail::DomElementState> CopyState(const std::unique_ptr<Detail::DomElementState>& state)
-{
-	return state ? MakeState(state->Json) : nullptr;
-}
-
-// The member of an object element; false when there is none.
-bool FindMember(const std::unique_ptr<Detail::DomElementState>& state, std::string_view key, simdjson::dom::element& member)
-{
-	return state && state->Json.at_key(key).get(member) == simdjson::SUCCESS;
-}
-
-template<typename T>
-T ReadOr(const std::unique_ptr<Detail::DomElementState>& state, T def)
-{
-	T value{};
-	if (!state || state->Json.get(value) != simdjson::SUCCESS)
-		return def;
-	return value;
-}
-
-// DomArray handles are made only from array elements.
-simdjson::dom::array AsArray(const Detail::DomElementState& state)
-{
-	return state.Json.get_array().value_unsafe();
-}
-
-} // namespace
-
-// DomHandle
-
-namespace Detail {
-
-DomHandle::DomHandle() = default;
-DomHandle::DomHandle(std::unique_ptr<DomElementState> state) : m_State(std::move(state)) {}
-DomHandle::~DomHandle() = default;
-DomHandle::DomHandle(const DomHandle& other) : m_State(CopyState(other.m_State)) {}
-DomHandle& DomHandle::operator=(const DomHandle& other)
-{
-	if (this != &other)
-		m_State = CopyState(other.m_State);
-	return *this;
-}
-DomHandle::DomHandle(DomHandle&& other) noexcept = default;
-DomHandle& DomHandle::operator=(DomHandle&& other) noexcept = default;
-
-} // namespace Detail
-
-// DomElement
-
-DomElement DomElement::operator[](std::string_view key) const
-{
-	simdjson::dom::element member;
-	return FindMember(m_State, key, member) ? DomElement(MakeState(member)) : DomElement();
-}
-
-bool DomElement::HasField(std::string_view key) const
-{
-	simdjson::dom::element member;
-	return FindMember(m_State, key, member);
-}
-
-std::string_view DomElement::GetString(std::string_view def) const { return ReadOr<std::string_view>(m_State, def); }
-long long DomElement::GetInt64(long long def) const { return ReadOr<int64_t>(m_State, def); }
-double DomElement::GetDouble(double def) const { return ReadOr<double>(m_State, def); }
-bool DomElement::GetBool(bool def) const { return ReadOr<bool>(m_State, def); }
-
-DomArray DomElement::GetArray() const
-{
-	if (!m_State || !m_State->Json.is_array())
-		return DomArray();
-	return DomArray(CopyState(m_State));
-}
 
 // DomArray
 
-size_t DomArray::Size() const
-{
-	return m_State ? AsArray(*m_State).size() : 0;
-}
-
 void DomArray::ForEach(const std::function<bool(const DomElement&)>& fn) const
 {
-	if (!m_State)
-		return;
-	for (simdjson::dom::element element : AsArray(*m_State))
-	{
-		if (!fn(DomElement(MakeState(element))))
-			return;
-	}
+	Walk(fn);
 }
 
 // DomParser
@@ -136,7 +35,7 @@ DomElement DomParser::Parse(const std::string& json)
 	// The library parses in place when the string's storage has the padding behind the text.
 	if (!m_State || m_State->Json.parse(json).get(root) != simdjson::SUCCESS)
 		return DomElement();
-	return DomElement(MakeState(root));
+	return DomElement(root);
 }
 
 DomElement DomParser::ParseFile(const std::string& path)
@@ -144,7 +43,7 @@ DomElement DomParser::ParseFile(const std::string& path)
 	simdjson::dom::element root;
 	if (!m_State || m_State->Json.load(path).get(root) != simdjson::SUCCESS)
 		return DomElement();
-	return DomElement(MakeState(root));
+	return DomElement(root);
 }
 
 // Free getters

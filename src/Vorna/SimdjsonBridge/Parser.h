@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Vorna/SimdjsonBridge/Error.h"
+#include "Vorna/SimdjsonBridge/OnDemandState.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // The on-demand JSON reader: the text is indexed once and values are decoded lazily through one
 // forward cursor per document. Nothing here logs or throws; every failure shows as an invalid
@@ -20,58 +23,19 @@
 // - A structural fault met by any read ends the reading of that document: every later read fails.
 // - Decoded strings get storage of their own, so reading a value again never writes past a buffer.
 //
-// A parser and everything taken from it are used by one thread at a time.
+// A parser and everything taken from it are used by one thread at a time. The reading paths are
+// inline (ParserInline.h): a read costs what the library's own read costs.
 
 namespace SimdjsonBridge {
-
-enum class Error : uint8_t
-{
-	None = 0,
-	InvalidDocument = 1, // the handle comes from a Document whose parse failed
-	NotFound = 2,        // an empty handle, an absent field, or a lookup in something that is not an object
-	WrongType = 3        // the value exists but is of another kind, or its text is malformed
-};
 
 class Object;
 class Array;
 class Document;
 
-namespace Detail {
-struct ParserState;
-struct ValueState;
-struct ObjectState;
-struct ArrayState;
-struct DocumentState;
-struct HandleAccess;
-
-// What every on-demand handle holds: the record of its place in the document or, for an empty or
-// failed handle, no record and the Error to pass on. Move-only.
-template<typename State>
-class Handle
-{
-public:
-	// True when the handle refers to a value and carries no Error.
-	bool IsValid() const { return m_State != nullptr; }
-	// The handle's Error; NotFound for an empty handle.
-	Error GetError() const { return m_State ? Error::None : m_Error; }
-
-protected:
-	Handle();
-	explicit Handle(Error error);
-	explicit Handle(std::unique_ptr<State> state);
-	~Handle();
-	Handle(Handle&& other) noexcept;
-	Handle& operator=(Handle&& other) noexcept;
-
-	std::unique_ptr<State> m_State;
-	Error m_Error = Error::NotFound; // meaningful only without a record
-};
-} // namespace Detail
-
 // One JSON value inside a Document. Every operation except IsValid and GetError first passes on
 // the handle's own Error (NotFound for an empty handle). An Error* argument may be null; when it is
 // not, it is always written (None on success). A getter returns its default on any failure.
-class Value : public Detail::Handle<Detail::ValueState>
+class Value : public Detail::Handle
 {
 public:
 	Value() = default;
@@ -105,7 +69,7 @@ private:
 };
 
 // A JSON object inside a Document.
-class Object : public Detail::Handle<Detail::ObjectState>
+class Object : public Detail::Handle
 {
 public:
 	Object() = default;
@@ -120,14 +84,21 @@ public:
 	// lookups, until it returns false. Keys are decoded; a field whose key does not decode is
 	// skipped. Malformed text ends the walk silently.
 	void ForEachField(const std::function<bool(std::string_view, Value)>& fn);
+	// The same for any callable, which the compiler can inline into the walk.
+	template<typename Fn>
+		requires std::is_invocable_r_v<bool, Fn&, std::string_view, Value>
+	void ForEachField(Fn&& fn) { WalkFields(fn); }
 
 private:
 	friend struct Detail::HandleAccess;
 	using Handle::Handle;
+
+	template<typename Fn>
+	void WalkFields(Fn& fn);
 };
 
 // A JSON array inside a Document.
-class Array : public Detail::Handle<Detail::ArrayState>
+class Array : public Detail::Handle
 {
 public:
 	Array() = default;
@@ -135,13 +106,21 @@ public:
 	// Calls fn(element) for each element in order, from the first one at every call, until it
 	// returns false. Malformed text ends the walk silently.
 	void ForEach(const std::function<bool(Value)>& fn);
+	// The same for any callable, which the compiler can inline into the walk.
+	template<typename Fn>
+		requires std::is_invocable_r_v<bool, Fn&, Value>
+	void ForEach(Fn&& fn) { Walk(fn); }
 
 private:
 	friend struct Detail::HandleAccess;
 	using Handle::Handle;
+
+	template<typename Fn>
+	void Walk(Fn& fn);
 };
 
-// One indexed JSON text of a Parser.
+// One indexed JSON text of a Parser, which holds it: a Document lives no longer than its Parser,
+// and the next parse ends it.
 class Document
 {
 public:
@@ -164,9 +143,12 @@ public:
 
 private:
 	friend struct Detail::HandleAccess;
-	explicit Document(std::unique_ptr<Detail::DocumentState> state);
+	explicit Document(Detail::DocumentState* state) : m_State(state) {}
+	// The root entered as an object or array, once: false when it is the other kind.
+	bool EnterRootObject();
+	bool EnterRootArray();
 
-	std::unique_ptr<Detail::DocumentState> m_State;
+	Detail::DocumentState* m_State = nullptr; // the parser's; null for a document that failed early
 };
 
 // The on-demand parser: keeps its own padded copy of the current text and working buffers that
@@ -207,3 +189,5 @@ int GetInt(Object& object, std::string_view key, int def);
 bool GetBool(Object& object, std::string_view key, bool def);
 
 } // namespace SimdjsonBridge
+
+#include "Vorna/SimdjsonBridge/ParserInline.h"

@@ -21,10 +21,8 @@ void TextStorage::Reset(size_t expectedBytes)
 	m_End = nullptr;
 }
 
-uint8_t* TextStorage::Reserve(size_t bytes)
+uint8_t* TextStorage::AddBlock(size_t bytes)
 {
-	if (size_t(m_End - m_Cursor) >= bytes)
-		return m_Cursor;
 	const size_t size = std::max(bytes, m_ExpectedBytes);
 	std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size]);
 	if (!data)

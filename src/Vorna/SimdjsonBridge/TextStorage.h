@@ -16,11 +16,14 @@ public:
 	// Forgets every decoded string; the next first block holds at least `expectedBytes`.
 	void Reset(size_t expectedBytes);
 	// A place for at least `bytes` bytes; null when out of memory.
-	uint8_t* Reserve(size_t bytes);
+	uint8_t* Reserve(size_t bytes) { return size_t(m_End - m_Cursor) >= bytes ? m_Cursor : AddBlock(bytes); }
 	// Marks the bytes up to `end` (inside the last reservation) as used.
 	void Commit(uint8_t* end) { m_Cursor = end; }
 
 private:
+	// Starts a new block of at least `bytes`; null when out of memory.
+	uint8_t* AddBlock(size_t bytes);
+
 	struct Block
 	{
 		std::unique_ptr<uint8_t[]> Data;

@@ -137,19 +137,21 @@ public:
 
 	static FileAccessStatus TryOpenFile(const std::filesystem::path& path);
 	// Replaces the file's contents through a temporary sibling that is flushed to disk and renamed
-	// over it, so a reader (or a crash) sees the old file or the new one, never a part. False,
-	// with the old file untouched, on any failure.
+	// over it, so a reader (or a crash) sees the old file or the new one, never a part (see
+	// AtomicFileWrite.h: links are followed, a file the user may not write is refused, modes are
+	// kept). The folder must exist. False, logged and with the old file untouched, on any failure.
 	static bool WriteBytes(const std::filesystem::path& path, const void* data, uint64_t size);
 	static bool WriteBytes(const std::filesystem::path& path, Buffer buffer);
 	// The whole file in a new block the caller owns (Buffer::Release); empty {null, 0} when it
 	// cannot be opened or read in full.
 	static Buffer ReadBytes(const std::filesystem::path& path);
 
-	// Creates an empty file beside `target` with a unique name, for writing a replacement of
-	// `target`; empty path when it cannot be created.
+	// Creates an empty file beside `target` (beside the file its links lead to) with a unique name,
+	// for writing a replacement of `target`; empty path, logged, when it cannot be created or the
+	// user may not write `target`.
 	static std::filesystem::path CreateTemporarySibling(const std::filesystem::path& target);
-	// Flushes `temporary` to disk and renames it over `target`. On failure the temporary file is
-	// removed, `target` is untouched and the result is false.
+	// Flushes `temporary` to disk and renames it over `target` (over the file its links lead to).
+	// On failure the temporary file is removed, `target` is untouched and the result is false.
 	static bool ReplaceWithTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target);
 
 	// --- Desktop and outside programs ---

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <optional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +81,8 @@ TEST_F(EditorAssetRegistryFileTest, ReadingKeepsGoodEntriesAndDropsBadOnes)
 	EXPECT_EQ(CountOf(log, "Duplicate asset handle 11 encountered while loading registry"), 1u);
 	EXPECT_EQ(CountOf(log, "Mismatch between stored AssetType and extension type"), 2u);
 	EXPECT_EQ(CountOf(log, "Banana"), 0u) << "an unknown type is dropped silently";
-	EXPECT_EQ(CountOf(log, "it needs a numeric Handle and a FilePath"), 2u);
+	EXPECT_EQ(CountOf(log, "it needs a numeric Handle and a FilePath"), 1u);
+	EXPECT_THAT(log, HasSubstr("Skipping the entry 'Meshes/odd.fbx' of asset registry " + RegistryPath().string() + " (line 22): its Handle '-3' is not an unsigned decimal number"));
 	EXPECT_THAT(log, HasSubstr("[AssetManager] Loading Asset Registry"));
 	EXPECT_THAT(log, HasSubstr("[AssetManager] Loaded 6 asset entries"));
 
@@ -94,6 +96,62 @@ TEST_F(EditorAssetRegistryFileTest, ReadingKeepsGoodEntriesAndDropsBadOnes)
 	EXPECT_THAT(written, ::testing::Contains(RegistryFileEntry{ 16, "Robots/arm.urdf", "None" }));
 	EXPECT_EQ(written.size(), 10u);
 	EXPECT_THAT(log, HasSubstr("[AssetManager] Serializing asset registry with 10 entries"));
+}
+
+// Handles are unsigned decimal: a base guessed from the text would rebind a zero-padded or
+// hand-edited entry to another asset.
+TEST_F(EditorAssetRegistryFileTest, HandlesAreUnsignedDecimalOrTheEntryIsRefused)
+{
+	struct Row
+	{
+		std::string Text;
+		std::optional<uint64_t> Handle; // empty: refused
+	};
+	const std::vector<Row> rows = {
+		{ "0100", 100 },
+		{ "00000000000000000042", 42 },
+		{ "18446744073709551615", UINT64_MAX },
+		{ "0x20", std::nullopt },
+		{ "-5", std::nullopt },
+		{ "+5", std::nullopt },
+		{ "1e3", std::nullopt },
+		{ "12abc", std::nullopt },
+		{ "18446744073709551616", std::nullopt },
+	};
+	std::string registry = "Assets:\n";
+	for (size_t i = 0; i < rows.size(); i++)
+	{
+		const std::string file = fmt::format("Scripts/Row{}.cs", i);
+		WriteAsset(file, "text");
+		registry += Entry(0, file, "ScriptFile").replace(std::string("  - Handle: 0").size() - 1, 1, rows[i].Text);
+	}
+	WriteRegistry(registry);
+	OpenProject();
+
+	const std::string log = LogText();
+	for (size_t i = 0; i < rows.size(); i++)
+	{
+		const Row& row = rows[i];
+		SCOPED_TRACE(row.Text);
+		const std::string file = fmt::format("Scripts/Row{}.cs", i);
+		const AssetHandle handle = m_Manager->GetAssetHandleFromFilePath(file);
+		const std::string refusal = fmt::format("Skipping the entry '{}' of asset registry {} (line {}): its Handle '{}' is not an unsigned decimal number",
+			file, RegistryPath().string(), 2 + 3 * i, row.Text);
+		if (row.Handle)
+			EXPECT_EQ(uint64_t(handle), *row.Handle);
+		else
+			EXPECT_THAT(log, HasSubstr(refusal));
+		EXPECT_EQ(log.find(refusal) != std::string::npos, !row.Handle);
+	}
+
+	// An external registry's own handle follows the same rule: refused, it reads as a registry
+	// without a handle, whose entries join the project's.
+	CloseProject();
+	WriteAsset("Export/Crate.png", "png");
+	WriteAsset("Export/Crate.vnr", "Handle: 0x20\nAssets:\n" + Entry(501, "Crate.png", "Texture"));
+	OpenProject();
+	EXPECT_EQ(uint64_t(m_Manager->GetMetadata(501).RegistryHandle), 0u);
+	EXPECT_THAT(LogText(), HasSubstr("Export/Crate.vnr: its Handle '0x20' is not an unsigned decimal number"));
 }
 
 TEST_F(EditorAssetRegistryFileTest, FileMovedWhileClosedKeepsItsHandle)
@@ -141,6 +199,60 @@ TEST_F(EditorAssetRegistryFileTest, EntryWhoseFileIsGoneKeepsItsHandle)
 	EXPECT_FALSE(m_Manager->IsAssetMissing(77));
 	EXPECT_EQ(m_Manager->GetAssetHandleFromFilePath("Gone/ghost.png"), 77u);
 	EXPECT_EQ(ReadRegistryFile().size(), 1u);
+}
+
+// A registry kept outside the asset folder names files relative to the asset folder; a missing
+// file's entry must not be re-expressed relative to the registry's folder on every open.
+TEST_F(EditorAssetRegistryFileTest, MissingFileKeepsItsStoredPathSessionAfterSession)
+{
+	m_Project->GetConfig().AssetRegistryPath = "AssetRegistry.vnr";
+	const std::filesystem::path registryPath = m_ProjectDirectory / "AssetRegistry.vnr";
+	WriteAsset("Scripts/main.cs", "main");
+	std::ofstream(registryPath, std::ios::binary) << "Assets:\n" + Entry(31, "Meshes/arm.fbx", "MeshSource") + Entry(32, "Scripts/main.cs", "ScriptFile");
+	std::string afterFirstSession;
+	for (int session = 1; session <= 3; session++)
+	{
+		OpenProject();
+		EXPECT_EQ(m_Manager->GetMetadata(31).FilePath, "Meshes/arm.fbx");
+		// A rename there and back: the registry is written in every session.
+		m_Manager->OnAssetRenamed(32, m_AssetDirectory / "Scripts/renamed.cs");
+		m_Manager->OnAssetRenamed(32, m_AssetDirectory / "Scripts/main.cs");
+		CloseProject();
+		if (session == 1)
+			afterFirstSession = TestSupport::ReadTextFile(registryPath);
+		EXPECT_THAT(TestSupport::ReadTextFile(registryPath), HasSubstr("FilePath: Meshes/arm.fbx\n"));
+		EXPECT_EQ(TestSupport::ReadTextFile(registryPath), afterFirstSession) << "session " << session;
+	}
+
+	// Found again, the file is the asset it was.
+	WriteAsset("Meshes/arm.fbx", "mesh");
+	OpenProject();
+	EXPECT_FALSE(m_Manager->IsAssetMissing(31));
+}
+
+// Reading never writes: an open that changes nothing leaves the file as it is, however it is laid
+// out. A file replaced behind the manager's back is written again at the next save.
+TEST_F(EditorAssetRegistryFileTest, UnchangedRegistryIsNotRewrittenButAReplacedOneIs)
+{
+	WriteAsset("Scripts/main.cs", "main");
+	WriteAsset("Textures/grid.png", "png");
+	const std::string handWritten = "Assets:\n  - Handle: 0100\n    FilePath: 'Scripts/main.cs'\n    Type: ScriptFile\n" + Entry(7, "Textures/grid.png", "Texture");
+	WriteRegistry(handWritten);
+	struct stat before{};
+	ASSERT_EQ(::stat(RegistryPath().c_str(), &before), 0);
+
+	OpenProject();
+	EXPECT_EQ(m_Manager->GetAssetHandleFromFilePath("Scripts/main.cs"), 100u);
+	CloseProject();
+	struct stat after{};
+	ASSERT_EQ(::stat(RegistryPath().c_str(), &after), 0);
+	EXPECT_EQ(after.st_ino, before.st_ino);
+	EXPECT_EQ(TestSupport::ReadTextFile(RegistryPath()), handWritten);
+
+	OpenProject();
+	std::filesystem::remove(RegistryPath());
+	CloseProject();
+	EXPECT_EQ(ReadRegistryFile(), (std::vector<RegistryFileEntry>{ { 7, "Textures/grid.png", "Texture" }, { 100, "Scripts/main.cs", "ScriptFile" } }));
 }
 
 TEST_F(EditorAssetRegistryFileTest, PathDifferingOnlyInCaseIsReportedAndFollowed)
@@ -201,6 +313,7 @@ TEST_F(EditorAssetRegistryFileTest, KillDuringRegistrySavesLeavesAParsableRegist
 	OpenProject();
 	// The child must not log: another thread may hold a logger's lock at the fork.
 	Log::SetTagDetails("AssetManager", { false, Log::Level::Trace });
+	const AssetHandle renamed = m_Manager->GetAssetHandleFromFilePath("Scripts/Script0.cs");
 
 	for (int round = 0; round < 20; round++)
 	{
@@ -209,8 +322,9 @@ TEST_F(EditorAssetRegistryFileTest, KillDuringRegistrySavesLeavesAParsableRegist
 		ASSERT_GE(child, 0);
 		if (child == 0)
 		{
+			// Every save changes an entry, so none of them is skipped as already on disk.
 			for (int i = 0; i < 1000; i++)
-				m_Manager->WriteRegistryToFile();
+				m_Manager->OnAssetRenamed(renamed, m_AssetDirectory / (i % 2 ? "Scripts/Renamed.cs" : "Scripts/Script0.cs"));
 			_exit(0);
 		}
 		std::this_thread::sleep_for(delay);

@@ -63,6 +63,37 @@ TEST_F(SceneLoaderTest, SavingWhatWasLoadedGivesTheSameFile)
 	EXPECT_EQ(ReadTextFile(second), ReadTextFile(first));
 }
 
+// The saved state after a load is the text read: the writer's file counts as saved whatever its
+// editor camera, a change to the scene shows, and a file the writer would write otherwise counts as
+// changed until it is saved.
+TEST_F(SceneLoaderTest, TheSavedStateIsTheTextRead)
+{
+	BuildFixtureScene();
+	const std::filesystem::path saved = m_Root / "Fixture.vscene";
+	ASSERT_TRUE(SceneSerializer(m_Scene).Serialize(saved));
+	std::string text = ReadTextFile(saved);
+	const size_t distance = text.find("    Distance: 8.66025352\n");
+	ASSERT_NE(distance, std::string::npos) << "the fixture's camera distance";
+	text.replace(distance, 24, "    Distance: 2.5");
+
+	ASSERT_TRUE(Load(WriteFile("OtherCamera.vscene", text), nullptr));
+	EXPECT_EQ(m_Loaded->GetSettings().EditorCamera.Distance, 2.5f);
+	EXPECT_FALSE(m_Loaded->HasUnsavedChanges());
+	m_Loaded->GetSettings().EditorCamera.Yaw += 1.0f;
+	EXPECT_FALSE(m_Loaded->HasUnsavedChanges());
+	m_Loaded->GetEntityWithUUID(100).GetComponent<TagComponent>().Tag += "!";
+	EXPECT_TRUE(m_Loaded->HasUnsavedChanges());
+
+	// Written by hand: the writer adds every setting, so saving would rewrite the file.
+	const std::filesystem::path handWritten = WriteFile("Lab.vscene", "Scene: Lab\nEntities:\n  - Entity: 7\n");
+	ASSERT_TRUE(Load(handWritten, nullptr));
+	EXPECT_TRUE(m_Loaded->HasUnsavedChanges());
+	ASSERT_TRUE(SceneSerializer(m_Loaded).Serialize(handWritten));
+	EXPECT_FALSE(m_Loaded->HasUnsavedChanges());
+	ASSERT_TRUE(Load(handWritten, nullptr));
+	EXPECT_FALSE(m_Loaded->HasUnsavedChanges());
+}
+
 TEST_F(SceneLoaderTest, AnUntitledSceneTakesTheFileName)
 {
 	ASSERT_TRUE(Load(WriteFile("Arena.vscene", "Scene: UntitledScene\nEntities: []\n"), nullptr));

@@ -6,7 +6,9 @@
 #include "Vorna/Core/Identifier.h"
 #include "Vorna/Scene/Serialization/SceneYaml.h"
 
+#include "Support/LogFiles.h"
 #include "Support/TestFiles.h"
+#include "Support/UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
@@ -14,7 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace Vorna {
 namespace {
@@ -121,6 +126,38 @@ TEST_F(SceneSerializerTest, FailedSaveReportsFalseKeepsTheTargetAndTheSceneDirty
 	EXPECT_FALSE(SceneSerializer(m_Scene).Serialize(folderTarget));
 	EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
 	EXPECT_TRUE(m_Scene->HasUnsavedChanges());
+}
+
+// A read-only scene (a protected checkout) is never replaced: the save fails, says why, and the
+// scene keeps its unsaved changes.
+TEST_F(SceneSerializerTest, ReadOnlySceneIsNotReplacedByAnUnprivilegedUser)
+{
+	BuildFixtureScene();
+	const std::filesystem::path folder = m_Root / "Checkout";
+	std::filesystem::create_directories(folder);
+	ASSERT_EQ(chmod(folder.c_str(), 0777), 0) << "the folder alone would allow the rename";
+	const std::filesystem::path path = folder / "Arena.vscene";
+	std::ofstream(path) << "protected";
+	ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+
+	if (const std::string why = TestSupport::WhyUnprivilegedUserCannotReach(folder); !why.empty())
+		GTEST_SKIP() << why;
+	// The log is private to its owner: read it through a handle opened before the privileges go.
+	std::ifstream log(Log::GetLogsDirectory() / "VORNA.log");
+	TestSupport::ExpectAsUnprivilegedUser([&] {
+		std::string failures;
+		if (SceneSerializer(m_Scene).Serialize(path))
+			failures += "the save reported success\n";
+		if (ReadTextFile(path) != "protected")
+			failures += "the file was replaced\n";
+		if (!m_Scene->HasUnsavedChanges())
+			failures += "the scene was marked saved\n";
+		Log::GetCoreLogger()->flush();
+		const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+		if (logged.find("Failed to save scene 'Fixture' to '" + path.string() + "': Permission denied") == std::string::npos)
+			failures += "no reason was logged:\n" + logged;
+		return failures;
+	});
 }
 
 TEST_F(SceneSerializerTest, EntitiesComeInUnsignedUuidOrderAndPrefabsWithoutInstancesAreLeftOut)

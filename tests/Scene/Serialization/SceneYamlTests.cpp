@@ -178,6 +178,9 @@ TEST(SceneYaml, UuidsReadAsUnsigned64BitAndMemoryAssetsWriteZero)
 
 	EXPECT_EQ(YAML::Load("18446744073709551615").as<UUID>(), UUID(std::numeric_limits<uint64_t>::max()));
 	EXPECT_THROW((void)YAML::Load("-1").as<UUID>(UUID(7)), YAML::BadConversion);
+	EXPECT_EQ(YAML::Load("0100").as<UUID>(), UUID(100)) << "decimal, never octal";
+	for (const char* text : { "0x20", "+5", "1e3" })
+		EXPECT_THROW((void)YAML::Load(text).as<UUID>(UUID(7)), YAML::BadConversion) << text;
 	EXPECT_THROW((void)YAML::Load("abc").as<UUID>(UUID(7)), YAML::BadConversion);
 	EXPECT_EQ(YAML::Load("~").as<UUID>(UUID(7)), UUID(7)) << "null does not convert";
 	EXPECT_EQ(YAML::Load("[1]").as<UUID>(UUID(7)), UUID(7));

@@ -39,9 +39,20 @@ EditorAssetManager::EditorAssetManager()
 	VN_CORE_VERIFY(Project::GetActive(), "An editor asset manager serves the active project; none is active");
 	m_AssetThread = Ref<EditorAssetSystem>::Create();
 	AssetImporter::Init();
-	LoadAssetRegistry();
-	LoadExternalAssetRegistries();
-	ReloadAssets();
+
+	// The asset folder is walked once: the walk answers whether a registered file exists, which
+	// files are new and where the external registries are, without asking the file system again.
+	const AssetFolderListing listing = ListFiles(Project::GetActiveAssetDirectory());
+	const std::filesystem::path registryPath = GetRegistryPath();
+	LoadAssetRegistry(ReadRegistryFile(registryPath), registryPath, &listing);
+	LoadExternalAssetRegistries(&listing);
+	{
+		std::unique_lock lock(m_AssetRegistryMutex);
+		m_AssetRegistry.Reserve(listing.Files.size());
+	}
+	for (const ListedFile& file : listing.Files)
+		ImportRelativePath(file.RelativePath);
+	WriteRegistryToFile();
 }
 
 EditorAssetManager::~EditorAssetManager() = default;
@@ -501,7 +512,11 @@ AssetHandle EditorAssetManager::GetAssetHandleFromFilePath(const std::filesystem
 
 AssetHandle EditorAssetManager::ImportAsset(const std::filesystem::path& path)
 {
-	const std::filesystem::path relativePath = GetRelativePath(path);
+	return ImportRelativePath(GetRelativePath(path));
+}
+
+AssetHandle EditorAssetManager::ImportRelativePath(const std::filesystem::path& relativePath)
+{
 	{
 		std::shared_lock lock(m_AssetRegistryMutex);
 		if (const AssetHandle existing = m_AssetRegistry.FindByPath(relativePath); existing != 0)
@@ -523,11 +538,19 @@ AssetHandle EditorAssetManager::ImportAsset(const std::filesystem::path& path)
 
 void EditorAssetManager::ProcessDirectory(const std::filesystem::path& directory)
 {
-	std::unordered_set<std::string> visitedFolders;
-	ProcessDirectory(directory, visitedFolders);
+	for (const ListedFile& file : ListFiles(directory).Files)
+		ImportAsset(file.Path);
 }
 
-void EditorAssetManager::ProcessDirectory(const std::filesystem::path& directory, std::unordered_set<std::string>& visitedFolders)
+EditorAssetManager::AssetFolderListing EditorAssetManager::ListFiles(const std::filesystem::path& directory)
+{
+	AssetFolderListing listing;
+	std::unordered_set<std::string> visitedFolders;
+	ListFiles(directory, {}, false, visitedFolders, listing);
+	return listing;
+}
+
+void EditorAssetManager::ListFiles(const std::filesystem::path& directory, const std::filesystem::path& relativeDirectory, bool throughLink, std::unordered_set<std::string>& visitedFolders, AssetFolderListing& listing)
 {
 	if (directory.empty())
 		return;
@@ -538,15 +561,20 @@ void EditorAssetManager::ProcessDirectory(const std::filesystem::path& directory
 		return;
 	if (!visitedFolders.insert(fmt::format("{}:{}", status.st_dev, status.st_ino)).second)
 		return;
+	listing.FollowedLinks |= throughLink;
 
 	std::error_code error;
 	for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
 	{
+		std::filesystem::path relativePath = relativeDirectory / it->path().filename();
 		std::error_code typeError;
 		if (it->is_directory(typeError))
-			ProcessDirectory(it->path(), visitedFolders);
+			ListFiles(it->path(), relativePath, throughLink || it->is_symlink(typeError), visitedFolders, listing);
 		else
-			ImportAsset(it->path());
+		{
+			listing.RelativePaths.insert(relativePath.generic_string());
+			listing.Files.push_back({ it->path(), std::move(relativePath) });
+		}
 	}
 }
 

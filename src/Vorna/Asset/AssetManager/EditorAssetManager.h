@@ -2,17 +2,16 @@
 
 #include "Vorna/Asset/AssetExtensions.h"
 #include "Vorna/Asset/AssetManager/AssetManagerBase.h"
+#include "Vorna/Asset/AssetManager/AssetRegistryFileParser.h"
 #include "Vorna/Asset/AssetRegistry.h"
 
 #include <filesystem>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-
-namespace YAML {
-class Node;
-}
+#include <vector>
 
 namespace Vorna {
 
@@ -30,8 +29,8 @@ class EditorAssetManager : public AssetManagerBase
 {
 public:
 	// Starts the asset thread, reads the project registry and the external registries, imports
-	// every file of the asset folder not yet registered and writes the registry file. The project
-	// must be active.
+	// every file of the asset folder not yet registered and writes the registry file when that
+	// changed what it holds. The project must be active.
 	EditorAssetManager();
 	// Releases the members; Shutdown must have run.
 	~EditorAssetManager() override;
@@ -105,8 +104,10 @@ public:
 	// exists but is not a readable registry (logged); a missing file is no error.
 	bool LoadAssetRegistryFromFile(const std::filesystem::path& path, UUID registryHandle);
 	// Writes the project's own entries, sorted by handle, through a temporary sibling renamed over
-	// the file. Entries whose file is missing are written too. Does nothing while the project's
-	// registry file could not be read, so the file is never overwritten with a partial registry.
+	// the file. Entries whose file is missing are written too, with the path they were read with.
+	// Does nothing while the project's registry file could not be read, so the file is never
+	// overwritten with a partial registry, and nothing when the file, unchanged since this manager
+	// last read or wrote it, already holds exactly these entries.
 	void WriteRegistryToFile();
 
 	// --- Import and file events ---
@@ -160,12 +161,81 @@ private:
 	// Loads the asset into a new object on the main thread and stores it as loaded. False when the
 	// load failed; `asset` then holds what the loader left (nothing, or an asset marked Invalid).
 	bool LoadIntoLoadedTable(const AssetMetadata& metadata, Ref<Asset>& asset);
-	void ProcessDirectory(const std::filesystem::path& directory, std::unordered_set<std::string>& visitedFolders);
+
+	// --- Opening and the asset folder ---
+
+	// A file found below a folder: its path, and its path relative to the folder walked.
+	struct ListedFile
+	{
+		std::filesystem::path Path;
+		std::filesystem::path RelativePath;
+	};
+	// What a walk of the asset folder found: an open walks it once and answers from this whether
+	// an entry's file exists, which files are new and where the external registries are.
+	struct AssetFolderListing
+	{
+		std::vector<ListedFile> Files;                 // in walking order
+		std::unordered_set<std::string> RelativePaths; // of Files, "/" separators
+		bool FollowedLinks = false;                    // a link to a folder was walked
+	};
+	// Every file below the folder, in walking order; a folder reached twice through links (known
+	// by device and inode) is walked once.
+	static AssetFolderListing ListFiles(const std::filesystem::path& directory);
+	static void ListFiles(const std::filesystem::path& directory, const std::filesystem::path& relativeDirectory, bool throughLink, std::unordered_set<std::string>& visitedFolders, AssetFolderListing& listing);
+	// ImportAsset for a path already in registry form.
+	AssetHandle ImportRelativePath(const std::filesystem::path& relativePath);
+
+	// --- Registry file ---
+
 	struct FileNameIndex;
-	void AddRegistryEntries(const YAML::Node& assets, const std::filesystem::path& registryPath, UUID registryHandle);
-	// Points an entry whose file is missing at the file it most likely became; false when no file
-	// of its name exists.
+
+	// A registry file read and parsed, with nothing applied yet.
+	struct RegistryFileRead
+	{
+		bool Exists = false;
+		bool Parsed = false;                 // false when the file exists but could not be read or parsed
+		std::string Error;                   // why, when it could not be parsed (empty: not opened)
+		std::optional<std::string> Version;  // the file's version before it was read
+		AssetRegistryFileContents Contents;
+	};
+	// Reads and parses the file. Any thread; logs nothing.
+	static RegistryFileRead ReadRegistryFile(const std::filesystem::path& path);
+	// True for a file that was parsed or does not exist; logs and returns false for the others.
+	static bool ReportRegistryRead(const RegistryFileRead& read, const std::filesystem::path& path);
+	void LoadAssetRegistry(RegistryFileRead read, const std::filesystem::path& path, const AssetFolderListing* listing);
+	void LoadExternalAssetRegistries(const AssetFolderListing* listing);
+	// Adds the entries of a parsed registry file; false (logged) when its "Assets" list is absent
+	// or unusable, which is an error only for a file without its own handle.
+	bool AddRegistryFile(const AssetRegistryFileContents& contents, const std::filesystem::path& path, UUID registryHandle, const AssetFolderListing* listing);
+	void AddRegistryEntries(const AssetRegistryFileContents& contents, const std::filesystem::path& registryPath, UUID registryHandle, const AssetFolderListing* listing);
+	// Points an entry whose file is missing at the file it most likely became; false, with the
+	// entry unchanged, when no file of its name exists.
 	bool RelocateMissingAsset(AssetMetadata& metadata, const std::string& storedPath, const std::filesystem::path& registryPath, FileNameIndex& files);
+
+	// One entry as the project's registry file holds it.
+	struct RegistryFileEntry
+	{
+		uint64_t Handle = 0;
+		std::string FilePath; // "/" separators
+		AssetType Type = AssetType::None;
+		bool operator==(const RegistryFileEntry&) const = default;
+	};
+	// The project's registry file as this manager last read or wrote it: its entries sorted by
+	// handle (none known when it was not read cleanly) and what identifies that version of the file.
+	struct RegistryFileState
+	{
+		std::optional<std::vector<RegistryFileEntry>> Entries;
+		std::optional<std::string> Version; // empty when the file could not be looked at
+	};
+	// The project's own entries sorted by handle, as the registry file is to hold them.
+	std::vector<RegistryFileEntry> CollectRegistryFileEntries();
+	// The entries a parsed registry file holds, sorted by handle; empty when any item is not in the
+	// form the writer gives it, so that the file gets rewritten.
+	static std::optional<std::vector<RegistryFileEntry>> EntriesAsWritten(const AssetRegistryFileContents& contents);
+	static std::filesystem::path GetRegistryPath();
+
+	// --- Assets ---
+
 	AssetMetadata PrepareCreatedAssetEntry(const std::filesystem::path& path, AssetType type, bool& isReplacement);
 	void StoreCreatedAsset(AssetMetadata metadata, const Ref<Asset>& asset, bool isReplacement);
 	void DispatchReloadedEvent(AssetHandle handle);
@@ -190,6 +260,9 @@ private:
 	// False when the project's registry file exists but could not be read: it is then left alone
 	// for the user to repair instead of being replaced by what this session knows.
 	bool m_RegistryFileWritable = true;
+	// What the project's registry file held when this manager last read or wrote it, so that an
+	// open that changed nothing does not rewrite tens of thousands of entries.
+	RegistryFileState m_RegistryFileState;
 };
 
 } // namespace Vorna

@@ -3,18 +3,25 @@
 
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 
+#include "Vorna/Asset/AssetManager/AssetRegistryFileParser.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Utilities/AtomicFileWrite.h"
 #include "Vorna/Utilities/FileSystem.h"
+#include "Vorna/Utilities/NumberText.h"
 #include "Vorna/Utilities/StringUtils.h"
 
+#include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <fstream>
-#include <map>
+#include <iterator>
+#include <mutex>
 #include <optional>
-#include <sstream>
+#include <shared_mutex>
+
+#include <sys/stat.h>
 
 namespace Vorna {
 
@@ -54,36 +61,28 @@ std::optional<std::string> ReadText(const fs::path& path)
 	std::ifstream stream(path, std::ios::binary);
 	if (!stream)
 		return std::nullopt;
-	std::stringstream text;
-	text << stream.rdbuf();
+	std::string text{ std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
 	if (stream.bad())
 		return std::nullopt;
-	return text.str();
+	return text;
 }
 
-// Whether the map has the key with a plain value (asking an absent key anything else throws).
-bool HasScalar(const YAML::Node& map, const char* key)
+// What tells one version of a file from another: any write or rename changes its identity, size
+// or change time. Empty when the file cannot be looked at.
+std::optional<std::string> FileVersion(const fs::path& path)
 {
-	const YAML::Node value = map[key];
-	return value.IsDefined() && value.IsScalar();
+	struct stat status{};
+	if (::stat(path.c_str(), &status) != 0)
+		return std::nullopt;
+	return fmt::format("{}:{}:{}:{}.{}:{}.{}", status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec,
+		status.st_ctim.tv_sec, status.st_ctim.tv_nsec);
 }
 
-// One entry as stored; false when a key the entry cannot do without is absent or unusable.
-bool ReadEntry(const YAML::Node& item, uint64_t& handle, std::string& filePath, std::string& typeName)
+// A handle as the registry stores it: unsigned decimal, leading zeros allowed. Anything else
+// (a sign, a hexadecimal or octal form, letters) is no handle rather than a guess at one.
+std::optional<uint64_t> ParseHandle(const std::optional<std::string>& text)
 {
-	if (!item.IsMap() || !HasScalar(item, "Handle") || !HasScalar(item, "FilePath"))
-		return false;
-	try
-	{
-		handle = item["Handle"].as<uint64_t>();
-		filePath = item["FilePath"].as<std::string>();
-		typeName = HasScalar(item, "Type") ? item["Type"].as<std::string>() : std::string();
-	}
-	catch (const YAML::Exception&)
-	{
-		return false;
-	}
-	return true;
+	return text ? NumberText::ParseInteger<uint64_t>(*text) : std::nullopt;
 }
 
 // The number of pieces of the candidate's path (split at either slash) that are empty or occur
@@ -102,19 +101,61 @@ uint32_t ScoreCandidate(const fs::path& candidate, const std::string& storedPath
 
 } // namespace
 
+fs::path EditorAssetManager::GetRegistryPath()
+{
+	const ProjectConfig& config = Project::GetActive()->GetConfig();
+	return config.ProjectDirectory / config.AssetRegistryPath;
+}
+
+EditorAssetManager::RegistryFileRead EditorAssetManager::ReadRegistryFile(const fs::path& path)
+{
+	RegistryFileRead read;
+	// The version is taken before reading: a change made meanwhile makes the next write happen.
+	read.Version = FileVersion(path);
+	read.Exists = FileSystem::Exists(path);
+	if (!read.Exists)
+		return read;
+	std::optional<std::string> text = ReadText(path);
+	if (text)
+		read.Parsed = ParseAssetRegistryFile(std::move(*text), read.Contents, read.Error);
+	return read;
+}
+
+bool EditorAssetManager::ReportRegistryRead(const RegistryFileRead& read, const fs::path& path)
+{
+	if (!read.Exists || read.Parsed)
+		return true;
+	if (read.Error.empty())
+		VN_CORE_ERROR_TAG("AssetManager", "Failed to open asset registry file {}", path.string());
+	else
+		VN_CORE_ERROR_TAG("AssetManager", "Asset Registry {} is corrupted! {}", path.string(), read.Error);
+	return false;
+}
+
 void EditorAssetManager::LoadAssetRegistry()
 {
-	VN_CORE_INFO_TAG("AssetManager", "Loading Asset Registry");
-	const Ref<Project> project = Project::GetActive();
-	const fs::path registryPath = project->GetConfig().ProjectDirectory / project->GetConfig().AssetRegistryPath;
+	const fs::path registryPath = GetRegistryPath();
+	LoadAssetRegistry(ReadRegistryFile(registryPath), registryPath, nullptr);
+}
 
-	m_RegistryFileWritable = LoadAssetRegistryFromFile(registryPath, 0);
+void EditorAssetManager::LoadAssetRegistry(RegistryFileRead read, const fs::path& registryPath, const AssetFolderListing* listing)
+{
+	VN_CORE_INFO_TAG("AssetManager", "Loading Asset Registry");
+	m_RegistryFileState = {};
+	m_RegistryFileWritable = ReportRegistryRead(read, registryPath) && (!read.Exists || AddRegistryFile(read.Contents, registryPath, 0, listing));
+	if (m_RegistryFileWritable && read.Exists)
+		m_RegistryFileState = { EntriesAsWritten(read.Contents), std::move(read.Version) };
 	VN_CORE_INFO_TAG("AssetManager", "Loaded {} asset entries", m_AssetRegistry.Count());
 	if (!m_RegistryFileWritable)
 		VN_CORE_ERROR_TAG("AssetManager", "The asset registry {} is left unchanged this session so that its handles can be recovered; repair or remove it and reopen the project", registryPath.string());
 }
 
 void EditorAssetManager::LoadExternalAssetRegistries()
+{
+	LoadExternalAssetRegistries(nullptr);
+}
+
+void EditorAssetManager::LoadExternalAssetRegistries(const AssetFolderListing* listing)
 {
 	const Ref<Project> project = Project::GetActive();
 	const ProjectConfig& config = project->GetConfig();
@@ -129,98 +170,118 @@ void EditorAssetManager::LoadExternalAssetRegistries()
 		return fs::equivalent(a, b, error) && !error;
 	};
 
-	std::error_code error;
-	for (fs::recursive_directory_iterator it(assetDirectory, fs::directory_options::skip_permission_denied, error), end; !error && it != end; it.increment(error))
+	// Registries are searched without following links to folders. The open's walk followed them;
+	// when it met none, it holds the same files in the same order.
+	std::vector<fs::path> candidates;
+	if (listing && !listing->FollowedLinks)
 	{
-		const fs::path& path = it->path();
+		for (const ListedFile& file : listing->Files)
+		{
+			if (file.Path.extension() == ".vnr")
+				candidates.push_back(file.Path);
+		}
+	}
+	else
+	{
+		std::error_code error;
+		for (fs::recursive_directory_iterator it(assetDirectory, fs::directory_options::skip_permission_denied, error), end; !error && it != end; it.increment(error))
+		{
+			if (it->path().extension() == ".vnr")
+				candidates.push_back(it->path());
+		}
+	}
+
+	for (const fs::path& path : candidates)
+	{
 		std::error_code typeError;
-		if (path.extension() != ".vnr" || !it->is_regular_file(typeError))
+		if (!fs::is_regular_file(path, typeError))
 			continue;
 		if (isSameFile(path, projectRegistry) || isSameFile(path, audioRegistry) || path.filename().string().starts_with("AudioCommandsRegistry"))
 			continue;
 
 		VN_CORE_INFO_TAG("AssetManager", "Loading external asset registry {}", path.string());
+		const RegistryFileRead read = ReadRegistryFile(path);
+		if (!read.Exists || !ReportRegistryRead(read, path))
+			continue;
 		UUID registryHandle = 0;
-		if (const std::optional<std::string> text = ReadText(path))
+		if (read.Contents.Handle)
 		{
-			try
-			{
-				const YAML::Node root = YAML::Load(*text);
-				if (root.IsMap() && HasScalar(root, "Handle"))
-					registryHandle = root["Handle"].as<uint64_t>();
-			}
-			catch (const YAML::Exception&)
-			{
-				// Reported by the read below.
-			}
+			if (const std::optional<uint64_t> handle = ParseHandle(read.Contents.Handle))
+				registryHandle = *handle;
+			else
+				VN_CORE_WARN_TAG("AssetManager", "Asset registry {}: its Handle '{}' is not an unsigned decimal number; reading it as a registry without a handle", path.string(), *read.Contents.Handle);
 		}
-		LoadAssetRegistryFromFile(path, registryHandle);
+		AddRegistryFile(read.Contents, path, registryHandle, listing);
 	}
 }
 
 bool EditorAssetManager::LoadAssetRegistryFromFile(const fs::path& path, UUID registryHandle)
 {
-	if (!FileSystem::Exists(path))
-		return true;
-	const std::optional<std::string> text = ReadText(path);
-	if (!text)
-	{
-		VN_CORE_ERROR_TAG("AssetManager", "Failed to open asset registry file {}", path.string());
+	const RegistryFileRead read = ReadRegistryFile(path);
+	if (!ReportRegistryRead(read, path))
 		return false;
-	}
+	return !read.Exists || AddRegistryFile(read.Contents, path, registryHandle, nullptr);
+}
 
-	YAML::Node root;
-	try
-	{
-		root = YAML::Load(*text);
-	}
-	catch (const YAML::Exception& exception)
-	{
-		VN_CORE_ERROR_TAG("AssetManager", "Asset Registry {} is corrupted! {}", path.string(), exception.what());
-		return false;
-	}
-
-	const YAML::Node assets = root.IsMap() ? root["Assets"] : YAML::Node();
-	if (!assets.IsDefined() || !(assets.IsSequence() || assets.IsNull()))
+bool EditorAssetManager::AddRegistryFile(const AssetRegistryFileContents& contents, const fs::path& path, UUID registryHandle, const AssetFolderListing* listing)
+{
+	if (!contents.HasAssetList)
 	{
 		if (registryHandle != 0)
 			return true;
 		VN_CORE_ERROR_TAG("AssetManager", "Asset Registry {} is corrupted!", path.string());
 		return false;
 	}
-	AddRegistryEntries(assets, path, registryHandle);
+	AddRegistryEntries(contents, path, registryHandle, listing);
 	return true;
 }
 
-void EditorAssetManager::AddRegistryEntries(const YAML::Node& assets, const fs::path& registryPath, UUID registryHandle)
+void EditorAssetManager::AddRegistryEntries(const AssetRegistryFileContents& contents, const fs::path& registryPath, UUID registryHandle, const AssetFolderListing* listing)
 {
 	const fs::path assetDirectory = Project::GetActiveAssetDirectory();
 	const fs::path registryFolder = registryPath.parent_path();
 	FileNameIndex files;
-
-	for (const YAML::Node& item : assets)
 	{
-		uint64_t handle = 0;
-		std::string storedPath;
-		std::string typeName;
-		if (!ReadEntry(item, handle, storedPath, typeName))
+		std::unique_lock lock(m_AssetRegistryMutex);
+		m_AssetRegistry.Reserve(m_AssetRegistry.Count() + contents.Items.size());
+	}
+	auto fileExists = [&](const fs::path& relativePath) {
+		return (listing && listing->RelativePaths.contains(relativePath.generic_string())) || FileSystem::Exists(assetDirectory / relativePath);
+	};
+
+	for (const AssetRegistryFileItem& item : contents.Items)
+	{
+		if (!item.IsMap || !item.Handle || !item.FilePath)
 		{
-			VN_CORE_WARN_TAG("AssetManager", "Skipping an entry of asset registry {} (line {}): it needs a numeric Handle and a FilePath", registryPath.string(), item.Mark().line + 1);
+			VN_CORE_WARN_TAG("AssetManager", "Skipping an entry of asset registry {} (line {}): it needs a numeric Handle and a FilePath", registryPath.string(), item.Line);
+			continue;
+		}
+		const std::optional<uint64_t> handle = ParseHandle(item.Handle);
+		if (!handle)
+		{
+			VN_CORE_WARN_TAG("AssetManager", "Skipping the entry '{}' of asset registry {} (line {}): its Handle '{}' is not an unsigned decimal number",
+				*item.FilePath, registryPath.string(), item.Line, *item.Handle);
 			continue;
 		}
 
+		const std::string& storedPath = *item.FilePath;
 		AssetMetadata metadata;
-		metadata.Handle = handle;
+		metadata.Handle = *handle;
 		metadata.RegistryHandle = registryHandle;
-		metadata.Type = Utils::AssetTypeFromString(typeName);
+		metadata.Type = Utils::AssetTypeFromString(item.Type.value_or(std::string()));
 		metadata.FilePath = storedPath;
-		// Registries exported together with their files name them relative to themselves.
-		if (!FileSystem::Exists(assetDirectory / metadata.FilePath))
+		bool found = fileExists(metadata.FilePath);
+		// Registries exported together with their files name them relative to themselves. Only a
+		// file found there changes the path: a missing file keeps the path it was stored with.
+		if (!found)
 		{
 			std::error_code error;
 			const fs::path besideRegistry = fs::relative((registryFolder / storedPath).lexically_normal(), assetDirectory, error);
-			if (!error && !besideRegistry.empty())
+			if (!error && !besideRegistry.empty() && fileExists(besideRegistry))
+			{
 				metadata.FilePath = besideRegistry;
+				found = true;
+			}
 		}
 
 		if (metadata.Handle == 0)
@@ -245,7 +306,7 @@ void EditorAssetManager::AddRegistryEntries(const YAML::Node& assets, const fs::
 
 		// An entry whose file cannot be found keeps its handle: the file may come back (a partial
 		// checkout, a drive not mounted) and everything that refers to the handle stays valid.
-		if (!FileSystem::Exists(assetDirectory / metadata.FilePath) && !RelocateMissingAsset(metadata, storedPath, registryPath, files))
+		if (!found && !RelocateMissingAsset(metadata, storedPath, registryPath, files))
 			VN_CORE_WARN_TAG("AssetManager", "Keeping asset {} registered as missing: '{}'", metadata.Handle, metadata.FilePath.generic_string());
 
 		SetMetadata(metadata.Handle, metadata);
@@ -308,36 +369,65 @@ bool EditorAssetManager::RelocateMissingAsset(AssetMetadata& metadata, const std
 	return true;
 }
 
+std::optional<std::vector<EditorAssetManager::RegistryFileEntry>> EditorAssetManager::EntriesAsWritten(const AssetRegistryFileContents& contents)
+{
+	std::vector<RegistryFileEntry> entries;
+	entries.reserve(contents.Items.size());
+	for (const AssetRegistryFileItem& item : contents.Items)
+	{
+		const std::optional<uint64_t> handle = ParseHandle(item.Handle);
+		if (!item.IsMap || !handle || !item.FilePath || !item.Type)
+			return std::nullopt;
+		const AssetType type = Utils::AssetTypeFromString(*item.Type);
+		if (*item.Type != Utils::AssetTypeToString(type))
+			return std::nullopt;
+		entries.push_back({ *handle, fs::path(*item.FilePath).generic_string(), type });
+	}
+	std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.Handle < b.Handle; });
+	return entries;
+}
+
+std::vector<EditorAssetManager::RegistryFileEntry> EditorAssetManager::CollectRegistryFileEntries()
+{
+	std::vector<RegistryFileEntry> entries;
+	{
+		std::shared_lock lock(m_AssetRegistryMutex);
+		entries.reserve(m_AssetRegistry.Count());
+		for (const auto& [handle, metadata] : m_AssetRegistry)
+		{
+			// External entries are not ours; entries whose file is missing are kept.
+			if (metadata.RegistryHandle == 0)
+				entries.push_back({ uint64_t(handle), metadata.FilePath.generic_string(), metadata.Type });
+		}
+	}
+	// Handles in unsigned order.
+	std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.Handle < b.Handle; });
+	return entries;
+}
+
 void EditorAssetManager::WriteRegistryToFile()
 {
-	const Ref<Project> project = Project::GetActive();
-	const fs::path registryPath = project->GetConfig().ProjectDirectory / project->GetConfig().AssetRegistryPath;
+	const fs::path registryPath = GetRegistryPath();
 	if (!m_RegistryFileWritable)
 	{
 		VN_CORE_WARN_TAG("AssetManager", "Not writing asset registry {}: it could not be read when the project was opened", registryPath.string());
 		return;
 	}
 
-	// Handles in unsigned order; entries whose file is missing are kept, external ones are not ours.
-	std::map<uint64_t, std::pair<std::string, AssetType>> sortedEntries;
-	{
-		std::shared_lock lock(m_AssetRegistryMutex);
-		for (const auto& [handle, metadata] : m_AssetRegistry)
-		{
-			if (metadata.RegistryHandle == 0)
-				sortedEntries.emplace(uint64_t(handle), std::pair(metadata.FilePath.generic_string(), metadata.Type));
-		}
-	}
-	VN_CORE_INFO_TAG("AssetManager", "Serializing asset registry with {} entries", sortedEntries.size());
+	std::vector<RegistryFileEntry> entries = CollectRegistryFileEntries();
+	if (m_RegistryFileState.Entries == entries && m_RegistryFileState.Version && m_RegistryFileState.Version == FileVersion(registryPath))
+		return;
+	VN_CORE_INFO_TAG("AssetManager", "Serializing asset registry with {} entries", entries.size());
 
 	YAML::Emitter out;
 	out << YAML::BeginMap << YAML::Key << "Assets" << YAML::Value << YAML::BeginSeq;
-	for (const auto& [handle, entry] : sortedEntries)
+	for (const RegistryFileEntry& entry : entries)
 	{
 		out << YAML::BeginMap;
-		out << YAML::Key << "Handle" << YAML::Value << handle;
-		out << YAML::Key << "FilePath" << YAML::Value << entry.first;
-		out << YAML::Key << "Type" << YAML::Value << Utils::AssetTypeToString(entry.second);
+		// As text: the emitter's own number output follows the process locale, which may group digits.
+		out << YAML::Key << "Handle" << YAML::Value << NumberText::FormatInteger(entry.Handle);
+		out << YAML::Key << "FilePath" << YAML::Value << entry.FilePath;
+		out << YAML::Key << "Type" << YAML::Value << Utils::AssetTypeToString(entry.Type);
 		out << YAML::EndMap;
 	}
 	out << YAML::EndSeq << YAML::EndMap;
@@ -348,7 +438,12 @@ void EditorAssetManager::WriteRegistryToFile()
 	}
 
 	if (const std::error_code error = WriteFileAtomically(registryPath, std::string_view(out.c_str(), out.size())))
+	{
 		VN_CORE_ERROR_TAG("AssetManager", "Could not write asset registry {}: {}", registryPath.string(), error.message());
+		m_RegistryFileState = {};
+		return;
+	}
+	m_RegistryFileState = { std::move(entries), FileVersion(registryPath) };
 }
 
 } // namespace Vorna

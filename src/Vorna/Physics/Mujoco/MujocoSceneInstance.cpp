@@ -6,6 +6,9 @@
 #include "Vorna/Math/Math.h"
 #include "Vorna/Physics/Mujoco/MujocoCompileProgress.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
+#include "Vorna/Physics/Mujoco/MujocoVFS.h"
+#include "Vorna/Policy/PolicyApplier.h"
+#include "Vorna/Renderer/MeshSource.h"
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/Scene.h"
 
@@ -50,10 +53,10 @@ void ReportStage(MujocoCompileProgress* progress, const Entity& root, const char
 		progress->SetCompileStage(root.Name(), stage);
 }
 
-SpecPtr ParseSpec(const MujocoSceneAsset& asset)
+SpecPtr ParseSpec(const MujocoSceneAsset& asset, const mjVFS* vfs)
 {
 	std::array<char, 1024> error{};
-	SpecPtr spec(mj_parseXML(asset.GetFilePath().string().c_str(), nullptr, error.data(), static_cast<int>(error.size())));
+	SpecPtr spec(mj_parseXML(asset.GetFilePath().string().c_str(), vfs, error.data(), static_cast<int>(error.size())));
 	if (!spec)
 	{
 		EditorAppLog::Error("Failed to parse XML into mjSpec while rebuilding: {0}", asset.GetName());
@@ -82,20 +85,74 @@ void CopyJointCoordinates(const mjModel* model, const int* addresses, int modelC
 
 } // namespace
 
+std::vector<MujocoSceneInstance*> MujocoSceneInstance::s_LiveInstances;
+std::mutex MujocoSceneInstance::s_LiveInstancesMutex;
+
 MujocoSceneInstance::MujocoSceneInstance(UUID assetHandle, Entity root, MujocoCompileProgress* progress) : m_AssetHandle(assetHandle)
 {
+	m_Welds.max_load_factor(1.0f);
+	{
+		std::scoped_lock lock(s_LiveInstancesMutex);
+		s_LiveInstances.push_back(this);
+	}
+	m_PolicyApplier = std::make_unique<Policy::PolicyApplier>();
 	Rebuild(root, progress);
 }
 
 MujocoSceneInstance::~MujocoSceneInstance()
 {
-	ReleaseModel();
-}
-
-void MujocoSceneInstance::ReleaseModel()
-{
+	{
+		std::scoped_lock lock(s_LiveInstancesMutex);
+		std::erase(s_LiveInstances, this);
+	}
+	if (m_PolicyApplier)
+	{
+		m_PolicyApplier->Clear();
+		m_PolicyApplier.reset();
+	}
+	// No longer listed: nobody else reads the model and data now.
 	mj_deleteData(std::exchange(m_Data, nullptr));
 	mj_deleteModel(std::exchange(m_Model, nullptr));
+}
+
+void MujocoSceneInstance::ReplaceModel(mjModel* model, mjData* data)
+{
+	mjModel* oldModel = nullptr;
+	mjData* oldData = nullptr;
+	{
+		std::scoped_lock lock(s_LiveInstancesMutex);
+		oldModel = std::exchange(m_Model, model);
+		oldData = std::exchange(m_Data, data);
+	}
+	mj_deleteData(oldData);
+	mj_deleteModel(oldModel);
+}
+
+MujocoSceneInstance::MemoryStats MujocoSceneInstance::GetTotalMemoryStats()
+{
+	MemoryStats stats;
+	std::scoped_lock lock(s_LiveInstancesMutex);
+	stats.InstanceCount = static_cast<uint32_t>(s_LiveInstances.size());
+	for (const MujocoSceneInstance* instance : s_LiveInstances)
+	{
+		const mjData* data = instance ? instance->m_Data : nullptr;
+		if (!data)
+			continue;
+		stats.ArenaBytes += data->narena;
+		stats.PeakArenaBytes += data->maxuse_arena;
+		stats.BufferBytes += data->nbuffer;
+	}
+	return stats;
+}
+
+bool MujocoSceneInstance::HasActivePolicySlot() const
+{
+	return m_PolicyApplier && m_PolicyApplier->HasReadySlot();
+}
+
+bool MujocoSceneInstance::AnyActivePolicyControlsJointId(int jointId) const
+{
+	return m_PolicyApplier && m_PolicyApplier->ControlsJointId(jointId);
 }
 
 void MujocoSceneInstance::Rebuild(Entity root, MujocoCompileProgress* progress)
@@ -113,14 +170,17 @@ void MujocoSceneInstance::Rebuild(Entity root, MujocoCompileProgress* progress)
 	m_MujocoToEngineRotation = asset->GetMujocoToEngineRotation();
 	m_EngineToMujocoRotation = asset->GetEngineToMujocoRotation();
 
+	// Null for loose files: MuJoCo then reads from disk.
+	MujocoVFS vfs(asset->GetPackedFiles(), asset->GetPackedBuffer());
+
 	ReportStage(progress, root, "Parsing model");
-	SpecPtr spec = ParseSpec(*asset);
+	SpecPtr spec = ParseSpec(*asset, vfs.GetPtr());
 	if (!spec)
 		return;
 
 	ReportStage(progress, root, "Building physics model");
 	ReportStage(progress, root, "Compiling");
-	mjModel* model = mj_compile(spec.get(), nullptr);
+	mjModel* model = mj_compile(spec.get(), vfs.GetPtr());
 	if (!model)
 	{
 		const char* error = mjs_getError(spec.get());
@@ -136,9 +196,7 @@ void MujocoSceneInstance::Rebuild(Entity root, MujocoCompileProgress* progress)
 		return;
 	}
 
-	ReleaseModel();
-	m_Model = model;
-	m_Data = data;
+	ReplaceModel(model, data);
 	m_PendingJointStates.reset();
 
 	ReportStage(progress, root, "Instantiating visuals");

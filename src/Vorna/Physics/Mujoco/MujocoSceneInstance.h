@@ -9,14 +9,24 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace Vorna {
 
 class Entity;
+class MeshSource;
 class Scene;
 struct MujocoCompileProgress;
 struct StepContext;
+
+namespace Policy {
+class PolicyApplier;
+}
 
 // The live simulation of one MuJoCo scene in one scene: the compiled model and its data, owned by
 // the instance and freed together, built from the MuJoCo scene asset of the root entity that
@@ -24,15 +34,44 @@ struct StepContext;
 // on which every MuJoCo operation does nothing.
 //
 // This is the MuJoCo bridge's instance type as far as the scene needs it so far: it compiles the
-// asset's MJCF as it stands and drives joints kinematically. The compiled-model cache, collider
+// asset's MJCF as it stands (from disk, or from the asset's packed files) and drives joints
+// kinematically. The compiled-model cache, collider
 // proxies, model overrides, instantiation of bodies as entities and the stepping phases come with
 // the bridge.
 //
-// Built on the main thread or on the compile job that prepares a play copy; everything else on
-// the main thread.
+// Every instance that exists is listed process-wide, for the memory totals of the statistics
+// panel.
+//
+// Built and destroyed on the main thread or on the compile job that prepares a play copy;
+// GetTotalMemoryStats from any thread; everything else on the main thread.
 class MujocoSceneInstance : public RefCounted
 {
 public:
+	// Memory totals over every live instance, in bytes.
+	struct MemoryStats
+	{
+		uint64_t ArenaBytes = 0;     // sum of the data's arena sizes (narena)
+		uint64_t PeakArenaBytes = 0; // sum of the data's peak arena use (maxuse_arena)
+		uint64_t BufferBytes = 0;    // sum of the data's buffer sizes (nbuffer)
+		uint32_t InstanceCount = 0;  // live instances, those without data included
+	};
+
+	// One actuator's gain and bias terms, kept while a policy takes the actuator over.
+	struct SavedActuatorParams
+	{
+		double Gain0 = 0.0; // actuator_gainprm[10 i]
+		double Bias0 = 0.0; // actuator_biasprm[10 i]
+		double Bias1 = 0.0; // actuator_biasprm[10 i + 1]
+		double Bias2 = 0.0; // actuator_biasprm[10 i + 2]
+	};
+
+	// A body held at a pose by a weld, in the MuJoCo frame.
+	struct WeldPose
+	{
+		glm::vec3 Position = { 0.0f, 0.0f, 0.0f };          // metres, world frame
+		glm::quat Rotation = { 1.0f, 0.0f, 0.0f, 0.0f };    // world frame
+	};
+
 	// Builds the instance for the MuJoCo scene asset `assetHandle` at `root` (Rebuild). `progress`
 	// may be null.
 	MujocoSceneInstance(UUID assetHandle, Entity root, MujocoCompileProgress* progress);
@@ -40,6 +79,9 @@ public:
 
 	MujocoSceneInstance(const MujocoSceneInstance&) = delete;
 	MujocoSceneInstance& operator=(const MujocoSceneInstance&) = delete;
+
+	// Totals over every instance that exists now; all zero when none does. Any thread.
+	static MemoryStats GetTotalMemoryStats();
 
 	// Compiles the asset's MJCF for `root`. On success the new model and data replace the old
 	// ones; on failure (unknown asset, parse or compile error, all logged) the instance keeps what
@@ -79,6 +121,17 @@ public:
 	// drives none and there is nothing to write.
 	void SyncTransforms(const Ref<Scene>& scene);
 
+	// True when a loaded policy of this instance is ready to drive it.
+	bool HasActivePolicySlot() const;
+	// True when a loaded policy drives the MuJoCo joint `jointId`.
+	bool AnyActivePolicyControlsJointId(int jointId) const;
+	Policy::PolicyApplier* GetPolicyApplier() const { return m_PolicyApplier.get(); }
+
+	// One byte per actuator: 1 when its inverse-kinematics drive is switched off and its control
+	// is set by hand. Empty until the model's actuated joints are worked out.
+	std::vector<uint8_t>& GetManualActuatorFlags() { return m_ManualActuators; }
+	const std::vector<uint8_t>& GetManualActuatorFlags() const { return m_ManualActuators; }
+
 	mjModel* GetModel() const { return m_Model; }
 	mjData* GetData() const { return m_Data; }
 	bool IsCompiled() const { return m_Model && m_Data; }
@@ -95,17 +148,45 @@ public:
 	const glm::quat& GetAxisVnToMj() const { return m_EngineToMujocoRotation; }
 
 private:
-	// Frees the data, then the model.
-	void ReleaseModel();
+	// Replaces the model and data (either pair may be null), freeing the old data, then the old
+	// model. Under the live-list lock, so the memory totals never read a freed data.
+	void ReplaceModel(mjModel* model, mjData* data);
 
+private:
+	std::vector<UUID> m_GeomEntities; // per MuJoCo geom id; 0: no entity
+	std::vector<UUID> m_BodyEntities; // per MuJoCo body id; 0: no entity (always so for the world)
+	std::vector<UUID> m_SiteEntities; // per MuJoCo site id
+	std::vector<uint64_t> m_FlexMeshHandles; // per flex; 0: the flex has no mesh
+	std::vector<Ref<MeshSource>> m_FlexMeshSources; // per flex
+	std::vector<float> m_WrenchBuffer; // nbody x (force xyz, torque xyz), MuJoCo frame; queued until the next step
+	std::vector<uint8_t> m_ActuatedDofs; // nv bytes: 1 for a dof moved by a joint-transmission actuator
+	std::vector<uint8_t> m_ManualActuators; // nu bytes: 1 for an actuator whose control is set by hand
+	std::vector<uint8_t> m_GravityCompensationMask; // nv bytes
+	std::unordered_map<uint32_t, WeldPose> m_Welds; // MuJoCo body id -> held pose
+	std::vector<double> m_BiasForces; // nv generalised forces
 	std::optional<JointStates> m_PendingJointStates;
-	glm::vec3 m_SimulationOffset = { 0.0f, 0.0f, 0.0f };
+	glm::vec3 m_SimulationOffset = { 0.0f, 0.0f, 0.0f }; // root translation, engine frame, metres
 	glm::quat m_MujocoToEngineRotation = { 0.70710677f, -0.70710677f, 0.0f, 0.0f }; // -90 degrees about X
 	glm::quat m_EngineToMujocoRotation = { 0.70710677f, 0.70710677f, 0.0f, 0.0f };  // +90 degrees about X
+	bool m_JointStateBypass = false; // controlled manually: the control law writes no control
 	UUID m_AssetHandle;
 	mjModel* m_Model = nullptr; // owned
 	mjData* m_Data = nullptr;   // owned; always made for m_Model
 	Scene* m_Scene = nullptr;
+	bool m_InstabilityLogged = false;
+	std::vector<SavedActuatorParams> m_SavedActuatorParams;
+	bool m_HasSavedActuatorParams = false;
+	bool m_ActuatorsNeutralizedForPolicy = false;
+	std::unique_ptr<Policy::PolicyApplier> m_PolicyApplier;
+	bool m_ResetDone = false; // set by a reset to the initial state; the MuJoCo recorder clears it
+	std::vector<double> m_AuthoredGainParams;  // nu x 10, actuator_gainprm after the last build
+	std::vector<double> m_AuthoredBiasParams;  // nu x 10, actuator_biasprm
+	std::vector<double> m_AuthoredForceRanges; // nu x 2, actuator_forcerange
+
+	// Every instance that exists, in construction order; no references held.
+	static std::vector<MujocoSceneInstance*> s_LiveInstances;
+	// Guards s_LiveInstances and, for listed instances, the swap of model and data.
+	static std::mutex s_LiveInstancesMutex;
 };
 
 } // namespace Vorna

@@ -3,6 +3,7 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Platform/Platform.h"
 #include "Vorna/Platform/ProcessHelper.h"
+#include "Vorna/Utilities/AtomicFileWrite.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,59 +20,6 @@ namespace Vorna {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The process's file-creation mask, read without changing it (umask() would, racing other threads).
-mode_t ReadUmask()
-{
-	std::ifstream status("/proc/self/status");
-	for (std::string line; std::getline(status, line);)
-	{
-		if (line.starts_with("Umask:"))
-			return mode_t(std::stoul(line.substr(6), nullptr, 8));
-	}
-	return 022;
-}
-
-mode_t NewFileMode()
-{
-	static const mode_t s_Mode = 0666 & ~ReadUmask();
-	return s_Mode;
-}
-
-// A replacement goes where a link points, so replacing a linked file keeps the link.
-fs::path ResolveReplacementTarget(const fs::path& target)
-{
-	std::error_code error;
-	if (!fs::is_symlink(target, error))
-		return target;
-	const fs::path resolved = fs::weakly_canonical(target, error);
-	return error ? target : resolved;
-}
-
-bool SyncPath(const fs::path& path, int flags)
-{
-	const int descriptor = open(path.c_str(), flags | O_CLOEXEC);
-	if (descriptor < 0)
-		return false;
-	const bool synced = fsync(descriptor) == 0;
-	close(descriptor);
-	return synced;
-}
-
-bool WriteAll(int descriptor, const byte* data, uint64_t size)
-{
-	while (size > 0)
-	{
-		const ssize_t written = write(descriptor, data, size);
-		if (written < 0 && errno == EINTR)
-			continue;
-		if (written <= 0)
-			return false;
-		data += written;
-		size -= uint64_t(written);
-	}
-	return true;
-}
 
 bool ReadAll(int descriptor, byte* data, uint64_t size)
 {
@@ -156,56 +104,26 @@ FileSystem::FileAccessStatus FileSystem::TryOpenFile(const fs::path& path)
 
 fs::path FileSystem::CreateTemporarySibling(const fs::path& target)
 {
-	// Hidden, and ending in the target's extension, for programs that go by it (zip adds ".zip"
-	// to a name without one).
-	const fs::path resolved = ResolveReplacementTarget(target);
-	const std::string extension = resolved.extension().string();
-	std::string pattern = (resolved.parent_path() / ("." + resolved.stem().string() + ".tmp-XXXXXX" + extension)).string();
-	const int descriptor = mkostemps(pattern.data(), int(extension.size()), O_CLOEXEC);
-	if (descriptor < 0)
-		return {};
-
-	struct stat existing{};
-	const mode_t mode = stat(resolved.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
-	fchmod(descriptor, mode);
-	close(descriptor);
-	return pattern;
+	const ReplacementFile file = CreateReplacementFile(target);
+	if (file.Error)
+		VN_CORE_WARN_TAG("FileSystem", "Could not create a file beside {}: {}", target.string(), file.Error.message());
+	return file.Path;
 }
 
 bool FileSystem::ReplaceWithTemporary(const fs::path& temporary, const fs::path& target)
 {
-	const fs::path resolved = ResolveReplacementTarget(target);
-	const bool replaced = SyncPath(temporary, O_RDONLY) && rename(temporary.c_str(), resolved.c_str()) == 0;
-	if (!replaced)
-	{
-		VN_CORE_WARN_TAG("FileSystem", "Could not replace {}: {}", resolved.string(), std::strerror(errno));
-		unlink(temporary.c_str());
-		return false;
-	}
-	// The rename itself reaches the disk only with its folder.
-	SyncPath(resolved.parent_path().empty() ? fs::path(".") : resolved.parent_path(), O_RDONLY | O_DIRECTORY);
-	return true;
+	const std::error_code error = CommitReplacementFile(temporary, target);
+	if (error)
+		VN_CORE_WARN_TAG("FileSystem", "Could not replace {}: {}", target.string(), error.message());
+	return !error;
 }
 
 bool FileSystem::WriteBytes(const fs::path& path, const void* data, uint64_t size)
 {
-	const fs::path temporary = CreateTemporarySibling(path);
-	if (temporary.empty())
-	{
-		VN_CORE_WARN_TAG("FileSystem", "Could not create a file beside {}: {}", path.string(), std::strerror(errno));
-		return false;
-	}
-
-	const int descriptor = open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-	const bool written = descriptor >= 0 && WriteAll(descriptor, static_cast<const byte*>(data), size);
-	const bool closed = descriptor >= 0 && close(descriptor) == 0;
-	if (!written || !closed)
-	{
-		VN_CORE_WARN_TAG("FileSystem", "Failed to write {}: {}", path.string(), std::strerror(errno));
-		unlink(temporary.c_str());
-		return false;
-	}
-	return ReplaceWithTemporary(temporary, path);
+	const std::error_code error = WriteFileAtomically(path, std::string_view(static_cast<const char*>(data), size), MissingFolders::Fail);
+	if (error)
+		VN_CORE_WARN_TAG("FileSystem", "Failed to write {}: {}", path.string(), error.message());
+	return !error;
 }
 
 bool FileSystem::WriteBytes(const fs::path& path, Buffer buffer)

@@ -88,15 +88,10 @@ PolicySlot ReadPolicySlot(const YAML::Node& node, Entity entity)
 
 } // namespace
 
-void SceneEntityReader::ReadRobotControllers(const YAML::Node& entities)
+void SceneEntityReader::ReadRobotControllers()
 {
-	size_t index = 0;
-	for (const YAML::Node& record : entities)
-	{
-		const Entity entity = m_Entities[index++];
-		if (const YAML::Node node = record["RobotControllerComponent"])
-			ReadRobotController(node, entity);
-	}
+	for (const auto& [entity, node] : m_RobotControllers)
+		ReadRobotController(node, entity);
 }
 
 void SceneEntityReader::ReadRobotController(const YAML::Node& node, Entity entity)

@@ -8,8 +8,6 @@
 #include "Vorna/Scene/Serialization/EntityHierarchyCheck.h"
 #include "Vorna/Scene/Serialization/SceneLoadProgress.h"
 
-#include <unordered_set>
-
 namespace Vorna {
 
 namespace {
@@ -54,8 +52,7 @@ void SceneEntityReader::Read(const YAML::Node& entities)
 	EntityHierarchyCheck::Repair(*m_Scene, m_Entities);
 
 	BuildMujocoSceneInstances();
-	if (hasRecords)
-		ReadRobotControllers(entities);
+	ReadRobotControllers();
 	m_Scene->SortEntities();
 }
 
@@ -64,11 +61,11 @@ void SceneEntityReader::ReadRecord(const YAML::Node& record)
 	const UUID id = ReadEntityID(record);
 
 	std::string name;
-	if (const YAML::Node tag = record["TagComponent"])
+	if (const YAML::Node tag = m_RecordKeys.Find("TagComponent"))
 		name = SceneYaml::As<std::string>(tag["Tag"]);
 
 	EntityDomain domain = EntityDomain::Client;
-	if (const YAML::Node domainNode = record["Domain"])
+	if (const YAML::Node domainNode = m_RecordKeys.Find("Domain"))
 	{
 		const std::string text = SceneYaml::As<std::string>(domainNode);
 		if (std::optional<EntityDomain> known = EntityDomainFromString(text))
@@ -80,14 +77,14 @@ void SceneEntityReader::ReadRecord(const YAML::Node& record)
 	// Listed before its links are read, so that a record failing half-way is still checked.
 	Entity entity = m_Scene->CreateEntityWithID(id, domain, name, false);
 	m_Entities.push_back(entity);
-	ReadHierarchyLinks(record, entity);
+	ReadHierarchyLinks(entity);
 	ReadComponents(record, entity);
 }
 
 UUID SceneEntityReader::ReadEntityID(const YAML::Node& record)
 {
 	const UUID stored = SceneYaml::As<uint64_t>(record["Entity"]);
-	ReportRepeatedKeys(record, stored);
+	m_RecordKeys.Collect(record, stored);
 
 	// A second entity under a UUID would leave the first unreachable and make every link to the
 	// UUID ambiguous; UUID 0 means "no entity" wherever it is stored. Either gets a fresh identity.
@@ -106,13 +103,13 @@ UUID SceneEntityReader::ReadEntityID(const YAML::Node& record)
 	return stored;
 }
 
-void SceneEntityReader::ReadHierarchyLinks(const YAML::Node& record, Entity entity)
+void SceneEntityReader::ReadHierarchyLinks(Entity entity)
 {
 	RelationshipComponent& relationship = entity.GetComponent<RelationshipComponent>();
-	if (const YAML::Node parent = record["Parent"])
+	if (const YAML::Node parent = m_RecordKeys.Find("Parent"))
 		relationship.ParentHandle = SceneYaml::As<uint64_t>(parent);
 
-	if (const YAML::Node children = record["Children"])
+	if (const YAML::Node children = m_RecordKeys.Find("Children"))
 	{
 		for (const YAML::Node& child : children)
 			relationship.Children.emplace_back(SceneYaml::As<uint64_t>(child["Handle"]));
@@ -125,105 +122,94 @@ void SceneEntityReader::ReadComponents(const YAML::Node& record, Entity entity)
 	// trigger flag goes to the rigid body, a rebuilt mesh collider takes the entity's mesh, the
 	// older MuJoCo colliders look at the joint key, and the decomposition key yields to settings an
 	// older mesh collider map carried).
-	if (const YAML::Node node = record["MetadataComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MetadataComponent"))
 		ReadMetadataComponent(node, entity);
-	if (const YAML::Node node = record["TaskComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("TaskComponent"))
 		ReadTaskComponent(node, entity);
-	if (const YAML::Node node = record["PrefabComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("PrefabComponent"))
 		ReadPrefabComponent(node, entity);
-	if (const YAML::Node node = record["TransformComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("TransformComponent"))
 		ReadTransformComponent(node, entity);
-	if (const YAML::Node node = record["ScriptComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("ScriptComponent"))
 		ReadScriptComponent(node, entity);
-	if (const YAML::Node node = record["MeshComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MeshComponent"))
 		ReadMeshComponent(node, entity);
-	if (const YAML::Node node = record["MeshTagComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MeshTagComponent"))
 		ReadMeshTagComponent(node, entity);
-	if (const YAML::Node node = record["SubmeshComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("SubmeshComponent"))
 		ReadSubmeshComponent(node, entity);
-	if (const YAML::Node node = record["StaticMeshComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("StaticMeshComponent"))
 		ReadStaticMeshComponent(node, entity);
-	if (const YAML::Node node = record["AnimationComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("AnimationComponent"))
 		ReadAnimationComponent(node, entity);
-	if (const YAML::Node node = record["CameraComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("CameraComponent"))
 		ReadCameraComponent(node, entity);
-	if (const YAML::Node node = record["DirectionalLightComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("DirectionalLightComponent"))
 		ReadDirectionalLightComponent(node, entity);
-	if (const YAML::Node node = record["PointLightComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("PointLightComponent"))
 		ReadPointLightComponent(node, entity);
-	if (const YAML::Node node = record["SpotLightComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("SpotLightComponent"))
 		ReadSpotLightComponent(node, entity);
-	if (const YAML::Node node = record["AreaLightComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("AreaLightComponent"))
 		ReadAreaLightComponent(node, entity);
-	if (const YAML::Node node = record["SkyLightComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("SkyLightComponent"))
 		ReadSkyLightComponent(node, entity);
-	if (const YAML::Node node = record["SpriteRendererComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("SpriteRendererComponent"))
 		ReadSpriteRendererComponent(node, entity);
-	if (const YAML::Node node = record["TileRendererComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("TileRendererComponent"))
 		ReadTileRendererComponent(node, entity);
-	if (const YAML::Node node = record["TextComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("TextComponent"))
 		ReadTextComponent(node, entity);
-	if (const YAML::Node node = record["RigidBody2DComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("RigidBody2DComponent"))
 		ReadRigidBody2DComponent(node, entity);
-	if (const YAML::Node node = record["BoxCollider2DComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("BoxCollider2DComponent"))
 		ReadBoxCollider2DComponent(node, entity);
-	if (const YAML::Node node = record["CircleCollider2DComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("CircleCollider2DComponent"))
 		ReadCircleCollider2DComponent(node, entity);
-	if (const YAML::Node node = record["RigidBodyComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("RigidBodyComponent"))
 		ReadRigidBodyComponent(node, entity);
-	if (const YAML::Node node = record["CharacterControllerComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("CharacterControllerComponent"))
 		ReadCharacterControllerComponent(node, entity);
-	if (const YAML::Node node = record["CompoundColliderComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("CompoundColliderComponent"))
 		ReadCompoundColliderComponent(node, entity);
-	if (const YAML::Node node = record["BoxColliderComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("BoxColliderComponent"))
 		ReadBoxColliderComponent(node, entity);
-	if (const YAML::Node node = record["SphereColliderComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("SphereColliderComponent"))
 		ReadSphereColliderComponent(node, entity);
-	if (const YAML::Node node = record["CapsuleColliderComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("CapsuleColliderComponent"))
 		ReadCapsuleColliderComponent(node, entity);
-	if (const YAML::Node node = record["MeshColliderComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MeshColliderComponent"))
 		ReadMeshColliderComponent(node, entity);
-	if (const YAML::Node node = record["MujocoSceneComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MujocoSceneComponent"))
 		ReadMujocoSceneComponent(node, entity);
-	if (const YAML::Node node = record["MujocoGeomComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MujocoGeomComponent"))
 		ReadMujocoGeomComponent(node, entity);
-	if (const YAML::Node node = record["MujocoBodyComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MujocoBodyComponent"))
 		ReadMujocoBodyComponent(node, entity);
-	if (const YAML::Node node = record["MujocoBoxColliderComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MujocoBoxColliderComponent"))
 		ReadMujocoPrimitiveCollider<MujocoBoxColliderComponent>(record, node, entity, "MujocoBoxColliderComponent");
-	if (const YAML::Node node = record["MujocoSphereColliderComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MujocoSphereColliderComponent"))
 		ReadMujocoPrimitiveCollider<MujocoSphereColliderComponent>(record, node, entity, "MujocoSphereColliderComponent");
-	if (const YAML::Node node = record["MujocoCapsuleColliderComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MujocoCapsuleColliderComponent"))
 		ReadMujocoPrimitiveCollider<MujocoCapsuleColliderComponent>(record, node, entity, "MujocoCapsuleColliderComponent");
-	if (const YAML::Node node = record["MujocoCylinderColliderComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MujocoCylinderColliderComponent"))
 		ReadMujocoPrimitiveCollider<MujocoCylinderColliderComponent>(record, node, entity, "MujocoCylinderColliderComponent");
-	if (const YAML::Node node = record["MujocoMeshColliderComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MujocoMeshColliderComponent"))
 		ReadMujocoMeshCollider(record, node, entity);
-	if (const YAML::Node node = record["PhysicsDecompositionComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("PhysicsDecompositionComponent"))
 		ReadPhysicsDecomposition(node, entity);
-	if (const YAML::Node node = record["MujocoJointComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MujocoJointComponent"))
 		ReadMujocoJoint(node, entity);
-	if (const YAML::Node node = record["MujocoEqualityComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MujocoEqualityComponent"))
 		ReadMujocoEquality(node, entity);
-	if (const YAML::Node node = record["MujocoProxyComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("MujocoProxyComponent"))
 		ReadMujocoProxy(record, node, entity);
-	if (const YAML::Node node = record["AudioComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("AudioComponent"))
 		ReadAudioComponent(node, entity);
-	if (const YAML::Node node = record["AudioListenerComponent"])
+	if (const YAML::Node node = m_RecordKeys.Find("AudioListenerComponent"))
 		ReadAudioListenerComponent(node, entity);
-}
-
-void SceneEntityReader::ReportRepeatedKeys(const YAML::Node& record, UUID entityID)
-{
-	if (!record.IsDefined() || !record.IsMap())
-		return;
-	std::unordered_set<std::string> keys;
-	for (const auto& entry : record)
-	{
-		const std::string key = entry.first.IsScalar() ? entry.first.Scalar() : std::string();
-		if (!keys.insert(key).second)
-			VN_CORE_ERROR_TAG(LogTag, "Entity {} holds the key '{}' more than once; only the first is read", entityID, key);
-	}
+	if (const YAML::Node node = m_RecordKeys.Find("RobotControllerComponent"))
+		m_RobotControllers.emplace_back(entity, node);
 }
 
 void SceneEntityReader::ReportDuplicateComponent(Entity entity, std::string_view key)

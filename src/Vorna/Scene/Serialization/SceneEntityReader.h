@@ -8,10 +8,12 @@
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/Serialization/EntityRecordKeys.h"
 #include "Vorna/Scene/Serialization/SceneYaml.h"
 
 #include <source_location>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Vorna {
@@ -73,9 +75,8 @@ private:
 	// First pass: one record, whose entity is appended to m_Entities as soon as it exists.
 	void ReadRecord(const YAML::Node& record);
 	UUID ReadEntityID(const YAML::Node& record);
-	void ReadHierarchyLinks(const YAML::Node& record, Entity entity);
+	void ReadHierarchyLinks(Entity entity);
 	void ReadComponents(const YAML::Node& record, Entity entity);
-	static void ReportRepeatedKeys(const YAML::Node& record, UUID entityID);
 	static void ReportDuplicateComponent(Entity entity, std::string_view key);
 
 	// Identity, metadata, tasks, prefab links and transforms.
@@ -137,12 +138,14 @@ private:
 	static void ReadAudioListenerComponent(const YAML::Node& node, Entity entity);
 
 	// Second pass (RobotControllerReader.cpp).
-	void ReadRobotControllers(const YAML::Node& entities);
+	void ReadRobotControllers();
 	void ReadRobotController(const YAML::Node& node, Entity entity);
 
 	Ref<Scene> m_Scene;
 	SceneLoadProgress* m_Progress = nullptr;
 	std::vector<Entity> m_Entities; // one per record read (or begun), in list order
+	EntityRecordKeys m_RecordKeys; // of the record being read
+	std::vector<std::pair<Entity, YAML::Node>> m_RobotControllers; // the records' controllers, for the second pass
 };
 
 } // namespace Vorna

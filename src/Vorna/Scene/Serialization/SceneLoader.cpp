@@ -11,6 +11,7 @@
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/Serialization/SceneEntityReader.h"
 #include "Vorna/Scene/Serialization/SceneLoadProgress.h"
+#include "Vorna/Scene/Serialization/SceneTextHash.h"
 #include "Vorna/Serialization/FileStreamReader.h"
 #include "Vorna/Serialization/FileStreamWriter.h"
 
@@ -77,7 +78,11 @@ bool SceneSerializer::Deserialize(const std::filesystem::path& path, SceneLoadPr
 			ReportFailedLoad(path, "the file holds no scene (no \"Scene\" key)", progress);
 			return false;
 		}
-		m_Scene->SetLastSerializedHash(m_Scene->ComputeSerializedHash());
+		// The scene as it was read, at the rest pose every save shows. Its saved state is the text just
+		// read: a file the writer wrote emits that same text again, and hashing it spares emitting the
+		// whole scene once more.
+		ApplyRestPose();
+		m_Scene->SetLastSerializedHash(HashSceneText(*text));
 	}
 	catch (const std::exception& exception)
 	{

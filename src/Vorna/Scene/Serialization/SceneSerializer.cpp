@@ -12,11 +12,11 @@
 #include "Vorna/Scene/PrefabManager.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/Serialization/SceneSettingsWriter.h"
+#include "Vorna/Scene/Serialization/SceneTextHash.h"
 #include "Vorna/Scene/Serialization/SceneYaml.h"
 #include "Vorna/Utilities/AtomicFileWrite.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <string_view>
 
@@ -77,6 +77,19 @@ std::vector<PolicyIdEntry> CollectPolicyIds(Scene& scene)
 		}
 	}
 	return slots;
+}
+
+// The scene file's text: the document with the editor camera, ending with a line break as text
+// files do.
+std::string EmitFileText(SceneSerializer& serializer)
+{
+	YAML::Emitter out;
+	serializer.SerializeToYAML(out, true);
+	std::string text;
+	text.reserve(out.size() + 1);
+	text.append(out.c_str(), out.size());
+	text += '\n';
+	return text;
 }
 
 void ExportPolicyIds(Scene& scene, const std::filesystem::path& scenePath)
@@ -142,13 +155,19 @@ std::string SceneSerializer::SerializeToString(bool includeEditorCamera)
 
 bool SceneSerializer::Serialize(const std::filesystem::path& path)
 {
-	return Serialize(path, m_Scene->ComputeSerializedHash());
+	// One emission serves the file and the saved-state hash: hashing the written text leaves out
+	// the editor camera, as the unsaved-changes check's own text does.
+	const std::string text = EmitFileText(*this);
+	return WriteFile(path, text, HashSceneText(text));
 }
 
 bool SceneSerializer::Serialize(const std::filesystem::path& path, uint64_t sceneHash)
 {
-	// Files end with a line break, as text files do.
-	const std::string text = SerializeToString(true) + '\n';
+	return WriteFile(path, EmitFileText(*this), sceneHash);
+}
+
+bool SceneSerializer::WriteFile(const std::filesystem::path& path, std::string_view text, uint64_t sceneHash)
+{
 	if (const std::error_code error = WriteFileAtomically(path, text))
 	{
 		VN_CORE_ERROR_TAG("SceneSerializer", "Failed to save scene '{}' to '{}': {}", m_Scene->GetName(), path.string(), error.message());
@@ -174,9 +193,7 @@ std::filesystem::path SceneSerializer::GetAutosavePath(const std::filesystem::pa
 uint64_t Scene::ComputeSerializedHash()
 {
 	Ref<Scene> self(this);
-	const std::string text = SceneSerializer(self).SerializeToString(false);
-	// Compared only within one run, so the standard library's string hash serves.
-	return std::hash<std::string_view>()(text);
+	return HashSceneText(SceneSerializer(self).SerializeToString(false));
 }
 
 bool Scene::HasUnsavedChanges()

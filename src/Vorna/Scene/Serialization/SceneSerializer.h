@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace YAML {
@@ -44,7 +45,8 @@ public:
 	// The document as text (SerializeToYAML into a fresh emitter).
 	std::string SerializeToString(bool includeEditorCamera);
 
-	// Saves with the scene's current hash: Serialize(path, ComputeSerializedHash()).
+	// Saves as Serialize(path, ComputeSerializedHash()) would, emitting the document once: the saved
+	// hash is that of the written text (see HashSceneText).
 	bool Serialize(const std::filesystem::path& path);
 	// Writes the document, editor camera included, through a temporary sibling renamed over `path`.
 	// For a scene file (any extension but ".auto") it then regenerates the project's policy
@@ -67,8 +69,10 @@ public:
 	// Reads the scene file at `path` into the scene. False, with the reason logged ("Failed to
 	// deserialize scene ...") and set in `progress` (HasFailed and the error text), when the file is
 	// missing or unreadable, holds no "Scene" key, is not valid YAML or holds a record that cannot
-	// be read; the caller must then not open the scene. On success the scene counts as saved, takes
-	// the file's asset handle and, when untitled, the file's name; `progress` gets IsComplete.
+	// be read; the caller must then not open the scene. On success the scene is at its rest pose,
+	// takes the file's asset handle and, when untitled, the file's name, and `progress` gets
+	// IsComplete. Its saved hash is that of the text read (HashSceneText): a file the writer wrote
+	// counts as saved, one in an older form or edited by hand as changed, since saving rewrites it.
 	// `progress` may be null.
 	bool Deserialize(const std::filesystem::path& path, SceneLoadProgress* progress);
 	// Reads a scene document: its name, prefab instances and entities. False, changing nothing,
@@ -100,6 +104,8 @@ public:
 	static void ResolveOrphanScriptFields(Scene& scene);
 
 private:
+	// Writes `text` as Serialize(path, sceneHash) describes.
+	bool WriteFile(const std::filesystem::path& path, std::string_view text, uint64_t sceneHash);
 	// Re-initialises the graphs and robots and runs the animation and robot passes once at step 0.
 	void ApplyRestPose();
 

@@ -5,11 +5,11 @@
 //
 // yaml-cpp formats and parses numbers through streams that follow the process's global C++
 // locale, so a German locale would write "1,5" and "12.345" and read them back wrong. Every number
-// of a scene file therefore goes through the functions here, which never look at the locale.
-// Floats are written with enough digits to read back the same value (9 significant digits for
-// f32, 17 for f64); readers accept any decimal form.
+// of a scene file therefore goes through the number text functions (NumberText.h, brought in here
+// under this namespace), which never look at the locale.
 
 #include "Vorna/Core/UUID.h"
+#include "Vorna/Utilities/NumberText.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -25,28 +25,15 @@
 
 namespace Vorna::SceneYaml {
 
-template<typename T>
-concept FileInteger = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>;
-
 // --- Number text (any thread) ---
 
-// The shortest "%.9g" text of an f32 that reads back as the same value; ".nan", ".inf", "-.inf".
-std::string FormatFloat(float value);
-// The same for f64 with 17 significant digits.
-std::string FormatDouble(double value);
-// The decimal text of an integer, without grouping.
-template<FileInteger T>
-std::string FormatInteger(T value);
-
-// The value of a YAML number: a decimal or exponent form, ".nan", ".inf", "+.inf" or "-.inf"
-// (also in their ".NaN"/".Inf"/".NAN"/".INF" spellings); empty for anything else or a value
-// outside the type's range.
-std::optional<float> ParseFloat(std::string_view text);
-std::optional<double> ParseDouble(std::string_view text);
-// The value of a decimal integer ("-" only for signed types, "+" allowed); empty for other text,
-// hexadecimal and octal forms included, or a value outside the type's range.
-template<FileInteger T>
-std::optional<T> ParseInteger(std::string_view text);
+using NumberText::FileInteger;
+using NumberText::FormatDouble;
+using NumberText::FormatFloat;
+using NumberText::FormatInteger;
+using NumberText::ParseDouble;
+using NumberText::ParseFloat;
+using NumberText::ParseInteger;
 
 // --- Reading nodes (any thread) ---
 
@@ -181,41 +168,9 @@ struct convert<std::unordered_set<uint64_t>>
 namespace Vorna::SceneYaml {
 
 namespace Detail {
-std::string FormatSigned(int64_t value);
-std::string FormatUnsigned(uint64_t value);
-std::optional<int64_t> ParseSigned(std::string_view text);
-std::optional<uint64_t> ParseUnsigned(std::string_view text);
 std::optional<bool> ParseBool(std::string_view text);
 [[noreturn]] void ThrowBadConversion(const YAML::Node& node);
 } // namespace Detail
-
-template<FileInteger T>
-std::string FormatInteger(T value)
-{
-	if constexpr (std::is_signed_v<T>)
-		return Detail::FormatSigned(int64_t(value));
-	else
-		return Detail::FormatUnsigned(uint64_t(value));
-}
-
-template<FileInteger T>
-std::optional<T> ParseInteger(std::string_view text)
-{
-	if constexpr (std::is_signed_v<T>)
-	{
-		std::optional<int64_t> value = Detail::ParseSigned(text);
-		if (!value || *value < int64_t(std::numeric_limits<T>::min()) || *value > int64_t(std::numeric_limits<T>::max()))
-			return std::nullopt;
-		return T(*value);
-	}
-	else
-	{
-		std::optional<uint64_t> value = Detail::ParseUnsigned(text);
-		if (!value || *value > uint64_t(std::numeric_limits<T>::max()))
-			return std::nullopt;
-		return T(*value);
-	}
-}
 
 template<typename T>
 std::optional<T> TryAs(const YAML::Node& node)
