@@ -13,6 +13,7 @@ namespace Detail {
 struct DomParserState
 {
 	simdjson::dom::parser Json;
+	simdjson::error_code LastError = simdjson::SUCCESS;
 };
 
 struct DomElementState : PooledRecord<DomElementState>
@@ -93,6 +94,11 @@ bool DomElement::HasField(std::string_view key) const
 	return FindMember(m_State, key, member);
 }
 
+bool DomElement::IsObject() const
+{
+	return m_State && m_State->Json.is_object();
+}
+
 std::string_view DomElement::GetString(std::string_view def) const { return ReadOr<std::string_view>(m_State, def); }
 long long DomElement::GetInt64(long long def) const { return ReadOr<int64_t>(m_State, def); }
 double DomElement::GetDouble(double def) const { return ReadOr<double>(m_State, def); }
@@ -103,6 +109,18 @@ DomArray DomElement::GetArray() const
 	if (!m_State || !m_State->Json.is_array())
 		return DomArray();
 	return DomArray(CopyState(m_State));
+}
+
+void DomElement::ForEachField(const std::function<bool(std::string_view, const DomElement&)>& fn) const
+{
+	simdjson::dom::object object;
+	if (!m_State || m_State->Json.get(object) != simdjson::SUCCESS)
+		return;
+	for (const simdjson::dom::key_value_pair member : object)
+	{
+		if (!fn(member.key, DomElement(MakeState(member.value))))
+			return;
+	}
 }
 
 // DomArray
@@ -133,18 +151,27 @@ DomParser& DomParser::operator=(DomParser&& other) noexcept = default;
 DomElement DomParser::Parse(const std::string& json)
 {
 	simdjson::dom::element root;
-	// The library parses in place when the string's storage has the padding behind the text.
-	if (!m_State || m_State->Json.parse(json).get(root) != simdjson::SUCCESS)
+	if (!m_State)
 		return DomElement();
-	return DomElement(MakeState(root));
+	// The library parses in place when the string's storage has the padding behind the text.
+	m_State->LastError = m_State->Json.parse(json).get(root);
+	return m_State->LastError == simdjson::SUCCESS ? DomElement(MakeState(root)) : DomElement();
 }
 
 DomElement DomParser::ParseFile(const std::string& path)
 {
 	simdjson::dom::element root;
-	if (!m_State || m_State->Json.load(path).get(root) != simdjson::SUCCESS)
+	if (!m_State)
 		return DomElement();
-	return DomElement(MakeState(root));
+	m_State->LastError = m_State->Json.load(path).get(root);
+	return m_State->LastError == simdjson::SUCCESS ? DomElement(MakeState(root)) : DomElement();
+}
+
+std::string_view DomParser::GetLastError() const
+{
+	if (!m_State || m_State->LastError == simdjson::SUCCESS)
+		return {};
+	return simdjson::error_message(m_State->LastError);
 }
 
 // Free getters

@@ -51,6 +51,8 @@ public:
 	DomElement operator[](std::string_view key) const;
 	// Whether this is an object with a member named `key`.
 	bool HasField(std::string_view key) const;
+	// Whether this is an object.
+	bool IsObject() const;
 	// The decoded string (a view into the tree); `def` for anything else.
 	std::string_view GetString(std::string_view def = {}) const;
 	// An integer within the signed 64-bit range; `def` for anything else.
@@ -61,6 +63,9 @@ public:
 	bool GetBool(bool def = false) const;
 	// This element as an array; an invalid DomArray when it is not one.
 	DomArray GetArray() const;
+	// Calls fn(key, member) for each member of an object element in document order until it
+	// returns false; nothing for any other element.
+	void ForEachField(const std::function<bool(std::string_view, const DomElement&)>& fn) const;
 
 private:
 	friend class DomParser;
@@ -99,6 +104,8 @@ public:
 	DomElement Parse(const std::string& json);
 	// The same over a whole file; an invalid element when it cannot be read or parsed.
 	DomElement ParseFile(const std::string& path);
+	// Why the last Parse or ParseFile failed, in simdjson's words; empty after a success.
+	std::string_view GetLastError() const;
 
 private:
 	std::unique_ptr<Detail::DomParserState> m_State;
