@@ -21,7 +21,7 @@ vorna_debian_mirror() {
   fi
   local codename
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Release: $codename" | head -n 1
+  apt-get indextargets --no-release-info --format '$(REPO_URI)' 'Identifier: Packages' "Release: $codename" | awk 'NR == 1'
 }
 
 # Downloads the -dev package of the pinned version into DEST_DIR with a private apt state.
