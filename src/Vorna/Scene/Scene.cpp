@@ -13,6 +13,7 @@
 #include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/PrefabManager.h"
 #include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Scene/WorldTransformCache.h"
 
 #include <algorithm>
 #include <mutex>
@@ -42,7 +43,8 @@ ActiveScenes& GetActiveScenes()
 Scene::Scene(const std::string& name, bool isEditorScene, bool initialize)
 	: m_SceneID(UUID()), m_TimeManager(this), m_SceneSettings(std::make_unique<SceneSettings>(SceneSettings::Default())),
 	  m_Observer(std::make_unique<Data::Observer>(this)), m_SyncPointSystem(std::make_unique<SyncPointSystem>(this)),
-	  m_GrpcStepSystem(std::make_unique<GrpcStepSystem>(this)), m_Name(name), m_IsEditorScene(isEditorScene)
+	  m_GrpcStepSystem(std::make_unique<GrpcStepSystem>(this)), m_Name(name), m_IsEditorScene(isEditorScene),
+	  m_WorldTransforms(std::make_unique<WorldTransformCache>(*this))
 {
 	m_SceneEntity = m_Registry.create();
 	m_Registry.emplace<SceneComponent>(m_SceneEntity, m_SceneID);
@@ -118,17 +120,18 @@ Entity Scene::CreateEntity(const std::string& name)
 
 Entity Scene::CreateChildEntity(Entity parent, const std::string& name)
 {
-	Entity entity = CreateEntityInRegistry(UUID(), EntityDomain::Client, name);
+	const UUID uuid;
+	Entity entity = CreateEntityInRegistry(uuid, EntityDomain::Client, name);
 	if (parent)
 		entity.SetParent(parent);
-	m_EntityIDMap[entity.GetUUID()] = entity;
+	MapEntity(uuid, entity);
 	return entity;
 }
 
 Entity Scene::CreateEntityWithID(UUID uuid, EntityDomain domain, const std::string& name, bool shouldSort)
 {
 	Entity entity = CreateEntityInRegistry(uuid, domain, name);
-	m_EntityIDMap[uuid] = entity;
+	MapEntity(uuid, entity);
 	if (shouldSort)
 		SortEntities();
 	return entity;
@@ -136,14 +139,22 @@ Entity Scene::CreateEntityWithID(UUID uuid, EntityDomain domain, const std::stri
 
 Entity Scene::CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::string& name)
 {
-	Entity entity(m_Registry.create(), this);
-	entity.AddComponent<IDComponent>(uuid);
-	entity.AddComponent<DomainComponent>(domain);
-	entity.AddComponent<TransformComponent>();
+	// Straight to the registry: a fresh handle is valid and has no components, which is all the
+	// checks of Entity::AddComponent would establish.
+	const ECS::EntityHandle handle = m_Registry.create();
+	m_Registry.emplace<IDComponent>(handle, uuid);
+	m_Registry.emplace<DomainComponent>(handle, domain);
+	m_Registry.emplace<TransformComponent>(handle);
 	if (!name.empty())
-		entity.AddComponent<TagComponent>(name);
-	entity.AddComponent<RelationshipComponent>();
-	return entity;
+		m_Registry.emplace<TagComponent>(handle, name);
+	m_Registry.emplace<RelationshipComponent>(handle);
+	return Entity(handle, this);
+}
+
+void Scene::MapEntity(UUID uuid, Entity entity)
+{
+	m_EntityIDMap.insert_or_assign(uuid, entity);
+	++m_EntityMapVersion;
 }
 
 Entity Scene::GetEntityWithUUID(UUID uuid) const
@@ -222,7 +233,10 @@ void Scene::DestroyEntity(Entity entity, bool excludeChildren, bool first)
 
 	// A second entity created with the same UUID keeps its mapping.
 	if (auto it = m_EntityIDMap.find(id); it != m_EntityIDMap.end() && it->second == entity)
+	{
 		m_EntityIDMap.erase(it);
+		++m_EntityMapVersion;
+	}
 }
 
 void Scene::NotifyOnDestroy(Entity entity, bool notifyChildren, bool childrenFirst)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,8 +37,10 @@ class PrefabManager;
 class SyncPointSystem;
 struct BoneTransform;
 struct MujocoCompileProgress;
+struct ResolvedTransform;
 struct StepContext;
 struct TransformComponent;
+class WorldTransformCache;
 
 namespace Data {
 class Observer;
@@ -196,9 +199,20 @@ public:
 	auto GetAllEntitiesWith() { return m_Registry.view<T...>(); }
 
 	// --- Hierarchy and world transforms ---------------------------------------------------------
-	// World transforms are composed up the parent chain in decomposed form (no shear) and never cached.
+	// World transforms are composed up the parent chain in decomposed form (no shear). They are
+	// cached (WorldTransformCache), but every query checks the chain's current local transforms and
+	// links first, so a write made any way at all is seen by the next query. The queries therefore
+	// change the cache even through a const scene: main thread only.
 
+	// The entity's world transform (TransformHierarchy::ResolveWorld). Fatal when invalid.
+	ResolvedTransform GetWorldTransform(Entity entity) const;
 	glm::mat4 GetWorldSpaceTransformMatrix(Entity entity) const;
+	// The world transforms / matrices of many entities of this scene at once, written to the
+	// output at the same positions (at least as long as `entities`). Each link of the hierarchy is
+	// checked once per call, not once per entity below it: the per-frame pass for renderers and
+	// pose write-back. Fatal as the single queries, and for an entity of another scene.
+	void GetWorldTransforms(std::span<const Entity> entities, std::span<ResolvedTransform> worlds) const;
+	void GetWorldSpaceTransformMatrices(std::span<const Entity> entities, std::span<glm::mat4> matrices) const;
 	// A copy of the entity's transform with world translation, rotation and scale; its Euler
 	// angles are the world rotation's triple nearest to the local angles.
 	TransformComponent GetWorldSpaceTransform(Entity entity) const;
@@ -315,6 +329,12 @@ public:
 	GrpcStepSystem* GetGrpcStepSystem() { return m_GrpcStepSystem.get(); }
 	ScriptStorage& GetScriptStorage() { return m_ScriptStorage; }
 	const std::unordered_map<UUID, Entity>& GetEntityMap() const { return m_EntityIDMap; }
+	// Changes whenever a UUID comes to name another entity or none, so a UUID resolved at one
+	// version still resolves to the same entity while the version stays.
+	uint64_t GetEntityMapVersion() const { return m_EntityMapVersion; }
+	// How many world transforms this scene composed so far (see WorldTransformCache).
+	uint64_t GetWorldTransformCompositionCount() const;
+	WorldTransformCache& GetWorldTransformCache() const { return *m_WorldTransforms; }
 
 	bool IsEditorScene() const { return m_IsEditorScene; }
 	bool IsPlaying() const { return m_IsPlaying; }
@@ -346,6 +366,8 @@ public:
 private:
 	// Registry entity with the default components; not yet in the UUID map.
 	Entity CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::string& name);
+	// Makes `uuid` name `entity`, replacing any earlier mapping.
+	void MapEntity(UUID uuid, Entity entity);
 
 	// Component hooks: keep the physics worlds, prefab manager, script storage, audio and assets in
 	// step with the registry (ScenePhysics.cpp).
@@ -405,6 +427,8 @@ private:
 	int32_t m_ViewportBottom = 0;
 
 	std::unordered_map<UUID, Entity> m_EntityIDMap;
+	uint64_t m_EntityMapVersion = 0;
+	std::unique_ptr<WorldTransformCache> m_WorldTransforms; // never null; changed by const queries
 	std::vector<std::function<void()>> m_PostUpdateQueue;
 
 	bool m_IsPlaying = false;
