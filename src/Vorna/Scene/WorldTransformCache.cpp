@@ -5,7 +5,6 @@
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/Scene.h"
 
-#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -15,21 +14,29 @@ namespace {
 
 // Bit-for-bit: a NaN equals itself and -0 differs from +0, so a cached result is reused exactly
 // when composing again would give the same bits.
-template<typename T>
-bool SameBits(const T& lhs, const T& rhs)
+bool SameBits(float lhs, float rhs)
 {
-	using Bits = std::array<uint32_t, sizeof(T) / sizeof(uint32_t)>;
-	return std::bit_cast<Bits>(lhs) == std::bit_cast<Bits>(rhs);
+	return std::bit_cast<uint32_t>(lhs) == std::bit_cast<uint32_t>(rhs);
+}
+
+bool SameBits(const glm::vec3& lhs, const glm::vec3& rhs)
+{
+	return SameBits(lhs.x, rhs.x) & SameBits(lhs.y, rhs.y) & SameBits(lhs.z, rhs.z);
+}
+
+bool SameBits(const glm::quat& lhs, const glm::quat& rhs)
+{
+	return SameBits(lhs.x, rhs.x) & SameBits(lhs.y, rhs.y) & SameBits(lhs.z, rhs.z) & SameBits(lhs.w, rhs.w);
 }
 
 bool SameBits(const ResolvedTransform& seen, const TransformComponent& current)
 {
-	return SameBits(seen.Translation, current.Translation) && SameBits(seen.Rotation, current.GetRotation()) && SameBits(seen.Scale, current.Scale);
+	return SameBits(seen.Translation, current.Translation) & SameBits(seen.Rotation, current.GetRotation()) & SameBits(seen.Scale, current.Scale);
 }
 
 bool SameBits(const ResolvedTransform& lhs, const ResolvedTransform& rhs)
 {
-	return SameBits(lhs.Translation, rhs.Translation) && SameBits(lhs.Rotation, rhs.Rotation) && SameBits(lhs.Scale, rhs.Scale);
+	return SameBits(lhs.Translation, rhs.Translation) & SameBits(lhs.Rotation, rhs.Rotation) & SameBits(lhs.Scale, rhs.Scale);
 }
 
 } // namespace
@@ -77,11 +84,13 @@ void WorldTransformCache::BeginCall()
 	m_Transforms = registry.find_storage<TransformComponent>();
 	m_Relationships = registry.find_storage<RelationshipComponent>();
 	VN_CORE_VERIFY(m_Transforms && m_Relationships, "Entity doesn't have component!");
-	if (m_Transforms->layout_version() != m_TransformLayout || m_Relationships->layout_version() != m_RelationshipLayout)
+	const uint64_t mapVersion = m_Scene.GetEntityMapVersion();
+	if (mapVersion != m_MapVersion || m_Transforms->layout_version() != m_TransformLayout || m_Relationships->layout_version() != m_RelationshipLayout)
 	{
+		m_MapVersion = mapVersion;
 		m_TransformLayout = m_Transforms->layout_version();
 		m_RelationshipLayout = m_Relationships->layout_version();
-		++m_ComponentEpoch;
+		++m_Generation;
 	}
 	++m_Call;
 }
@@ -116,28 +125,40 @@ const glm::mat4& WorldTransformCache::MatrixOf(uint32_t index)
 WorldTransformCache::Link& WorldTransformCache::LinkOf(ECS::EntityHandle entity)
 {
 	const uint32_t index = ECS::EntityTraits::ToIndex(entity);
-	if (index >= m_Links.size()) [[unlikely]]
+	if (index < m_Links.size()) [[likely]]
+	{
+		Link& link = m_Links[index];
+		if (link.Entity == entity && link.Generation == m_Generation && link.Relationship->ParentHandle == link.ParentID) [[likely]]
+			return link;
+	}
+	return RefreshLink(entity);
+}
+
+WorldTransformCache::Link& WorldTransformCache::RefreshLink(ECS::EntityHandle entity)
+{
+	const uint32_t index = ECS::EntityTraits::ToIndex(entity);
+	if (index >= m_Links.size())
 	{
 		m_Links.resize(index + 1);
 		m_Results.resize(index + 1);
 	}
 	Link& link = m_Links[index];
-	if (link.Entity != entity) [[unlikely]]
+	if (link.Entity != entity)
 		link = Link{ .Entity = entity };
-	if (link.ComponentEpoch != m_ComponentEpoch) [[unlikely]]
+	if (link.Generation != m_Generation)
 	{
 		link.Transform = &m_Transforms->get(entity);
 		link.Relationship = &m_Relationships->get(entity);
-		link.ComponentEpoch = m_ComponentEpoch;
 	}
+	link.Generation = m_Generation;
+	link.ParentID = link.Relationship->ParentHandle;
+	link.Parent = m_Scene.TryGetEntityWithUUID(link.ParentID).GetHandle();
 	return link;
 }
 
 bool WorldTransformCache::CollectChain(ECS::EntityHandle entity)
 {
 	const ECS::Registry& registry = m_Scene.GetRegistry();
-	const uint64_t mapVersion = m_Scene.GetEntityMapVersion();
-
 	m_Chain.clear();
 	m_ChainParent = NoIndex;
 	bool unchanged = true;
@@ -156,20 +177,12 @@ bool WorldTransformCache::CollectChain(ECS::EntityHandle entity)
 		}
 		m_Chain.push_back(index);
 
-		const UUID parentID = link.Relationship->ParentHandle;
-		if (parentID != link.ParentID || mapVersion != link.MapVersion) [[unlikely]]
-		{
-			link.ParentID = parentID;
-			link.MapVersion = mapVersion;
-			link.Parent = m_Scene.TryGetEntityWithUUID(parentID).GetHandle();
-		}
-
 		// As Entity::GetParent and ResolveWorld have it: a parent UUID naming no live entity, or
 		// naming the entity itself, makes a root.
 		const ECS::EntityHandle parent = link.Parent;
 		const bool root = ECS::IsNull(parent) || parent == current || !registry.valid(parent);
 		// Stamps are never handed out twice, so a matching parent stamp also means the same parent.
-		unchanged = unchanged && link.Stamp != 0 && SameBits(link.Local, *link.Transform) && (!root || link.ParentStamp == 0);
+		unchanged = unchanged && link.Stamp != 0 && (!root || link.ParentStamp == 0) && SameBits(link.Local, *link.Transform);
 		if (root)
 			return unchanged;
 		childParentStamp = link.ParentStamp;
@@ -189,16 +202,16 @@ void WorldTransformCache::ComposeChain()
 		const uint64_t parentStamp = parent ? parent->Stamp : 0;
 		if (link.Stamp == 0 || link.ParentStamp != parentStamp || !SameBits(link.Local, local))
 		{
-			link.Local = TransformHierarchy::ResolveLocal(local);
+			link.Local.Translation = local.Translation;
+			link.Local.Rotation = local.GetRotation();
+			link.Local.Scale = local.Scale;
 			link.ParentStamp = parentStamp;
-			const ResolvedTransform world = parentResult ? TransformHierarchy::ComposeChildWorld(parentResult->World, local) : link.Local;
+			const ResolvedTransform previous = result.World;
+			result.World = parentResult ? TransformHierarchy::ComposeChildWorld(parentResult->World, local) : link.Local;
 			++m_CompositionCount;
 			// An unchanged result keeps its stamp, so the children composed under it stay current.
-			if (link.Stamp == 0 || !SameBits(result.World, world))
-			{
-				result.World = world;
+			if (link.Stamp == 0 || !SameBits(previous, result.World))
 				link.Stamp = ++m_Clock;
-			}
 		}
 		link.CheckedIn = m_Call;
 		parent = &link;

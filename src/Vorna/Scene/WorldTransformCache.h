@@ -63,40 +63,41 @@ public:
 	uint64_t GetCompositionCount() const { return m_CompositionCount; }
 
 private:
-	// What a call reads for every link of a chain, kept apart from the results so that checking a
-	// chain touches as little memory as possible.
-	struct Link
+	// What a call reads for every link of a chain, two cache lines, kept apart from the results
+	// so that checking a chain touches as little memory as possible.
+	struct alignas(64) Link
 	{
 		ECS::EntityHandle Entity = ECS::Null; // the entity described; another handle resets the entry
 		ECS::EntityHandle Parent = ECS::Null; // the entity ParentID resolved to (possibly dead)
-		UUID ParentID = 0;                    // the parent UUID the link was resolved from
-		uint64_t MapVersion = Unresolved;     // the scene's UUID-map version at resolution
-		uint64_t ComponentEpoch = Unresolved; // m_ComponentEpoch when the pointers were taken
+		uint64_t Generation = Unresolved;     // m_Generation when Parent and the pointers were taken
 		const TransformComponent* Transform = nullptr;
 		const RelationshipComponent* Relationship = nullptr;
+		UUID ParentID = 0;        // the parent UUID the link was resolved from
 		uint64_t Stamp = 0;       // when World last changed (unique); 0 = never composed
 		uint64_t ParentStamp = 0; // the parent's Stamp World was composed against; 0 for a root
 		uint64_t CheckedIn = 0;   // the call that last found the link current
 		ResolvedTransform Local;  // the local transform World was composed from
 	};
 
-	struct Result
+	struct alignas(64) Result
 	{
 		ResolvedTransform World;
-		glm::mat4 Matrix = glm::mat4(1.0f);
 		uint64_t MatrixStamp = 0; // the Stamp Matrix was made for
+		glm::mat4 Matrix = glm::mat4(1.0f);
 	};
 
 	static constexpr uint64_t Unresolved = ~uint64_t(0);
 	static constexpr uint32_t NoIndex = ~uint32_t(0);
 
-	// Starts a call: takes the component storages and notes whether they moved elements.
+	// Starts a call: takes the component storages and notes whether links may need resolving again.
 	void BeginCall();
 	// Brings the entity's chain up to date for the current call; returns the entity's index.
 	uint32_t Resolve(ECS::EntityHandle entity);
 	// The entry of a live entity, reset when it last described another entity at the same index;
-	// its component pointers are current.
+	// its parent and component pointers are resolved for the current generation.
 	Link& LinkOf(ECS::EntityHandle entity);
+	// LinkOf's slow path.
+	Link& RefreshLink(ECS::EntityHandle entity);
 	// Walks up from the entity until a root or a link already checked in this call, filling
 	// m_Chain (the entity first) and m_ChainParent. True when every link walked is as it was when
 	// its World was composed.
@@ -115,9 +116,11 @@ private:
 	uint64_t m_Call = 0;             // numbers the calls, for Link::CheckedIn
 	uint64_t m_Clock = 0;            // the last stamp handed out
 	uint64_t m_CompositionCount = 0;
-	// Component addresses stay valid while neither storage removes or reorders elements; the
-	// epoch rises when one has, and every entry then takes its pointers afresh.
-	uint64_t m_ComponentEpoch = 0;
+	// Parent links resolved from UUIDs hold while the scene's UUID map keeps its version, and
+	// component addresses while neither storage removes or reorders elements; the generation rises
+	// when either may have changed, and every entry then resolves both afresh.
+	uint64_t m_Generation = 0;
+	uint64_t m_MapVersion = Unresolved;
 	uint64_t m_TransformLayout = Unresolved;
 	uint64_t m_RelationshipLayout = Unresolved;
 };
