@@ -18,7 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr size_t EntityCount = 100'000;
-constexpr int Rounds = 7;
+constexpr int Rounds = 16;
 
 struct Phases
 {
@@ -133,8 +133,12 @@ int main()
 	Phases reference{ Never, Never, Never };
 	for (int round = 0; round < Rounds; ++round)
 	{
-		KeepBest(scene, RunScene(names));
+		// Each path goes first in every other round, so neither always meets the other's leftovers.
+		if (round % 2 == 0)
+			KeepBest(scene, RunScene(names));
 		KeepBest(reference, RunBareRegistry(names));
+		if (round % 2 == 1)
+			KeepBest(scene, RunScene(names));
 	}
 
 	fmt::print("EntityBench: {} entities with ID, domain, transform, tag and relationship components, best of {} rounds\n", EntityCount, Rounds);

@@ -153,7 +153,7 @@ Entity Scene::CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::
 
 void Scene::MapEntity(UUID uuid, Entity entity)
 {
-	m_EntityIDMap.insert_or_assign(uuid, entity);
+	m_EntityIDMap.insert_or_assign(uuid, entity.GetHandle());
 	++m_EntityMapVersion;
 }
 
@@ -161,13 +161,7 @@ Entity Scene::GetEntityWithUUID(UUID uuid) const
 {
 	auto it = m_EntityIDMap.find(uuid);
 	VN_CORE_VERIFY(it != m_EntityIDMap.end(), "Invalid entity ID or entity doesn't exist in scene!");
-	return it->second;
-}
-
-Entity Scene::TryGetEntityWithUUID(UUID uuid) const
-{
-	auto it = m_EntityIDMap.find(uuid);
-	return it == m_EntityIDMap.end() ? Entity() : it->second;
+	return Entity(it->second, const_cast<Scene*>(this));
 }
 
 Entity Scene::TryGetEntityWithTag(const std::string& tag)
@@ -187,33 +181,48 @@ void Scene::SortEntities()
 
 void Scene::DestroyEntity(Entity entity, bool excludeChildren, bool first)
 {
-	if (entity.GetScene() != this || !entity.IsValid())
-		return;
+	if (entity.GetScene() == this && m_Registry.valid(entity.GetHandle()))
+		DestroyLiveEntity(entity.GetHandle(), excludeChildren, first);
+}
 
-	if (first)
+void Scene::DestroyEntity(UUID entityID, bool excludeChildren, bool first)
+{
+	if (const auto it = m_EntityIDMap.find(entityID); it != m_EntityIDMap.end() && m_Registry.valid(it->second))
+		DestroyLiveEntity(it->second, excludeChildren, first);
+}
+
+void Scene::DestroyLiveEntity(ECS::EntityHandle handle, bool excludeChildren, bool first)
+{
+	// Straight to the registry: the handle is known to be valid, and destruction comes in bulk
+	// (closing scenes, clearing play copies), so every lookup saved counts.
+	const Entity entity(handle, this);
+	if (first && HasScriptsToNotify())
 		NotifyOnDestroy(entity, !excludeChildren, false);
 
 	if (!excludeChildren)
 	{
 		// By position and looked up afresh each time: destroying a child may move this entity's
 		// relationship component within its storage.
-		for (size_t i = 0; i < entity.Children().size(); ++i)
+		for (size_t i = 0; i < m_Registry.get<RelationshipComponent>(handle).Children.size(); ++i)
 		{
-			if (Entity child = TryGetEntityWithUUID(entity.Children()[i]))
-				DestroyEntity(child, false, false);
+			const auto child = m_EntityIDMap.find(m_Registry.get<RelationshipComponent>(handle).Children[i]);
+			if (child != m_EntityIDMap.end() && m_Registry.valid(child->second))
+				DestroyLiveEntity(child->second, false, false);
 		}
 	}
 
 	if (m_OnEntityDestroyedCallback)
 		m_OnEntityDestroyedCallback(entity);
 
-	const UUID id = entity.GetUUID();
+	const UUID id = m_Registry.get<IDComponent>(handle).ID;
 	if (SelectionManager::IsSelected(id))
 		SelectionManager::Deselect(id);
 
-	if (first)
+	// UUID 0 names no entity, so a root has no parent to look up.
+	const UUID parentID = m_Registry.get<RelationshipComponent>(handle).ParentHandle;
+	if (first && parentID != 0)
 	{
-		if (Entity parent = entity.GetParent())
+		if (Entity parent = TryGetEntityWithUUID(parentID))
 		{
 			std::vector<UUID>& siblings = parent.Children();
 			if (auto it = std::find(siblings.begin(), siblings.end(), id); it != siblings.end())
@@ -222,25 +231,38 @@ void Scene::DestroyEntity(Entity entity, bool excludeChildren, bool first)
 	}
 
 	// Hooked components go first, while the entity still has its identity and transform.
-	entity.RemoveComponentIfExists<PrefabComponent>();
-	entity.RemoveComponentIfExists<ScriptComponent>();
-	entity.RemoveComponentIfExists<AudioComponent>();
-	entity.RemoveComponentIfExists<RigidBody2DComponent>();
-	entity.RemoveComponentIfExists<RigidBodyComponent>();
-	entity.RemoveComponentIfExists<CharacterControllerComponent>();
+	m_Registry.remove<PrefabComponent>(handle);
+	m_Registry.remove<ScriptComponent>(handle);
+	m_Registry.remove<AudioComponent>(handle);
+	m_Registry.remove<RigidBody2DComponent>(handle);
+	m_Registry.remove<RigidBodyComponent>(handle);
+	m_Registry.remove<CharacterControllerComponent>(handle);
 
-	m_Registry.destroy(entity.GetHandle());
+	m_Registry.destroy(handle);
 
-	// A second entity created with the same UUID keeps its mapping.
-	if (auto it = m_EntityIDMap.find(id); it != m_EntityIDMap.end() && it->second == entity)
+	// A second entity created with the same UUID keeps its mapping. Taken out and put back in that
+	// rare case: one hash of the UUID instead of two in the common one.
+	if (auto node = m_EntityIDMap.extract(id); !node.empty())
 	{
-		m_EntityIDMap.erase(it);
-		++m_EntityMapVersion;
+		if (node.mapped() == handle)
+			++m_EntityMapVersion;
+		else
+			m_EntityIDMap.insert(std::move(node));
 	}
+}
+
+bool Scene::HasScriptsToNotify() const
+{
+	// Only live scripts hear of destruction: without any script component there is nobody to tell.
+	const ECS::Storage<ScriptComponent>* scripts = m_Registry.find_storage<ScriptComponent>();
+	return !m_IsEditorScene && scripts && !scripts->empty();
 }
 
 void Scene::NotifyOnDestroy(Entity entity, bool notifyChildren, bool childrenFirst)
 {
+	if (!HasScriptsToNotify())
+		return;
+
 	auto notifyChildrenOf = [&] {
 		if (!notifyChildren)
 			return;
@@ -253,20 +275,11 @@ void Scene::NotifyOnDestroy(Entity entity, bool notifyChildren, bool childrenFir
 
 	if (childrenFirst)
 		notifyChildrenOf();
-	if (!m_IsEditorScene)
-	{
-		const ScriptComponent* script = entity.TryGetComponent<ScriptComponent>();
-		if (script && script->ManagedInstance)
-			script->ManagedInstance.InvokeMethod("OnDestroyInternal");
-	}
+	const ScriptComponent* script = entity.TryGetComponent<ScriptComponent>();
+	if (script && script->ManagedInstance)
+		script->ManagedInstance.InvokeMethod("OnDestroyInternal");
 	if (!childrenFirst)
 		notifyChildrenOf();
-}
-
-void Scene::DestroyEntity(UUID entityID, bool excludeChildren, bool first)
-{
-	if (Entity entity = TryGetEntityWithUUID(entityID))
-		DestroyEntity(entity, excludeChildren, first);
 }
 
 void Scene::SetViewportBounds(int32_t left, int32_t top, int32_t right, int32_t bottom)

@@ -8,6 +8,7 @@
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/EntityDomain.h"
+#include "Vorna/Scene/EntityMapView.h"
 #include "Vorna/Scene/SceneSettings.h"
 #include "Vorna/Script/ScriptStorage.h"
 
@@ -169,8 +170,12 @@ public:
 
 	// The entity with this UUID; a UUID the scene does not hold is fatal.
 	Entity GetEntityWithUUID(UUID uuid) const;
-	// The entity with this UUID, or the null entity.
-	Entity TryGetEntityWithUUID(UUID uuid) const;
+	// The entity with this UUID, or the null entity. Inline: lookups are frequent.
+	Entity TryGetEntityWithUUID(UUID uuid) const
+	{
+		const auto it = m_EntityIDMap.find(uuid);
+		return it == m_EntityIDMap.end() ? Entity() : Entity(it->second, const_cast<Scene*>(this));
+	}
 	// The first entity, most recently tagged first, whose tag equals `tag` exactly; or the null entity.
 	Entity TryGetEntityWithTag(const std::string& tag);
 
@@ -328,7 +333,8 @@ public:
 	Data::Observer& GetObserver() { return *m_Observer; }
 	GrpcStepSystem* GetGrpcStepSystem() { return m_GrpcStepSystem.get(); }
 	ScriptStorage& GetScriptStorage() { return m_ScriptStorage; }
-	const std::unordered_map<UUID, Entity>& GetEntityMap() const { return m_EntityIDMap; }
+	// Every UUID with the entity it names.
+	EntityMapView GetEntityMap() const { return EntityMapView(m_EntityIDMap, const_cast<Scene*>(this)); }
 	// Changes whenever a UUID comes to name another entity or none, so a UUID resolved at one
 	// version still resolves to the same entity while the version stays.
 	uint64_t GetEntityMapVersion() const { return m_EntityMapVersion; }
@@ -368,6 +374,10 @@ private:
 	Entity CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::string& name);
 	// Makes `uuid` name `entity`, replacing any earlier mapping.
 	void MapEntity(UUID uuid, Entity entity);
+	// DestroyEntity for a handle known to be valid in this scene's registry.
+	void DestroyLiveEntity(ECS::EntityHandle handle, bool excludeChildren, bool first);
+	// False when NotifyOnDestroy would tell nobody: an editor scene, or no script component at all.
+	bool HasScriptsToNotify() const;
 
 	// Component hooks: keep the physics worlds, prefab manager, script storage, audio and assets in
 	// step with the registry (ScenePhysics.cpp).
@@ -426,7 +436,7 @@ private:
 	int32_t m_ViewportRight = 0;
 	int32_t m_ViewportBottom = 0;
 
-	std::unordered_map<UUID, Entity> m_EntityIDMap;
+	EntityMapView::Table m_EntityIDMap; // registry handles: the scene is always this one
 	uint64_t m_EntityMapVersion = 0;
 	std::unique_ptr<WorldTransformCache> m_WorldTransforms; // never null; changed by const queries
 	std::vector<std::function<void()>> m_PostUpdateQueue;
