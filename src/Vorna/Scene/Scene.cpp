@@ -64,6 +64,10 @@ Scene::Scene(const std::string& name, bool isEditorScene, bool initialize)
 		InitTimeRunners();
 	}
 
+	// Taken once: every destruction goes through them, in this order.
+	m_HookedStorages = { &m_Registry.storage<PrefabComponent>(), &m_Registry.storage<ScriptComponent>(), &m_Registry.storage<AudioComponent>(),
+		&m_Registry.storage<RigidBody2DComponent>(), &m_Registry.storage<RigidBodyComponent>(), &m_Registry.storage<CharacterControllerComponent>() };
+
 	// Walks over the UUID storage (copies, tear-down) see entities in ascending handle order.
 	m_Registry.storage<IDComponent>().keep_sorted([](ECS::EntityHandle lhs, ECS::EntityHandle rhs) {
 		return ECS::EntityTraits::ToIntegral(lhs) < ECS::EntityTraits::ToIntegral(rhs);
@@ -199,27 +203,33 @@ void Scene::DestroyLiveEntity(ECS::EntityHandle handle, bool excludeChildren, bo
 	if (first && HasScriptsToNotify())
 		NotifyOnDestroy(entity, !excludeChildren, false);
 
-	if (!excludeChildren)
+	// Looked up afresh after anything that may move it within its storage: destroying a child, or
+	// the destruction callback.
+	const RelationshipComponent* relationship = &m_Registry.get<RelationshipComponent>(handle);
+	if (!excludeChildren && !relationship->Children.empty())
 	{
-		// By position and looked up afresh each time: destroying a child may move this entity's
-		// relationship component within its storage.
+		// By position, and the list afresh each time, for the same reason.
 		for (size_t i = 0; i < m_Registry.get<RelationshipComponent>(handle).Children.size(); ++i)
 		{
 			const auto child = m_EntityIDMap.find(m_Registry.get<RelationshipComponent>(handle).Children[i]);
 			if (child != m_EntityIDMap.end() && m_Registry.valid(child->second))
 				DestroyLiveEntity(child->second, false, false);
 		}
+		relationship = &m_Registry.get<RelationshipComponent>(handle);
 	}
 
 	if (m_OnEntityDestroyedCallback)
+	{
 		m_OnEntityDestroyedCallback(entity);
+		relationship = &m_Registry.get<RelationshipComponent>(handle);
+	}
 
 	const UUID id = m_Registry.get<IDComponent>(handle).ID;
 	if (SelectionManager::IsSelected(id))
 		SelectionManager::Deselect(id);
 
 	// UUID 0 names no entity, so a root has no parent to look up.
-	const UUID parentID = m_Registry.get<RelationshipComponent>(handle).ParentHandle;
+	const UUID parentID = relationship->ParentHandle;
 	if (first && parentID != 0)
 	{
 		if (Entity parent = TryGetEntityWithUUID(parentID))
@@ -231,12 +241,11 @@ void Scene::DestroyLiveEntity(ECS::EntityHandle handle, bool excludeChildren, bo
 	}
 
 	// Hooked components go first, while the entity still has its identity and transform.
-	m_Registry.remove<PrefabComponent>(handle);
-	m_Registry.remove<ScriptComponent>(handle);
-	m_Registry.remove<AudioComponent>(handle);
-	m_Registry.remove<RigidBody2DComponent>(handle);
-	m_Registry.remove<RigidBodyComponent>(handle);
-	m_Registry.remove<CharacterControllerComponent>(handle);
+	for (ECS::SparseSet* storage : m_HookedStorages)
+	{
+		if (storage->contains(handle))
+			storage->remove(m_Registry, handle);
+	}
 
 	m_Registry.destroy(handle);
 

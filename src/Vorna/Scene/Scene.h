@@ -15,6 +15,7 @@
 #include <glm/fwd.hpp>
 #include <glm/mat3x3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -451,6 +452,9 @@ private:
 	ScriptStorage m_ScriptStorage;
 
 	std::vector<MujocoCacheEntry> m_MujocoInstanceCache; // at most one entry per root entity
+	// The storages of the components whose destruction hooks need the entity whole, in the order
+	// DestroyEntity removes them: prefab, script, audio, 2D body, body, character controller.
+	std::array<ECS::SparseSet*, 6> m_HookedStorages{};
 	bool m_UpdateAnimationInEditor = true;
 	bool m_UpdateRobotControllersInEditor = true;
 };
