@@ -8,6 +8,7 @@
 #include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/MujocoComponents.h"
 #include "Vorna/Scene/Scene.h"
