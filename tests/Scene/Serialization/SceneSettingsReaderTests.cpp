@@ -32,6 +32,8 @@ TEST_F(SceneSettingsReaderTest, WrittenSettingsReadBackUnchanged)
 {
 	Ref<Scene> original = Ref<Scene>::Create("Original");
 	SceneSettings& settings = original->GetSettings();
+	EXPECT_EQ(WriteSettings(*original).find("PiperGripperOverrides"), std::string::npos) << "written only once opted in";
+	settings.MujocoSettings.PiperGripperOverrides = true;
 	settings.SceneTimeMode = TimeManager::Mode::HighPerformanceDeterministic;
 	settings.IconVisibility = SceneSettings::VisibilityMode::AlwaysShow;
 	settings.StrictUIHz = 30;
@@ -57,6 +59,7 @@ TEST_F(SceneSettingsReaderTest, WrittenSettingsReadBackUnchanged)
 	Read(written);
 	EXPECT_EQ(WriteSettings(GetScene()), written);
 
+	EXPECT_TRUE(GetScene().GetSettings().MujocoSettings.PiperGripperOverrides);
 	EXPECT_EQ(GetScene().GetSettings().ObserverConfig.DataHz, 15.0);
 	EXPECT_EQ(GetScene().GetSettings().UpdateSyncPointSystemSettings.Registration.RunnerName, "SyncPoint");
 	const std::vector<TimeManager::RunnerConfig> runners = GetScene().GetTimeManager().GetActiveRunnerConfigs();

@@ -123,6 +123,7 @@ void ReadMujoco(const YAML::Node& map, SceneSettings::MujocoBindSettings& mujoco
 	if (const YAML::Node substeps = map["Substeps"]; substeps.IsDefined())
 		mujoco.Substeps = uint32_t(As<int32_t>(substeps));
 	ReadEnumIfDefined(map, "Mode", SceneFileEnums::MujocoPerformanceModes, mujoco.Mode);
+	ReadIfDefined(map, "PiperGripperOverrides", mujoco.PiperGripperOverrides);
 	if (const YAML::Node backend = map["DefaultBackend"]; backend.IsDefined())
 		decomposition.DefaultBackend = Decomposition::Backend(uint8_t(As<int64_t>(backend)));
 	ReadIfDefined(map, "ShowBakeDebugHUD", decomposition.ShowBakeDebugHUD);
