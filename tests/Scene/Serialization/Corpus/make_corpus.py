@@ -4,9 +4,10 @@
 Every output is one seed scene with one to three damages: a value (or a number used as a map key)
 replaced by an awkward one (out of range for its type, negative, not a number, the wrong kind of
 node, a byte that is no character), lines deleted or repeated, a line's indentation changed, or
-the text cut short. Most outputs damage one value each, walking every value line of each seed in
-turn, so that every key the reader knows meets values outside its range; the rest mix damages at
-random.
+the text cut short. Most outputs damage one value each, walking the first line of every key path
+of each seed in turn, so that every key the reader knows meets a value outside its range: integers
+and names get the value most likely to show a narrowing read, other values a random awkward one.
+The rest mix damages at random.
 
 The same arguments always give the same files. Standard library only.
 
@@ -43,6 +44,7 @@ POOL = INTEGERS + FLOATS + TEXTS + NODES
 KEY_VALUE = re.compile(r"^(?P<lead>\s*(?:- )?)(?P<key>[^\s:#\-\[{][^:#]*?):(?P<gap> )(?P<value>\S.*)$")
 ITEM_VALUE = re.compile(r"^(?P<lead>\s*- )(?P<value>[^\s{\[].*)$")
 FLOW = re.compile(r"^\[(?P<items>[^\[\]]*)\]$")
+ANY_KEY = re.compile(r"^(?P<lead>\s*(?:- )?)(?P<key>[^\s:#\-\[{][^:#]*?):(\s|$)")
 NUMERIC_KEY = re.compile(r"^(?P<lead>\s*)(?P<number>\d+):(?P<rest>.*)$")
 
 
@@ -54,6 +56,35 @@ def value_lines(lines):
         if match:
             found.append((index, match))
     return found
+
+
+def key_paths(lines):
+    """For each line, the keys that lead to it from the document's root ("Entities/TransformComponent/
+    Scale"); list items add nothing, so the same key of two entities has the same path."""
+    paths = []
+    open_keys = []  # (indentation, key) of the maps enclosing the current line
+    for line in lines:
+        match = ANY_KEY.match(line)
+        if match:
+            indentation = len(match.group("lead"))
+            while open_keys and open_keys[-1][0] >= indentation:
+                open_keys.pop()
+            open_keys.append((indentation, match.group("key")))
+        paths.append("/".join(key for _, key in open_keys) + ("" if match else "/-"))
+    return paths
+
+
+def first_of_each_path(lines, found):
+    """The lines of `found` whose key path no earlier line of `found` has: one damage per key the
+    reader knows is enough, as every entity's copy of a key is read by the same code."""
+    paths = key_paths(lines)
+    seen = set()
+    kept = []
+    for index, match in found:
+        if paths[index] not in seen:
+            seen.add(paths[index])
+            kept.append((index, match))
+    return kept
 
 
 def numeric_key_lines(lines):
@@ -86,12 +117,28 @@ def replacement(rng, value):
     return rng.choice(own_kind(value) if rng.random() < 0.75 else POOL)
 
 
+def edge_value(value):
+    """The one awkward value that most often shows a reader taking what its writer cannot give
+    back, or None: for an integer, the largest 32-bit pattern (a narrowing read keeps low bits
+    that the writer then writes as a negative number); for a bare word such as an enumeration's
+    name, an integer code that names nothing."""
+    if re.fullmatch(r"-?\d+", value):
+        return "4294967295"
+    if re.fullmatch(r"[A-Za-z_]\w*", value) and value not in ("true", "false"):
+        return "7"
+    return None
+
+
 def awkward_values(rng, value, count):
-    """`count` different awkward values for `value` (every one of its kind for 0)."""
-    if count == 1:
-        return [replacement(rng, value)]
+    """`count` different awkward values for `value`, its edge value first (every one of its kind
+    for 0)."""
     own = own_kind(value)
-    return own if count == 0 else rng.sample(own, min(count, len(own)))
+    if count == 0:
+        return own
+    edge = edge_value(value)
+    picked = [edge] if edge else [replacement(rng, value)]
+    others = [candidate for candidate in own if candidate not in picked]
+    return picked + rng.sample(others, min(count - 1, len(others)))
 
 
 def set_value(rng, lines, index, match):
@@ -168,14 +215,16 @@ def main():
         # Seeded per scene, so adding a seed scene leaves the other scenes' files as they were.
         rng = random.Random(arguments.seed ^ zlib.crc32(scene.name.encode()))
         lines = text.split("\n")
-        for number, (index, match) in enumerate(value_lines(lines)):
+        for number, (index, match) in enumerate(first_of_each_path(lines, value_lines(lines))):
             values = awkward_values(rng, match.group("value"), arguments.values_per_line)
             for variant, value in enumerate(values):
                 damaged = list(lines)
                 damaged[index] = line_with(match, value)
                 write(f"{scene.stem}-value-{number:04d}-{variant:02d}", "\n".join(damaged))
         for number, (index, match) in enumerate(numeric_key_lines(lines)):
-            keys = rng.sample(INTEGERS, min(arguments.values_per_line, len(INTEGERS))) if arguments.values_per_line else INTEGERS
+            # A number far past any real slot count first: the writer lists every slot below it.
+            others = [key for key in INTEGERS if key != "2147483648"]
+            keys = ["2147483648"] + rng.sample(others, min(arguments.values_per_line - 1, len(others))) if arguments.values_per_line else INTEGERS
             for variant, key in enumerate(keys):
                 damaged = list(lines)
                 damaged[index] = f"{match.group('lead')}{key}:{match.group('rest')}"
