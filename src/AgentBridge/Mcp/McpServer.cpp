@@ -1,5 +1,6 @@
 #include "AgentBridge/Mcp/McpServer.h"
 
+#include "AgentBridge/Mcp/HttpTransport.h"
 #include "AgentBridge/Mcp/JsonRpc.h"
 #include "AgentBridge/Mcp/McpSession.h"
 #include "AgentBridge/Mcp/SocketSystem.h"
@@ -125,19 +126,43 @@ void McpServer::RegisterTool(std::unique_ptr<McpTool> tool)
 	m_Tools.try_emplace(name, std::move(tool));
 }
 
-bool McpServer::Start(uint16_t port)
+bool McpServer::Start(uint16_t port, const std::optional<McpHttpConfig>& httpConfig)
 {
 	if (IsRunning())
 		return true;
 	if (!SocketSystem::Startup())
 		return false;
-	std::optional<Socket> listener = Socket::Listen(port);
-	if (!listener)
+
+	const bool httpOnly = httpConfig && httpConfig->authMode == AuthMode::BearerToken;
+	if (httpOnly)
+	{
+		VN_CORE_INFO("[McpServer] a bearer token is set: TCP is not started, as it carries no credential; HTTP only");
+		m_Running.store(true, std::memory_order_release);
+	}
+	else if (!StartTcp(port))
 	{
 		SocketSystem::Shutdown();
 		return false;
 	}
+	if (!httpConfig)
+		return true;
 
+	m_Http = std::make_unique<HttpTransport>();
+	if (!m_Http->Start(*this, *httpConfig))
+	{
+		VN_CORE_ERROR("[McpServer] HTTP transport failed to start; rolling back TCP listener");
+		m_Http.reset();
+		Stop();
+		return false;
+	}
+	return true;
+}
+
+bool McpServer::StartTcp(uint16_t port)
+{
+	std::optional<Socket> listener = Socket::Listen(port);
+	if (!listener)
+		return false;
 	m_Listener = std::move(*listener);
 	m_Port.store(m_Listener.GetLocalPort(), std::memory_order_release);
 	m_Running.store(true, std::memory_order_release);
@@ -146,10 +171,22 @@ bool McpServer::Start(uint16_t port)
 	return true;
 }
 
+uint16_t McpServer::GetHttpPort() const
+{
+	return m_Http && m_Http->IsRunning() ? m_Http->GetPort() : 0;
+}
+
 void McpServer::Stop()
 {
 	if (!m_Running.exchange(false, std::memory_order_acq_rel))
 		return;
+
+	// HTTP first: its workers dispatch into this server until the transport has stopped.
+	if (m_Http)
+	{
+		m_Http->Stop();
+		m_Http.reset();
+	}
 
 	// A shut-down listener wakes the accept thread at once; it is closed only after the thread left.
 	m_Listener.Shutdown();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgentBridge/Mcp/McpHttpConfig.h"
 #include "AgentBridge/Mcp/McpTool.h"
 #include "AgentBridge/Mcp/Socket.h"
 #include "Vorna/Core/Thread.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +18,7 @@
 
 namespace Vorna::Bridge {
 
+class HttpTransport;
 class McpSession;
 struct JsonRpcId;
 
@@ -24,7 +27,7 @@ struct JsonRpcId;
 // reply for every transport. It knows nothing of the editor: tools come through McpTool.
 //
 // Threads: Start, Stop and RegisterTool from one controlling thread; the accept thread; one thread
-// per connection. The tool table takes no lock: it is filled before Start and never changes while
+// per connection; the HTTP transport's workers. The tool table takes no lock: it is filled before Start and never changes while
 // the server runs.
 class McpServer
 {
@@ -46,17 +49,22 @@ public:
 	// dropped (the first registration wins). Only while the server is stopped: fatal otherwise.
 	void RegisterTool(std::unique_ptr<McpTool> tool);
 
-	// Listens on 127.0.0.1 and the port (0 picks a free one) and starts accepting. True when
-	// serving (at once when already running); false, logged, when the port cannot be had (another
-	// program or server holds it).
-	bool Start(uint16_t port);
+	// Listens on 127.0.0.1 and the port (0 picks a free one) and starts accepting; with an HTTP
+	// configuration, starts the HTTP transport beside it. With a bearer token only HTTP is served:
+	// TCP carries no credential. True when serving (at once when already running); false, logged,
+	// when a port cannot be had or the HTTP configuration is refused, and then nothing is left
+	// listening.
+	bool Start(uint16_t port, const std::optional<McpHttpConfig>& httpConfig = std::nullopt);
 	// Stops accepting, ends every connection (a tool call in progress finishes first) and waits
 	// for their threads. Returns within a few milliseconds of the last tool call ending; does
 	// nothing when not running.
 	void Stop();
 	bool IsRunning() const { return m_Running.load(std::memory_order_acquire); }
-	// The TCP port the server is bound to (the chosen one when started with 0); 0 when stopped. Any thread.
+	// The TCP port the server is bound to (the chosen one when started with 0); 0 when stopped or
+	// serving HTTP only. Any thread.
 	uint16_t GetPort() const { return m_Port.load(std::memory_order_acquire); }
+	// The port of the running HTTP transport; 0 when there is none. The controlling thread.
+	uint16_t GetHttpPort() const;
 
 	// A JSON array of every tool's descriptor, in no particular order.
 	std::string BuildToolsListJson() const;
@@ -68,6 +76,7 @@ public:
 	std::string DispatchToolCall(std::string_view name, const std::string& argumentsJson, std::string& error);
 
 private:
+	bool StartTcp(uint16_t port);
 	void AcceptLoop();
 	// Starts a session for the connection, or closes it when MaxConnections are served.
 	void AdmitConnection(Socket connection);
@@ -83,6 +92,7 @@ private:
 	std::vector<std::shared_ptr<McpSession>> m_Sessions; // in the order accepted
 	bool m_RefusingConnections = false; // accept thread only: one warning per burst of refusals
 	std::unordered_map<std::string, std::unique_ptr<McpTool>> m_Tools;
+	std::unique_ptr<HttpTransport> m_Http; // the controlling thread only
 };
 
 } // namespace Vorna::Bridge
