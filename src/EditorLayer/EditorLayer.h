@@ -114,7 +114,6 @@ public:
 	bool IsEditorCameraInRuntime() const { return m_EditorCameraInRuntime; }
 	// True when attaching could not open the startup project.
 	bool IsStartupProjectMissing() const { return m_StartupProjectMissing; }
-	bool IsAutoDismissWelcome() const { return m_AutoDismissWelcome; }
 
 private:
 	void CreateViewports();

@@ -36,16 +36,9 @@ void EditorLayer::OnUpdate(Timestep timestep)
 	RetryDeferredCSharpReload();
 	TakeFinishedScriptBuild();
 
-	RequireMainViewport();
-	switch (m_SceneState)
-	{
-		case SceneState::Edit:
-			UpdateEditState(timestep);
-			break;
-		default:
-			// Play, Simulate, their preparation and scene loads come with the scene's runtime.
-			break;
-	}
+	// Play, Simulate, their preparation and scene loads come with the scene's runtime.
+	if (m_SceneState == SceneState::Edit)
+		UpdateEditState(timestep);
 
 	if (const Ref<AssetManagerBase> assetManager = Project::GetAssetManager())
 		assetManager->SyncWithAssetThread();

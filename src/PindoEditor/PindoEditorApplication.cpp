@@ -29,10 +29,9 @@ PindoEditorApplication::PindoEditorApplication(const ApplicationSpecification& s
 {
 }
 
-PindoEditorApplication::~PindoEditorApplication()
-{
-	m_EditorAgent.reset();
-}
+// Members go in reverse order: the agent bridge first, then the preferences and the texts; the
+// base application, which deletes the layers, after them.
+PindoEditorApplication::~PindoEditorApplication() = default;
 
 std::filesystem::path PindoEditorApplication::EnsureEditorStorageFolder()
 {

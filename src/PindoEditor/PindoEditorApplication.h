@@ -29,7 +29,7 @@ public:
 	// Builds the base application (window, renderer); keeps the command line; creates default
 	// preferences and an idle agent bridge. No file or network access of its own.
 	PindoEditorApplication(const ApplicationSpecification& specification, EditorCommandLine commandLine);
-	// Destroys the agent bridge before the base application deletes the layers.
+	// Destroys the agent bridge (detached by OnShutdown) before the base application deletes the layers.
 	~PindoEditorApplication() override;
 
 	// Storage folder, sign-in, preferences and startup project, VORNA_DIR, the MCP ports, then the

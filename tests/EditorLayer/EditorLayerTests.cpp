@@ -168,6 +168,8 @@ TEST_F(EditorLayerTest, TitleNamesTheSceneAndTheActiveProject)
 	Project::SetActive(nullptr);
 }
 
+// Titles are also handed over while the main thread keeps updating, so that a thread sanitizer
+// sees a hand-over that is not guarded.
 TEST_F(EditorLayerTest, TitleFromAWorkerThreadAppearsAtTheNextUpdate)
 {
 	EditorLayer layer(m_Preferences);
@@ -176,12 +178,23 @@ TEST_F(EditorLayerTest, TitleFromAWorkerThreadAppearsAtTheNextUpdate)
 	Project::SetActive(project);
 	const std::string before = WindowTitle();
 
-	std::thread worker([&] { layer.UpdateWindowTitle("Warehouse"); });
-	worker.join();
+	std::thread first([&] { layer.UpdateWindowTitle("Warehouse"); });
+	first.join();
 	EXPECT_EQ(WindowTitle(), before) << "only the main thread sets the title";
-
 	layer.OnUpdate(0.016f);
 	EXPECT_EQ(WindowTitle(), "Warehouse (Arena) - Pindo Engine 2026.1");
+
+	std::atomic<bool> handedOver = false;
+	std::thread worker([&] {
+		for (int shelf = 0; shelf < 100; ++shelf)
+			layer.UpdateWindowTitle("Shelf " + std::to_string(shelf));
+		handedOver = true;
+	});
+	while (!handedOver)
+		layer.OnUpdate(0.016f);
+	worker.join();
+	layer.OnUpdate(0.016f);
+	EXPECT_EQ(WindowTitle(), "Shelf 99 (Arena) - Pindo Engine 2026.1");
 	Project::SetActive(nullptr);
 }
 

@@ -56,8 +56,11 @@ public:
 	// The panels of one category, by id hash.
 	PanelMap& GetPanels(PanelCategory category) { return m_Panels[size_t(category)]; }
 
+	// Hands every panel the scene it shows from now on (null: none).
 	void SetSceneContext(const Ref<Scene>& scene);
+	// Tells every panel that the project became the active one.
 	void OnProjectChanged(const Ref<Project>& project);
+	// Tells every panel that the active project is about to close.
 	void OnProjectClosing(const Ref<Project>& project);
 
 private:
