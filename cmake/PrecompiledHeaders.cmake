@@ -9,11 +9,11 @@ set(VORNA_PRECOMPILED_STANDARD_HEADERS
   <fstream> <functional> <limits> <map> <memory> <mutex> <optional> <span> <string>
   <string_view> <thread> <unordered_map> <unordered_set> <utility> <vector>)
 
-set(VORNA_PRECOMPILED_THIRD_PARTY_HEADERS
-  <fmt/format.h> <spdlog/spdlog.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <yaml-cpp/yaml.h>)
+set(VORNA_PRECOMPILED_THIRD_PARTY_HEADERS <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
 
 # vorna_precompile_headers(TARGET [EXTRA_HEADERS...])
-# Gives TARGET the shared set plus the extra headers (such as the test framework's).
+# Gives TARGET the shared set plus the extra headers: those of libraries only some targets link
+# (spdlog, yaml-cpp, the test framework), which must be compiled with their library's definitions.
 function(vorna_precompile_headers target)
   target_precompile_headers(${target} PRIVATE
     ${VORNA_PRECOMPILED_STANDARD_HEADERS} ${VORNA_PRECOMPILED_THIRD_PARTY_HEADERS} ${ARGN})

@@ -3,9 +3,9 @@
 // The shared MuJoCo fixtures (quadruped.xml, arm2.xml, sphere.xml, broken.xml beside this file)
 // and the generator of the quadruped's torso mesh, which is written at test time rather than
 // kept as a 1 MB binary in the repository. Header-only, so tests and benchmarks share it (each
-// program builds the generated TestsSourceDirectory.cpp beside it).
+// program builds the generated TestPaths.cpp beside it).
 
-#include "Support/TestsSourceDirectory.h"
+#include "Support/TestPaths.h"
 
 #include <glm/glm.hpp>
 

@@ -8,7 +8,7 @@
 
 #include "Support/LogFiles.h"
 #include "Support/TestFiles.h"
-#include "Support/TestsSourceDirectory.h"
+#include "Support/TestPaths.h"
 #include "Support/UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
