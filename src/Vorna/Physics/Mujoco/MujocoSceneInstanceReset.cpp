@@ -13,6 +13,9 @@ void MujocoSceneInstance::Reset()
 {
 	if (!IsCompiled())
 		return;
+	// Manual control ends with a reset, before the controls that hold the rest pose are set: an
+	// actuator left manual would keep a control from before.
+	BuildActuatedDofIndices();
 	JointStates restPose;
 	Utils::Motion::SetJointStatesFromRestPose(&restPose, m_Model);
 	ApplyJointStates(&restPose);
@@ -25,7 +28,6 @@ void MujocoSceneInstance::Reset()
 
 	ClearTransientSolverState();
 	mj_forward(m_Model, m_Data);
-	BuildActuatedDofIndices();
 	m_WrenchBuffer.assign(size_t(m_Model->nbody) * 6, 0.0f);
 }
 
