@@ -117,12 +117,14 @@ MujocoSceneInstance::~MujocoSceneInstance()
 
 void MujocoSceneInstance::ReplaceModel(mjModel* model, mjData* data)
 {
+	static std::atomic<uint64_t> s_NextModelGeneration = 1;
 	mjModel* oldModel = nullptr;
 	mjData* oldData = nullptr;
 	{
 		std::scoped_lock lock(s_LiveInstancesMutex);
 		oldModel = std::exchange(m_Model, model);
 		oldData = std::exchange(m_Data, data);
+		m_ModelGeneration = s_NextModelGeneration.fetch_add(1);
 	}
 	mj_deleteData(oldData);
 	mj_deleteModel(oldModel);
@@ -248,6 +250,44 @@ void MujocoSceneInstance::ResetQposToInitial()
 	const mjtNum* initial = m_Model->nkey > 0 ? m_Model->key_qpos : m_Model->qpos0;
 	std::copy_n(initial, m_Model->nq, m_Data->qpos);
 	std::fill_n(m_Data->qvel, m_Model->nv, mjtNum(0));
+}
+
+void MujocoSceneInstance::ResetToInitialState(bool keepRuntimeState)
+{
+	if (!IsCompiled())
+		return;
+	const mjtNum time = m_Data->time;
+	mj_resetData(m_Model, m_Data);
+	if (m_Model->nkey > 0 && m_Model->key_qpos)
+	{
+		std::copy_n(m_Model->key_qpos, m_Model->nq, m_Data->qpos);
+		if (m_Model->key_qvel)
+			std::copy_n(m_Model->key_qvel, m_Model->nv, m_Data->qvel);
+		if (m_Model->key_ctrl)
+			std::copy_n(m_Model->key_ctrl, m_Model->nu, m_Data->ctrl);
+	}
+	if (keepRuntimeState)
+		m_Data->time = time;
+
+	// No warm start or cached solver output of the old state may leak into the first step.
+	std::fill_n(m_Data->qacc_warmstart, m_Model->nv, mjtNum(0));
+	std::fill_n(m_Data->qacc, m_Model->nv, mjtNum(0));
+	std::fill_n(m_Data->qacc_smooth, m_Model->nv, mjtNum(0));
+	std::fill_n(m_Data->qfrc_smooth, m_Model->nv, mjtNum(0));
+	std::fill_n(m_Data->qfrc_constraint, m_Model->nv, mjtNum(0));
+	std::fill_n(m_Data->act_dot, m_Model->na, mjtNum(0));
+	std::fill_n(m_Data->cacc, 6 * m_Model->nbody, mjtNum(0));
+	std::fill_n(m_Data->cfrc_int, 6 * m_Model->nbody, mjtNum(0));
+	std::fill_n(m_Data->cfrc_ext, 6 * m_Model->nbody, mjtNum(0));
+	mj_forward(m_Model, m_Data);
+
+	if (m_PolicyApplier)
+	{
+		if (m_Scene)
+			m_PolicyApplier->EnsureRuntimesLoaded(m_Scene, m_Model, m_Data);
+		m_PolicyApplier->ReseedAllPolicyRuntimes();
+	}
+	m_ResetDone = true;
 }
 
 void MujocoSceneInstance::SimulateAcquisition(const StepContext& step)

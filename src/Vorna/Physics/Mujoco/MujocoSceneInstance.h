@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Vorna {
@@ -105,6 +106,14 @@ public:
 	void ResetQposToInitial();
 	// Recomputes body poses from the joint positions without stepping; nothing without a model.
 	void KinematicUpdate();
+	// Puts the simulation back to its initial state: keyframe 0's positions, velocities and controls
+	// when the model has one, else qpos0 at rest; the time goes back to 0 unless `keepRuntimeState`.
+	// Clears the solver's warm start, recomputes the derived quantities, reseeds the policies and
+	// sets the reset flag. Nothing without a model.
+	void ResetToInitialState(bool keepRuntimeState);
+	// True once after each ResetToInitialState, then false until the next: the dataset recorders
+	// take it to mark the first row they record after a reset.
+	bool ConsumeResetFlag() { return std::exchange(m_ResetDone, false); }
 	// One MuJoCo step split into the scene's phases: the first half step (positions, forces) with
 	// the step's length as the model's time step, the control phase, and the second half step
 	// (integration). Control laws, policies and queued forces come with the bridge; until then the
@@ -133,6 +142,9 @@ public:
 	const std::vector<uint8_t>& GetManualActuatorFlags() const { return m_ManualActuators; }
 
 	mjModel* GetModel() const { return m_Model; }
+	// Changes whenever the model is replaced, and is never shared by two models of the process: a
+	// rebuilt model may reuse its predecessor's address, so caches of model tables key on both.
+	uint64_t GetModelGeneration() const { return m_ModelGeneration; }
 	mjData* GetData() const { return m_Data; }
 	bool IsCompiled() const { return m_Model && m_Data; }
 	// The MuJoCo scene asset the instance is built from.
@@ -179,6 +191,7 @@ private:
 	bool m_ActuatorsNeutralizedForPolicy = false;
 	std::unique_ptr<Policy::PolicyApplier> m_PolicyApplier;
 	bool m_ResetDone = false; // set by a reset to the initial state; the MuJoCo recorder clears it
+	uint64_t m_ModelGeneration = 0; // of m_Model; 0 before the first model
 	std::vector<double> m_AuthoredGainParams;  // nu x 10, actuator_gainprm after the last build
 	std::vector<double> m_AuthoredBiasParams;  // nu x 10, actuator_biasprm
 	std::vector<double> m_AuthoredForceRanges; // nu x 2, actuator_forcerange
