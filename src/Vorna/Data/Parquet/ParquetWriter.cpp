@@ -232,7 +232,7 @@ void ParquetWriter::WriterWorker(std::stop_token stopToken)
 		else
 		{
 			VN_CORE_INFO_TAG(Tag, "Episode End");
-			HandleEpisodeEnd(std::get<EpEndData>(job.Payload), false);
+			HandleEpisodeEnd(std::get<EpEndData>(job.Payload));
 		}
 	}
 
@@ -249,7 +249,7 @@ void ParquetWriter::WriterWorker(std::stop_token stopToken)
 		else
 		{
 			VN_CORE_INFO_TAG(Tag, "Episode End (Stop Fallthrough)");
-			HandleEpisodeEnd(std::get<EpEndData>(job.Payload), true);
+			HandleEpisodeEnd(std::get<EpEndData>(job.Payload));
 		}
 	}
 	m_Jobs.clear();
@@ -272,7 +272,7 @@ void ParquetWriter::HandleBatch(std::shared_ptr<TimeSliceBuffer> batch, bool dra
 	ReturnToPool(draining ? nullptr : std::move(batch));
 }
 
-void ParquetWriter::HandleEpisodeEnd(const EpEndData& end, bool draining)
+void ParquetWriter::HandleEpisodeEnd(const EpEndData& end)
 {
 	EpisodeRecord record;
 	record.EpisodeIndex = end.EpisodeIndex;
@@ -286,9 +286,9 @@ void ParquetWriter::HandleEpisodeEnd(const EpEndData& end, bool draining)
 		record.FileIndex = m_Config.FilesPerChunk == 0 ? m_FileCounter : int32_t(uint32_t(m_FileCounter) % m_Config.FilesPerChunk);
 		m_Episodes.push_back(std::move(record));
 	}
-	if (draining)
-		return;
 
+	// Episodes ended before a stop rotate as they would have without it, so where an episode's
+	// rows land never depends on how soon the session was stopped.
 	++m_EpisodesInFile;
 	if (m_EpisodesInFile < m_Config.EpisodesPerFile)
 		return;

@@ -111,8 +111,8 @@ private:
 	void WriterWorker(std::stop_token stopToken);
 	// Writes the batch and counts its rows; returns it to the pool unless the queue is being drained.
 	void HandleBatch(std::shared_ptr<TimeSliceBuffer> batch, bool draining);
-	// Records the episode; rotates the data file unless the queue is being drained.
-	void HandleEpisodeEnd(const EpEndData& end, bool draining);
+	// Records the episode and rotates the data file after EpisodesPerFile episodes.
+	void HandleEpisodeEnd(const EpEndData& end);
 	void ReturnToPool(std::shared_ptr<TimeSliceBuffer> batch);
 
 	// Data tables (ParquetDataFile.cpp). Appends the batch to the current file, opening it first
