@@ -14,6 +14,7 @@
 #include <cmath>
 #include <set>
 #include <system_error>
+#include <utility>
 
 namespace Vorna::Data {
 
@@ -26,10 +27,10 @@ int64_t SteadyNowNs()
 	return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The frequency of the runner a recorder phase runs on: the runner with the binding's id, else the
-// one with its name and frequency, else the frequency stored with the binding. Before Play the
-// scene's own runner list decides, when it has one, as Play will take that list.
-double BoundRunnerFrequency(const Scene& scene, const TimeManager::RunnerRegistration& binding)
+// The runner a recorder phase runs on: the one with the binding's id, else the one with its name
+// and frequency, else the binding's own name and frequency. Before Play the scene's own runner
+// list decides, when it has one, as Play will take that list.
+TimeManager::RunnerConfig BoundRunner(const Scene& scene, const TimeManager::RunnerRegistration& binding)
 {
 	const SceneSettings& settings = scene.GetSettings();
 	const std::vector<TimeManager::RunnerConfig> runners =
@@ -37,14 +38,14 @@ double BoundRunnerFrequency(const Scene& scene, const TimeManager::RunnerRegistr
 	for (const TimeManager::RunnerConfig& runner : runners)
 	{
 		if (runner.ID == binding.RunnerID)
-			return runner.Frequency;
+			return runner;
 	}
 	for (const TimeManager::RunnerConfig& runner : runners)
 	{
 		if (runner.Name == binding.RunnerName && std::abs(runner.Frequency - binding.RunnerFrequency) <= 1e-4)
-			return runner.Frequency;
+			return runner;
 	}
-	return binding.RunnerFrequency;
+	return { binding.RunnerName, binding.RunnerFrequency, binding.RunnerID, false };
 }
 
 bool IsValidCameraName(const std::string& name)
@@ -85,11 +86,11 @@ void Observer::TakeRatesFromRunners(DataConfig& config) const
 {
 	const SceneSettings& settings = m_Scene->GetSettings();
 	auto follow = [&](double& rate, const SceneSettings::RunnerBindSettings& binding, const char* what) {
-		const double runnerHz = BoundRunnerFrequency(*m_Scene, binding.Registration);
-		if (std::abs(runnerHz - rate) > 1e-9)
-			VN_CORE_WARN_TAG(Tag, "{} is {} Hz but its step phase runs on runner '{}' at {} Hz; recording at {} Hz.", what, rate, binding.Registration.RunnerName,
-				runnerHz, runnerHz);
-		rate = runnerHz;
+		const TimeManager::RunnerConfig runner = BoundRunner(*m_Scene, binding.Registration);
+		if (std::abs(runner.Frequency - rate) > 1e-9)
+			VN_CORE_WARN_TAG(Tag, "{} is {} Hz but its step phase runs on runner '{}' at {} Hz; recording at {} Hz.", what, rate, runner.Name, runner.Frequency,
+				runner.Frequency);
+		rate = runner.Frequency;
 	};
 	follow(config.DataHz, settings.UpdateDataRecorderSettings, "DataHz");
 	if (settings.UpdateDataCameraRecorderSettings.Enabled)
@@ -262,16 +263,21 @@ void Observer::StopSession()
 	if (m_Info.State != DataState::Recording)
 		return;
 
-	m_Info.EpisodeOpen = false;
-	std::vector<VideoStreamInfo> streams;
-	if (m_Config.EnableRecordVideo)
+	// Only an open episode is ended: ending a closed one again would give the writer a second
+	// record of it.
+	const bool episodeOpen = std::exchange(m_Info.EpisodeOpen, false);
+	if (episodeOpen)
 	{
-		streams = m_CameraRecorder.EndEpisode(false);
-		for (const VideoStreamInfo& stream : streams)
-			Log::PrintMessage(Log::Type::Core, Log::Level::Warn, "   -> Stream: Name='{}' Chunk={} File={}", stream.Name, stream.Chunk, stream.File);
+		std::vector<VideoStreamInfo> streams;
+		if (m_Config.EnableRecordVideo)
+		{
+			streams = m_CameraRecorder.EndEpisode(false);
+			for (const VideoStreamInfo& stream : streams)
+				Log::PrintMessage(Log::Type::Core, Log::Level::Warn, "   -> Stream: Name='{}' Chunk={} File={}", stream.Name, stream.Chunk, stream.File);
+		}
+		if (m_Config.EnableRecordData && m_DataRecorder)
+			m_DataRecorder->EndEpisode(false, streams);
 	}
-	if (m_Config.EnableRecordData && m_DataRecorder)
-		m_DataRecorder->EndEpisode(false, streams);
 
 	if (m_Config.EnableRecordVideo)
 		m_CameraRecorder.StopSession();
