@@ -78,9 +78,14 @@ bool DroneRecorder::InitMetaData()
 
 void DroneRecorder::UpdateData(const StepContext&)
 {
-	if (!m_Scene || !m_Info || !m_CurrentBatch)
+	if (m_CurrentBatch)
+		ExtractRows(*m_CurrentBatch);
+}
+
+void DroneRecorder::ExtractRows(TimeSliceBuffer& batch)
+{
+	if (!m_Scene || !m_Info)
 		return;
-	TimeSliceBuffer& batch = *m_CurrentBatch;
 	for (ECS::EntityHandle handle : m_Scene->GetAllEntitiesWith<MultirotorDroneControllerComponent>())
 	{
 		Entity entity(handle, m_Scene);

@@ -23,8 +23,10 @@ public:
 	// Names "<tag>_<feature>" and "<uuid>_<feature>" of the first tagged drone and the entity
 	// estimate. False (logged) when the scene has no drone.
 	bool InitMetaData() override;
-	// One row per drone.
+	// One row per drone, into the current batch.
 	void UpdateData(const StepContext& ctx) override;
+	// Appends this step's rows to `batch`.
+	void ExtractRows(TimeSliceBuffer& batch);
 };
 
 } // namespace Vorna::Data

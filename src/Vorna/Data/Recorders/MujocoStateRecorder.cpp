@@ -75,6 +75,11 @@ MujocoStateRecorder::MujocoStateRecorder(Scene* scene, JointSelection joints) : 
 {
 }
 
+PolicyReadout MujocoStateRecorder::ReadPolicyState(const MujocoSceneInstance& instance) const
+{
+	return ReadPolicies(instance);
+}
+
 bool MujocoStateRecorder::InitMetaData()
 {
 	return InitMujocoMetaData();
@@ -202,7 +207,7 @@ void MujocoStateRecorder::ExtractAndAppendToBatch(const StepContext&, TimeSliceB
 			return;
 
 		uint8_t flags = 0;
-		const PolicyReadout policy = ReadPolicies(instance);
+		const PolicyReadout policy = ReadPolicyState(instance);
 		if (policy.InferredThisStep)
 			flags |= TimeSliceBuffer::NewPolicyStepFlag;
 		if (instance.ConsumeResetFlag())

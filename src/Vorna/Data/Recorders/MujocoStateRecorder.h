@@ -38,6 +38,9 @@ public:
 protected:
 	MujocoStateRecorder(Scene* scene, JointSelection joints);
 
+	// What the instance's policies did in this step; the policy applier's readout.
+	virtual PolicyReadout ReadPolicyState(const MujocoSceneInstance& instance) const;
+
 private:
 	// A compiled model: its address and the generation its instance gave it, because a rebuilt
 	// model may land at the address of the one it replaced.
