@@ -99,7 +99,6 @@ public:
 	DataState GetState() const { return m_Info.State; }
 	const RecordingSessionInfo& GetInfo() const { return m_Info; }
 	const ObserverStats& GetStats() const { return m_Stats; }
-	DataRecorder* GetDataRecorder() const { return m_DataRecorder.get(); }
 	Scene* GetScene() const { return m_Scene; }
 
 private:
