@@ -2,6 +2,8 @@
 # Sourced by scripts/setup.sh. Brings in the C/C++ libraries that Debian 12 lacks (MuJoCo) or ships
 # too old (Arrow/Parquet) from the PyPI wheels that carry their headers and shared libraries.
 # cmake/FindMuJoCo.cmake and cmake/FindArrowParquet.cmake look for them in PREFIX/venv.
+# The same venv runs tests/Policy/Models/make_models.py, which the benchmark build calls to write
+# its ONNX network (onnx with its two dependencies).
 
 # Exact pins: the engine compiles against these headers, so a new release is a deliberate change.
 # pyarrow 26 wheels are manylinux_2_28 builds with the new libstdc++ ABI (_GLIBCXX_USE_CXX11_ABI=1),
@@ -9,6 +11,9 @@
 VORNA_REGISTRY_REQUIREMENTS=(
   "mujoco==3.7.0"
   "pyarrow==26.0.1"
+  "onnx==1.17.0"
+  "numpy==2.2.6"
+  "protobuf==5.29.5"
 )
 
 # install_registry_packages PREFIX
@@ -41,8 +46,9 @@ $(printf '%s\n' "${VORNA_REGISTRY_REQUIREMENTS[@]}")"
     "$python" -m venv "$venv"
   fi
   rm -f "$stamp"
-  # Only the native libraries are used, never the Python modules, so their Python dependencies
-  # (numpy and friends) are not installed; wheels only, since building Arrow from source is not an option.
+  # Of mujoco and pyarrow only the native libraries are used, never the Python modules, so their
+  # Python dependencies are not installed; onnx's two are pinned above. Wheels only, since building
+  # Arrow from source is not an option.
   "$venv/bin/python" -m pip install --quiet --disable-pip-version-check --no-input \
     --no-deps --only-binary=:all: "${VORNA_REGISTRY_REQUIREMENTS[@]}"
   # Versions moved in the pin list are removed by pip's upgrade/downgrade; a package dropped from

@@ -13,8 +13,10 @@ APT_PACKAGES=(
   libspdlog-dev libfmt-dev
   libyaml-cpp-dev libcurl4-openssl-dev libssl-dev libglm-dev libglfw3-dev libstb-dev
   wget zip unzip
+  debian-archive-keyring binutils
   libsimdjson-dev
   libbox2d-dev
+  libcpp-httplib-dev
 )
 
 SUDO=""
@@ -32,11 +34,24 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# npm fetches ONNX Runtime's library. A machine that has Node.js from elsewhere already has it, and
+# Debian's npm package would fight that installation, so it is installed only when npm is missing.
+if ! command -v npm >/dev/null 2>&1; then
+  echo "[setup] installing Debian package: npm"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
+fi
+
 # Libraries Debian 12 lacks or ships too old come from registry packages that carry their own
 # headers and shared libraries, installed into a project-local virtual environment.
 if [ -f scripts/registry-packages.sh ]; then
   # shellcheck source=/dev/null
   source scripts/registry-packages.sh
   install_registry_packages "$ROOT/.deps"
+fi
+if [ -f scripts/onnxruntime.sh ]; then
+  # shellcheck source=/dev/null
+  source scripts/onnxruntime.sh
+  install_onnxruntime "$ROOT/.deps"
 fi
 echo "[setup] done"

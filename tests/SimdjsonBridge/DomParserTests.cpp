@@ -6,6 +6,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace SimdjsonBridge {
 
@@ -99,10 +101,12 @@ TEST(DomParserTest, InvalidTextFilesAndInputIndependence)
 	EXPECT_FALSE(parser.Parse("").IsValid());
 	EXPECT_FALSE(parser.Parse(R"({"a": 01})").IsValid()) << "the whole text is validated";
 	EXPECT_FALSE(parser.ParseFile("/nonexistent.json").IsValid());
+	EXPECT_FALSE(parser.GetLastError().empty()) << "a failure says why";
 
 	const std::filesystem::path file = std::filesystem::temp_directory_path() / "dom.json";
 	std::ofstream(file) << R"({"version": "2026.1"})";
 	EXPECT_EQ(parser.ParseFile(file.string())["version"].GetString(), "2026.1");
+	EXPECT_TRUE(parser.GetLastError().empty());
 
 	// With spare capacity the text is parsed in place; the tree still keeps its own strings.
 	std::string text = R"({"k": "value"})";
@@ -110,6 +114,28 @@ TEST(DomParserTest, InvalidTextFilesAndInputIndependence)
 	const DomElement root = parser.Parse(text);
 	text.assign(text.size(), 'x');
 	EXPECT_EQ(root["k"].GetString(), "value");
+}
+
+TEST(DomParserTest, ObjectMembersInDocumentOrder)
+{
+	DomParser parser;
+	const DomElement root = parser.Parse(R"({"z": 1, "a": {"k": 2}, "m\u0061": "x", "stop": 0, "after": 1})");
+	ASSERT_TRUE(root.IsObject());
+	std::vector<std::string> keys;
+	root.ForEachField([&](std::string_view key, const DomElement& value) {
+		keys.emplace_back(key);
+		if (key == "a")
+		{
+			EXPECT_EQ(value["k"].GetInt64(), 2);
+		}
+		return key != "stop";
+	});
+	EXPECT_EQ(keys, (std::vector<std::string>{ "z", "a", "ma", "stop" }));
+
+	bool called = false;
+	root["z"].ForEachField([&](std::string_view, const DomElement&) { return called = true; });
+	EXPECT_FALSE(called) << "a number has no members";
+	EXPECT_FALSE(root["z"].IsObject());
 }
 
 } // namespace SimdjsonBridge

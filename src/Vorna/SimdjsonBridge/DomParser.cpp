@@ -11,9 +11,24 @@ namespace Detail {
 struct DomParserState
 {
 	simdjson::dom::parser Json;
+	simdjson::error_code LastError = simdjson::SUCCESS;
 };
 
 } // namespace Detail
+
+// DomElement
+
+void DomElement::ForEachField(const std::function<bool(std::string_view, const DomElement&)>& fn) const
+{
+	simdjson::dom::object object;
+	if (!m_Valid || m_Element.get(object) != simdjson::SUCCESS)
+		return;
+	for (const simdjson::dom::key_value_pair member : object)
+	{
+		if (!fn(member.key, DomElement(member.value)))
+			return;
+	}
+}
 
 // DomArray
 
@@ -32,18 +47,27 @@ DomParser& DomParser::operator=(DomParser&& other) noexcept = default;
 DomElement DomParser::Parse(const std::string& json)
 {
 	simdjson::dom::element root;
-	// The library parses in place when the string's storage has the padding behind the text.
-	if (!m_State || m_State->Json.parse(json).get(root) != simdjson::SUCCESS)
+	if (!m_State)
 		return DomElement();
-	return DomElement(root);
+	// The library parses in place when the string's storage has the padding behind the text.
+	m_State->LastError = m_State->Json.parse(json).get(root);
+	return m_State->LastError == simdjson::SUCCESS ? DomElement(root) : DomElement();
 }
 
 DomElement DomParser::ParseFile(const std::string& path)
 {
 	simdjson::dom::element root;
-	if (!m_State || m_State->Json.load(path).get(root) != simdjson::SUCCESS)
+	if (!m_State)
 		return DomElement();
-	return DomElement(root);
+	m_State->LastError = m_State->Json.load(path).get(root);
+	return m_State->LastError == simdjson::SUCCESS ? DomElement(root) : DomElement();
+}
+
+std::string_view DomParser::GetLastError() const
+{
+	if (!m_State || m_State->LastError == simdjson::SUCCESS)
+		return {};
+	return simdjson::error_message(m_State->LastError);
 }
 
 // Free getters

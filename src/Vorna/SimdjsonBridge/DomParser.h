@@ -73,6 +73,8 @@ public:
 		simdjson::dom::element member;
 		return FindMember(key, member);
 	}
+	// Whether this is an object.
+	bool IsObject() const { return m_Valid && m_Element.is_object(); }
 	// The decoded string (a view into the tree); `def` for anything else.
 	std::string_view GetString(std::string_view def = {}) const { return ReadOr<std::string_view>(def); }
 	// An integer within the signed 64-bit range; `def` for anything else.
@@ -83,6 +85,9 @@ public:
 	bool GetBool(bool def = false) const { return ReadOr<bool>(def); }
 	// This element as an array; an invalid DomArray when it is not one.
 	DomArray GetArray() const;
+	// Calls fn(key, member) for each member of an object element in document order until it
+	// returns false; nothing for any other element.
+	void ForEachField(const std::function<bool(std::string_view, const DomElement&)>& fn) const;
 
 private:
 	friend class DomParser;
@@ -162,6 +167,8 @@ public:
 	DomElement Parse(const std::string& json);
 	// The same over a whole file; an invalid element when it cannot be read or parsed.
 	DomElement ParseFile(const std::string& path);
+	// The library's message for the last failed Parse or ParseFile; empty after a success.
+	std::string_view GetLastError() const;
 
 private:
 	std::unique_ptr<Detail::DomParserState> m_State;
