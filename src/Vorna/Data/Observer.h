@@ -64,6 +64,8 @@ public:
 	void StartNextEpisode(bool success);
 
 	// --- Script entries ---------------------------------------------------------------------------
+	// Each logs "C# Call - ..." and then does what its name says; a call the state does not allow
+	// (an episode call outside Recording, a second open episode) only logs why it was ignored.
 
 	void CStartRecording();
 	void CStopRecording();
