@@ -77,6 +77,8 @@ MujocoSceneInstance::~MujocoSceneInstance()
 
 void MujocoSceneInstance::ReplaceModel(mjModel* model, mjData* data)
 {
+	// One counter for the process: a generation never names two models.
+	static std::atomic<uint64_t> s_LastModelGeneration = 0;
 	mjModel* oldModel = nullptr;
 	mjData* oldData = nullptr;
 	{
@@ -84,7 +86,7 @@ void MujocoSceneInstance::ReplaceModel(mjModel* model, mjData* data)
 		oldModel = std::exchange(m_Model, model);
 		oldData = std::exchange(m_Data, data);
 	}
-	m_ModelGeneration.fetch_add(1, std::memory_order_acq_rel);
+	m_ModelGeneration.store(s_LastModelGeneration.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_release);
 	mj_deleteData(oldData);
 	mj_deleteModel(oldModel);
 }

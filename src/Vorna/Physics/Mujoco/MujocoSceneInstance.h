@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Vorna {
@@ -115,6 +116,14 @@ public:
 	void ResetQposToInitial();
 	// Recomputes body poses from the joint positions without stepping; nothing without a model.
 	void KinematicUpdate();
+	// Puts the simulation back to its initial state: keyframe 0's positions, velocities and controls
+	// when the model has one, else qpos0 at rest; the time goes back to 0 unless `keepRuntimeState`.
+	// Clears the solver's warm start, recomputes the derived quantities, reseeds the policies and
+	// sets the reset flag. Nothing without a model.
+	void ResetToInitialState(bool keepRuntimeState);
+	// True once after each ResetToInitialState, then false until the next: the dataset recorders
+	// take it to mark the first row they record after a reset.
+	bool ConsumeResetFlag() { return std::exchange(m_ResetDone, false); }
 	// One MuJoCo step split into the scene's phases, each of one model time step (set by the
 	// build from the runner's period): acquisition (queued wrenches, policies, sanitising, the
 	// first half step), control (control law, policies, gravity compensation) and physics (the
@@ -216,7 +225,9 @@ public:
 	bool IsCompiled() const { return m_Model && m_Data; }
 	// Raised whenever the model or the data changes (every successful build, a cache load included): whoever
 	// keeps model-derived state (policy runtimes, say) compares it to know when to rebuild theirs.
-	// 0 before the first successful build. Any thread.
+	// No two models of the process share a value, so caches keyed by model address and generation
+	// never mistake a rebuilt model at its predecessor's address for it. 0 before the first
+	// successful build. Any thread.
 	uint64_t GetModelGeneration() const { return m_ModelGeneration.load(std::memory_order_acquire); }
 	// This model's ids of the collider proxy with this entity UUID; null for an entity that is no
 	// proxy of this model. Runtime scenes only; a scene with several MuJoCo roots gives each its own.

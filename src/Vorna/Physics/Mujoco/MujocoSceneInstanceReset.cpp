@@ -2,6 +2,7 @@
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 
 #include "Vorna/Animation/MotionUtils.h"
+#include "Vorna/Policy/PolicyApplier.h"
 
 #include <mujoco/mujoco.h>
 
@@ -29,6 +30,36 @@ void MujocoSceneInstance::Reset()
 	ClearTransientSolverState();
 	mj_forward(m_Model, m_Data);
 	m_WrenchBuffer.assign(size_t(m_Model->nbody) * 6, 0.0f);
+}
+
+void MujocoSceneInstance::ResetToInitialState(bool keepRuntimeState)
+{
+	if (!IsCompiled())
+		return;
+	const mjtNum time = m_Data->time;
+	mj_resetData(m_Model, m_Data);
+	if (m_Model->nkey > 0 && m_Model->key_qpos)
+	{
+		std::copy_n(m_Model->key_qpos, m_Model->nq, m_Data->qpos);
+		if (m_Model->key_qvel)
+			std::copy_n(m_Model->key_qvel, m_Model->nv, m_Data->qvel);
+		if (m_Model->key_ctrl)
+			std::copy_n(m_Model->key_ctrl, m_Model->nu, m_Data->ctrl);
+	}
+	if (keepRuntimeState)
+		m_Data->time = time;
+
+	// No warm start or cached solver output of the old state may leak into the first step.
+	ClearTransientSolverState();
+	mj_forward(m_Model, m_Data);
+
+	if (m_PolicyApplier)
+	{
+		if (m_Scene)
+			m_PolicyApplier->EnsureRuntimesLoaded(m_Scene, m_Model, m_Data);
+		m_PolicyApplier->ReseedAllPolicyRuntimes();
+	}
+	m_ResetDone = true;
 }
 
 void MujocoSceneInstance::ClearTransientSolverState()
