@@ -170,6 +170,8 @@ TEST_F(EditorApplicationSettingsTest, LoadFallsBackKeyByKey)
 			} },
 		{ "no root key", "Other: 1\n", [](Settings& s) { s.ThumbnailSize = 300; },
 			[](const Settings& s) { EXPECT_EQ(s.ThumbnailSize, 300); } },
+		{ "empty file", "", [](Settings& s) { s.ThumbnailSize = 300; },
+			[](const Settings& s) { EXPECT_EQ(s.ThumbnailSize, 300); } },
 	};
 	for (const LoadCase& row : cases)
 	{

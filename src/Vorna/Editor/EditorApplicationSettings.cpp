@@ -424,7 +424,10 @@ bool EditorApplicationSettingsSerializer::LoadSettings()
 	}
 
 	state.Document = document;
-	const YAML::Node root = IsMapNode(document) ? document[RootKey] : YAML::Node();
+	// An empty file, or one without the settings key, loads nothing; the next save fills it in.
+	if (!IsMapNode(document))
+		return true;
+	const YAML::Node root = document[RootKey];
 	if (!root.IsDefined())
 		return true;
 	const YAML::Node sections = IsMapNode(root) ? root : YAML::Node(YAML::NodeType::Map);
