@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr size_t EntityCount = 100'000;
+constexpr int Rounds = 16;
 
 struct Phases
 {
@@ -107,6 +109,15 @@ void PrintPhase(const char* name, double ours, double reference)
 	fmt::print("{:<8} scene {:>12.0f} /s   bare registry {:>12.0f} /s   time ratio {:.2f}\n", name, count / ours, count / reference, ours / reference);
 }
 
+// The fastest of each phase over several alternating rounds, so that a busy machine disturbs the
+// ratio as little as possible.
+void KeepBest(Phases& best, const Phases& round)
+{
+	best.Create = std::min(best.Create, round.Create);
+	best.Lookup = std::min(best.Lookup, round.Lookup);
+	best.Destroy = std::min(best.Destroy, round.Destroy);
+}
+
 } // namespace
 
 int main()
@@ -117,10 +128,20 @@ int main()
 		names.push_back(fmt::format("Entity {}", i));
 
 	RunScene(names); // warm-up: page in the allocator
-	const Phases scene = RunScene(names);
-	const Phases reference = RunBareRegistry(names);
+	constexpr double Never = 1e30;
+	Phases scene{ Never, Never, Never };
+	Phases reference{ Never, Never, Never };
+	for (int round = 0; round < Rounds; ++round)
+	{
+		// Each path goes first in every other round, so neither always meets the other's leftovers.
+		if (round % 2 == 0)
+			KeepBest(scene, RunScene(names));
+		KeepBest(reference, RunBareRegistry(names));
+		if (round % 2 == 1)
+			KeepBest(scene, RunScene(names));
+	}
 
-	fmt::print("EntityBench: {} entities with ID, domain, transform, tag and relationship components\n", EntityCount);
+	fmt::print("EntityBench: {} entities with ID, domain, transform, tag and relationship components, best of {} rounds\n", EntityCount, Rounds);
 	PrintPhase("create", scene.Create, reference.Create);
 	PrintPhase("lookup", scene.Lookup, reference.Lookup);
 	PrintPhase("destroy", scene.Destroy, reference.Destroy);

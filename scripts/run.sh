@@ -7,4 +7,6 @@ JOBS=${JOBS:-$(nproc)}
 export CCACHE_DIR=${CCACHE_DIR:-$(pwd)/.cache/ccache}
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNA_BUILD_TESTS=OFF
 cmake --build build/release -j "$JOBS"
-exec build/release/src/CoreHost/PindoCoreHost --headless "$@"
+# The editor without a window on the sample project, serving until Ctrl+C or SIGTERM ("--frames=N"
+# among the arguments ends it after N frames).
+exec build/release/src/PindoEditor/PindoEditor-bin --headless build/release/src/PindoEditor/Data/DemoArena/DemoArena.vproj "$@"

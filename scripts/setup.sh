@@ -17,6 +17,7 @@ APT_PACKAGES=(
   libsimdjson-dev
   libbox2d-dev
   libsecret-1-dev
+  libcpp-httplib-dev
 )
 
 SUDO=""

@@ -52,7 +52,6 @@ TEST(NullWindowTest, StaysInvisibleAndKeepsItsSpecification)
 	NullWindow window(specification);
 
 	window.Show();
-	window.SetTitle("Other");
 	window.SetAdditionalScalingFactor(0.5f);
 	EXPECT_FALSE(window.IsVisible());
 	EXPECT_EQ(window.GetTitle(), "Headless");
@@ -84,6 +83,16 @@ TEST_F(WindowFactoryTest, ChoosesTheWindowByRendererAPI)
 	const Ref<Window> headless = Window::Create({});
 	EXPECT_NE(headless, systemWindow);
 	EXPECT_NE(dynamic_cast<NullWindow*>(headless.Raw()), nullptr);
+}
+
+// A headless run has no title bar to show it, so the log shows every title instead.
+TEST_F(WindowFactoryTest, NullWindowKeepsAndLogsTheTitleItIsGiven)
+{
+	NullWindow window(WindowSpecification{});
+	window.SetTitle("Arena (Lab) - Pindo Engine 2026.1");
+
+	EXPECT_EQ(window.GetTitle(), "Arena (Lab) - Pindo Engine 2026.1");
+	EXPECT_THAT(TestSupport::ReadLogFile("VORNA.log"), ::testing::HasSubstr("[Window] Window title: Arena (Lab) - Pindo Engine 2026.1"));
 }
 
 TEST_F(WindowFactoryTest, VulkanWithoutAWindowSystemFallsBackToANullWindowWithAWarning)

@@ -38,7 +38,7 @@ inline constexpr const char* ArmModel = R"(
 )";
 
 // A scene with an active project whose asset manager serves the MuJoCo scene assets a test
-// registers, written as MJCF files into a private folder.
+// registers, written as MJCF files into a private folder that is also the project's folder.
 class MujocoSceneFixture : public SceneFixture
 {
 protected:
@@ -50,7 +50,10 @@ protected:
 		std::filesystem::remove_all(m_Folder);
 		std::filesystem::create_directories(m_Folder);
 		m_Assets = Ref<FakeAssetManager>::Create();
-		Project::SetActiveState(Ref<Project>::Create(), m_Assets);
+		// Runtime scenes keep compiled models in the project's cache folder.
+		Ref<Project> project = Ref<Project>::Create();
+		project->GetConfig().ProjectDirectory = m_Folder;
+		Project::SetActiveState(project, m_Assets);
 	}
 
 	void TearDown() override

@@ -5,6 +5,7 @@
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Core.h"
 #include "Vorna/Core/Events/ApplicationEvent.h"
+#include "Vorna/Core/FramePacer.h"
 #include "Vorna/Core/Layer.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/Window.h"
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <exception>
 #include <future>
+#include <optional>
 
 namespace Vorna {
 
@@ -153,6 +155,10 @@ void Application::Run()
 	RunStartupSplash();
 	m_Window->SetEventCallback([this](Event& event) { OnEvent(event); });
 
+	std::optional<FramePacer> pacer;
+	if (m_Specification.FrameRateLimit > 0)
+		pacer.emplace(m_Specification.FrameRateLimit);
+
 	// The first two passes draw into a hidden window, so the window appears with content.
 	for (uint64_t pass = 1; m_Running; ++pass)
 	{
@@ -166,6 +172,8 @@ void Application::Run()
 		}
 		ProcessEvents();
 		SubmitFrame(m_Minimized || !m_Window->IsVisible());
+		if (pacer && m_Running)
+			pacer->WaitForNextFrame();
 	}
 
 	m_EventCallbacks.clear();

@@ -54,6 +54,8 @@ struct ApplicationSpecification
 	bool InitScriptEngine = true;
 	bool InitAudioEngine = true;
 	bool InitFonts = true;
+	// Frames per second the loop is held to; 0 leaves it unpaced (a window waits for vertical sync).
+	uint32_t FrameRateLimit = 0;
 	// The editor settings file this application loads at construction and saves at destruction.
 	// Empty (the default): it neither reads nor writes it, so a second application in the editor's
 	// process (a report dialog) never overwrites the editor's settings.

@@ -5,7 +5,8 @@
 namespace Vorna {
 
 // A window with no system window behind it, for headless runs: it never shows, never sends an
-// event, and answers every query from its specification. Main thread.
+// event, and answers every query from its specification. A title it is given is kept and logged,
+// so a headless run's log shows what a window would have. Main thread.
 class NullWindow : public Window
 {
 public:
@@ -44,8 +45,8 @@ public:
 	void RequestAttention() override {}
 	void CenterWindow() override {}
 	const std::string& GetTitle() const override { return m_Specification.Title; }
-	// Ignored: the title stays the one the window specification gave.
-	void SetTitle(const std::string&) override {}
+	// Keeps the title and logs it ("Window title: ...").
+	void SetTitle(const std::string& title) override;
 
 private:
 	WindowSpecification m_Specification;

@@ -13,6 +13,7 @@
 #include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/PrefabManager.h"
 #include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Scene/WorldTransformCache.h"
 
 #include <algorithm>
 #include <mutex>
@@ -42,7 +43,8 @@ ActiveScenes& GetActiveScenes()
 Scene::Scene(const std::string& name, bool isEditorScene, bool initialize)
 	: m_SceneID(UUID()), m_TimeManager(this), m_SceneSettings(std::make_unique<SceneSettings>(SceneSettings::Default())),
 	  m_Observer(std::make_unique<Data::Observer>(this)), m_SyncPointSystem(std::make_unique<SyncPointSystem>(this)),
-	  m_GrpcStepSystem(std::make_unique<GrpcStepSystem>(this)), m_Name(name), m_IsEditorScene(isEditorScene)
+	  m_GrpcStepSystem(std::make_unique<GrpcStepSystem>(this)), m_Name(name), m_IsEditorScene(isEditorScene),
+	  m_WorldTransforms(std::make_unique<WorldTransformCache>(*this))
 {
 	m_SceneEntity = m_Registry.create();
 	m_Registry.emplace<SceneComponent>(m_SceneEntity, m_SceneID);
@@ -61,6 +63,10 @@ Scene::Scene(const std::string& name, bool isEditorScene, bool initialize)
 		ConnectMujocoHooks();
 		InitTimeRunners();
 	}
+
+	// Taken once: every destruction goes through them, in this order.
+	m_HookedStorages = { &m_Registry.storage<PrefabComponent>(), &m_Registry.storage<ScriptComponent>(), &m_Registry.storage<AudioComponent>(),
+		&m_Registry.storage<RigidBody2DComponent>(), &m_Registry.storage<RigidBodyComponent>(), &m_Registry.storage<CharacterControllerComponent>() };
 
 	// Walks over the UUID storage (copies, tear-down) see entities in ascending handle order.
 	m_Registry.storage<IDComponent>().keep_sorted([](ECS::EntityHandle lhs, ECS::EntityHandle rhs) {
@@ -118,17 +124,18 @@ Entity Scene::CreateEntity(const std::string& name)
 
 Entity Scene::CreateChildEntity(Entity parent, const std::string& name)
 {
-	Entity entity = CreateEntityInRegistry(UUID(), EntityDomain::Client, name);
+	const UUID uuid;
+	Entity entity = CreateEntityInRegistry(uuid, EntityDomain::Client, name);
 	if (parent)
 		entity.SetParent(parent);
-	m_EntityIDMap[entity.GetUUID()] = entity;
+	MapEntity(uuid, entity);
 	return entity;
 }
 
 Entity Scene::CreateEntityWithID(UUID uuid, EntityDomain domain, const std::string& name, bool shouldSort)
 {
 	Entity entity = CreateEntityInRegistry(uuid, domain, name);
-	m_EntityIDMap[uuid] = entity;
+	MapEntity(uuid, entity);
 	if (shouldSort)
 		SortEntities();
 	return entity;
@@ -136,27 +143,29 @@ Entity Scene::CreateEntityWithID(UUID uuid, EntityDomain domain, const std::stri
 
 Entity Scene::CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::string& name)
 {
-	Entity entity(m_Registry.create(), this);
-	entity.AddComponent<IDComponent>(uuid);
-	entity.AddComponent<DomainComponent>(domain);
-	entity.AddComponent<TransformComponent>();
+	// Straight to the registry: a fresh handle is valid and has no components, which is all the
+	// checks of Entity::AddComponent would establish.
+	const ECS::EntityHandle handle = m_Registry.create();
+	m_Registry.emplace<IDComponent>(handle, uuid);
+	m_Registry.emplace<DomainComponent>(handle, domain);
+	m_Registry.emplace<TransformComponent>(handle);
 	if (!name.empty())
-		entity.AddComponent<TagComponent>(name);
-	entity.AddComponent<RelationshipComponent>();
-	return entity;
+		m_Registry.emplace<TagComponent>(handle, name);
+	m_Registry.emplace<RelationshipComponent>(handle);
+	return Entity(handle, this);
+}
+
+void Scene::MapEntity(UUID uuid, Entity entity)
+{
+	m_EntityIDMap.insert_or_assign(uuid, entity.GetHandle());
+	++m_EntityMapVersion;
 }
 
 Entity Scene::GetEntityWithUUID(UUID uuid) const
 {
 	auto it = m_EntityIDMap.find(uuid);
 	VN_CORE_VERIFY(it != m_EntityIDMap.end(), "Invalid entity ID or entity doesn't exist in scene!");
-	return it->second;
-}
-
-Entity Scene::TryGetEntityWithUUID(UUID uuid) const
-{
-	auto it = m_EntityIDMap.find(uuid);
-	return it == m_EntityIDMap.end() ? Entity() : it->second;
+	return Entity(it->second, const_cast<Scene*>(this));
 }
 
 Entity Scene::TryGetEntityWithTag(const std::string& tag)
@@ -176,33 +185,54 @@ void Scene::SortEntities()
 
 void Scene::DestroyEntity(Entity entity, bool excludeChildren, bool first)
 {
-	if (entity.GetScene() != this || !entity.IsValid())
-		return;
+	if (entity.GetScene() == this && m_Registry.valid(entity.GetHandle()))
+		DestroyLiveEntity(entity.GetHandle(), excludeChildren, first);
+}
 
-	if (first)
+void Scene::DestroyEntity(UUID entityID, bool excludeChildren, bool first)
+{
+	if (const auto it = m_EntityIDMap.find(entityID); it != m_EntityIDMap.end() && m_Registry.valid(it->second))
+		DestroyLiveEntity(it->second, excludeChildren, first);
+}
+
+void Scene::DestroyLiveEntity(ECS::EntityHandle handle, bool excludeChildren, bool first)
+{
+	// Straight to the registry: the handle is known to be valid, and destruction comes in bulk
+	// (closing scenes, clearing play copies), so every lookup saved counts.
+	const Entity entity(handle, this);
+	if (first && HasScriptsToNotify())
 		NotifyOnDestroy(entity, !excludeChildren, false);
 
-	if (!excludeChildren)
+	// Looked up afresh after anything that may move it within its storage: destroying a child, or
+	// the destruction callback.
+	const RelationshipComponent* relationship = &m_Registry.get<RelationshipComponent>(handle);
+	if (!excludeChildren && !relationship->Children.empty())
 	{
-		// By position and looked up afresh each time: destroying a child may move this entity's
-		// relationship component within its storage.
-		for (size_t i = 0; i < entity.Children().size(); ++i)
+		// By position, and the list afresh each time, for the same reason.
+		for (size_t i = 0; i < m_Registry.get<RelationshipComponent>(handle).Children.size(); ++i)
 		{
-			if (Entity child = TryGetEntityWithUUID(entity.Children()[i]))
-				DestroyEntity(child, false, false);
+			const auto child = m_EntityIDMap.find(m_Registry.get<RelationshipComponent>(handle).Children[i]);
+			if (child != m_EntityIDMap.end() && m_Registry.valid(child->second))
+				DestroyLiveEntity(child->second, false, false);
 		}
+		relationship = &m_Registry.get<RelationshipComponent>(handle);
 	}
 
 	if (m_OnEntityDestroyedCallback)
+	{
 		m_OnEntityDestroyedCallback(entity);
+		relationship = &m_Registry.get<RelationshipComponent>(handle);
+	}
 
 	// Only this scene's own selection: a play copy holds the edited scene's entity ids.
-	const UUID id = entity.GetUUID();
+	const UUID id = m_Registry.get<IDComponent>(handle).ID;
 	SelectionManager::DeselectWithEvent(m_SceneID, id);
 
-	if (first)
+	// UUID 0 names no entity, so a root has no parent to look up.
+	const UUID parentID = relationship->ParentHandle;
+	if (first && parentID != 0)
 	{
-		if (Entity parent = entity.GetParent())
+		if (Entity parent = TryGetEntityWithUUID(parentID))
 		{
 			std::vector<UUID>& siblings = parent.Children();
 			if (auto it = std::find(siblings.begin(), siblings.end(), id); it != siblings.end())
@@ -211,22 +241,37 @@ void Scene::DestroyEntity(Entity entity, bool excludeChildren, bool first)
 	}
 
 	// Hooked components go first, while the entity still has its identity and transform.
-	entity.RemoveComponentIfExists<PrefabComponent>();
-	entity.RemoveComponentIfExists<ScriptComponent>();
-	entity.RemoveComponentIfExists<AudioComponent>();
-	entity.RemoveComponentIfExists<RigidBody2DComponent>();
-	entity.RemoveComponentIfExists<RigidBodyComponent>();
-	entity.RemoveComponentIfExists<CharacterControllerComponent>();
+	for (ECS::SparseSet* storage : m_HookedStorages)
+	{
+		if (storage->contains(handle))
+			storage->remove(m_Registry, handle);
+	}
 
-	m_Registry.destroy(entity.GetHandle());
+	m_Registry.destroy(handle);
 
-	// A second entity created with the same UUID keeps its mapping.
-	if (auto it = m_EntityIDMap.find(id); it != m_EntityIDMap.end() && it->second == entity)
-		m_EntityIDMap.erase(it);
+	// A second entity created with the same UUID keeps its mapping. Taken out and put back in that
+	// rare case: one hash of the UUID instead of two in the common one.
+	if (auto node = m_EntityIDMap.extract(id); !node.empty())
+	{
+		if (node.mapped() == handle)
+			++m_EntityMapVersion;
+		else
+			m_EntityIDMap.insert(std::move(node));
+	}
+}
+
+bool Scene::HasScriptsToNotify() const
+{
+	// Only live scripts hear of destruction: without any script component there is nobody to tell.
+	const ECS::Storage<ScriptComponent>* scripts = m_Registry.find_storage<ScriptComponent>();
+	return !m_IsEditorScene && scripts && !scripts->empty();
 }
 
 void Scene::NotifyOnDestroy(Entity entity, bool notifyChildren, bool childrenFirst)
 {
+	if (!HasScriptsToNotify())
+		return;
+
 	auto notifyChildrenOf = [&] {
 		if (!notifyChildren)
 			return;
@@ -239,20 +284,11 @@ void Scene::NotifyOnDestroy(Entity entity, bool notifyChildren, bool childrenFir
 
 	if (childrenFirst)
 		notifyChildrenOf();
-	if (!m_IsEditorScene)
-	{
-		const ScriptComponent* script = entity.TryGetComponent<ScriptComponent>();
-		if (script && script->ManagedInstance)
-			script->ManagedInstance.InvokeMethod("OnDestroyInternal");
-	}
+	const ScriptComponent* script = entity.TryGetComponent<ScriptComponent>();
+	if (script && script->ManagedInstance)
+		script->ManagedInstance.InvokeMethod("OnDestroyInternal");
 	if (!childrenFirst)
 		notifyChildrenOf();
-}
-
-void Scene::DestroyEntity(UUID entityID, bool excludeChildren, bool first)
-{
-	if (Entity entity = TryGetEntityWithUUID(entityID))
-		DestroyEntity(entity, excludeChildren, first);
 }
 
 void Scene::SetViewportBounds(int32_t left, int32_t top, int32_t right, int32_t bottom)

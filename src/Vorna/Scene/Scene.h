@@ -8,15 +8,18 @@
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/EntityDomain.h"
+#include "Vorna/Scene/EntityMapView.h"
 #include "Vorna/Scene/SceneSettings.h"
 #include "Vorna/Script/ScriptStorage.h"
 
 #include <glm/fwd.hpp>
 #include <glm/mat3x3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,8 +39,10 @@ class PrefabManager;
 class SyncPointSystem;
 struct BoneTransform;
 struct MujocoCompileProgress;
+struct ResolvedTransform;
 struct StepContext;
 struct TransformComponent;
+class WorldTransformCache;
 
 namespace Data {
 class Observer;
@@ -166,8 +171,12 @@ public:
 
 	// The entity with this UUID; a UUID the scene does not hold is fatal.
 	Entity GetEntityWithUUID(UUID uuid) const;
-	// The entity with this UUID, or the null entity.
-	Entity TryGetEntityWithUUID(UUID uuid) const;
+	// The entity with this UUID, or the null entity. Inline: lookups are frequent.
+	Entity TryGetEntityWithUUID(UUID uuid) const
+	{
+		const auto it = m_EntityIDMap.find(uuid);
+		return it == m_EntityIDMap.end() ? Entity() : Entity(it->second, const_cast<Scene*>(this));
+	}
 	// The first entity, most recently tagged first, whose tag equals `tag` exactly; or the null entity.
 	Entity TryGetEntityWithTag(const std::string& tag);
 
@@ -197,9 +206,20 @@ public:
 	auto GetAllEntitiesWith() { return m_Registry.view<T...>(); }
 
 	// --- Hierarchy and world transforms ---------------------------------------------------------
-	// World transforms are composed up the parent chain in decomposed form (no shear) and never cached.
+	// World transforms are composed up the parent chain in decomposed form (no shear). They are
+	// cached (WorldTransformCache), but every query checks the chain's current local transforms and
+	// links first, so a write made any way at all is seen by the next query. The queries therefore
+	// change the cache even through a const scene: main thread only.
 
+	// The entity's world transform (TransformHierarchy::ResolveWorld). Fatal when invalid.
+	ResolvedTransform GetWorldTransform(Entity entity) const;
 	glm::mat4 GetWorldSpaceTransformMatrix(Entity entity) const;
+	// The world transforms / matrices of many entities of this scene at once, written to the
+	// output at the same positions (at least as long as `entities`). Each link of the hierarchy is
+	// checked once per call, not once per entity below it: the per-frame pass for renderers and
+	// pose write-back. Fatal as the single queries, and for an entity of another scene.
+	void GetWorldTransforms(std::span<const Entity> entities, std::span<ResolvedTransform> worlds) const;
+	void GetWorldSpaceTransformMatrices(std::span<const Entity> entities, std::span<glm::mat4> matrices) const;
 	// A copy of the entity's transform with world translation, rotation and scale; its Euler
 	// angles are the world rotation's triple nearest to the local angles.
 	TransformComponent GetWorldSpaceTransform(Entity entity) const;
@@ -315,7 +335,14 @@ public:
 	Data::Observer& GetObserver() { return *m_Observer; }
 	GrpcStepSystem* GetGrpcStepSystem() { return m_GrpcStepSystem.get(); }
 	ScriptStorage& GetScriptStorage() { return m_ScriptStorage; }
-	const std::unordered_map<UUID, Entity>& GetEntityMap() const { return m_EntityIDMap; }
+	// Every UUID with the entity it names.
+	EntityMapView GetEntityMap() const { return EntityMapView(m_EntityIDMap, const_cast<Scene*>(this)); }
+	// Changes whenever a UUID comes to name another entity or none, so a UUID resolved at one
+	// version still resolves to the same entity while the version stays.
+	uint64_t GetEntityMapVersion() const { return m_EntityMapVersion; }
+	// How many world transforms this scene composed so far (see WorldTransformCache).
+	uint64_t GetWorldTransformCompositionCount() const;
+	WorldTransformCache& GetWorldTransformCache() const { return *m_WorldTransforms; }
 
 	bool IsEditorScene() const { return m_IsEditorScene; }
 	bool IsPlaying() const { return m_IsPlaying; }
@@ -347,6 +374,12 @@ public:
 private:
 	// Registry entity with the default components; not yet in the UUID map.
 	Entity CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::string& name);
+	// Makes `uuid` name `entity`, replacing any earlier mapping.
+	void MapEntity(UUID uuid, Entity entity);
+	// DestroyEntity for a handle known to be valid in this scene's registry.
+	void DestroyLiveEntity(ECS::EntityHandle handle, bool excludeChildren, bool first);
+	// False when NotifyOnDestroy would tell nobody: an editor scene, or no script component at all.
+	bool HasScriptsToNotify() const;
 
 	// Component hooks: keep the physics worlds, prefab manager, script storage, audio and assets in
 	// step with the registry (ScenePhysics.cpp).
@@ -405,7 +438,9 @@ private:
 	int32_t m_ViewportRight = 0;
 	int32_t m_ViewportBottom = 0;
 
-	std::unordered_map<UUID, Entity> m_EntityIDMap;
+	EntityMapView::Table m_EntityIDMap; // registry handles: the scene is always this one
+	uint64_t m_EntityMapVersion = 0;
+	std::unique_ptr<WorldTransformCache> m_WorldTransforms; // never null; changed by const queries
 	std::vector<std::function<void()>> m_PostUpdateQueue;
 
 	bool m_IsPlaying = false;
@@ -418,6 +453,9 @@ private:
 	ScriptStorage m_ScriptStorage;
 
 	std::vector<MujocoCacheEntry> m_MujocoInstanceCache; // at most one entry per root entity
+	// The storages of the components whose destruction hooks need the entity whole, in the order
+	// DestroyEntity removes them: prefab, script, audio, 2D body, body, character controller.
+	std::array<ECS::SparseSet*, 6> m_HookedStorages{};
 	bool m_UpdateAnimationInEditor = true;
 	bool m_UpdateRobotControllersInEditor = true;
 };

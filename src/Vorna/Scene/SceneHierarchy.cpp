@@ -5,6 +5,7 @@
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/TransformHierarchy.h"
+#include "Vorna/Scene/WorldTransformCache.h"
 
 #include <algorithm>
 
@@ -24,6 +25,13 @@ void AppendDescendants(const Scene& scene, Entity entity, std::vector<UUID>& des
 	}
 }
 
+// The cache of the entity's own scene, which resolves its parent links.
+WorldTransformCache& WorldTransformsOf(Entity entity)
+{
+	VN_CORE_VERIFY(entity.GetScene(), "Entity has no scene");
+	return entity.GetScene()->GetWorldTransformCache();
+}
+
 void SetWorldValues(TransformComponent& transform, const ResolvedTransform& world)
 {
 	transform.Translation = world.Translation;
@@ -33,15 +41,35 @@ void SetWorldValues(TransformComponent& transform, const ResolvedTransform& worl
 
 } // namespace
 
+ResolvedTransform Scene::GetWorldTransform(Entity entity) const
+{
+	return WorldTransformsOf(entity).GetWorld(entity.GetHandle());
+}
+
 glm::mat4 Scene::GetWorldSpaceTransformMatrix(Entity entity) const
 {
-	return TransformHierarchy::ResolveWorld(*this, entity).ToMatrix();
+	return WorldTransformsOf(entity).GetWorldMatrix(entity.GetHandle());
+}
+
+void Scene::GetWorldTransforms(std::span<const Entity> entities, std::span<ResolvedTransform> worlds) const
+{
+	m_WorldTransforms->GetWorlds(entities, worlds);
+}
+
+void Scene::GetWorldSpaceTransformMatrices(std::span<const Entity> entities, std::span<glm::mat4> matrices) const
+{
+	m_WorldTransforms->GetWorldMatrices(entities, matrices);
+}
+
+uint64_t Scene::GetWorldTransformCompositionCount() const
+{
+	return m_WorldTransforms->GetCompositionCount();
 }
 
 TransformComponent Scene::GetWorldSpaceTransform(Entity entity) const
 {
 	TransformComponent transform = entity.GetComponent<TransformComponent>();
-	SetWorldValues(transform, TransformHierarchy::ResolveWorld(*this, entity));
+	SetWorldValues(transform, GetWorldTransform(entity));
 	return transform;
 }
 
@@ -50,7 +78,7 @@ void Scene::SetWorldSpaceTransform(Entity entity, const TransformComponent& worl
 	TransformComponent& transform = entity.GetComponent<TransformComponent>();
 	const ResolvedTransform world = TransformHierarchy::ResolveLocal(worldTransform);
 	if (const Entity parent = entity.GetParent())
-		transform = TransformHierarchy::DeriveLocal(TransformHierarchy::ResolveWorld(*this, parent), world, transform);
+		transform = TransformHierarchy::DeriveLocal(GetWorldTransform(parent), world, transform);
 	else
 		SetWorldValues(transform, world);
 }
@@ -69,14 +97,14 @@ void Scene::ConvertToLocalSpace(Entity entity)
 	if (!parent)
 		return;
 	TransformComponent& transform = entity.GetComponent<TransformComponent>();
-	transform = TransformHierarchy::DeriveLocal(TransformHierarchy::ResolveWorld(*this, parent), TransformHierarchy::ResolveLocal(transform), transform);
+	transform = TransformHierarchy::DeriveLocal(GetWorldTransform(parent), TransformHierarchy::ResolveLocal(transform), transform);
 }
 
 void Scene::ConvertToWorldSpace(Entity entity)
 {
 	if (!entity.GetParent())
 		return;
-	const ResolvedTransform world = TransformHierarchy::ResolveWorld(*this, entity);
+	const ResolvedTransform world = GetWorldTransform(entity);
 	SetWorldValues(entity.GetComponent<TransformComponent>(), world);
 }
 

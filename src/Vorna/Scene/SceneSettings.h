@@ -51,6 +51,9 @@ struct SceneSettings
 
 		uint32_t Substeps = 1; // MuJoCo steps per physics step; each lasts 1 / (runner frequency × Substeps)
 		MujocoPerformanceMode Mode = MujocoPerformanceMode::Performance_Substeps;
+		// Stiffer gains and grippier fingers for robots built on the Piper arm's names ("gripper",
+		// "joint1" to "joint8", "link7", "link8"). Off: other robots may use the same names.
+		bool PiperGripperOverrides = false;
 		Decomposition::SceneLevelSettings DecompositionSettings;
 	};
 

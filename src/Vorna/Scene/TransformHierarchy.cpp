@@ -63,11 +63,16 @@ ResolvedTransform TransformHierarchy::ComposeChildWorld(const ResolvedTransform&
 
 ResolvedTransform TransformHierarchy::ResolveWorld(const Scene& scene, Entity entity)
 {
+	return scene.GetWorldTransform(entity);
+}
+
+ResolvedTransform TransformHierarchy::ResolveWorldUncached(Entity entity)
+{
 	const TransformComponent& local = entity.GetComponent<TransformComponent>();
 	const Entity parent = entity.GetParent();
 	if (!parent || parent == entity)
 		return ResolveLocal(local);
-	return ComposeChildWorld(ResolveWorld(scene, parent), local);
+	return ComposeChildWorld(ResolveWorldUncached(parent), local);
 }
 
 TransformComponent TransformHierarchy::DeriveLocal(const ResolvedTransform& parentWorld, const ResolvedTransform& world, const TransformComponent& current)

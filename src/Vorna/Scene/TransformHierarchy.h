@@ -24,7 +24,8 @@ struct ResolvedTransform
 // a parent's scale multiplies the child's translation and scale per axis and rotations multiply
 // as quaternions, so a non-uniform parent scale over a rotated child gives a world transform
 // without shear (unlike the product of the local matrices, which ResolveWorldMatrix gives for
-// display). Nothing is cached, so nothing goes stale when a parent moves. Main thread.
+// display). ResolveWorld goes through the scene's WorldTransformCache, which checks the whole
+// chain on every query, so nothing goes stale when a parent moves. Main thread.
 class TransformHierarchy
 {
 public:
@@ -32,8 +33,11 @@ public:
 	// The child's world transform from its parent's world transform and its own local transform.
 	static ResolvedTransform ComposeChildWorld(const ResolvedTransform& parentWorld, const TransformComponent& childLocal);
 	// The entity's world transform through all its ancestors; an entity whose parent is itself
-	// counts as a root. Fatal when the entity is invalid.
+	// counts as a root. Fatal when the entity is invalid. Served by the entity's scene's cache.
 	static ResolvedTransform ResolveWorld(const Scene& scene, Entity entity);
+	// The same composed afresh up the chain, one composition per ancestor: the definition the
+	// cache must agree with bit for bit.
+	static ResolvedTransform ResolveWorldUncached(Entity entity);
 	// The local transform (starting from `current`) that puts an entity at `world` under a parent
 	// at `parentWorld`. A parent scale axis within 1e-6 of zero keeps the current value on that
 	// axis, with a warning logged once per process.

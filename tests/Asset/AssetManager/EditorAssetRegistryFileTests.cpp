@@ -255,6 +255,25 @@ TEST_F(EditorAssetRegistryFileTest, UnchangedRegistryIsNotRewrittenButAReplacedO
 	EXPECT_EQ(ReadRegistryFile(), (std::vector<RegistryFileEntry>{ { 7, "Textures/grid.png", "Texture" }, { 100, "Scripts/main.cs", "ScriptFile" } }));
 }
 
+// A project without a folder (the editor's untitled project) has no files of its own. Its relative
+// paths would resolve against the working directory, so an asset folder there is neither read
+// nor given a registry.
+TEST_F(EditorAssetRegistryFileTest, ProjectWithoutAFolderReadsAndWritesNoFiles)
+{
+	WriteAsset("Scripts/main.cs", "main");
+	const std::filesystem::path startDirectory = std::filesystem::current_path();
+	std::filesystem::current_path(m_ProjectDirectory);
+	m_Project->GetConfig().ProjectDirectory.clear();
+
+	OpenProject();
+	EXPECT_EQ(m_Manager->GetAssetHandleFromFilePath("Scripts/main.cs"), 0u);
+	m_Manager->WriteRegistryToFile();
+	CloseProject();
+	std::filesystem::current_path(startDirectory);
+
+	EXPECT_FALSE(std::filesystem::exists(RegistryPath()));
+}
+
 TEST_F(EditorAssetRegistryFileTest, PathDifferingOnlyInCaseIsReportedAndFollowed)
 {
 	WriteAsset("Textures/Grid.png", "png");

@@ -149,10 +149,9 @@ TEST_F(MujocoSceneInstanceTest, ActuatorsReadAndWriteTheInstancesControls)
 	beyond.SetValue(9.0, instance); // beyond the model's actuators: ignored
 	EXPECT_EQ(beyond.GetValue(instance), 0.0);
 
-	// The flags are sized by the model's control set-up; before that every actuator uses IK.
-	motor.SetIK(false, instance);
+	// The build gives every actuator a flag, cleared: each starts on IK.
+	EXPECT_EQ(instance->GetManualActuatorFlags(), std::vector<uint8_t>{ 0 });
 	EXPECT_TRUE(motor.UsesIK(instance));
-	instance->GetManualActuatorFlags().assign(1, 0);
 	motor.SetIK(false, instance);
 	EXPECT_FALSE(motor.UsesIK(instance));
 	EXPECT_EQ(instance->GetManualActuatorFlags()[0], 1);

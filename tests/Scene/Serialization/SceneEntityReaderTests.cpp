@@ -156,6 +156,23 @@ const Snippet Snippets[] = {
 		  EXPECT_EQ(e.GetComponent<AreaLightComponent>().Shape, AreaLightShape::Sphere);
 		  EXPECT_FLOAT_EQ(e.GetComponent<AreaLightComponent>().Radius, 0.1f);
 	  } },
+	{ "a camera projection code outside the two is refused", R"([{Entity: 7, CameraComponent: {Camera: {ProjectionType: 7, OrthographicSize: 3}, Primary: true}}])",
+	  [](Entity e) {
+		  EXPECT_EQ(e.GetComponent<CameraComponent>().Camera.GetProjectionType(), SceneCamera::ProjectionType::Perspective);
+		  EXPECT_EQ(e.GetComponent<CameraComponent>().ProjectionType, SceneCamera::ProjectionType::Perspective);
+		  EXPECT_FLOAT_EQ(e.GetComponent<CameraComponent>().Camera.GetOrthographicSize(), 3.0f);
+	  },
+	  "camera projection code 7" },
+	{ "an area light shape byte that names no shape is refused", R"([{Entity: 7, AreaLightComponent: {Radiance: [1, 1, 1], Intensity: 1, Width: 1, Height: 1, TwoSided: true, Shape: 4}}])",
+	  [](Entity e) { EXPECT_EQ(e.GetComponent<AreaLightComponent>().Shape, AreaLightShape::Rectangle); }, "area light shape code 4" },
+	// The writer lists every slot below the count, so one far slot would make every save enormous.
+	{ "a material slot past the last one is dropped", R"([{Entity: 7, StaticMeshComponent: {AssetID: 0, MaterialTable: {4294967294: 601, 1: 602}}}])",
+	  [](Entity e) {
+		  const Ref<MaterialTable>& table = e.GetComponent<StaticMeshComponent>().MaterialTable;
+		  EXPECT_EQ(table->GetMaterialCount(), 2u);
+		  EXPECT_EQ(table->GetMaterials().size(), 1u);
+	  },
+	  "Material slot 4294967294" },
 	{ "a tile renderer's grid and material variants", R"([{Entity: 7, TileRendererComponent: {StaticMesh: 0, Width: 4, Height: 3, MaterialCount: 2, Materials: [{MaterialIndex: 1, MaterialTable: {0: 9}}]}}])",
 	  [](Entity e) {
 		  const TileRendererComponent& tiles = e.GetComponent<TileRendererComponent>();
@@ -220,6 +237,10 @@ const Snippet Snippets[] = {
 		  EXPECT_FLOAT_EQ(e.GetComponent<RigidBody2DComponent>().LinearDrag, 0.01f);
 	  },
 	  "body type code 7" },
+	{ "a collision detection code outside the three is refused", R"([{Entity: 7, RigidBodyComponent: {BodyType: 1, CollisionDetection: 3}}])",
+	  [](Entity e) { EXPECT_EQ(e.GetComponent<RigidBodyComponent>().CollisionDetection, ECollisionDetectionType::Discrete); }, "collision detection code 3" },
+	{ "a collision complexity outside the three is refused", R"([{Entity: 7, MeshColliderComponent: {CollisionComplexity: "\x03"}}])",
+	  [](Entity e) { EXPECT_EQ(e.GetComponent<MeshColliderComponent>().CollisionComplexity, ECollisionComplexity::Default); }, "collision complexity code 3" },
 	{ "compounded colliders without an id count as 0", R"([{Entity: 7, CompoundColliderComponent: {CompoundedColliderEntities: [{ID: 3}, {}, {ID: 5}]}}])",
 	  [](Entity e) {
 		  EXPECT_EQ(e.GetComponent<CompoundColliderComponent>().CompoundedColliderEntities, (std::vector<UUID>{ 3, 0, 5 }));

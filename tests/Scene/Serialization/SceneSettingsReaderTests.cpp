@@ -32,6 +32,8 @@ TEST_F(SceneSettingsReaderTest, WrittenSettingsReadBackUnchanged)
 {
 	Ref<Scene> original = Ref<Scene>::Create("Original");
 	SceneSettings& settings = original->GetSettings();
+	EXPECT_EQ(WriteSettings(*original).find("PiperGripperOverrides"), std::string::npos) << "written only once opted in";
+	settings.MujocoSettings.PiperGripperOverrides = true;
 	settings.SceneTimeMode = TimeManager::Mode::HighPerformanceDeterministic;
 	settings.IconVisibility = SceneSettings::VisibilityMode::AlwaysShow;
 	settings.StrictUIHz = 30;
@@ -57,6 +59,7 @@ TEST_F(SceneSettingsReaderTest, WrittenSettingsReadBackUnchanged)
 	Read(written);
 	EXPECT_EQ(WriteSettings(GetScene()), written);
 
+	EXPECT_TRUE(GetScene().GetSettings().MujocoSettings.PiperGripperOverrides);
 	EXPECT_EQ(GetScene().GetSettings().ObserverConfig.DataHz, 15.0);
 	EXPECT_EQ(GetScene().GetSettings().UpdateSyncPointSystemSettings.Registration.RunnerName, "SyncPoint");
 	const std::vector<TimeManager::RunnerConfig> runners = GetScene().GetTimeManager().GetActiveRunnerConfigs();
@@ -132,6 +135,25 @@ TEST_F(SceneSettingsReaderTest, ReadingRules)
 		  [](const SceneSettings& s) { EXPECT_EQ(s.StrictUIHz, 60u); } },
 		{ "a time mode code outside the three", "SceneSettings: {SceneTimeMode: 9}",
 		  [](const SceneSettings& s) { EXPECT_EQ(s.SceneTimeMode, Mode::LowPerformanceDeterministic); } },
+		// A code without a name would be saved as an empty name, which reads back as nothing.
+		{ "enumeration codes that name no value are refused", "SceneSettings: {GizmoVisibility: 3, IconVisibility: 4294967296, MujocoSettings: {Mode: -1, DefaultBackend: 2}}",
+		  [](const SceneSettings& s) {
+			  EXPECT_EQ(s.GizmoVisibility, SceneSettings::VisibilityMode::HideInPlayMode);
+			  EXPECT_EQ(s.IconVisibility, SceneSettings::VisibilityMode::HideInPlayMode);
+			  EXPECT_EQ(s.MujocoSettings.Mode, SceneSettings::Default().MujocoSettings.Mode);
+			  EXPECT_EQ(s.MujocoSettings.DecompositionSettings.DefaultBackend, SceneSettings::Default().MujocoSettings.DecompositionSettings.DefaultBackend);
+		  } },
+		// Task indices are written signed in 32 bits; low bits of a larger index could come back
+		// negative, and the save would then be refused.
+		{ "task indices are clamped to 32 bits", "SceneSettings: {ObserverConfig: {RegisteredTasks: [{Index: 4294967295, Description: a}, {Index: -7, Description: b}, {Index: -9223372036854775808, Description: c}, {Index: 18446744073709551615, Description: d}]}}",
+		  [](const SceneSettings& s) {
+			  const std::vector<Data::TaskDefinition>& tasks = s.ObserverConfig.RegisteredTasks;
+			  ASSERT_EQ(tasks.size(), 4u);
+			  EXPECT_EQ(tasks[0].Index, std::numeric_limits<int32_t>::max());
+			  EXPECT_EQ(tasks[1].Index, -7);
+			  EXPECT_EQ(tasks[2].Index, std::numeric_limits<int32_t>::min());
+			  EXPECT_EQ(tasks[3].Index, std::numeric_limits<int32_t>::max());
+		  } },
 		{ "a step phase outside the five is refused", "SceneSettings: {OnUpdateSettings: {Phase: 9, Priority: 4}, MujocoSettings: {Phase: 5}}",
 		  [](const SceneSettings& s) {
 			  EXPECT_EQ(s.OnUpdateSettings.Registration.Phase, SceneSettings::Default().OnUpdateSettings.Registration.Phase);

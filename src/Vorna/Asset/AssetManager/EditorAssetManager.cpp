@@ -39,6 +39,8 @@ EditorAssetManager::EditorAssetManager()
 	VN_CORE_VERIFY(Project::GetActive(), "An editor asset manager serves the active project; none is active");
 	m_AssetThread = Ref<EditorAssetSystem>::Create();
 	AssetImporter::Init();
+	if (!ActiveProjectHasFolder())
+		return;
 
 	// The asset folder is walked once: the walk answers whether a registered file exists, which
 	// files are new and where the external registries are, without asking the file system again.
@@ -580,6 +582,8 @@ void EditorAssetManager::ListFiles(const std::filesystem::path& directory, const
 
 void EditorAssetManager::ReloadAssets()
 {
+	if (!ActiveProjectHasFolder())
+		return;
 	ProcessDirectory(Project::GetActiveAssetDirectory());
 	WriteRegistryToFile();
 }

@@ -30,7 +30,9 @@ class EditorAssetManager : public AssetManagerBase
 public:
 	// Starts the asset thread, reads the project registry and the external registries, imports
 	// every file of the asset folder not yet registered and writes the registry file when that
-	// changed what it holds. The project must be active.
+	// changed what it holds. The project must be active. A project without a folder (the editor's
+	// untitled project) has no files: its manager reads, imports and writes none, since its paths
+	// would otherwise resolve against whatever the working directory is.
 	EditorAssetManager();
 	// Releases the members; Shutdown must have run.
 	~EditorAssetManager() override;
@@ -107,7 +109,8 @@ public:
 	// the file. Entries whose file is missing are written too, with the path they were read with.
 	// Does nothing while the project's registry file could not be read, so the file is never
 	// overwritten with a partial registry, and nothing when the file, unchanged since this manager
-	// last read or wrote it, already holds exactly these entries.
+	// last read or wrote it, already holds exactly these entries, and nothing for a project
+	// without a folder.
 	void WriteRegistryToFile();
 
 	// --- Import and file events ---
@@ -123,7 +126,7 @@ public:
 	AssetHandle ImportAsset(const std::filesystem::path& path);
 	// Imports every file below the folder; a folder reached twice through links is walked once.
 	void ProcessDirectory(const std::filesystem::path& directory);
-	// Imports the asset folder, then writes the registry file.
+	// Imports the asset folder, then writes the registry file. Nothing for a project without a folder.
 	void ReloadAssets();
 
 	// The content browser renamed or moved an asset's file: the entry follows, the registry file
@@ -233,6 +236,8 @@ private:
 	// form the writer gives it, so that the file gets rewritten.
 	static std::optional<std::vector<RegistryFileEntry>> EntriesAsWritten(const AssetRegistryFileContents& contents);
 	static std::filesystem::path GetRegistryPath();
+	// False for the active project when it has no folder, so no files of its own.
+	static bool ActiveProjectHasFolder();
 
 	// --- Assets ---
 

@@ -101,6 +101,11 @@ uint32_t ScoreCandidate(const fs::path& candidate, const std::string& storedPath
 
 } // namespace
 
+bool EditorAssetManager::ActiveProjectHasFolder()
+{
+	return !Project::GetActive()->GetConfig().ProjectDirectory.empty();
+}
+
 fs::path EditorAssetManager::GetRegistryPath()
 {
 	const ProjectConfig& config = Project::GetActive()->GetConfig();
@@ -407,6 +412,8 @@ std::vector<EditorAssetManager::RegistryFileEntry> EditorAssetManager::CollectRe
 
 void EditorAssetManager::WriteRegistryToFile()
 {
+	if (!ActiveProjectHasFolder())
+		return;
 	const fs::path registryPath = GetRegistryPath();
 	if (!m_RegistryFileWritable)
 	{

@@ -4,12 +4,6 @@ namespace Vorna::ECS {
 
 SparseSet::~SparseSet() = default;
 
-bool SparseSet::contains(EntityHandle entity) const
-{
-	const uint32_t* slot = FindSlot(entity);
-	return slot && m_Packed[*slot] == entity;
-}
-
 SparseSet::Iterator SparseSet::begin()
 {
 	apply_order();
@@ -51,6 +45,7 @@ void SparseSet::SwapAndPop(size_t position)
 {
 	const EntityHandle removed = m_Packed[position];
 	const size_t last = m_Packed.size() - 1;
+	++m_LayoutVersion;
 	if (position != last)
 	{
 		m_Packed[position] = m_Packed[last];
@@ -63,6 +58,7 @@ void SparseSet::SwapAndPop(size_t position)
 
 void SparseSet::Permute(const std::vector<uint32_t>& source)
 {
+	++m_LayoutVersion;
 	PermuteElements(source);
 	std::vector<EntityHandle> reordered(m_Packed.size());
 	for (size_t i = 0; i < source.size(); ++i)
@@ -70,16 +66,6 @@ void SparseSet::Permute(const std::vector<uint32_t>& source)
 	m_Packed = std::move(reordered);
 	for (size_t i = 0; i < m_Packed.size(); ++i)
 		*FindSlot(m_Packed[i]) = static_cast<uint32_t>(i);
-}
-
-uint32_t* SparseSet::FindSlot(EntityHandle entity) const
-{
-	const uint32_t index = EntityTraits::ToIndex(entity);
-	const size_t page = index / SparsePageSize;
-	if (page >= m_SparsePages.size() || !m_SparsePages[page])
-		return nullptr;
-	uint32_t* slot = &m_SparsePages[page][index % SparsePageSize];
-	return *slot == NoPosition ? nullptr : slot;
 }
 
 uint32_t& SparseSet::AssureSlot(EntityHandle entity)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -55,14 +56,26 @@ public:
 	SparseSet(const SparseSet&) = delete;
 	SparseSet& operator=(const SparseSet&) = delete;
 
+	// What find returns for an entity without an element.
+	static constexpr size_t npos = static_cast<size_t>(-1);
+
 	// True when this exact handle (index and version) has an element.
-	bool contains(EntityHandle entity) const;
+	bool contains(EntityHandle entity) const { return find(entity) != npos; }
 	size_t size() const { return m_Packed.size(); }
 	bool empty() const { return m_Packed.empty(); }
 	// Position of a contained entity in the packed list.
 	size_t index(EntityHandle entity) const { return *FindSlot(entity); }
+	// Position of the entity's element in the packed list, or npos when this exact handle has none.
+	size_t find(EntityHandle entity) const
+	{
+		const uint32_t* slot = FindSlot(entity);
+		return slot && m_Packed[*slot] == entity ? *slot : npos;
+	}
 	// The packed list itself, in storage order (the reverse of the walking order).
 	const std::vector<EntityHandle>& packed() const { return m_Packed; }
+	// Rises whenever an element is removed or elements are reordered, the only changes that move
+	// or end elements: an element's address taken at one value stays valid while the value holds.
+	uint64_t layout_version() const { return m_LayoutVersion; }
 
 	// Walk in walking order; a kept order (keep_sorted) is applied first.
 	Iterator begin();
@@ -110,16 +123,28 @@ protected:
 
 private:
 	void Permute(const std::vector<uint32_t>& source);
-	uint32_t* FindSlot(EntityHandle entity) const;
 	uint32_t& AssureSlot(EntityHandle entity);
 
 	static constexpr size_t SparsePageSize = 4096;
 	static constexpr uint32_t NoPosition = 0xFFFFFFFF;
 
+	// The sparse slot of the entity's index, or null when it holds no position. Inline: every
+	// component access goes through it.
+	uint32_t* FindSlot(EntityHandle entity) const
+	{
+		const uint32_t index = EntityTraits::ToIndex(entity);
+		const size_t page = index / SparsePageSize;
+		if (page >= m_SparsePages.size() || !m_SparsePages[page])
+			return nullptr;
+		uint32_t* slot = &m_SparsePages[page][index % SparsePageSize];
+		return *slot == NoPosition ? nullptr : slot;
+	}
+
 	std::vector<EntityHandle> m_Packed;
 	std::vector<std::unique_ptr<uint32_t[]>> m_SparsePages;
 	Order m_KeptOrder;
 	bool m_OrderStale = false;
+	uint64_t m_LayoutVersion = 0;
 };
 
 } // namespace Vorna::ECS

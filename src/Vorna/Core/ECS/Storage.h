@@ -32,18 +32,28 @@ public:
 	// The element of an entity that has one (a broken invariant otherwise).
 	T& get(EntityHandle entity)
 	{
-		VN_CORE_VERIFY(contains(entity), "Storage has no element for this entity");
-		return At(index(entity));
+		const size_t position = find(entity);
+		VN_CORE_VERIFY(position != npos, "Storage has no element for this entity");
+		return At(position);
 	}
 	const T& get(EntityHandle entity) const
 	{
-		VN_CORE_VERIFY(contains(entity), "Storage has no element for this entity");
-		return At(index(entity));
+		const size_t position = find(entity);
+		VN_CORE_VERIFY(position != npos, "Storage has no element for this entity");
+		return At(position);
 	}
 
 	// The element, or null when the entity has none.
-	T* try_get(EntityHandle entity) { return contains(entity) ? &At(index(entity)) : nullptr; }
-	const T* try_get(EntityHandle entity) const { return contains(entity) ? &At(index(entity)) : nullptr; }
+	T* try_get(EntityHandle entity)
+	{
+		const size_t position = find(entity);
+		return position == npos ? nullptr : &At(position);
+	}
+	const T* try_get(EntityHandle entity) const
+	{
+		const size_t position = find(entity);
+		return position == npos ? nullptr : &At(position);
+	}
 
 	// Constructs the entity's element in place without firing listeners; the registry fires them.
 	// Arguments go to a constructor when one matches, else to aggregate initialisation.
@@ -72,8 +82,8 @@ public:
 	void remove(Registry& registry, EntityHandle entity) override
 	{
 		m_OnDestroy.publish(registry, entity);
-		if (contains(entity)) // a listener may have removed it already
-			Erase(index(entity));
+		if (const size_t position = find(entity); position != npos) // a listener may have removed it already
+			Erase(position);
 	}
 
 	void clear(Registry& registry) override

@@ -1,12 +1,8 @@
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 
-#include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Core/StepContext.h"
 #include "Vorna/Editor/EditorAppLog.h"
 #include "Vorna/Math/Math.h"
-#include "Vorna/Physics/Mujoco/MujocoCompileProgress.h"
-#include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
-#include "Vorna/Physics/Mujoco/MujocoVFS.h"
 #include "Vorna/Policy/PolicyApplier.h"
 #include "Vorna/Renderer/MeshSource.h"
 #include "Vorna/Scene/Entity.h"
@@ -15,7 +11,6 @@
 #include <mujoco/mujoco.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -30,40 +25,6 @@ constexpr float RootTolerance = 1e-4f;
 // Both warnings are about the asset, not about one instance: once per process is enough.
 std::atomic<bool> s_RootRotationReported = false;
 std::atomic<bool> s_RootScaleReported = false;
-
-struct SpecDeleter
-{
-	void operator()(mjSpec* spec) const { mj_deleteSpec(spec); }
-};
-using SpecPtr = std::unique_ptr<mjSpec, SpecDeleter>;
-
-Ref<MujocoSceneAsset> FindAsset(UUID handle, MujocoCompileProgress* progress)
-{
-	if (progress)
-	{
-		if (auto it = progress->PreloadedAssets.find(handle); it != progress->PreloadedAssets.end())
-			return it->second;
-	}
-	return AssetManager::GetAsset<MujocoSceneAsset>(handle);
-}
-
-void ReportStage(MujocoCompileProgress* progress, const Entity& root, const char* stage)
-{
-	if (progress)
-		progress->SetCompileStage(root.Name(), stage);
-}
-
-SpecPtr ParseSpec(const MujocoSceneAsset& asset, const mjVFS* vfs)
-{
-	std::array<char, 1024> error{};
-	SpecPtr spec(mj_parseXML(asset.GetFilePath().string().c_str(), vfs, error.data(), static_cast<int>(error.size())));
-	if (!spec)
-	{
-		EditorAppLog::Error("Failed to parse XML into mjSpec while rebuilding: {0}", asset.GetName());
-		EditorAppLog::Error("MuJoCo XML Parse Error: {0}", error.data());
-	}
-	return spec;
-}
 
 // Copies the coordinates of every joint but free ones: a floating base keeps its simulated pose.
 // `addresses` (jnt_qposadr or jnt_dofadr) and `modelCount` (nq or nv) pick positions or
@@ -124,8 +85,15 @@ void MujocoSceneInstance::ReplaceModel(mjModel* model, mjData* data)
 		oldModel = std::exchange(m_Model, model);
 		oldData = std::exchange(m_Data, data);
 	}
+	m_ModelGeneration.fetch_add(1, std::memory_order_acq_rel);
 	mj_deleteData(oldData);
 	mj_deleteModel(oldModel);
+}
+
+const MujocoProxyIds* MujocoSceneInstance::FindProxyIds(UUID entity) const
+{
+	const auto it = m_ProxyIds.find(entity);
+	return it != m_ProxyIds.end() ? &it->second : nullptr;
 }
 
 MujocoSceneInstance::MemoryStats MujocoSceneInstance::GetTotalMemoryStats()
@@ -153,55 +121,6 @@ bool MujocoSceneInstance::HasActivePolicySlot() const
 bool MujocoSceneInstance::AnyActivePolicyControlsJointId(int jointId) const
 {
 	return m_PolicyApplier && m_PolicyApplier->ControlsJointId(jointId);
-}
-
-void MujocoSceneInstance::Rebuild(Entity root, MujocoCompileProgress* progress)
-{
-	Scene* scene = root.GetScene();
-	SetSceneRootTransform(scene->GetWorldSpaceTransformMatrix(root));
-	m_Scene = scene;
-
-	Ref<MujocoSceneAsset> asset = FindAsset(m_AssetHandle, progress);
-	if (!asset)
-	{
-		EditorAppLog::Error("Failed to rebuild MuJoCo scene instance: invalid MuJoCo scene handle");
-		return;
-	}
-	m_MujocoToEngineRotation = asset->GetMujocoToEngineRotation();
-	m_EngineToMujocoRotation = asset->GetEngineToMujocoRotation();
-
-	// Null for loose files: MuJoCo then reads from disk.
-	MujocoVFS vfs(asset->GetPackedFiles(), asset->GetPackedBuffer());
-
-	ReportStage(progress, root, "Parsing model");
-	SpecPtr spec = ParseSpec(*asset, vfs.GetPtr());
-	if (!spec)
-		return;
-
-	ReportStage(progress, root, "Building physics model");
-	ReportStage(progress, root, "Compiling");
-	mjModel* model = mj_compile(spec.get(), vfs.GetPtr());
-	if (!model)
-	{
-		const char* error = mjs_getError(spec.get());
-		EditorAppLog::Error("Failed to compile MuJoCo spec (with proxies) for mujoco asset: {0}", asset->GetName());
-		EditorAppLog::Error("MuJoCo Model Compile Error: {0}", error ? error : "<unknown error>");
-		return;
-	}
-	mjData* data = mj_makeData(model);
-	if (!data)
-	{
-		EditorAppLog::Error("Failed to allocate MuJoCo data for rebuilt model: {0}", asset->GetName());
-		mj_deleteModel(model);
-		return;
-	}
-
-	ReplaceModel(model, data);
-	m_PendingJointStates.reset();
-
-	ReportStage(progress, root, "Instantiating visuals");
-	if (progress)
-		progress->CompletedInstances.fetch_add(1);
 }
 
 void MujocoSceneInstance::SetSceneRootTransform(const glm::mat4& rootWorld)

@@ -4,12 +4,15 @@
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Physics/Mujoco/MujocoFwd.h"
+#include "Vorna/Physics/Mujoco/MujocoProxyIds.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +23,7 @@ namespace Vorna {
 
 class Entity;
 class MeshSource;
+class MujocoSceneAsset;
 class Scene;
 struct MujocoCompileProgress;
 struct StepContext;
@@ -30,20 +34,21 @@ class PolicyApplier;
 
 // The live simulation of one MuJoCo scene in one scene: the compiled model and its data, owned by
 // the instance and freed together, built from the MuJoCo scene asset of the root entity that
-// carries the MujocoSceneComponent. A failed build leaves a valid instance without model and data,
-// on which every MuJoCo operation does nothing.
+// carries the MujocoSceneComponent. A failed build leaves a valid instance without model and data
+// (or with the model of its last good build), on which every MuJoCo operation does nothing.
 //
-// This is the MuJoCo bridge's instance type as far as the scene needs it so far: it compiles the
-// asset's MJCF as it stands (from disk, or from the asset's packed files) and drives joints
-// kinematically. The compiled-model cache, collider
-// proxies, model overrides, instantiation of bodies as entities and the stepping phases come with
-// the bridge.
+// In an edited scene the model is the asset's MJCF as MuJoCo compiles it. In a runtime scene (the
+// copy made for Play or Simulate) the build also adds the scene's collider proxies and equality
+// constraints, keeps compiled models in the project's model cache, and applies the runtime model
+// overrides (MujocoModelOverrides.h). Instantiation of bodies as entities, the control laws and the
+// full stepping phases come with the rest of the bridge; until then a build ends with the data
+// reset to the model's reference pose and one forward pass.
 //
 // Every instance that exists is listed process-wide, for the memory totals of the statistics
 // panel.
 //
 // Built and destroyed on the main thread or on the compile job that prepares a play copy;
-// GetTotalMemoryStats from any thread; everything else on the main thread.
+// GetTotalMemoryStats and GetModelGeneration from any thread; everything else on the main thread.
 class MujocoSceneInstance : public RefCounted
 {
 public:
@@ -83,9 +88,13 @@ public:
 	// Totals over every instance that exists now; all zero when none does. Any thread.
 	static MemoryStats GetTotalMemoryStats();
 
-	// Compiles the asset's MJCF for `root`. On success the new model and data replace the old
-	// ones; on failure (unknown asset, parse or compile error, all logged) the instance keeps what
-	// it had. Reports its stages to `progress` when it is not null.
+	// Builds the model for `root` (valid, in its scene): from the model cache when a runtime
+	// scene's first build finds its key there, else by parsing the asset's MJCF, adding the
+	// runtime scene's proxies and compiling. Every compiled model's arena is grown by at least
+	// 64,000,000 bytes before its data is made. On success the new model and data replace the old
+	// ones (the simulation starts over from the reference pose) and the generation rises; on
+	// failure (unknown asset, parse or compile error, all logged) the instance keeps what it had.
+	// Reports its stages to `progress` when it is not null.
 	void Rebuild(Entity root, MujocoCompileProgress* progress);
 
 	// Takes the root entity's world matrix: its translation offsets the simulation. Rotation and
@@ -135,6 +144,18 @@ public:
 	mjModel* GetModel() const { return m_Model; }
 	mjData* GetData() const { return m_Data; }
 	bool IsCompiled() const { return m_Model && m_Data; }
+	// Raised whenever the model or the data changes (every successful build, a cache load included): whoever
+	// keeps model-derived state (policy runtimes, say) compares it to know when to rebuild theirs.
+	// 0 before the first successful build. Any thread.
+	uint64_t GetModelGeneration() const { return m_ModelGeneration.load(std::memory_order_acquire); }
+	// This model's ids of the collider proxy with this entity UUID; null for an entity that is no
+	// proxy of this model. Runtime scenes only; a scene with several MuJoCo roots gives each its own.
+	const MujocoProxyIds* FindProxyIds(UUID entity) const;
+	// The actuators' gain (nu x 10) and bias (nu x 10) parameters and force ranges (nu x 2) as the
+	// last build left them, overrides included; empty for a model without actuators.
+	const std::vector<double>& GetAuthoredGainParams() const { return m_AuthoredGainParams; }
+	const std::vector<double>& GetAuthoredBiasParams() const { return m_AuthoredBiasParams; }
+	const std::vector<double>& GetAuthoredForceRanges() const { return m_AuthoredForceRanges; }
 	// The MuJoCo scene asset the instance is built from.
 	UUID GetAssetHandle() const { return m_AssetHandle; }
 	// The scene the instance was last built in; null before the first build.
@@ -149,8 +170,17 @@ public:
 
 private:
 	// Replaces the model and data (either pair may be null), freeing the old data, then the old
-	// model. Under the live-list lock, so the memory totals never read a freed data.
+	// model, and raises the generation. Under the live-list lock, so the memory totals never read a
+	// freed data.
 	void ReplaceModel(mjModel* model, mjData* data);
+
+	// Build steps (MujocoSceneInstanceBuild.cpp).
+	bool TryLoadCachedModel(const std::filesystem::path& path);
+	bool CompileSpec(mjSpec* spec, const mjVFS* vfs, const MujocoSceneAsset& asset);
+	void PlaceRootBodies(Entity root);
+	void SnapshotAuthoredActuatorParams();
+	void BuildActuatedDofIndices();
+	void ResetAfterBuild();
 
 private:
 	std::vector<UUID> m_GeomEntities; // per MuJoCo geom id; 0: no entity
@@ -182,6 +212,8 @@ private:
 	std::vector<double> m_AuthoredGainParams;  // nu x 10, actuator_gainprm after the last build
 	std::vector<double> m_AuthoredBiasParams;  // nu x 10, actuator_biasprm
 	std::vector<double> m_AuthoredForceRanges; // nu x 2, actuator_forcerange
+	MujocoProxyIdTable m_ProxyIds; // this model's ids of the scene's proxies (runtime scenes)
+	std::atomic<uint64_t> m_ModelGeneration = 0;
 
 	// Every instance that exists, in construction order; no references held.
 	static std::vector<MujocoSceneInstance*> s_LiveInstances;

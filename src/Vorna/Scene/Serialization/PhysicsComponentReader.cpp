@@ -115,7 +115,11 @@ void SceneEntityReader::ReadRigidBodyComponent(const YAML::Node& node, Entity en
 	body->AngularDrag = SceneYaml::As<float>(node["AngularDrag"], 0.05f);
 	body->DisableGravity = SceneYaml::As<bool>(node["DisableGravity"], false);
 	body->IsTrigger = SceneYaml::As<bool>(node["IsTrigger"], false);
-	body->CollisionDetection = static_cast<ECollisionDetectionType>(SceneYaml::As<uint32_t>(node["CollisionDetection"], 0));
+	const uint32_t detection = SceneYaml::As<uint32_t>(node["CollisionDetection"], 0);
+	if (detection <= uint32_t(ECollisionDetectionType::ContinuousSpeculative))
+		body->CollisionDetection = static_cast<ECollisionDetectionType>(detection);
+	else
+		VN_CORE_ERROR_TAG(LogTag, "Entity {} has the collision detection code {}, which names no method; it is read as discrete", entity.GetUUID(), detection);
 	body->InitialLinearVelocity = node["InitialLinearVelocity"].as<glm::vec3>(glm::vec3(0.0f));
 	body->InitialAngularVelocity = node["InitialAngularVelocity"].as<glm::vec3>(glm::vec3(0.0f));
 	body->MaxLinearVelocity = SceneYaml::As<float>(node["MaxLinearVelocity"], 500.0f);
@@ -217,7 +221,13 @@ void SceneEntityReader::ReadMeshColliderComponent(const YAML::Node& node, Entity
 	collider->UseSharedShape = SceneYaml::As<bool>(node["UseSharedShape"], false);
 	// The writer stores the complexity beside the collider; reading it back keeps a saved choice.
 	if (const YAML::Node complexity = node["CollisionComplexity"])
-		collider->CollisionComplexity = static_cast<ECollisionComplexity>(SceneYaml::TryAsByteCharacter(complexity).value_or(0));
+	{
+		const uint8_t code = SceneYaml::TryAsByteCharacter(complexity).value_or(0);
+		if (code <= uint8_t(ECollisionComplexity::UseSimpleAsComplex))
+			collider->CollisionComplexity = static_cast<ECollisionComplexity>(code);
+		else
+			VN_CORE_ERROR_TAG(LogTag, "Entity {} has the collision complexity code {}, which names no complexity; it is read as the default", entity.GetUUID(), code);
+	}
 	if (asset)
 		asset->CollisionComplexity = collider->CollisionComplexity;
 	collider->Friction = SceneYaml::As<float>(node["Friction"], 0.5f);

@@ -22,6 +22,9 @@ constexpr const char* LogTag = "SceneSerializer";
 // allocation that takes the editor down. A tile's variant is one byte, so 256 variants reach them all.
 constexpr uint64_t MaxTileCount = 1u << 24;
 constexpr uint32_t MaxTileMaterialCount = 256;
+// The writer lists every slot below the table's count, so a slot number from a damaged file sets
+// how many lines the next save writes; no mesh has anywhere near this many materials.
+constexpr uint32_t MaxMaterialSlots = 1u << 16;
 
 // A slot-to-material map. The writer leaves the key out for a table of no slots and otherwise lists
 // every slot, empty ones as 0, so an absent key is a table of no slots and every listed slot counts,
@@ -39,6 +42,11 @@ Ref<MaterialTable> ReadMaterialTable(const YAML::Node& node, bool strictHandles)
 	{
 		const uint32_t slot = SceneYaml::As<uint32_t>(entry.first);
 		const UUID material = strictHandles ? SceneYaml::As<uint64_t>(entry.second) : SceneYaml::As<uint64_t>(entry.second, 0);
+		if (slot >= MaxMaterialSlots)
+		{
+			VN_CORE_ERROR_TAG(LogTag, "Material slot {} is past the last slot {}; its material {} is dropped", slot, MaxMaterialSlots - 1, material);
+			continue;
+		}
 		table->SetMaterialCount(std::max(table->GetMaterialCount(), slot + 1));
 		if (material != 0)
 			table->SetMaterial(slot, material);
@@ -115,7 +123,14 @@ void SceneEntityReader::ReadCameraComponent(const YAML::Node& node, Entity entit
 	if (const YAML::Node settings = node["Camera"]; settings.IsDefined() && settings.IsMap())
 	{
 		if (const YAML::Node type = settings["ProjectionType"])
-			camera.SetProjectionType(static_cast<SceneCamera::ProjectionType>(SceneYaml::As<int32_t>(type)));
+		{
+			// Only the two projections have a matrix; any other code would leave the camera without one.
+			const int32_t code = SceneYaml::As<int32_t>(type);
+			if (code == int32_t(SceneCamera::ProjectionType::Perspective) || code == int32_t(SceneCamera::ProjectionType::Orthographic))
+				camera.SetProjectionType(static_cast<SceneCamera::ProjectionType>(code));
+			else
+				VN_CORE_ERROR_TAG(LogTag, "Entity {} has the camera projection code {}, which names no projection; it is read as perspective", entity.GetUUID(), code);
+		}
 		if (const YAML::Node fov = settings["PerspectiveFOV"])
 		{
 			// Not-a-number compares false, so it becomes the smallest field of view as well.
@@ -191,7 +206,14 @@ void SceneEntityReader::ReadAreaLightComponent(const YAML::Node& node, Entity en
 	light->Height = SceneYaml::As<float>(node["Height"]);
 	light->TwoSided = SceneYaml::As<bool>(node["TwoSided"]);
 	if (const YAML::Node shape = node["Shape"])
-		light->Shape = static_cast<AreaLightShape>(static_cast<uint8_t>(SceneYaml::As<uint32_t>(shape)));
+	{
+		// The shape is kept in one byte; a byte that names no shape is refused.
+		const uint8_t code = static_cast<uint8_t>(SceneYaml::As<uint32_t>(shape));
+		if (code <= uint8_t(AreaLightShape::Tube))
+			light->Shape = static_cast<AreaLightShape>(code);
+		else
+			VN_CORE_ERROR_TAG(LogTag, "Entity {} has the area light shape code {}, which names no shape; the light keeps shape {}", entity.GetUUID(), code, uint8_t(light->Shape));
+	}
 	if (const YAML::Node radius = node["Radius"])
 		light->Radius = SceneYaml::As<float>(radius);
 	if (const YAML::Node length = node["Length"])

@@ -8,6 +8,9 @@
 #include "Vorna/Scene/Serialization/SceneFilePaths.h"
 #include "Vorna/Scene/Serialization/SceneYaml.h"
 
+#include <limits>
+#include <type_traits>
+
 namespace Vorna {
 
 namespace {
@@ -33,7 +36,7 @@ void ReadIfDefined(const YAML::Node& map, const char* key, T& value)
 		value = As<T>(node);
 }
 
-// An enumeration stored by name: an integer is taken as it is, else an exact name; an unknown
+// An enumeration stored by name: an integer code of a named value or an exact name; an unknown
 // name leaves the value.
 template<typename E, size_t N>
 void ReadEnumIfDefined(const YAML::Node& map, const char* key, const EnumNameTable<E, N>& names, E& value)
@@ -43,7 +46,13 @@ void ReadEnumIfDefined(const YAML::Node& map, const char* key, const EnumNameTab
 		return;
 	if (std::optional<int64_t> number = SceneYaml::TryAs<int64_t>(node))
 	{
-		value = E(*number);
+		// The writer has no name for a code outside the enumeration: it would go out as an empty
+		// name and come back as nothing, so the setting would change on the next save.
+		const bool fits = *number >= 0 && *number <= int64_t(std::numeric_limits<std::underlying_type_t<E>>::max());
+		if (fits && names.NameOf(E(*number)))
+			value = E(*number);
+		else
+			VN_CORE_ERROR_TAG("SceneSerializer", "{} {} in the scene settings names no value; the setting is left as it was", key, *number);
 		return;
 	}
 	if (std::optional<E> named = names.ValueOf(As<std::string>(node)))
@@ -123,8 +132,16 @@ void ReadMujoco(const YAML::Node& map, SceneSettings::MujocoBindSettings& mujoco
 	if (const YAML::Node substeps = map["Substeps"]; substeps.IsDefined())
 		mujoco.Substeps = uint32_t(As<int32_t>(substeps));
 	ReadEnumIfDefined(map, "Mode", SceneFileEnums::MujocoPerformanceModes, mujoco.Mode);
+	ReadIfDefined(map, "PiperGripperOverrides", mujoco.PiperGripperOverrides);
 	if (const YAML::Node backend = map["DefaultBackend"]; backend.IsDefined())
-		decomposition.DefaultBackend = Decomposition::Backend(uint8_t(As<int64_t>(backend)));
+	{
+		// Kept in one byte; a byte that names no backend is refused.
+		const uint8_t code = uint8_t(As<int64_t>(backend));
+		if (code == uint8_t(Decomposition::Backend::CoACD) || code == uint8_t(Decomposition::Backend::VHACD))
+			decomposition.DefaultBackend = Decomposition::Backend(code);
+		else
+			VN_CORE_ERROR_TAG("SceneSerializer", "Decomposition backend {} in the scene settings names no backend; the setting is left as it was", code);
+	}
 	ReadIfDefined(map, "ShowBakeDebugHUD", decomposition.ShowBakeDebugHUD);
 	ReadIfDefined(map, "ShowPrefetchStatus", decomposition.ShowPrefetchStatus);
 	ReadIfDefined(map, "ConcurrentBaking", decomposition.ConcurrentBaking);
@@ -152,6 +169,17 @@ void ReadRecordingEnum(const YAML::Node& map, const char* key, const EnumNameTab
 		return;
 	}
 	value = names.ValueOf(As<std::string>(node)).value_or(fallback);
+}
+
+// A task index is stored in 32 bits and written signed; an index outside that range is clamped,
+// because its low bits could come back negative and the saved file would then be refused.
+int32_t ReadTaskIndex(const YAML::Node& node)
+{
+	bool clamped = false;
+	const int32_t index = SceneYaml::AsClampedInteger<int32_t>(node, clamped);
+	if (clamped)
+		VN_CORE_ERROR_TAG("SceneSerializer", "Registered task index {} lies outside the 32-bit range; it is read as {}", node.Scalar(), index);
+	return index;
 }
 
 void ReadObserverConfig(const YAML::Node& map, Data::DataConfig& config)
@@ -203,7 +231,7 @@ void ReadObserverConfig(const YAML::Node& map, Data::DataConfig& config)
 	{
 		config.RegisteredTasks.clear();
 		for (const YAML::Node& item : tasks)
-			config.RegisteredTasks.push_back({ int32_t(uint32_t(As<uint64_t>(item["Index"]))), As<std::string>(item["Description"]) });
+			config.RegisteredTasks.push_back({ ReadTaskIndex(item["Index"]), As<std::string>(item["Description"]) });
 	}
 }
 

@@ -69,6 +69,9 @@ void EmitMujoco(YAML::Emitter& out, const SceneSettings::MujocoBindSettings& muj
 	EmitKeyValue(out, "Phase", uint32_t(mujoco.Registration.Phase));
 	EmitKeyValue(out, "Substeps", mujoco.Substeps);
 	EmitName(out, "Mode", SceneFileEnums::MujocoPerformanceModes, mujoco.Mode);
+	// Written only when set, so files of scenes that never opt in stay as they were.
+	if (mujoco.PiperGripperOverrides)
+		EmitKeyValue(out, "PiperGripperOverrides", true);
 	EmitKeyValue(out, "DefaultBackend", uint32_t(decomposition.DefaultBackend));
 	EmitKeyValue(out, "ShowBakeDebugHUD", decomposition.ShowBakeDebugHUD);
 	EmitKeyValue(out, "ShowPrefetchStatus", decomposition.ShowPrefetchStatus);

@@ -17,6 +17,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ T As(const YAML::Node& node);
 // The node's value, or `fallback` when the node is undefined or does not convert.
 template<typename T>
 T As(const YAML::Node& node, const T& fallback);
+
+// The node's decimal integer brought into T's range: a value past either end of the range becomes
+// that end, and `clamped` is set. Throws YAML::BadConversion for anything else, a number beyond
+// 64 bits included. For values a reader keeps rather than refuses when they are too large.
+template<FileInteger T>
+T AsClampedInteger(const YAML::Node& node, bool& clamped);
 
 // A one-byte value in character form: the code of the scalar's first character (0 to 255),
 // followed by nothing but white space. Empty for anything else (not a scalar, empty, more text, a
@@ -206,6 +213,26 @@ template<typename T>
 T As(const YAML::Node& node, const T& fallback)
 {
 	return TryAs<T>(node).value_or(fallback);
+}
+
+template<FileInteger T>
+T AsClampedInteger(const YAML::Node& node, bool& clamped)
+{
+	// Every decimal integer that fits 64 bits is one of these two.
+	const std::optional<int64_t> signedValue = TryAs<int64_t>(node);
+	const std::optional<uint64_t> largeValue = signedValue ? std::nullopt : TryAs<uint64_t>(node);
+	if (!signedValue && !largeValue)
+		Detail::ThrowBadConversion(node);
+
+	constexpr T Lowest = std::numeric_limits<T>::min();
+	constexpr T Highest = std::numeric_limits<T>::max();
+	clamped = true;
+	if (largeValue || (*signedValue > 0 && uint64_t(*signedValue) > uint64_t(Highest)))
+		return Highest;
+	if (*signedValue < 0 && (std::is_unsigned_v<T> || *signedValue < int64_t(Lowest)))
+		return Lowest;
+	clamped = false;
+	return T(*signedValue);
 }
 
 } // namespace Vorna::SceneYaml

@@ -1,0 +1,232 @@
+#include "EditorLayer/EditorLayer.h"
+
+#include "Panels/Viewport.h"
+#include "Vorna/Core/Assert.h"
+#include "Vorna/Core/Log.h"
+#include "Vorna/Editor/UserPreferences.h"
+#include "Vorna/ImGui/SplashScreen.h"
+#include "Vorna/Project/Project.h"
+#include "Vorna/Scene/Scene.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace Vorna {
+
+namespace {
+
+constexpr const char* LogTag = "EditorLayer";
+constexpr const char* MainViewportName = "Viewport 1";
+constexpr std::string_view AgentChatPanelID = "AgentPanel";
+
+// A recent project counts as gone only when the file system says nothing is there; a folder at
+// the path counts as there.
+bool IsGone(const std::filesystem::path& path)
+{
+	std::error_code error;
+	const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+	return type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none;
+}
+
+} // namespace
+
+EditorLayer::EditorLayer(const Ref<UserPreferences>& userPreferences, const EditorLayerSpecification& specification)
+	: Layer("Layer"), m_Specification(specification), m_UserPreferences(userPreferences)
+{
+	std::erase_if(m_UserPreferences->RecentProjects, [](const RecentProject& project) { return IsGone(project.FilePath); });
+}
+
+EditorLayer::~EditorLayer() = default;
+
+// --- Attach and detach ---
+
+void EditorLayer::OnAttach()
+{
+	SplashScreen::ReportProgress(0.4f, "Creating viewports...");
+	CreateViewports();
+
+	SplashScreen::ReportProgress(0.45f, "Creating editor panels...");
+	m_PanelManager = std::make_unique<PanelManager>();
+
+	SplashScreen::ReportProgress(0.5f, "Loading project...");
+	OpenStartupProject();
+
+	if (m_AutoDismissWelcome)
+		RequireMainViewport().DismissWelcome();
+}
+
+void EditorLayer::OnDetach()
+{
+	CloseProject(false);
+}
+
+void EditorLayer::CreateViewports()
+{
+	m_EditorViewports.push_back(Ref<Viewport>::Create(MainViewportName, this));
+	m_EditorViewports.front()->SetIsVisible(true);
+	SetMainViewport(m_EditorViewports.front()->GetName());
+}
+
+void EditorLayer::OpenStartupProject()
+{
+	const std::string& startupProject = m_UserPreferences->StartupProject;
+	if (startupProject.empty() || !OpenProject(startupProject, true))
+		m_StartupProjectMissing = true;
+	if (!Project::GetActive())
+		EmptyProject();
+}
+
+// --- Viewports ---
+
+void EditorLayer::SetMainViewport(const std::string& name)
+{
+	if (m_SceneState != SceneState::Edit)
+		return;
+	const bool known = std::ranges::any_of(m_EditorViewports, [&](const Ref<Viewport>& viewport) { return viewport->GetName() == name; });
+	if (!known)
+	{
+		VN_CORE_FATAL("Viewport with name: {0} doesn't exist in m_EditorViewports", name);
+		VN_CORE_VERIFY(false, "Viewport with name: {0} doesn't exist in m_EditorViewports", name);
+	}
+	for (const Ref<Viewport>& viewport : m_EditorViewports)
+		viewport->SetIsMainViewport(viewport->GetName() == name);
+}
+
+Ref<Viewport> EditorLayer::FindMainViewport() const
+{
+	const auto it = std::ranges::find_if(m_EditorViewports, [](const Ref<Viewport>& viewport) { return viewport->IsMainViewport(); });
+	return it != m_EditorViewports.end() ? *it : nullptr;
+}
+
+Viewport& EditorLayer::RequireMainViewport() const
+{
+	const Ref<Viewport> viewport = FindMainViewport();
+	if (!viewport)
+	{
+		VN_CORE_FATAL("No main viewport");
+		VN_CORE_VERIFY(false, "No main viewport");
+	}
+	return *viewport;
+}
+
+// --- Panels ---
+
+void EditorLayer::ShowPanel(std::string_view name, PanelCategory category)
+{
+	if (!m_PanelManager)
+		return;
+	for (auto& [hash, panel] : m_PanelManager->GetPanels(category))
+	{
+		if (panel.Name == name)
+		{
+			panel.IsOpen = true;
+			return;
+		}
+	}
+}
+
+// --- Agent host ---
+
+Ref<Scene> EditorLayer::GetCurrentScene() const
+{
+	return m_CurrentScene;
+}
+
+Ref<Viewport> EditorLayer::GetMainViewport()
+{
+	// Without a window the viewport only keeps the layer's own state: nothing an agent could
+	// look through or frame, so agents are told there is none.
+	if (m_Specification.Headless)
+		return nullptr;
+	return FindMainViewport();
+}
+
+int32_t EditorLayer::HarnessSceneStateMode() const
+{
+	return int32_t(m_SceneState);
+}
+
+bool EditorLayer::IsInEditMode() const
+{
+	return m_SceneState == SceneState::Edit;
+}
+
+AgentChatPanel* EditorLayer::GetAgentChatPanel() const
+{
+	// The chat panel comes with the agent chat; until then nothing can be registered under its
+	// id, and the lookup only reports that.
+	if (m_PanelManager)
+		m_PanelManager->GetPanel(AgentChatPanelID);
+	return nullptr;
+}
+
+void EditorLayer::NewEmptyScene(const std::string& name)
+{
+	CreateAndOpenScene(name, false, true);
+}
+
+bool EditorLayer::OpenSceneAtPath(const std::filesystem::path& path)
+{
+	VN_CORE_WARN_TAG(LogTag, "Opening scene files is not available in this build; '{}' was not opened", path.string());
+	return false;
+}
+
+bool EditorLayer::OpenProjectAtPath(const std::filesystem::path& path)
+{
+	return OpenProject(path, true);
+}
+
+void EditorLayer::CreateNewProject(const std::string& name, const std::filesystem::path& directory)
+{
+	VN_CORE_WARN_TAG(LogTag, "Creating projects is not available in this build; '{}' in '{}' was not created", name, directory.string());
+}
+
+void EditorLayer::ReloadCSharp()
+{
+	if (m_SceneState != SceneState::Edit && m_SceneState != SceneState::Simulate)
+	{
+		VN_CORE_WARN_TAG(LogTag, "C# assemblies can't be reloaded while a scene is playing.");
+		m_ReloadCSharpPending.store(true, std::memory_order_release);
+		return;
+	}
+	if (const Ref<Project> project = Project::GetActive())
+		project->ReloadScriptEngine();
+	m_ReloadCSharpPending.store(false, std::memory_order_release);
+}
+
+void EditorLayer::SetAutoDismissWelcome(bool dismiss)
+{
+	m_AutoDismissWelcome = dismiss;
+}
+
+void EditorLayer::HarnessEnterPlayMode()
+{
+	// Entering Play from a running scene or a load would start a second copy over the first.
+	if (m_SceneState != SceneState::Edit)
+	{
+		VN_CORE_WARN_TAG(LogTag, "Enter Play refused: the scene is not in Edit (state {})", int32_t(m_SceneState));
+		return;
+	}
+	OnScenePlay();
+	m_EditorCameraInRuntime = true;
+}
+
+void EditorLayer::HarnessExitPlayMode()
+{
+	if (m_SceneState == SceneState::Play || m_SceneState == SceneState::Pause || m_SceneState == SceneState::Preparing)
+		OnSceneStop();
+	m_EditorCameraInRuntime = false;
+}
+
+// --- Background work ---
+
+bool EditorLayer::StartScriptBuild(std::function<bool()> build)
+{
+	if (m_ScriptBuildInFlight.load(std::memory_order_acquire))
+		return false;
+	m_ScriptBuildFuture = std::async(std::launch::async, std::move(build));
+	m_ScriptBuildInFlight.store(true, std::memory_order_release);
+	return true;
+}
+
+} // namespace Vorna

@@ -1,0 +1,93 @@
+// The editor layer's frame: the editor-wide per-frame work, then the work of the scene's state.
+
+#include "EditorLayer/EditorLayer.h"
+
+#include "AgentBridge/MainThreadDispatcher.h"
+#include "Hub/AuthService.h"
+#include "Panels/Viewport.h"
+#include "Vorna/Asset/AssetManager/AssetManagerBase.h"
+#include "Vorna/CrashReporter/CrashReporterClient.h"
+#include "Vorna/Project/Project.h"
+#include "Vorna/Scene/Scene.h"
+
+#include <chrono>
+
+namespace Vorna {
+
+void EditorLayer::OnUpdate(Timestep timestep)
+{
+	if (CrashReporterClient* crashReporter = CrashReporterClient::s_Current)
+		crashReporter->SendHeartbeat();
+	ApplyPendingWindowTitle();
+
+	if (!m_ViewportsInitialized)
+	{
+		// Work that agents queued must not wait for a scene: an agent may be what makes the first one.
+		if (!m_CurrentScene)
+		{
+			MainThreadDispatcher::ProcessPendingOperations();
+			return;
+		}
+		BindViewportsToScene();
+	}
+
+	MainThreadDispatcher::ProcessPendingOperations();
+	AuthService::Get().Update(timestep);
+	RetryDeferredCSharpReload();
+	TakeFinishedScriptBuild();
+
+	// Play, Simulate, their preparation and scene loads come with the scene's runtime.
+	if (m_SceneState == SceneState::Edit)
+		UpdateEditState(timestep);
+
+	if (const Ref<AssetManagerBase> assetManager = Project::GetAssetManager())
+		assetManager->SyncWithAssetThread();
+}
+
+void EditorLayer::BindViewportsToScene()
+{
+	for (const Ref<Viewport>& viewport : m_EditorViewports)
+		viewport->Init(m_CurrentScene);
+	m_ViewportsInitialized = true;
+}
+
+void EditorLayer::RetryDeferredCSharpReload()
+{
+	const bool reloadAllowed = m_SceneState == SceneState::Edit || m_SceneState == SceneState::Simulate;
+	if (reloadAllowed && m_ReloadCSharpPending.load(std::memory_order_acquire))
+		ReloadCSharp();
+}
+
+void EditorLayer::TakeFinishedScriptBuild()
+{
+	if (!m_ScriptBuildInFlight.load(std::memory_order_acquire))
+		return;
+	if (m_ScriptBuildFuture.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+		return;
+	const bool succeeded = m_ScriptBuildFuture.get();
+	m_ScriptBuildInFlight.store(false, std::memory_order_release);
+	if (succeeded)
+		ReloadCSharp();
+}
+
+void EditorLayer::UpdateEditState(Timestep timestep)
+{
+	// A project that failed to open after the previous one closed leaves no scene to update.
+	if (!m_EditorScene)
+		return;
+	m_EditorScene->OnUpdateEditor(timestep);
+	for (const Ref<Viewport>& viewport : m_EditorViewports)
+	{
+		if (viewport->IsViewportVisible())
+			viewport->OnUpdate(timestep);
+	}
+
+	const Ref<Project> project = Project::GetActive();
+	if (!project || !project->GetConfig().AutoSave)
+		return;
+	m_AutoSaveTimer += timestep;
+	if (m_AutoSaveTimer > float(project->GetConfig().AutoSaveInterval))
+		SaveSceneAuto();
+}
+
+} // namespace Vorna

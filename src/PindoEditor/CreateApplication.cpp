@@ -1,0 +1,126 @@
+#include "PindoEditor/CreateApplication.h"
+
+#include "Hub/AuthService.h"
+#include "PindoEditor/EditorCommandLine.h"
+#include "PindoEditor/PindoEditorApplication.h"
+#include "Vorna/CrashReporter/CrashDetection.h"
+#include "Vorna/CrashReporter/CrashReporterClient.h"
+#include "Vorna/Core/Assert.h"
+#include "Vorna/Core/Core.h"
+#include "Vorna/Core/Log.h"
+#include "Vorna/Platform/Platform.h"
+#include "Vorna/Renderer/RendererAPI.h"
+#include "Vorna/Utilities/FileSystem.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+namespace Vorna {
+
+namespace {
+
+constexpr const char* LogTag = "PindoEditor";
+constexpr uint32_t HeadlessFrameRate = 60; // frames per second of a run without a window
+
+CrashReportingConfig MakeCrashReportingConfig()
+{
+	const std::filesystem::path exeFolder = FileSystem::GetExePath().parent_path();
+	const std::filesystem::path bundledHandler = exeFolder / "Data" / "crashpad_handler";
+
+	CrashReportingConfig config;
+	config.DataFolder = PindoEditorApplication::EnsureEditorStorageFolder();
+	config.ProductName = "PindoEditor";
+	config.DisplayName = "Pindo Editor";
+	config.CrashHandlerExecutable = FileSystem::Exists(bundledHandler) ? bundledHandler : exeFolder / "crashpad_handler";
+	// Long scene loads and builds block the main thread legitimately; a hang report would be noise.
+	config.HangDetection = false;
+	return config;
+}
+
+void StartCrashReporting(int argc, char** argv)
+{
+	const CrashReportingConfig config = MakeCrashReportingConfig();
+	DetectCrashesIfNeeded(argc, argv, config);
+	CrashReporterClient& client = CrashReporterClient::Get();
+	client.InitReporter(config);
+	client.InitDumpCapture();
+}
+
+// A running editor that takes the link finishes the sign-in; this process has nothing more to do.
+void ForwardDeepLinkOrKeep(const std::string& deepLink)
+{
+	if (deepLink.empty() || !AuthService::TryForwardDeepLink(deepLink))
+		return;
+	VN_CORE_INFO_TAG(LogTag, "Deep link handed to the running editor");
+	ShutdownCore();
+	std::exit(0);
+}
+
+void EnterWorkingDirectory(const std::string& folder)
+{
+	if (folder.empty())
+		return;
+	try
+	{
+		FileSystem::SetWorkingDirectory(folder);
+	}
+	catch (const std::filesystem::filesystem_error& error)
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Could not enter working directory '{}' given with -C ({}); staying in '{}'", folder, error.code().message(),
+			FileSystem::GetWorkingDirectory().string());
+	}
+}
+
+bool HasDisplay()
+{
+	return !Platform::GetEnvironmentVariable("DISPLAY").empty() || !Platform::GetEnvironmentVariable("WAYLAND_DISPLAY").empty();
+}
+
+ApplicationSpecification MakeSpecification(bool headless)
+{
+	ApplicationSpecification specification;
+	specification.Name = "Pindo Editor";
+	specification.WindowWidth = 1600.0f;
+	specification.WindowHeight = 900.0f;
+	specification.VSync = true;
+	specification.StartMaximized = true;
+	specification.RenderConfig.ShaderPackPath = (FileSystem::GetEngineRoot() / "Resources" / "ShaderPack.vsp").string();
+	// Render work runs on the main thread when the frame is pumped: no separate render thread.
+	specification.CoreThreadingPolicy = ThreadingPolicy::SingleThreaded;
+	if (const std::filesystem::path storageFolder = PindoEditorApplication::EnsureEditorStorageFolder(); !storageFolder.empty())
+		specification.EditorSettingsPath = storageFolder / "EditorApplicationSettings.yaml";
+
+	specification.ShowSplashScreen = !headless;
+	specification.EnableImGui = !headless;
+	specification.StartHidden = headless;
+	// Nothing waits for vertical sync without a window, so the loop sleeps between frames instead.
+	specification.FrameRateLimit = headless ? HeadlessFrameRate : 0;
+	return specification;
+}
+
+} // namespace
+
+Application* CreateApplication(int argc, char** argv)
+{
+	StartCrashReporting(argc, argv);
+
+	EditorCommandLine commandLine = ParseEditorCommandLine(argc, argv);
+	ForwardDeepLinkOrKeep(commandLine.PendingDeepLink);
+	EnterWorkingDirectory(commandLine.WorkingDirectory);
+
+	commandLine.Headless = commandLine.Headless || !HasDisplay();
+	if (commandLine.Headless)
+	{
+		RendererAPI::SetAPI(RendererAPIType::None);
+		VN_CORE_INFO_TAG(LogTag, "Running headless (no window)");
+	}
+
+	const ApplicationSpecification specification = MakeSpecification(commandLine.Headless);
+	if (!commandLine.Headless)
+		VN_CORE_VERIFY(FileSystem::Exists(specification.RenderConfig.ShaderPackPath), "ShaderPack not found at {}!", specification.RenderConfig.ShaderPackPath);
+
+	return new PindoEditorApplication(specification, std::move(commandLine));
+}
+
+} // namespace Vorna

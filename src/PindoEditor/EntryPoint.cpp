@@ -1,0 +1,30 @@
+#include "PindoEditor/EntryPoint.h"
+
+#include "PindoEditor/CreateApplication.h"
+#include "PindoEditor/TerminationSignals.h"
+#include "Vorna/Core/Application.h"
+#include "Vorna/Core/Base.h"
+#include "Vorna/Core/Core.h"
+#include "Vorna/Core/Log.h"
+
+#include <cstdio>
+
+namespace Vorna {
+
+int Main(int argc, char** argv)
+{
+	TerminationSignals::Install();
+	while (g_ApplicationRunning)
+	{
+		InitializeCore();
+		Application* application = CreateApplication(argc, argv);
+		application->Run();
+		delete application;
+		ShutdownCore();
+	}
+	// Everything else went to the log files; this line says where they are.
+	std::printf("Pindo Editor %s ended; logs in %s\n", VN_VERSION, Log::GetLogsDirectory().c_str());
+	return 0;
+}
+
+} // namespace Vorna

@@ -1,0 +1,115 @@
+#include "PindoEditor/PindoEditorApplication.h"
+
+#include "AgentBridge/IEditorAgent.h"
+#include "EditorLayer/EditorLayer.h"
+#include "Hub/AuthService.h"
+#include "PindoEditor/CloseRequestLayer.h"
+#include "PindoEditor/StartupProject.h"
+#include "Vorna/CrashReporter/CrashReporterClient.h"
+#include "Vorna/Core/Log.h"
+#include "Vorna/Editor/UserPreferences.h"
+#include "Vorna/Editor/UserPreferencesSerializer.h"
+#include "Vorna/Platform/Platform.h"
+#include "Vorna/Utilities/FileSystem.h"
+
+#include <system_error>
+#include <utility>
+
+namespace Vorna {
+
+namespace {
+
+constexpr const char* LogTag = "PindoEditor";
+
+} // namespace
+
+PindoEditorApplication::PindoEditorApplication(const ApplicationSpecification& specification, EditorCommandLine commandLine)
+	: Application(specification), m_CommandLine(std::move(commandLine)), m_UserPreferences(Ref<UserPreferences>::Create()),
+	  m_EditorAgent(PindoEditorAgent::CreateEditorAgent())
+{
+}
+
+// Members go in reverse order: the agent bridge first, then the preferences and the texts; the
+// base application, which deletes the layers, after them.
+PindoEditorApplication::~PindoEditorApplication() = default;
+
+std::filesystem::path PindoEditorApplication::EnsureEditorStorageFolder()
+{
+	std::filesystem::path folder;
+	try
+	{
+		folder = FileSystem::GetPersistentStoragePath() / "PindoEditor";
+		FileSystem::CreateDirectory(folder);
+	}
+	catch (const std::filesystem::filesystem_error& error)
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Could not create the editor's storage folder: {}", error.what());
+	}
+	return folder;
+}
+
+void PindoEditorApplication::OnInit()
+{
+	m_EditorStoragePath = EnsureEditorStorageFolder();
+	AuthService::Get().Init(m_EditorStoragePath);
+	if (!m_CommandLine.PendingDeepLink.empty())
+		AuthService::Get().HandleDeepLink(std::exchange(m_CommandLine.PendingDeepLink, {}));
+	InitUserPreferences();
+	InitVornaDirEnv();
+	const PindoEditorAgent::EditorAgentConfig agentConfig = ChooseAgentConfig();
+
+	auto* editorLayer = new EditorLayer(m_UserPreferences, EditorLayerSpecification{ m_CommandLine.Headless });
+	// Attached before the push: the layer reads the auto-dismiss flag while it attaches.
+	m_EditorAgent->Attach(*editorLayer, agentConfig);
+	PushLayer(editorLayer);
+	PushOverlay(new CloseRequestLayer(m_CommandLine.FrameLimit));
+}
+
+void PindoEditorApplication::OnShutdown()
+{
+	if (CrashReporterClient* crashReporter = CrashReporterClient::s_Current)
+		crashReporter->NotifyShuttingDown();
+	m_EditorAgent->Detach();
+	AuthService::Get().Shutdown();
+}
+
+void PindoEditorApplication::InitUserPreferences()
+{
+	const std::filesystem::path preferencesFile = m_EditorStoragePath / "UserPreferences.yaml";
+	UserPreferencesSerializer serializer(m_UserPreferences);
+	if (FileSystem::Exists(preferencesFile))
+		serializer.Deserialize(preferencesFile);
+	else
+		serializer.Serialize(preferencesFile);
+
+	m_UserPreferences->StartupProject = ChooseStartupProject(m_CommandLine.ProjectPath, *m_UserPreferences, FileSystem::GetEngineRoot());
+}
+
+void PindoEditorApplication::InitVornaDirEnv()
+{
+	const std::filesystem::path engineRoot = FileSystem::GetEngineRoot();
+	VN_CORE_INFO_TAG(LogTag, "Resolved engine root: {}", engineRoot.string());
+	Platform::SetProcessEnvironmentVariable("VORNA_DIR", engineRoot.string());
+}
+
+PindoEditorAgent::EditorAgentConfig PindoEditorApplication::ChooseAgentConfig() const
+{
+	PindoEditorAgent::EditorAgentConfig config;
+	// Whoever names the port is a tool driving the editor, not a person at the welcome screen.
+	config.AutoDismissWelcome = m_CommandLine.TcpPort != 0 || m_CommandLine.EphemeralPorts;
+	config.EphemeralPorts = m_CommandLine.EphemeralPorts;
+	if (m_CommandLine.TcpPort == 0 && !m_CommandLine.EphemeralPorts)
+	{
+		config.TcpPort = DefaultTcpPort;
+		config.HttpPort = DefaultHttpPort;
+		VN_CORE_INFO_TAG(LogTag, "auto-starting MCP on TCP {} / HTTP {} (loopback default)", config.TcpPort, config.HttpPort);
+	}
+	else
+	{
+		config.TcpPort = m_CommandLine.TcpPort;
+		config.HttpPort = m_CommandLine.HttpPort;
+	}
+	return config;
+}
+
+} // namespace Vorna

@@ -1,0 +1,137 @@
+// The built editor program, run as a user runs it: without a display, with its own storage and
+// temporary folders, and judged by its exit status, its log and the files it leaves.
+
+#include "Vorna/Platform/ProcessHelper.h"
+
+#include "Support/TemporaryFolder.h"
+#include "Support/TestFiles.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace Vorna {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class PindoEditorProgramTest : public TestSupport::TemporaryFolderTest
+{
+protected:
+	void SetUp() override
+	{
+		TemporaryFolderTest::SetUp();
+		std::filesystem::create_directories(m_Root / "config");
+		std::filesystem::create_directories(m_Root / "tmp");
+	}
+
+	// Runs the program with `arguments` and no display, with `environment` ("NAME=value") added;
+	// `launcher` (such as a timeout command) goes in front of it.
+	ProcessResult Run(const std::vector<std::string>& arguments, const std::vector<std::string>& launcher = {}, const std::vector<std::string>& environment = {})
+	{
+		ProcessInfo info;
+		info.FilePath = launcher.empty() ? "env" : launcher.front();
+		info.Arguments.insert(info.Arguments.end(), launcher.begin() + (launcher.empty() ? 0 : 1), launcher.end());
+		if (!launcher.empty())
+			info.Arguments.push_back("env");
+		for (const char* variable : { "DISPLAY", "WAYLAND_DISPLAY", "OVERRIDE_SOLUTION_DIR" })
+			info.Arguments.insert(info.Arguments.end(), { "-u", variable });
+		info.Arguments.push_back("XDG_CONFIG_HOME=" + (m_Root / "config").string());
+		info.Arguments.push_back("TMPDIR=" + (m_Root / "tmp").string());
+		info.Arguments.insert(info.Arguments.end(), environment.begin(), environment.end());
+		info.Arguments.push_back(PINDO_EDITOR_PROGRAM);
+		info.Arguments.insert(info.Arguments.end(), arguments.begin(), arguments.end());
+		info.RedirectOutput = true;
+		return ProcessHelper::WaitProcess(ProcessHelper::StartProcess(info));
+	}
+
+	std::string EditorLog() const
+	{
+		return TestSupport::ReadTextFile(m_Root / "tmp" / ("PindoEngine-" + std::to_string(getuid())) / "Logs" / "VORNA.log");
+	}
+
+	std::filesystem::path StorageFolder() const { return m_Root / "config" / "PindoEngine" / "PindoEditor"; }
+};
+
+TEST_F(PindoEditorProgramTest, FirstHeadlessRunStartsServesAndEndsAfterItsFrames)
+{
+	const ProcessResult result = Run({ "--headless", "--frames=5" });
+
+	ASSERT_EQ(result.ExitCode, 0) << result.Output;
+	const std::string log = EditorLog();
+	const std::filesystem::path engineRoot = std::filesystem::canonical(PINDO_EDITOR_PROGRAM).parent_path() / "Data";
+	EXPECT_THAT(log, HasSubstr("[PindoEditor] Running headless (no window)"));
+	EXPECT_THAT(log, HasSubstr("[PindoEditor] Resolved engine root: " + engineRoot.string() + "\n"));
+	EXPECT_THAT(log, HasSubstr("[PindoEditor] auto-starting MCP on TCP 19330 / HTTP 19331 (loopback default)"));
+	EXPECT_THAT(log, HasSubstr("[Window] Window title: UntitledScene () - Pindo Engine 2026.1"));
+	EXPECT_THAT(log, HasSubstr("[PindoEditor] Ran 5 frames; closing"));
+	EXPECT_THAT(log, HasSubstr("[PindoEditor-Agent] MCP bridge detached"));
+	// The first run writes the preferences with their defaults.
+	EXPECT_EQ(TestSupport::ReadTextFile(StorageFolder() / "UserPreferences.yaml"), "UserPrefs:\n  ShowWelcomeScreen: true\n  RecentProjects: []\n  RecentScenes: []\n");
+}
+
+struct PortCase
+{
+	std::vector<std::string> Arguments;
+	std::string Attached; // the ports the agent bridge was attached with
+	bool AutoStarted;     // the default ports were announced
+};
+
+void PrintTo(const PortCase& c, std::ostream* stream)
+{
+	for (const std::string& argument : c.Arguments)
+		*stream << argument << ' ';
+}
+
+class PindoEditorPortTest : public PindoEditorProgramTest, public ::testing::WithParamInterface<PortCase>
+{
+};
+
+TEST_P(PindoEditorPortTest, BridgeGetsTheCommandLinePortsOrTheDefaults)
+{
+	std::vector<std::string> arguments = { "--headless", "--frames=2" };
+	arguments.insert(arguments.end(), GetParam().Arguments.begin(), GetParam().Arguments.end());
+
+	ASSERT_EQ(Run(arguments).ExitCode, 0);
+	const std::string log = EditorLog();
+	EXPECT_THAT(log, HasSubstr("it would listen on 127.0.0.1: " + GetParam().Attached + ")"));
+	EXPECT_EQ(log.find("auto-starting MCP") != std::string::npos, GetParam().AutoStarted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, PindoEditorPortTest, ::testing::Values(
+	PortCase{ {}, "TCP 19330 + HTTP 19331", true },
+	PortCase{ { "--mcp=19400" }, "TCP 19400 + HTTP 19401", false },
+	PortCase{ { "--mcp=70000" }, "TCP 19330 + HTTP 19331", true },
+	// An HTTP port alone is not enough: both ports fall back to the defaults.
+	PortCase{ { "--mcp-http=8080" }, "TCP 19330 + HTTP 19331", true }));
+
+// No display and no option: the run is headless, and SIGTERM closes it normally.
+TEST_F(PindoEditorProgramTest, WithoutADisplayRunsHeadlessUntilTerminated)
+{
+	const ProcessResult result = Run({}, { "timeout", "--preserve-status", "--signal=TERM", "2" });
+
+	EXPECT_EQ(result.ExitCode, 0) << result.Output;
+	const std::string log = EditorLog();
+	EXPECT_THAT(log, HasSubstr("[PindoEditor] Running headless (no window)"));
+	EXPECT_THAT(log, HasSubstr("[PindoEditor] Termination signal received; closing"));
+	EXPECT_THAT(log, HasSubstr("[PindoEditor-Agent] MCP bridge detached"));
+	EXPECT_THAT(log, Not(HasSubstr("[error]")));
+}
+
+// A window needs the engine's shader pack, which this build does not ship: a windowed start stops
+// on the fatal path, naming the file (the headless runs above never look for it).
+TEST_F(PindoEditorProgramTest, WindowedStartWithoutTheShaderPackIsFatal)
+{
+	const ProcessResult result = Run({ "--frames=1" }, {}, { "DISPLAY=:9999" });
+
+	EXPECT_EQ(result.ExitCode, -SIGABRT) << result.Output;
+	const std::filesystem::path shaderPack = std::filesystem::canonical(PINDO_EDITOR_PROGRAM).parent_path() / "Data" / "Resources" / "ShaderPack.vsp";
+	EXPECT_THAT(EditorLog(), HasSubstr("ShaderPack not found at " + shaderPack.string() + "!"));
+}
+
+} // namespace Vorna
