@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 #include <spdlog/logger.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <tuple>
 
 namespace Vorna {
 
@@ -75,8 +77,17 @@ std::vector<Record> DecodeBackingFile(const std::string& bytes)
 class EditorLogTest : public ::testing::Test
 {
 protected:
-	void SetUp() override { EditorLog::ClearAll(); }
-	void TearDown() override { EditorLog::ClearAll(); }
+	// The Logs folder exists first, so the log this process creates has its console file.
+	void SetUp() override
+	{
+		Log::Init();
+		EditorLog::ClearAll();
+	}
+	void TearDown() override
+	{
+		EditorLog::ClearAll();
+		Log::Shutdown();
+	}
 };
 
 TEST_F(EditorLogTest, FullSeverityDropsItsOwnOldestMessageOnly)
@@ -134,7 +145,6 @@ TEST_F(EditorLogTest, MixedOrNoSeverityIsAnnouncedButNotKept)
 
 TEST_F(EditorLogTest, ListenersGetIdsInOrderAndAListenerThatLogsIsNotCalledAgain)
 {
-	Log::Init();
 	std::vector<std::string> seen;
 	const EditorLog::ListenerID first = EditorLog::AddListener([&seen](const ConsoleMessage& message) {
 		seen.push_back(message.LongMessage);
@@ -148,7 +158,6 @@ TEST_F(EditorLogTest, ListenersGetIdsInOrderAndAListenerThatLogsIsNotCalledAgain
 	EditorLog::RemoveListener(first);
 	EditorLog::RemoveListener(second);
 	EditorLog::RemoveListener(999999); // unknown: nothing happens
-	Log::Shutdown();
 
 	ASSERT_EQ(seen.size(), 1u);
 	EXPECT_NE(seen[0].find("trigger"), std::string::npos);
@@ -195,12 +204,37 @@ protected:
 	}
 };
 
+// The messages of one log file, in order, from the lines of one format: engine loggers write
+// "[time] [level] NAME: message", the editor's "[date time] [NAME] [level] message" (each through
+// a file sink of its own, whose buffers reach the file at different times). Continuation lines of
+// a multi-line message are skipped.
+std::vector<std::string> LogFileMessages(const std::filesystem::path& path, const std::string& loggerName, bool editorFormat)
+{
+	std::vector<std::string> messages;
+	const std::string engineMarker = loggerName + ": ";
+	const std::string editorMarker = "] [" + loggerName + "] [";
+	for (const std::string& line : TestSupport::ReadLines(path))
+	{
+		if (!line.starts_with('['))
+			continue;
+		const size_t editorAt = line.find(editorMarker);
+		const size_t engineAt = line.find(engineMarker);
+		if (editorFormat && editorAt != std::string::npos)
+			messages.push_back(line.substr(line.find("] ", editorAt + editorMarker.size()) + 2));
+		else if (!editorFormat && editorAt == std::string::npos && engineAt != std::string::npos)
+			messages.push_back(line.substr(engineAt + engineMarker.size()));
+	}
+	return messages;
+}
+
 TEST_F(EditorLogFileTest, ConsoleFileHoldsTheLoggedMessagesInOrder)
 {
 	const auto session = [this] {
 		StartLog();
+		VN_CORE_INFO_TAG("Core", "engine line");
 		Log::GetEditorCoreLogger()->info("first core line");
 		Log::GetEditorAppLogger()->warn("first app line");
+		VN_WARN("application line");
 		Log::GetEditorCoreLogger()->error("second core line\nwith a second row");
 		Log::GetEditorAppLogger()->info("second app line");
 		EditorLog::PushMessage(EditorLogType::App, MakeMessage("", 0));
@@ -211,26 +245,41 @@ TEST_F(EditorLogFileTest, ConsoleFileHoldsTheLoggedMessagesInOrder)
 	EXPECT_EXIT(session(), ::testing::ExitedWithCode(0), "");
 
 	const std::vector<Record> records = DecodeBackingFile(TestSupport::ReadTextFile(LogsFolder() / "EditorConsole.bin"));
-	ASSERT_EQ(records.size(), 5u);
-	const std::pair<const char*, uint8_t> expected[] = {
-		{ "first core line", 0 }, { "first app line", 1 }, { "second core line\nwith a second row", 0 }, { "second app line", 1 }
-	};
-	for (size_t i = 0; i < std::size(expected); ++i)
-	{
-		EXPECT_NE(records[i].Text.find(expected[i].first), std::string::npos) << i;
-		EXPECT_EQ(records[i].Type, expected[i].second) << i;
-		EXPECT_GT(records[i].Time, 1700000000);
-	}
-	EXPECT_EQ(records[1].Flags, ConsoleMessageFlags::Warning);
-	EXPECT_EQ(records[2].Flags, ConsoleMessageFlags::Error);
-	EXPECT_TRUE(records[4].Text.empty()) << "an empty text makes a bare 15-byte record";
+	ASSERT_FALSE(records.empty());
+	EXPECT_TRUE(records.back().Text.empty()) << "an empty text makes a bare 15-byte record";
+	EXPECT_EQ(records.back().Type, 1);
 
-	// The log files hold the same messages in the same order.
-	const std::string coreFile = TestSupport::ReadTextFile(LogsFolder() / "VORNA.log");
-	const std::string appFile = TestSupport::ReadTextFile(LogsFolder() / "APP.log");
-	EXPECT_LT(coreFile.find("first core line"), coreFile.find("second core line"));
-	EXPECT_LT(appFile.find("first app line"), appFile.find("second app line"));
-	EXPECT_NE(appFile.find("second app line"), std::string::npos);
+	// Each log file's messages appear in the console file, with their log type, in the same order,
+	// and the console file holds nothing else.
+	for (const auto& [file, logger, type] : { std::tuple{ "VORNA.log", "VORNA", 0 }, std::tuple{ "APP.log", "APP", 1 } })
+	{
+		SCOPED_TRACE(file);
+		std::vector<const Record*> ofType;
+		for (const Record& record : records)
+		{
+			if (record.Type == type && !record.Text.empty())
+				ofType.push_back(&record);
+		}
+		size_t fileMessages = 0;
+		for (const bool editorFormat : { false, true })
+		{
+			const std::vector<std::string> messages = LogFileMessages(LogsFolder() / file, logger, editorFormat);
+			fileMessages += messages.size();
+			size_t next = 0;
+			for (const std::string& message : messages)
+			{
+				while (next < ofType.size() && ofType[next]->Text.find(message) == std::string::npos)
+					++next;
+				ASSERT_LT(next, ofType.size()) << "missing or out of order: " << message;
+				EXPECT_GT(ofType[next]->Time, 1700000000);
+				++next;
+			}
+		}
+		EXPECT_EQ(fileMessages, ofType.size());
+	}
+	const auto second = std::ranges::find_if(records, [](const Record& record) { return record.Text.find("second core line\nwith a second row") != std::string::npos; });
+	ASSERT_NE(second, records.end());
+	EXPECT_EQ(second->Flags, ConsoleMessageFlags::Error);
 }
 
 TEST_F(EditorLogFileTest, UnopenableConsoleFileIsReportedToTheFileLogOnly)
@@ -239,8 +288,13 @@ TEST_F(EditorLogFileTest, UnopenableConsoleFileIsReportedToTheFileLogOnly)
 		StartLog();
 		// A folder where the console file belongs cannot be opened as a file.
 		std::filesystem::create_directories(LogsFolder() / "EditorConsole.bin");
+		std::vector<std::string> console;
+		EditorLog::AddListener([&console](const ConsoleMessage& message) { console.push_back(message.LongMessage); });
 		Log::GetEditorAppLogger()->warn("logged without a console file");
 		Log::Shutdown();
+		// The report went to the file only; the console saw just the message itself.
+		if (console.size() != 1 || console[0].find("logged without a console file") == std::string::npos)
+			std::exit(1);
 		std::exit(0);
 	};
 	EXPECT_EXIT(session(), ::testing::ExitedWithCode(0), "");

@@ -47,8 +47,8 @@ void EditorLog::ReportUnopenableBackingFile() const
 {
 	if (m_BackingFilePath.empty() || m_BackingFile.is_open())
 		return;
-	// The core logger writes only to its file, never back into the console sink.
-	Log::PrintMessageTag(Log::Type::Core, Log::Level::Warn, "EditorLog", "Could not open console backing file {}", m_BackingFilePath.string());
+	// Never through the console sink: it may be the one creating the log right now, under its lock.
+	Log::PrintMessageTagToFiles(Log::Type::Core, Log::Level::Warn, "EditorLog", fmt::format("Could not open console backing file {}", m_BackingFilePath.string()));
 }
 
 void EditorLog::PushMessage(EditorLogType type, const ConsoleMessage& message)
