@@ -16,6 +16,7 @@ APT_PACKAGES=(
   debian-archive-keyring binutils
   libsimdjson-dev
   libbox2d-dev
+  libsecret-1-dev
   libcpp-httplib-dev
 )
 

@@ -44,7 +44,7 @@ TEST(EditorConsoleSinkTest, EditorLoggersReachTheConsoleWithTypeAndLevel)
 	EXPECT_EQ(seen[2].Flags, ConsoleMessageFlags::Info);
 	EXPECT_NE(seen[2].ShortMessage.find("line one\xE2\x86\xB5line two"), std::string::npos);
 	EXPECT_LT(seen[0].Sequence, seen[1].Sequence);
-	EXPECT_GT(seen[0].Time, 1700000000u);
+	EXPECT_GT(seen[0].Time, 1700000000);
 	EXPECT_FALSE(EditorLog::Get().GetBackingFilePath().empty());
 }
 

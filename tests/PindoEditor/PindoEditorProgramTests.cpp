@@ -114,7 +114,14 @@ INSTANTIATE_TEST_SUITE_P(Ports, PindoEditorPortTest, ::testing::Values(
 // No display and no option: the run is headless, and SIGTERM closes it normally.
 TEST_F(PindoEditorProgramTest, WithoutADisplayRunsHeadlessUntilTerminated)
 {
-	const ProcessResult result = Run({}, { "timeout", "--preserve-status", "--signal=TERM", "2" });
+	// The signal goes only once the program says it runs headless (its handlers are in place by
+	// then), so a slow start on a loaded machine cannot turn the test into a race.
+	const std::string waitThenTerminate =
+		"\"$@\" & pid=$!; i=0; "
+		"while [ $i -lt 600 ] && ! grep -qs 'Running headless' \"$LOG\"; do sleep 0.1; i=$((i+1)); done; "
+		"kill -TERM $pid; wait $pid";
+	const std::string logPath = (m_Root / "tmp" / ("PindoEngine-" + std::to_string(getuid())) / "Logs" / "VORNA.log").string();
+	const ProcessResult result = Run({}, { "env", "LOG=" + logPath, "sh", "-c", waitThenTerminate, "sh" });
 
 	EXPECT_EQ(result.ExitCode, 0) << result.Output;
 	const std::string log = EditorLog();

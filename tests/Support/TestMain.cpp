@@ -2,6 +2,7 @@
 // a Logs folder), runs death tests in re-executed children, since the core starts threads, and
 // routes MuJoCo's messages as the editor does.
 
+#include "Vorna/Editor/EditorApplicationSettings.h"
 #include "Vorna/Physics/Mujoco/MujocoErrorGuard.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	// MuJoCo's errors end a test program as they end the editor: logged, with their own status.
 	Vorna::MujocoErrorGuard::Install();
+	// Tests never touch the desktop keyring of whoever runs them.
+	Vorna::EditorApplicationSettingsSerializer::ForceFileKeyStore(true);
 
 	// Death-test children inherit the parent's folder, so the parent can read what they logged.
 	const bool ownsFolder = std::getenv("VORNA_TEST_TMPDIR") == nullptr;

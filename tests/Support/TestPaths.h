@@ -15,5 +15,7 @@ std::filesystem::path ResourcesSourceDirectory();
 std::filesystem::path SceneCorpusDirectory();
 // The built editor program, with its engine root ("Data") beside it.
 std::filesystem::path EditorProgramPath();
+// The Python of the registry packages' environment (".deps/venv"), which has pyarrow.
+std::filesystem::path DepsPythonPath();
 
 } // namespace Vorna::TestSupport

@@ -1,3 +1,4 @@
+#include "Vorna/Utilities/FileSystem.h"
 #include "Vorna/Core/ApplicationSettings.h"
 
 #include "Vorna/Core/Log.h"
@@ -37,15 +38,6 @@ std::optional<Number> ParseLeadingNumber(std::string_view text)
 	return value;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path)
-{
-	std::ifstream stream(path, std::ios::binary);
-	if (!stream)
-		return std::nullopt;
-	std::stringstream contents;
-	contents << stream.rdbuf();
-	return contents.str();
-}
 
 } // namespace
 
@@ -57,7 +49,7 @@ ApplicationSettings::ApplicationSettings(std::filesystem::path filePath)
 
 bool ApplicationSettings::Deserialize()
 {
-	const std::optional<std::string> text = ReadWholeFile(m_FilePath);
+	const std::optional<std::string> text = FileSystem::ReadTextFile(m_FilePath);
 	if (!text)
 		return false;
 

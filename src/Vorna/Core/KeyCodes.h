@@ -8,13 +8,51 @@ namespace Vorna {
 // upper-case code). The input layer names the keys it uses.
 enum class KeyCode : uint16_t
 {
+	Space = 32,
+	A = 65,
+	D = 68,
+	E = 69,
+	F = 70,
+	Q = 81,
+	R = 82,
+	S = 83,
+	W = 87,
+	Escape = 256,
+	Enter = 257,
+	Tab = 258,
+	Delete = 261,
+	F2 = 291,
+	LeftShift = 340,
+	LeftControl = 341,
+	LeftAlt = 342,
+	LeftSuper = 343,
+	RightShift = 344,
+	RightControl = 345,
+	RightAlt = 346,
+	RightSuper = 347,
+	Menu = 348
 };
+
+// Highest key code plus one.
+inline constexpr uint16_t KeyCodeCount = 349;
 
 enum class MouseButton : uint16_t
 {
 	Left = 0,
 	Right = 1,
 	Middle = 2
+};
+
+// Mouse buttons the window system reports (left, right, middle and five more).
+inline constexpr uint16_t MouseButtonCount = 8;
+
+// The state of a key or button in the current input frame.
+enum class KeyState : uint8_t
+{
+	None = 0,     // up
+	Pressed = 1,  // went down this frame
+	Held = 2,     // down since an earlier frame
+	Released = 3  // went up this frame
 };
 
 } // namespace Vorna

@@ -160,8 +160,9 @@ void Log::Init()
 	coreFile->set_pattern(FilePattern);
 	clientFile->set_pattern(FilePattern);
 
-	s_CoreLogger = MakeLogger("VORNA", { coreFile });
-	s_ClientLogger = MakeLogger("APP", { clientFile });
+	// Engine and application messages reach the editor's console as well as their files.
+	s_CoreLogger = MakeLogger("VORNA", { coreFile, editorCoreConsole });
+	s_ClientLogger = MakeLogger("APP", { clientFile, editorAppConsole });
 	s_EditorCoreLogger = MakeLogger("VORNA", { editorCoreFile, editorCoreConsole });
 	s_EditorAppLogger = MakeLogger("APP", { editorAppFile, editorAppConsole });
 
@@ -286,6 +287,21 @@ void Log::PrintMessageTag(Type type, Level level, std::string_view tag, std::str
 {
 	if (spdlog::logger* logger = Admit(type, level, tag))
 		WriteTagged(*logger, level, tag, message);
+}
+
+void Log::PrintMessageTagToFiles(Type type, Level level, std::string_view tag, std::string_view message)
+{
+	const std::shared_ptr<spdlog::logger>& logger = SelectLogger(type);
+	const spdlog::level::level_enum libraryLevel = ToLibraryLevel(level);
+	if (!logger || libraryLevel == spdlog::level::off || !logger->should_log(libraryLevel))
+		return;
+	const std::string text = fmt::format("[{0}] {1}", tag, message);
+	const spdlog::details::log_msg record(logger->name(), libraryLevel, text);
+	for (const auto& sink : logger->sinks())
+	{
+		if (!std::dynamic_pointer_cast<EditorConsoleSink>(sink) && sink->should_log(libraryLevel))
+			sink->log(record);
+	}
 }
 
 void Log::PrintAssertMessage(Type type, std::string_view prefix)

@@ -91,6 +91,10 @@ public:
 			WriteTagged(*logger, level, tag, fmt::format(format, std::forward<Args>(args)...));
 	}
 
+	// Writes "[tag] message" to the logger's files only, never to the editor console: for the
+	// editor log's own reports, which must not re-enter it. Not filtered by the tag table.
+	static void PrintMessageTagToFiles(Type type, Level level, std::string_view tag, std::string_view message);
+
 	static void PrintAssertMessage(Type type, std::string_view prefix);
 
 	template<typename... Args>

@@ -31,8 +31,9 @@ public:
 	void SetResizable(bool) override {}
 	void SetAdditionalScalingFactor(float factor) override { m_Specification.ScalingFactor = factor; }
 	void SetCursorShape(CursorShape) override {}
-	void SetCursorMode(CursorMode) override {}
-	CursorMode GetCursorMode() const override { return CursorMode::Normal; }
+	// Kept, so that code capturing the cursor sees its own choice.
+	void SetCursorMode(CursorMode mode) override { m_CursorMode = mode; }
+	CursorMode GetCursorMode() const override { return m_CursorMode; }
 	glm::vec2 GetLogicalCursorPos() const override { return { 0.0f, 0.0f }; }
 	void Maximize() override {}
 	void Restore() override {}
@@ -49,6 +50,7 @@ public:
 
 private:
 	WindowSpecification m_Specification;
+	CursorMode m_CursorMode = CursorMode::Normal;
 };
 
 } // namespace Vorna

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-// The recording configuration a scene carries. Recording itself comes with the data-recording
-// subsystem; scenes store and copy the configuration from the start.
+// The recording configuration a scene carries in its settings and saves in its scene file. The
+// recording controller (Observer) copies it when it arms a session; recorders and writers take
+// copies of their own.
 namespace Vorna::Data {
 
 enum class PixelFormatMethod : uint32_t
@@ -48,7 +49,7 @@ enum class VideoWriteMode : uint32_t
 // One recorded camera.
 struct CameraConfig
 {
-	UUID EntityID = 0;            // the camera entity
+	UUID EntityID;                // the camera entity; a new binding gets a fresh random id
 	Vorna::Entity ResolvedEntity; // the entity once looked up; null until used
 	std::string CameraName;
 	uint32_t VideoWidth = 256;    // pixels

@@ -7,7 +7,7 @@ namespace Vorna {
 
 // Which console log a message belongs to: engine messages (editor core and hub loggers) or
 // application messages (editor application logger).
-enum class EditorLogType : uint8_t
+enum class EditorLogType : uint32_t
 {
 	Core = 0,
 	App = 1
@@ -26,9 +26,9 @@ struct ConsoleMessage
 	std::string ShortMessage; // one-line form of LongMessage
 	std::string LongMessage;  // the full formatted message, line end included
 	int16_t Flags = 0;        // ConsoleMessageFlags bits
-	uint64_t Time = 0;        // seconds since the epoch
+	int64_t Time = 0;         // seconds since the epoch
 	EditorLogType Type = EditorLogType::Core;
-	uint64_t Sequence = 0; // running number given by the editor log
+	uint64_t Sequence = 0; // running number given by the editor log, from 0
 };
 
 } // namespace Vorna

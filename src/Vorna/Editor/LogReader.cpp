@@ -10,7 +10,7 @@ namespace {
 // The fixed head of one backing-file record: time, type, flags, text length (15 bytes).
 struct RecordHead
 {
-	uint64_t Time = 0;
+	int64_t Time = 0;
 	uint8_t Type = 0;
 	int16_t Flags = 0;
 	uint32_t Length = 0;
@@ -60,11 +60,10 @@ bool LogReader::PassesFilter(const IndexEntry& entry) const
 
 void LogReader::Refresh()
 {
-	EditorLog& log = EditorLog::Get();
-	const std::filesystem::path path = log.GetBackingFilePath();
+	const std::filesystem::path& path = EditorLog::GetBackingFilePath();
 	if (path.empty())
 		return;
-	log.FlushBackingFile();
+	EditorLog::FlushBackingFile();
 	RefreshFrom(path);
 }
 

@@ -13,29 +13,30 @@ namespace Vorna::Policy {
 // simulation data each step.
 //
 // Policy runtimes are not built yet: this applier has none, so every step call does nothing and
-// no slot is ever ready. Main thread.
+// no slot is ever ready. The calls are virtual so that tests can stand in a recording applier.
+// Main thread.
 class PolicyApplier
 {
 public:
 	PolicyApplier() = default;
-	~PolicyApplier() = default;
+	virtual ~PolicyApplier() = default;
 
 	PolicyApplier(const PolicyApplier&) = delete;
 	PolicyApplier& operator=(const PolicyApplier&) = delete;
 
 	// Drops every policy runtime and the cached inference sessions.
-	void Clear() {}
+	virtual void Clear() {}
 	// Runs the loaded runtimes for this step and writes their actions into `data`.
-	void Apply(Scene*, mjModel*, mjData*) {}
+	virtual void Apply(Scene*, mjModel*, mjData*) {}
 	// Loads the runtimes of active slots that are not loaded yet.
-	void EnsureRuntimesLoaded(Scene*, mjModel*, mjData*) {}
+	virtual void EnsureRuntimesLoaded(Scene*, mjModel*, mjData*) {}
 	// Resets the internal state of every runtime, after the simulation was reset.
-	void ReseedAllPolicyRuntimes() {}
+	virtual void ReseedAllPolicyRuntimes() {}
 
 	// True when any runtime is loaded.
-	bool HasReadySlot() const { return false; }
+	virtual bool HasReadySlot() const { return false; }
 	// True when a loaded runtime drives the MuJoCo joint `jointId`; false for a negative id.
-	bool ControlsJointId(int) const { return false; }
+	virtual bool ControlsJointId(int) const { return false; }
 };
 
 } // namespace Vorna::Policy

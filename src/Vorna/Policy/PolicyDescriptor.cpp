@@ -1,3 +1,4 @@
+#include "Vorna/Utilities/FileSystem.h"
 #include "Vorna/Policy/PolicyDescriptor.h"
 
 #include "Vorna/Asset/AssetPaths.h"
@@ -277,20 +278,6 @@ bool IsInsideProjectFolder(const fs::path& path, std::string_view what)
 	return false;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path)
-{
-	std::error_code error;
-	if (!fs::is_regular_file(path, error))
-		return std::nullopt;
-	std::ifstream stream(path, std::ios::binary);
-	if (!stream)
-		return std::nullopt;
-	std::ostringstream text;
-	text << stream.rdbuf();
-	if (stream.bad())
-		return std::nullopt;
-	return std::move(text).str();
-}
 
 std::string_view WithoutByteOrderMark(std::string_view text)
 {
@@ -371,7 +358,7 @@ bool LoadPolicyDescriptor(std::string_view policyId, PolicyDescriptor& descripto
 		VN_CORE_ERROR("PolicyDescriptor: descriptor not found at '{}' (requested '{}')", fullPath.string(), policyId);
 		return false;
 	}
-	const std::optional<std::string> text = ReadWholeFile(fullPath);
+	const std::optional<std::string> text = FileSystem::ReadTextFile(fullPath);
 	if (!text)
 	{
 		VN_CORE_ERROR("PolicyDescriptor: failed to load descriptor '{}'", fullPath.string());

@@ -1,3 +1,4 @@
+#include "Vorna/Utilities/FileSystem.h"
 #include "Vorna/Project/ProjectSerializer.h"
 
 #include "Vorna/Audio/MiniAudioEngine.h"
@@ -407,20 +408,6 @@ std::string EmitProjectFile(const ProjectConfig& config, double fileStreamingDur
 
 // --- Files ---
 
-// The whole file; empty when it is not a regular file or cannot be read.
-std::optional<std::string> ReadWholeFile(const fs::path& path)
-{
-	std::error_code error;
-	if (!fs::is_regular_file(path, error))
-		return std::nullopt;
-	std::ifstream stream(path, std::ios::binary);
-	if (!stream)
-		return std::nullopt;
-	std::string text{ std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
-	if (stream.bad())
-		return std::nullopt;
-	return text;
-}
 
 bool Refuse(std::string* error, std::string reason)
 {
@@ -452,7 +439,7 @@ bool ProjectSerializer::Serialize(const fs::path& path)
 
 bool ProjectSerializer::Deserialize(const fs::path& path)
 {
-	const std::optional<std::string> text = ReadWholeFile(path);
+	const std::optional<std::string> text = FileSystem::ReadTextFile(path);
 	std::error_code canonicalError;
 	const fs::path projectFile = fs::canonical(path, canonicalError);
 	if (!text || canonicalError)
@@ -495,7 +482,7 @@ bool ProjectSerializer::Deserialize(const fs::path& path)
 
 bool ProjectSerializer::IsValidProjectFile(const fs::path& path, std::string* error)
 {
-	const std::optional<std::string> text = ReadWholeFile(path);
+	const std::optional<std::string> text = FileSystem::ReadTextFile(path);
 	if (!text)
 		return Refuse(error, "Failed to open file");
 

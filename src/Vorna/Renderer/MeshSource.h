@@ -3,18 +3,65 @@
 #include "Vorna/Animation/Skeleton.h"
 #include "Vorna/Asset/Asset.h"
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Vorna {
 
-// The imported geometry of a mesh file that Mesh and StaticMesh assets draw from. So far it
-// carries the skeleton of a skinned mesh; vertices, submeshes, nodes and materials come with the
-// mesh subsystem.
+// One vertex of a mesh, in the mesh's own frame. Every vertex begins with its position.
+struct Vertex
+{
+	glm::vec3 Position = { 0.0f, 0.0f, 0.0f }; // metres
+	glm::vec3 Normal = { 0.0f, 0.0f, 0.0f };   // unit length, or zero when unknown
+	glm::vec3 Tangent = { 0.0f, 0.0f, 0.0f };
+	glm::vec3 Binormal = { 0.0f, 0.0f, 0.0f };
+	glm::vec2 Texcoord = { 0.0f, 0.0f };
+};
+
+// One triangle: three vertex indices, counted from the base vertex of its submesh.
+struct Index
+{
+	uint32_t V1 = 0;
+	uint32_t V2 = 0;
+	uint32_t V3 = 0;
+};
+
+// A contiguous range of a mesh source's vertices and triangles drawn as one part.
+struct Submesh
+{
+	uint32_t BaseVertex = 0;
+	uint32_t BaseIndex = 0;   // first triangle's first index, counted in single indices
+	uint32_t IndexCount = 0;  // single indices, three per triangle
+	uint32_t VertexCount = 0;
+	glm::mat4 Transform = glm::mat4(1.0f); // submesh to mesh frame
+	std::string MeshName;
+};
+
+// The geometry that Mesh and StaticMesh assets draw from: imported from a mesh file or built
+// procedurally. Holds the CPU-side vertex and index lists, the submeshes over them, the material
+// assets of its slots and the skeleton of a skinned mesh. GPU buffers come with the renderer.
 class MeshSource : public Asset
 {
 public:
+	MeshSource() = default;
+	// A single-submesh mesh over all of `vertices` and `indices`, placed by `transform`.
+	MeshSource(std::vector<Vertex> vertices, std::vector<Index> indices, const glm::mat4& transform);
+
 	static constexpr AssetType GetStaticType() { return AssetType::MeshSource; }
 	AssetType GetAssetType() const override { return GetStaticType(); }
+
+	const std::vector<Vertex>& GetVertices() const { return m_Vertices; }
+	const std::vector<Index>& GetIndices() const { return m_Indices; }
+	const std::vector<Submesh>& GetSubmeshes() const { return m_Submeshes; }
+	// Material asset handles by slot; callers may append.
+	std::vector<AssetHandle>& GetMaterials() { return m_Materials; }
+	const std::vector<AssetHandle>& GetMaterials() const { return m_Materials; }
 
 	bool HasSkeleton() const { return m_Skeleton != nullptr; }
 	// The skeleton, or null when the mesh has no bones.
@@ -22,6 +69,10 @@ public:
 	void SetSkeleton(std::unique_ptr<Skeleton> skeleton) { m_Skeleton = std::move(skeleton); }
 
 private:
+	std::vector<Vertex> m_Vertices;
+	std::vector<Index> m_Indices;
+	std::vector<Submesh> m_Submeshes;
+	std::vector<AssetHandle> m_Materials;
 	std::unique_ptr<Skeleton> m_Skeleton;
 };
 

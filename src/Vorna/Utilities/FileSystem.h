@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,6 +146,8 @@ public:
 	// The whole file in a new block the caller owns (Buffer::Release); empty {null, 0} when it
 	// cannot be opened or read in full.
 	static Buffer ReadBytes(const std::filesystem::path& path);
+	// The whole of a regular file as text; nullopt when it is not one or cannot be read in full.
+	static std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
 	// Creates an empty file beside `target` (beside the file its links lead to) with a unique name,
 	// for writing a replacement of `target`; empty path, logged, when it cannot be created or the

@@ -2,6 +2,8 @@
 
 #include "Vorna/Editor/EditorLog.h"
 
+#include <spdlog/pattern_formatter.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -66,35 +68,59 @@ std::string MakeShortMessage(const std::string& text)
 EditorConsoleSink::EditorConsoleSink(EditorLogType type, uint32_t capacity)
 	: m_Type(type), m_Capacity(std::max(capacity, 1u))
 {
-	m_Batch.resize(m_Capacity);
+	m_Batch.reserve(m_Capacity);
 }
 
 void EditorConsoleSink::sink_it_(const spdlog::details::log_msg& message)
 {
-	spdlog::memory_buf_t formatted;
-	formatter_->format(message, formatted);
+	ConsoleMessage converted;
+	converted.Flags = FlagsFromLevel(message.level);
+	converted.Time = int64_t(std::chrono::duration_cast<std::chrono::seconds>(message.time.time_since_epoch()).count());
+	converted.Type = m_Type;
 
-	ConsoleMessage& slot = m_Batch[m_Count];
-	slot.LongMessage.assign(formatted.data(), formatted.size());
-	slot.ShortMessage = MakeShortMessage(slot.LongMessage);
-	slot.Flags = FlagsFromLevel(message.level);
-	slot.Time = uint64_t(std::chrono::duration_cast<std::chrono::seconds>(message.time.time_since_epoch()).count());
-	slot.Type = EditorLogType::Core;
-	slot.Sequence = 0;
-
-	if (++m_Count == m_Capacity)
-		flush_();
+	std::vector<ConsoleMessage> full;
+	{
+		std::scoped_lock lock(m_BatchMutex);
+		spdlog::memory_buf_t formatted;
+		formatter_->format(message, formatted);
+		converted.LongMessage.assign(formatted.data(), formatted.size());
+		converted.ShortMessage = MakeShortMessage(converted.LongMessage);
+		m_Batch.push_back(std::move(converted));
+		if (m_Batch.size() < m_Capacity)
+			return;
+		full.swap(m_Batch);
+		m_Batch.reserve(m_Capacity);
+	}
+	PushToEditorLog(full);
 }
 
 void EditorConsoleSink::flush_()
 {
+	std::vector<ConsoleMessage> pending;
+	{
+		std::scoped_lock lock(m_BatchMutex);
+		pending.swap(m_Batch);
+	}
 	// The periodic flush reaches every sink; an empty batch must not create the editor log.
-	if (m_Count == 0)
-		return;
-	EditorLog& editorLog = EditorLog::Get();
-	for (uint32_t i = 0; i < m_Count; ++i)
-		editorLog.PushMessage(m_Type, m_Batch[i]);
-	m_Count = 0;
+	if (!pending.empty())
+		PushToEditorLog(pending);
+}
+
+void EditorConsoleSink::set_pattern_(const std::string& pattern)
+{
+	set_formatter_(std::make_unique<spdlog::pattern_formatter>(pattern));
+}
+
+void EditorConsoleSink::set_formatter_(std::unique_ptr<spdlog::formatter> formatter)
+{
+	std::scoped_lock lock(m_BatchMutex);
+	formatter_ = std::move(formatter);
+}
+
+void EditorConsoleSink::PushToEditorLog(const std::vector<ConsoleMessage>& messages) const
+{
+	for (const ConsoleMessage& message : messages)
+		EditorLog::PushMessage(m_Type, message);
 }
 
 } // namespace Vorna

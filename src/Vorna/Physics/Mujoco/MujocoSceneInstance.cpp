@@ -1,6 +1,5 @@
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 
-#include "Vorna/Core/StepContext.h"
 #include "Vorna/Editor/EditorAppLog.h"
 #include "Vorna/Math/Math.h"
 #include "Vorna/Policy/PolicyApplier.h"
@@ -78,6 +77,8 @@ MujocoSceneInstance::~MujocoSceneInstance()
 
 void MujocoSceneInstance::ReplaceModel(mjModel* model, mjData* data)
 {
+	// One counter for the process: a generation never names two models.
+	static std::atomic<uint64_t> s_LastModelGeneration = 0;
 	mjModel* oldModel = nullptr;
 	mjData* oldData = nullptr;
 	{
@@ -85,7 +86,7 @@ void MujocoSceneInstance::ReplaceModel(mjModel* model, mjData* data)
 		oldModel = std::exchange(m_Model, model);
 		oldData = std::exchange(m_Data, data);
 	}
-	m_ModelGeneration.fetch_add(1, std::memory_order_acq_rel);
+	m_ModelGeneration.store(s_LastModelGeneration.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_release);
 	mj_deleteData(oldData);
 	mj_deleteModel(oldModel);
 }
@@ -148,12 +149,6 @@ void MujocoSceneInstance::ApplyJointStates(const JointStates* states)
 	CopyJointCoordinates(m_Model, m_Model->jnt_dofadr, m_Model->nv, states->Velocities(), m_Data->qvel);
 }
 
-void MujocoSceneInstance::SetPendingJointStates(const JointStates* states)
-{
-	VN_CORE_VERIFY(states, "Pending joint states must not be null");
-	m_PendingJointStates = *states;
-}
-
 void MujocoSceneInstance::KinematicUpdate()
 {
 	if (IsCompiled())
@@ -167,35 +162,6 @@ void MujocoSceneInstance::ResetQposToInitial()
 	const mjtNum* initial = m_Model->nkey > 0 ? m_Model->key_qpos : m_Model->qpos0;
 	std::copy_n(initial, m_Model->nq, m_Data->qpos);
 	std::fill_n(m_Data->qvel, m_Model->nv, mjtNum(0));
-}
-
-void MujocoSceneInstance::SimulateAcquisition(const StepContext& step)
-{
-	if (!IsCompiled() || step.StepLength <= 0)
-		return;
-	m_Model->opt.timestep = double(step.StepLength) * 1e-9;
-	mj_step1(m_Model, m_Data);
-}
-
-void MujocoSceneInstance::SimulateControl(const StepContext&)
-{
-}
-
-void MujocoSceneInstance::SimulatePhysics(const StepContext& step)
-{
-	if (!IsCompiled() || step.StepLength <= 0)
-		return;
-	mj_step2(m_Model, m_Data);
-}
-
-void MujocoSceneInstance::SimulateWithSubsteps(const StepContext& step, size_t count)
-{
-	if (!IsCompiled() || step.StepLength <= 0)
-		return;
-	count = std::max<size_t>(count, 1);
-	m_Model->opt.timestep = double(step.StepLength) * 1e-9 / double(count);
-	for (size_t substep = 0; substep < count; ++substep)
-		mj_step(m_Model, m_Data);
 }
 
 void MujocoSceneInstance::SyncTransforms(const Ref<Scene>&)

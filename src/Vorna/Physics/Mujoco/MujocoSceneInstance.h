@@ -2,6 +2,7 @@
 
 #include "Vorna/Animation/MotionGraph/JointStates.h"
 #include "Vorna/Core/Ref.h"
+#include "Vorna/Core/Timestep.h"
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Physics/Mujoco/MujocoFwd.h"
 #include "Vorna/Physics/Mujoco/MujocoProxyIds.h"
@@ -11,12 +12,14 @@
 #include <glm/vec3.hpp>
 
 #include <atomic>
+#include <map>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Vorna {
@@ -40,9 +43,8 @@ class PolicyApplier;
 // In an edited scene the model is the asset's MJCF as MuJoCo compiles it. In a runtime scene (the
 // copy made for Play or Simulate) the build also adds the scene's collider proxies and equality
 // constraints, keeps compiled models in the project's model cache, and applies the runtime model
-// overrides (MujocoModelOverrides.h). Instantiation of bodies as entities, the control laws and the
-// full stepping phases come with the rest of the bridge; until then a build ends with the data
-// reset to the model's reference pose and one forward pass.
+// overrides (MujocoModelOverrides.h). Every build ends with a reset to the rest pose and the
+// model mirrored under its root as entities (Instantiate).
 //
 // Every instance that exists is listed process-wide, for the memory totals of the statistics
 // panel.
@@ -114,16 +116,89 @@ public:
 	void ResetQposToInitial();
 	// Recomputes body poses from the joint positions without stepping; nothing without a model.
 	void KinematicUpdate();
-	// One MuJoCo step split into the scene's phases: the first half step (positions, forces) with
-	// the step's length as the model's time step, the control phase, and the second half step
-	// (integration). Control laws, policies and queued forces come with the bridge; until then the
-	// control phase leaves the model's controls as they are. Nothing without a model.
+	// Puts the simulation back to its initial state: keyframe 0's positions, velocities and controls
+	// when the model has one, else qpos0 at rest; the time goes back to 0 unless `keepRuntimeState`.
+	// Clears the solver's warm start, recomputes the derived quantities, reseeds the policies and
+	// sets the reset flag. Nothing without a model.
+	void ResetToInitialState(bool keepRuntimeState);
+	// True once after each ResetToInitialState, then false until the next: the dataset recorders
+	// take it to mark the first row they record after a reset.
+	bool ConsumeResetFlag() { return std::exchange(m_ResetDone, false); }
+	// One MuJoCo step split into the scene's phases, each of one model time step (set by the
+	// build from the runner's period): acquisition (queued wrenches, policies, sanitising, the
+	// first half step), control (control law, policies, gravity compensation) and physics (the
+	// second half step, the instability report, the wrench queue emptied). The step context is not
+	// read. Nothing without a model.
 	void SimulateAcquisition(const StepContext& step);
 	void SimulateControl(const StepContext& step);
 	void SimulatePhysics(const StepContext& step);
-	// `count` whole MuJoCo steps of the step's length / `count` each (at least one), in one call.
-	// Nothing without a model.
+	// `count` whole MuJoCo steps in one call, the queued wrenches acting on each; 0 steps leave the
+	// time as it is (the queue is still emptied). Nothing without a model.
 	void SimulateWithSubsteps(const StepContext& step, size_t count);
+
+	// The export phase of the instance itself: nothing (the scene's export writes the poses).
+	void SimulateExport(const StepContext& step);
+	// Whole MuJoCo steps until the simulated time has advanced by at least `dt`, holding welded
+	// free bodies at their poses after each. No step for dt <= 0 or a time step <= 0, and never more
+	// than ceil(dt / timestep) + 1 steps.
+	void Simulate(Timestep dt);
+	// Loads the queued body wrenches into the data's applied Cartesian forces (zeroed first; only
+	// a buffer of nbody x 6 values is added). The queue itself is kept.
+	void SetupWrenches();
+	// Empties the queued body wrenches.
+	void ClearWrenches();
+	// Holds every dof driven by an automatically controlled joint actuator against its bias force
+	// (gravity, Coriolis) through qfrc_applied; unactuated dofs get 0; dofs of manual actuators and
+	// of policy-driven joints keep what their owner wrote.
+	void ApplyGravityCompensation();
+	// Logs, once per instance, the first dof whose velocity or acceleration is not finite or runs
+	// away (|qvel| > 200, |qacc| > 100000), with `phase` naming the caller. Changes nothing.
+	void LogInstabilitySnapshotIfNeeded(const char* phase);
+
+	// The control law: turns the pending joint-state targets (the current state where none) into
+	// actuator controls, guarded against bad targets and runaway joints. Nothing while the
+	// instance is controlled manually.
+	void RecalculateControls();
+	// Repairs non-finite, out-of-range or runaway positions and velocities of automatically
+	// controlled joints before a step.
+	void SanitizeJointStateBeforeControl();
+	// Copies each actuator's control into its activation, for actuators that have one.
+	void ActivateControls();
+	// Puts the actuators' gain and bias parameters and force ranges back as the build left them.
+	void RestoreAuthoredActuatorParams();
+	// Sets or clears the "controlled manually" switch: while set, scripts write the controls and the
+	// control law writes none.
+	void SetJointStateBypass(bool bypass) { m_JointStateBypass = bypass; }
+	bool IsJointStateBypassed() const { return m_JointStateBypass; }
+
+	// Mirrors the model under `root` (its MuJoCo scene root): an entity per named body and site and
+	// per geom of a visible group, posed from the current data, geoms with their mesh and material.
+	// A second run finds the entities of the first and refreshes them. Nothing for an invalid root,
+	// no model or an unknown asset. Main thread or the compile job.
+	void Instantiate(Entity root);
+	// The state a build leaves: joints at the rest pose with the controls that hold it, activations
+	// from the controls, solver state cleared, one forward pass, actuated dofs rebuilt (manual flags
+	// cleared), an empty wrench queue.
+	void Reset();
+	// Zeroes the solver's warm start and cached outputs so no earlier state leaks into the next step.
+	void ClearTransientSolverState();
+	// One forward pass (mj_forward); nothing without a model.
+	void ForwardUpdate();
+
+	// Entity UUIDs by MuJoCo body, geom and site id; 0 where no entity stands for one.
+	const std::vector<UUID>& GetBodyEntities() const { return m_BodyEntities; }
+	const std::vector<UUID>& GetGeomEntities() const { return m_GeomEntities; }
+	const std::vector<UUID>& GetSiteEntities() const { return m_SiteEntities; }
+	// The queued body wrenches: nbody x (force xyz, torque xyz), MuJoCo frame, at the centres of mass.
+	std::vector<float>& GetWrenchBuffer() { return m_WrenchBuffer; }
+	// Holds `body` at `pose` in every time-driven step (Simulate) while its first joint is free.
+	void SetWeld(uint32_t body, const WeldPose& pose) { m_Welds[body] = pose; }
+	// One byte per dof: 1 for a dof moved by a joint-transmission actuator.
+	const std::vector<uint8_t>& GetActuatedDofs() const { return m_ActuatedDofs; }
+	// Replaces the policy applier (null leaves the instance without one).
+	void SetPolicyApplier(std::unique_ptr<Policy::PolicyApplier> applier);
+	// The guards report each kind of repair once per process; this lets each test see its own.
+	static void ResetGuardReports();
 
 	// Writes the simulated poses back to the entities that stand for the model's bodies, geoms and
 	// sites. The instance gets such entities when the bridge instantiates the model; until then it
@@ -135,6 +210,10 @@ public:
 	// True when a loaded policy drives the MuJoCo joint `jointId`.
 	bool AnyActivePolicyControlsJointId(int jointId) const;
 	Policy::PolicyApplier* GetPolicyApplier() const { return m_PolicyApplier.get(); }
+	// Hand the joints of an active torque policy over to it and hold the others; they do nothing
+	// until policy runtimes exist.
+	void NeutralizeActuatorsForTorquePolicy() {}
+	void StabilizeFingerJointsForTorquePolicy() {}
 
 	// One byte per actuator: 1 when its inverse-kinematics drive is switched off and its control
 	// is set by hand. Empty until the model's actuated joints are worked out.
@@ -146,7 +225,9 @@ public:
 	bool IsCompiled() const { return m_Model && m_Data; }
 	// Raised whenever the model or the data changes (every successful build, a cache load included): whoever
 	// keeps model-derived state (policy runtimes, say) compares it to know when to rebuild theirs.
-	// 0 before the first successful build. Any thread.
+	// No two models of the process share a value, so caches keyed by model address and generation
+	// never mistake a rebuilt model at its predecessor's address for it. 0 before the first
+	// successful build. Any thread.
 	uint64_t GetModelGeneration() const { return m_ModelGeneration.load(std::memory_order_acquire); }
 	// This model's ids of the collider proxy with this entity UUID; null for an entity that is no
 	// proxy of this model. Runtime scenes only; a scene with several MuJoCo roots gives each its own.
@@ -181,6 +262,13 @@ private:
 	void SnapshotAuthoredActuatorParams();
 	void BuildActuatedDofIndices();
 	void ResetAfterBuild();
+
+	// Instantiation steps (MujocoSceneInstanceInstantiate.cpp).
+	UUID InstantiateGeom(Scene& scene, Entity root, MujocoSceneAsset& asset, int geom, const std::map<int, Entity>& geomChildren);
+	// Stepping steps (MujocoSceneInstanceStep.cpp): one whole step as a substep runs it.
+	void StepOnce(const char* phase);
+	bool IsManualActuator(int actuator) const;
+	bool IsPolicyJoint(int joint) const;
 
 private:
 	std::vector<UUID> m_GeomEntities; // per MuJoCo geom id; 0: no entity

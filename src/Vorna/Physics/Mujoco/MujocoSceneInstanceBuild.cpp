@@ -181,6 +181,7 @@ void MujocoSceneInstance::Rebuild(Entity root, MujocoCompileProgress* progress)
 	ResetAfterBuild();
 
 	ReportStage(progress, root, "Instantiating visuals");
+	Instantiate(root);
 	if (progress)
 		progress->CompletedInstances.fetch_add(1);
 }
@@ -279,17 +280,12 @@ void MujocoSceneInstance::BuildActuatedDofIndices()
 
 void MujocoSceneInstance::ResetAfterBuild()
 {
-	// The per-model tables follow the new model's sizes; the entity tables stay empty of entities
-	// until the model is instantiated.
+	// The new data starts from the model's reference pose; whatever the last model held for its
+	// bodies no longer applies.
 	mj_resetData(m_Model, m_Data);
-	BuildActuatedDofIndices();
-	m_WrenchBuffer.assign(size_t(m_Model->nbody) * 6, 0.0f);
-	m_BodyEntities.assign(size_t(m_Model->nbody), UUID(0));
-	m_GeomEntities.assign(size_t(m_Model->ngeom), UUID(0));
-	m_SiteEntities.assign(size_t(m_Model->nsite), UUID(0));
 	m_Welds.clear();
 	m_PendingJointStates.reset();
-	mj_forward(m_Model, m_Data);
+	Reset();
 }
 
 } // namespace Vorna

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <fcntl.h>
@@ -129,6 +130,20 @@ bool FileSystem::WriteBytes(const fs::path& path, const void* data, uint64_t siz
 bool FileSystem::WriteBytes(const fs::path& path, Buffer buffer)
 {
 	return WriteBytes(path, buffer.Data, buffer.Size);
+}
+
+std::optional<std::string> FileSystem::ReadTextFile(const fs::path& path)
+{
+	std::error_code error;
+	if (!fs::is_regular_file(path, error))
+		return std::nullopt;
+	std::ifstream stream(path, std::ios::binary);
+	if (!stream)
+		return std::nullopt;
+	std::string text{ std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
+	if (stream.bad())
+		return std::nullopt;
+	return text;
 }
 
 Buffer FileSystem::ReadBytes(const fs::path& path)

@@ -1,0 +1,10 @@
+#include "Vorna/Scene/EntityBounds.h"
+
+namespace Vorna {
+
+AABB GetEntityBoundingBox(const Entity&)
+{
+	return {};
+}
+
+} // namespace Vorna
