@@ -37,7 +37,8 @@ def main():
     for definition, files in sorted(shared.items()):
         print(f"{definition} is given to {len(files)} units, e.g. {files[0]}")
     if shared:
-        print("Paths of the checkout in definitions given to several units defeat the shared compiler cache.")
+        print("Paths of the checkout in definitions given to several units defeat the shared compiler cache: give")
+        print("tests such a path through tests/Support/TestPaths.h, or set it on the one source file that reads it.")
         return 1
     print(f"{len(commands)} units checked: every checkout path in a definition is on one unit at most.")
     return 0
