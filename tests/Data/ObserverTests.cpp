@@ -202,6 +202,23 @@ TEST_F(ObserverTest, ThreeEpisodesBecomeDataTablesThatPyarrowReads)
 	EXPECT_THAT(log, HasSubstr("[Observer] Recording stopped. Session Name: " + session.filename().string()));
 }
 
+// A model without a "model" attribute is named in the dataset after its asset file.
+TEST_F(ObserverTest, TheRobotTypeFallsBackToTheAssetFileName)
+{
+	std::string xml = RecorderArm();
+	const std::string attribute = " model=\"recorder_arm\"";
+	ASSERT_NE(xml.find(attribute), std::string::npos);
+	xml.erase(xml.find(attribute), attribute.size());
+	AddRobot("gantry_arm", xml);
+	GetScene().OnRuntimeStart();
+	Observer().StartSession();
+	StepData(5);
+	Observer().CEndCurrentEpisode(true);
+	const std::filesystem::path session = Info().Meta.SessionPath;
+	Observer().StopSession();
+	EXPECT_THAT(TestSupport::ReadTextFile(session / "meta" / "info.json"), HasSubstr("\"robot_type\": \"gantry_arm\",\n"));
+}
+
 TEST_F(ObserverTest, AnEpisodeEndsAsFailedAtItsFrameLimitAndZeroSecondsMeansNoLimit)
 {
 	AddRobot();

@@ -15,6 +15,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 namespace Vorna::Data {
@@ -321,6 +323,47 @@ TEST_F(ParquetMetadataTest, ClosedFilesAreDescribedWhileTheSessionRuns)
 	m_Writer->StopSession();
 	EXPECT_THAT(Meta("info.json"), HasSubstr("\"total_frames\": 70,"));
 	EXPECT_EQ(Check(), "OK");
+}
+
+// The checker names the first thing wrong with a dataset rather than passing it.
+TEST_F(ParquetMetadataTest, TheCheckerNamesWhatIsWrongWithADamagedDataset)
+{
+	DataConfig config;
+	config.EnableRecordVideo = false;
+	Start(config);
+	Episode(0, 20);
+	Episode(1, 30);
+	m_Writer->StopSession();
+	ASSERT_EQ(Check(), "OK");
+
+	struct Damage
+	{
+		const char* Name;
+		std::function<void(const std::filesystem::path&)> Apply;
+		const char* Named;
+	};
+	const Damage damages[] = {
+		{ "TruncatedDataFile", [](const std::filesystem::path& s) { std::filesystem::resize_file(s / "data/chunk-000/file-000.parquet", 100); },
+			"not a complete Parquet file" },
+		{ "MissingDataFile", [](const std::filesystem::path& s) { std::filesystem::remove(s / "data/chunk-000/file-001.parquet"); },
+			"missing, listed for episode 1" },
+		{ "WrongTotal",
+			[](const std::filesystem::path& s) {
+				std::string info = TestSupport::ReadTextFile(s / "meta/info.json");
+				info.replace(info.find("\"total_frames\": 50"), 18, "\"total_frames\": 51");
+				std::ofstream(s / "meta/info.json") << info;
+			},
+			"info.json says 51" },
+		{ "NoTasks", [](const std::filesystem::path& s) { std::filesystem::remove(s / "meta/tasks.parquet"); }, "tasks.parquet is missing" },
+	};
+	const std::filesystem::path original = m_Info.Meta.SessionPath;
+	for (const Damage& damage : damages)
+	{
+		m_Info.Meta.SessionPath = m_Root / damage.Name;
+		std::filesystem::copy(original, m_Info.Meta.SessionPath, std::filesystem::copy_options::recursive);
+		damage.Apply(m_Info.Meta.SessionPath);
+		EXPECT_THAT(Check(), HasSubstr(damage.Named)) << damage.Name;
+	}
 }
 
 } // namespace Vorna::Data

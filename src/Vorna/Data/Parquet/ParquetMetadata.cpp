@@ -242,11 +242,11 @@ void WriteText(const std::filesystem::path& path, const std::string& text)
 
 } // namespace
 
-void ParquetWriter::WriteMetadataFiles()
+void ParquetWriter::WriteMetadataFiles(bool final)
 {
 	WriteEpisodesMetadata();
 	WriteStatsJson();
-	WriteTasksMetadata();
+	WriteTasksMetadata(final);
 	WriteInfoJson();
 }
 
@@ -347,7 +347,7 @@ void ParquetWriter::WriteStatsJson()
 	WriteText(m_Info.Meta.SessionPath / "meta" / "stats.json", text);
 }
 
-void ParquetWriter::WriteTasksMetadata()
+void ParquetWriter::WriteTasksMetadata(bool final)
 {
 	VN_CORE_INFO_TAG(Tag, "Writing Tasks Metadata.");
 	std::vector<TaskDefinition>& tasks = m_Info.Meta.Tasks;
@@ -377,7 +377,9 @@ void ParquetWriter::WriteTasksMetadata()
 		VN_CORE_ERROR("Failed to write tasks parquet: {0}", failure);
 		return;
 	}
-	EditorAppLog::Info("Wrote tasks metadata to {0}", path.string());
+	// Rewrites after each closed file stay off the console; the session's last write is reported.
+	if (final)
+		EditorAppLog::Info("Wrote tasks metadata to {0}", path.string());
 }
 
 } // namespace Vorna::Data

@@ -256,7 +256,7 @@ void ParquetWriter::WriterWorker(std::stop_token stopToken)
 	m_Jobs.clear();
 
 	CloseCurrentFile();
-	WriteMetadataFiles();
+	WriteMetadataFiles(true);
 }
 
 void ParquetWriter::HandleBatch(std::shared_ptr<TimeSliceBuffer> batch, bool draining)

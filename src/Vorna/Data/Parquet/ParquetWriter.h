@@ -131,12 +131,13 @@ private:
 
 	// Metadata files of the session (ParquetMetadata.cpp), rewritten after every closed data file
 	// and at the end of the session from what is closed then. Writer thread.
-	void WriteMetadataFiles();
+	// `final`: the end of the session, which the editor's console reports.
+	void WriteMetadataFiles(bool final = false);
 	// The episode tables of the chunks that gained episodes since the last call.
 	void WriteEpisodesMetadata();
 	void WriteInfoJson();
 	void WriteStatsJson();
-	void WriteTasksMetadata();
+	void WriteTasksMetadata(bool final);
 
 private:
 	std::jthread m_WriterThread;
