@@ -2,9 +2,9 @@
 # Sets up, builds the optimised program and runs the main job.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/build-env.sh
 bash scripts/setup.sh
 JOBS=${JOBS:-$(nproc)}
-export CCACHE_DIR=${CCACHE_DIR:-$(pwd)/.cache/ccache}
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNA_BUILD_TESTS=OFF
 cmake --build build/release -j "$JOBS"
 # The editor without a window on the sample project, serving until Ctrl+C or SIGTERM ("--frames=N"

@@ -3,6 +3,7 @@
 
 #include "Data/DataTableReader.h"
 #include "Data/RecordingSceneFixture.h"
+#include "Support/TestPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -178,8 +179,8 @@ TEST_F(ObserverTest, ThreeEpisodesBecomeDataTablesThatPyarrowReads)
 	Observer().StopSession();
 
 	ProcessInfo check;
-	check.FilePath = VORNA_DEPS_PYTHON;
-	check.Arguments = { (std::filesystem::path(VORNA_TESTS_SOURCE_DIR) / "Data" / "check_dataset.py").string(), session.string(), "50", "60,120,45" };
+	check.FilePath = TestSupport::DepsPythonPath();
+	check.Arguments = { (TestSupport::TestsSourceDirectory() / "Data" / "check_dataset.py").string(), session.string(), "50", "60,120,45" };
 	check.RedirectOutput = true;
 	const ProcessResult result = ProcessHelper::WaitProcess(ProcessHelper::StartProcess(check));
 	EXPECT_EQ(result.ExitCode, 0) << result.Output;

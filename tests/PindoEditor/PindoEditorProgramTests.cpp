@@ -5,6 +5,7 @@
 
 #include "Support/TemporaryFolder.h"
 #include "Support/TestFiles.h"
+#include "Support/TestPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ protected:
 		info.Arguments.push_back("XDG_CONFIG_HOME=" + (m_Root / "config").string());
 		info.Arguments.push_back("TMPDIR=" + (m_Root / "tmp").string());
 		info.Arguments.insert(info.Arguments.end(), environment.begin(), environment.end());
-		info.Arguments.push_back(PINDO_EDITOR_PROGRAM);
+		info.Arguments.push_back(TestSupport::EditorProgramPath().string());
 		info.Arguments.insert(info.Arguments.end(), arguments.begin(), arguments.end());
 		info.RedirectOutput = true;
 		return ProcessHelper::WaitProcess(ProcessHelper::StartProcess(info));
@@ -64,7 +65,7 @@ TEST_F(PindoEditorProgramTest, FirstHeadlessRunStartsServesAndEndsAfterItsFrames
 
 	ASSERT_EQ(result.ExitCode, 0) << result.Output;
 	const std::string log = EditorLog();
-	const std::filesystem::path engineRoot = std::filesystem::canonical(PINDO_EDITOR_PROGRAM).parent_path() / "Data";
+	const std::filesystem::path engineRoot = std::filesystem::canonical(TestSupport::EditorProgramPath()).parent_path() / "Data";
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] Running headless (no window)"));
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] Resolved engine root: " + engineRoot.string() + "\n"));
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] auto-starting MCP on TCP 19330 / HTTP 19331 (loopback default)"));
@@ -137,7 +138,7 @@ TEST_F(PindoEditorProgramTest, WindowedStartWithoutTheShaderPackIsFatal)
 	const ProcessResult result = Run({ "--frames=1" }, {}, { "DISPLAY=:9999" });
 
 	EXPECT_EQ(result.ExitCode, -SIGABRT) << result.Output;
-	const std::filesystem::path shaderPack = std::filesystem::canonical(PINDO_EDITOR_PROGRAM).parent_path() / "Data" / "Resources" / "ShaderPack.vsp";
+	const std::filesystem::path shaderPack = std::filesystem::canonical(TestSupport::EditorProgramPath()).parent_path() / "Data" / "Resources" / "ShaderPack.vsp";
 	EXPECT_THAT(EditorLog(), HasSubstr("ShaderPack not found at " + shaderPack.string() + "!"));
 }
 

@@ -5,6 +5,7 @@
 
 #include "Support/LogFiles.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/TestPaths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@ namespace Vorna::TestSupport {
 // The committed test networks (made by Models/make_models.py).
 inline std::filesystem::path PolicyModel(const char* fileName)
 {
-	return std::filesystem::path(VORNA_TESTS_SOURCE_DIR) / "Policy" / "Models" / fileName;
+	return TestsSourceDirectory() / "Policy" / "Models" / fileName;
 }
 
 // An active project in a fresh folder ("<root>/Project" with its "Assets" folder), logging on,

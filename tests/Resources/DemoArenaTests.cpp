@@ -18,6 +18,7 @@
 
 #include "Support/HeadlessApplication.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
 		TemporaryFolderTest::SetUp();
 		Log::Init();
 		m_Application = std::make_unique<Application>(TestSupport::HeadlessApplicationSpecification());
-		std::filesystem::copy(std::filesystem::path(PINDO_RESOURCES_DIR) / "SampleProjects" / "DemoArena", m_Root / "DemoArena", std::filesystem::copy_options::recursive);
+		std::filesystem::copy(TestSupport::ResourcesSourceDirectory() / "SampleProjects" / "DemoArena", m_Root / "DemoArena", std::filesystem::copy_options::recursive);
 		m_ProjectFile = m_Root / "DemoArena" / "DemoArena.vproj";
 	}
 

@@ -2,7 +2,10 @@
 
 // The shared MuJoCo fixtures (quadruped.xml, arm2.xml, sphere.xml, broken.xml beside this file)
 // and the generator of the quadruped's torso mesh, which is written at test time rather than
-// kept as a 1 MB binary in the repository. Header-only, so tests and benchmarks share it.
+// kept as a 1 MB binary in the repository. Header-only, so tests and benchmarks share it (each
+// program builds the generated TestPaths.cpp beside it).
+
+#include "Support/TestPaths.h"
 
 #include <glm/glm.hpp>
 
@@ -16,10 +19,10 @@
 
 namespace Vorna::TestSupport {
 
-// Folder of the fixture files in the source tree (the includer's build names the tests folder).
+// Folder of the fixture files in the source tree.
 inline std::filesystem::path MujocoFixturesDirectory()
 {
-	return std::filesystem::path(VORNA_TESTS_SOURCE_DIR) / "Fixtures" / "Mujoco";
+	return TestsSourceDirectory() / "Fixtures" / "Mujoco";
 }
 
 // Writes a closed ellipsoid with semi-axes `radii` (metres) as a binary STL file: `rings` bands

@@ -2,6 +2,7 @@
 
 #include "SceneFixture.h"
 #include "Support/TestFiles.h"
+#include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ constexpr size_t CorpusParts = 4;
 std::vector<std::filesystem::path> CorpusFiles(size_t part)
 {
 	std::vector<std::filesystem::path> files;
-	for (const auto& entry : std::filesystem::directory_iterator(VORNA_SCENE_CORPUS_DIR))
+	for (const auto& entry : std::filesystem::directory_iterator(TestSupport::SceneCorpusDirectory()))
 	{
 		if (entry.path().extension() == ".vscene")
 			files.push_back(entry.path());
@@ -83,7 +84,7 @@ protected:
 TEST_P(SceneRoundTripTest, EveryDamagedSceneThatLoadsSavesToAFileThatReloadsToTheSameBytes)
 {
 	const std::vector<std::filesystem::path> files = CorpusFiles(GetParam());
-	ASSERT_FALSE(files.empty()) << VORNA_SCENE_CORPUS_DIR;
+	ASSERT_FALSE(files.empty()) << TestSupport::SceneCorpusDirectory();
 
 	size_t loaded = 0;
 	for (const std::filesystem::path& file : files)

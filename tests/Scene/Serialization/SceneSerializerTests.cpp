@@ -8,6 +8,7 @@
 
 #include "Support/LogFiles.h"
 #include "Support/TestFiles.h"
+#include "Support/TestPaths.h"
 #include "Support/UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ namespace {
 
 using TestSupport::ReadTextFile;
 
-const std::filesystem::path s_GoldenScene = std::filesystem::path(VORNA_TESTS_SOURCE_DIR) / "Scene" / "Serialization" / "Golden" / "FixtureScene.vscene";
+const std::filesystem::path s_GoldenScene = TestSupport::TestsSourceDirectory() / "Scene" / "Serialization" / "Golden" / "FixtureScene.vscene";
 
 class SceneSerializerTest : public TestSupport::SerializerFixture
 {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+
+// Where tests and benchmarks find their files. Defined in a file the build generates, so that only
+// that one unit carries the paths of the checkout and its build folder: every other unit compiles
+// the same in any clone and is shared through the compiler cache.
+namespace Vorna::TestSupport {
+
+// The tests folder of the source tree (golden files, fixtures).
+std::filesystem::path TestsSourceDirectory();
+// The engine's resources folder of the source tree ("resources").
+std::filesystem::path ResourcesSourceDirectory();
+// The folder of damaged scene files the build makes for the round-trip test.
+std::filesystem::path SceneCorpusDirectory();
+// The built editor program, with its engine root ("Data") beside it.
+std::filesystem::path EditorProgramPath();
+// The Python of the registry packages' environment (".deps/venv"), which has pyarrow.
+std::filesystem::path DepsPythonPath();
+
+} // namespace Vorna::TestSupport
