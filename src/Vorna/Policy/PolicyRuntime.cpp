@@ -175,6 +175,18 @@ bool PolicyRuntime::LoadOnnxSession()
 	const OnnxBridge::TensorInfo output = m_Session->GetOutputInfo(0);
 	m_InputName = input.Name.empty() ? "observation" : input.Name;
 	m_OutputName = output.Name.empty() ? "action" : output.Name;
+	m_InputNames = { m_InputName.c_str() };
+	m_OutputNames = { m_OutputName.c_str() };
+	m_OutputShape = output.Shape;
+	if (!m_OutputShape.empty() && m_OutputShape[0] < 0)
+		m_OutputShape[0] = 1; // one observation per run
+	size_t outputCount = 1;
+	for (const int64_t dimension : m_OutputShape)
+		outputCount = dimension > 0 ? outputCount * size_t(dimension) : 0;
+	if (m_OutputShape.empty() || outputCount == 0)
+		m_OutputShape.clear();
+	else
+		m_Output.assign(outputCount, 0.0f);
 
 	const int64_t expected = input.Shape.size() >= 2 ? input.Shape[1] : -1;
 	const int64_t joints = int64_t(m_Descriptor.ActuatedJoints.size());

@@ -167,6 +167,11 @@ private:
 	SessionCache* m_SessionCache = nullptr;
 	std::string m_InputName = "observation";
 	std::string m_OutputName = "action";
+	// The output's shape when the model fixes it (a batch of 1): the network then writes straight
+	// into m_Output. Empty for a dynamic output, which ONNX Runtime allocates per run.
+	std::vector<int64_t> m_OutputShape;
+	std::vector<const char*> m_InputNames;  // m_InputName's text, as RunPreallocated takes it
+	std::vector<const char*> m_OutputNames; // m_OutputName's text
 
 	std::vector<int32_t> m_JointQposAddresses; // per joint; -1: unmapped
 	std::vector<int32_t> m_JointDofAddresses;  // per joint; -1: unmapped

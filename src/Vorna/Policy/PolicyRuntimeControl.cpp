@@ -115,7 +115,11 @@ bool PolicyRuntime::InferAction(bool& unloaded)
 	}
 
 	const std::array<int64_t, 2> shape = { 1, int64_t(m_Observation.size()) };
-	if (!m_Session->Run(m_InputName.c_str(), m_Observation.data(), shape.data(), shape.size(), m_OutputName.c_str(), m_Output))
+	const bool ran = m_OutputShape.empty()
+	                     ? m_Session->Run(m_InputName.c_str(), m_Observation.data(), shape.data(), shape.size(), m_OutputName.c_str(), m_Output)
+	                     : m_Session->RunPreallocated(m_InputNames, m_Observation.data(), shape.data(), shape.size(), m_OutputNames,
+	                                                  m_Output.data(), m_OutputShape.data(), m_OutputShape.size());
+	if (!ran)
 	{
 		VN_CORE_ERROR("PolicyRuntime: inference error");
 		return false;
