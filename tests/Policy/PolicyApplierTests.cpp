@@ -157,6 +157,23 @@ TEST_F(PolicyApplierTest, SlotsBecomeRuntimesAndFollowTheirChanges)
 	EXPECT_TRUE(applier.GetSlotRuntime(id, 4)->IsLoaded());
 }
 
+TEST_F(PolicyApplierTest, AResetReseedsTargetsFromThePoseAndSettlesAgain)
+{
+	Entity robot = AddRobot();
+	Slots(robot).push_back(Slot(1, WriteLegPolicy("leg", { .SettleTicks = 2 })));
+	MujocoSceneInstance& instance = InstanceOf(robot);
+	for (int step = 0; step < 3; ++step)
+		PhasedStep(instance);
+	Policy::PolicyRuntime& runtime = *ApplierOf(robot).GetSlotRuntime(robot.GetUUID(), 1);
+	ASSERT_EQ(runtime.GetLastAction(), std::vector<float>(3, 5.0f)) << "settled, then the network";
+
+	instance.ResetToInitialState(false); // the leg hinges back at 0
+	EXPECT_EQ(runtime.GetPDTargets(), std::vector<float>(3, 0.0f));
+	EXPECT_EQ(runtime.GetLastAction(), std::vector<float>(3, 0.0f));
+	PhasedStep(instance);
+	EXPECT_EQ(runtime.GetPDTargets(), std::vector<float>(3, 0.1f)) << "settling again, at the defaults";
+}
+
 TEST_F(PolicyApplierTest, DecimationComesFromTheDescriptorElseTheSceneSubsteps)
 {
 	struct Case

@@ -290,6 +290,7 @@ TEST_F(PolicyRuntimeTest, BaseGettersOfAFixedBaseModelReadZero)
 	EXPECT_EQ(runtime.GetBaseY(), 0.0f);
 	EXPECT_EQ(runtime.GetBaseYaw(), 0.0f);
 	EXPECT_EQ(runtime.GetBaseXVn(), 0.0f);
+	EXPECT_EQ(runtime.GetBaseYawVn(), 0.0f);
 }
 
 } // namespace Vorna

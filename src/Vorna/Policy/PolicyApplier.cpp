@@ -26,6 +26,7 @@ PolicyApplier::~PolicyApplier()
 void PolicyApplier::Clear()
 {
 	// Runtimes borrow their sessions from the cache: they go first.
+	m_Loaded.clear();
 	m_ApplyOrder.clear();
 	m_Runtimes.clear();
 	m_SessionCache.clear();
@@ -136,19 +137,18 @@ void PolicyApplier::Apply(Scene* scene, mjModel* model, mjData* data)
 		return;
 	SyncRuntimes(scene, model, data);
 
-	std::vector<const SlotRuntime*> loaded;
-	loaded.reserve(m_Runtimes.size());
+	m_Loaded.clear();
 	for (const auto& [key, entry] : m_Runtimes)
 	{
 		if (entry.Runtime && entry.Runtime->IsLoaded())
-			loaded.push_back(&entry);
+			m_Loaded.push_back(&entry);
 	}
-	std::sort(loaded.begin(), loaded.end(), [](const SlotRuntime* a, const SlotRuntime* b) { return a->Priority < b->Priority; });
+	std::sort(m_Loaded.begin(), m_Loaded.end(), [](const SlotRuntime* a, const SlotRuntime* b) { return a->Priority < b->Priority; });
 
 	m_ApplyOrder.clear();
-	for (size_t i = 0; i < loaded.size(); ++i)
+	for (size_t i = 0; i < m_Loaded.size(); ++i)
 	{
-		PolicyRuntime& runtime = *loaded[i]->Runtime;
+		PolicyRuntime& runtime = *m_Loaded[i]->Runtime;
 		runtime.SetOverlay(i != 0);
 		runtime.ApplyControl(data);
 		m_ApplyOrder.push_back(&runtime);

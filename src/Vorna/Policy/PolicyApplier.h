@@ -98,6 +98,7 @@ private:
 	const mjModel* m_BoundModel = nullptr;
 	const mjData* m_BoundData = nullptr;
 	uint64_t m_BoundGeneration = 0;
+	std::vector<const SlotRuntime*> m_Loaded;  // reused by Apply, so a step allocates nothing
 	std::vector<PolicyRuntime*> m_ApplyOrder; // the loaded runtimes in the order of the last Apply
 	std::vector<double> m_JointTargets;
 };

@@ -110,8 +110,8 @@ public:
 	// --- Queries ----------------------------------------------------------------------------------
 	// True when `name` is one of the descriptor's actuated joints.
 	bool ControlsJointName(std::string_view name) const;
-	// Base pose of the free base joint from the bound data; 0 (π/2 for the yaw in the engine frame)
-	// without data or on a model without a free joint. MuJoCo x, y (metres) and yaw (rad about Z).
+	// Base pose of the free base joint from the bound data: MuJoCo x, y (metres) and yaw (rad about
+	// Z). 0 without data (π/2 for the engine-frame yaw) and on a model without a free joint.
 	float GetBaseX() const;
 	float GetBaseY() const;
 	float GetBaseYaw() const;

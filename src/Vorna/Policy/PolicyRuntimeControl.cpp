@@ -397,7 +397,11 @@ float PolicyRuntime::GetBaseZVn() const
 
 float PolicyRuntime::GetBaseYawVn() const
 {
-	return GetBaseYaw() + HalfPi;
+	// Unbound, the engine's yaw of a base that faces MuJoCo's +X; a robot fixed to the world has
+	// no base pose to report at all.
+	if (!m_Data)
+		return HalfPi;
+	return m_HasFreeBase ? GetBaseYaw() + HalfPi : 0.0f;
 }
 
 } // namespace Vorna::Policy
