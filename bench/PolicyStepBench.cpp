@@ -171,8 +171,13 @@ int main()
 			ReferenceStep reference((folder / "Assets" / "policy.onnx").string().c_str(), model);
 			const std::vector<float> observation(ObservationWidth, 0.1f);
 
-			const double oursSeconds = Bench::SecondsPerCall([&] { ours.ApplyControl(data); });
-			const double referenceSeconds = Bench::SecondsPerCall([&] { reference.Step(observation, data); });
+			// Alternated, so a change in the machine's load weighs on both paths alike.
+			double oursSeconds = 1e30, referenceSeconds = 1e30;
+			for (int round = 0; round < 3; ++round)
+			{
+				oursSeconds = std::min(oursSeconds, Bench::SecondsPerCall([&] { ours.ApplyControl(data); }));
+				referenceSeconds = std::min(referenceSeconds, Bench::SecondsPerCall([&] { reference.Step(observation, data); }));
+			}
 			fmt::print("policy step, decimation 1: ours (ApplyControl) {:8.2f} us   onnxruntime Run + PD {:8.2f} us   ratio (ours/onnxruntime time) {:.3f}\n",
 			           oursSeconds * 1e6, referenceSeconds * 1e6, oursSeconds / referenceSeconds);
 

@@ -204,6 +204,7 @@ private:
 	// Reused per tick, so a tick allocates only what ONNX Runtime does.
 	std::vector<float> m_Action;
 	std::vector<float> m_Observation;
+	std::vector<float> m_Input; // the observation in a buffer that stays put, so the session keeps its tensor
 	std::vector<float> m_Output;
 };
 

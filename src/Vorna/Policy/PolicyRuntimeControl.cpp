@@ -114,10 +114,11 @@ bool PolicyRuntime::InferAction(bool& unloaded)
 		return false;
 	}
 
-	const std::array<int64_t, 2> shape = { 1, int64_t(m_Observation.size()) };
+	m_Input.assign(m_Observation.begin(), m_Observation.end());
+	const std::array<int64_t, 2> shape = { 1, int64_t(m_Input.size()) };
 	const bool ran = m_OutputShape.empty()
-	                     ? m_Session->Run(m_InputName.c_str(), m_Observation.data(), shape.data(), shape.size(), m_OutputName.c_str(), m_Output)
-	                     : m_Session->RunPreallocated(m_InputNames, m_Observation.data(), shape.data(), shape.size(), m_OutputNames,
+	                     ? m_Session->Run(m_InputName.c_str(), m_Input.data(), shape.data(), shape.size(), m_OutputName.c_str(), m_Output)
+	                     : m_Session->RunPreallocated(m_InputNames, m_Input.data(), shape.data(), shape.size(), m_OutputNames,
 	                                                  m_Output.data(), m_OutputShape.data(), m_OutputShape.size());
 	if (!ran)
 	{
