@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace Vorna::Policy {
 
@@ -99,12 +100,18 @@ void PolicyApplier::SyncRuntimes(Scene* scene, mjModel* model, mjData* data)
 			entry.Runtime->SetSessionCache(&m_SessionCache);
 			entry.Priority = slot.Priority;
 			entry.ClampObservationForUnclaimedJoints = slot.ClampObservationForUnclaimedJoints;
-			entry.DrivenJoints = std::unordered_set<std::string>(slot.DrivenJoints.begin(), slot.DrivenJoints.end());
+			std::unordered_set<std::string> drivenJoints(slot.DrivenJoints.begin(), slot.DrivenJoints.end());
+			const bool jointsChanged = drivenJoints != entry.DrivenJoints;
+			entry.DrivenJoints = std::move(drivenJoints);
 			if (pathChanged)
 				LoadSlot(entry, slot.DescriptorPath, *scene, model, data);
+			const bool loadedNow = pathChanged && entry.DescriptorPath == slot.DescriptorPath;
 			if (entry.Runtime->IsLoaded())
 			{
-				entry.Runtime->SetDrivenJointMask(entry.DrivenJoints);
+				// The mask is the same as last time unless the whitelist changed or a load reset it;
+				// setting it again every step would only cost allocations.
+				if (jointsChanged || loadedNow)
+					entry.Runtime->SetDrivenJointMask(entry.DrivenJoints);
 				entry.Runtime->SetClampObservationForUnclaimedJoints(entry.ClampObservationForUnclaimedJoints);
 			}
 		}
