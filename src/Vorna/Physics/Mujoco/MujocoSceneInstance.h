@@ -210,10 +210,27 @@ public:
 	// True when a loaded policy drives the MuJoCo joint `jointId`.
 	bool AnyActivePolicyControlsJointId(int jointId) const;
 	Policy::PolicyApplier* GetPolicyApplier() const { return m_PolicyApplier.get(); }
-	// Hand the joints of an active torque policy over to it and hold the others; they do nothing
-	// until policy runtimes exist.
-	void NeutralizeActuatorsForTorquePolicy() {}
-	void StabilizeFingerJointsForTorquePolicy() {}
+
+	// Torque-policy actuator hooks (MujocoSceneInstanceTorquePolicy.cpp). While a policy is loaded,
+	// the MJCF actuators of the joints it drives would fight its torques: they get gain, bias and
+	// control 0, and the other joint actuators keep their saved gain and bias. The saved table is
+	// taken from the model the first time either of these runs, and again after every rebuild.
+	// Nothing without model and data.
+	void NeutralizeActuatorsForTorquePolicy();
+	// Holds every joint actuator no policy drives (and whose control is not set by hand) at its
+	// joint's reference position within the joint and control ranges (a motor at 0), with no applied
+	// force on its dof; non-joint actuators get control 0. Nothing without model and data.
+	void StabilizeFingerJointsForTorquePolicy();
+	// Puts the saved gain and bias back on every actuator once no policy is loaded any more (after
+	// neutralisation); nothing otherwise.
+	void RestoreActuatorsAfterTorquePolicy();
+	// Sets an actuator's position gain and bias (gainprm[0], biasprm[0]) in the saved table and,
+	// unless a loaded policy drives its joint (the value then waits in the table), in the model.
+	// False, changing nothing, without a model or for `actuatorId` >= nu.
+	bool SetActuatorGainPrms(uint32_t actuatorId, float gain, float bias);
+	// qfrc_applied[dofIndex] = value (N m or N). False without model and data or for dofIndex >= nv.
+	bool SetQfrcAppliedByDof(uint32_t dofIndex, float value);
+	const std::vector<SavedActuatorParams>& GetSavedActuatorParams() const { return m_SavedActuatorParams; }
 
 	// One byte per actuator: 1 when its inverse-kinematics drive is switched off and its control
 	// is set by hand. Empty until the model's actuated joints are worked out.
@@ -267,6 +284,10 @@ private:
 	UUID InstantiateGeom(Scene& scene, Entity root, MujocoSceneAsset& asset, int geom, const std::map<int, Entity>& geomChildren);
 	// Stepping steps (MujocoSceneInstanceStep.cpp): one whole step as a substep runs it.
 	void StepOnce(const char* phase);
+	// Before a first half step: the two torque-policy hooks while a policy is loaded, else the
+	// saved actuator parameters back once.
+	void PrepareActuatorsForPolicies();
+	void TakeSavedActuatorParams();
 	bool IsManualActuator(int actuator) const;
 	bool IsPolicyJoint(int joint) const;
 
@@ -292,9 +313,10 @@ private:
 	mjData* m_Data = nullptr;   // owned; always made for m_Model
 	Scene* m_Scene = nullptr;
 	bool m_InstabilityLogged = false;
-	std::vector<SavedActuatorParams> m_SavedActuatorParams;
+	std::vector<SavedActuatorParams> m_SavedActuatorParams; // per actuator of the model it was taken from
 	bool m_HasSavedActuatorParams = false;
-	bool m_ActuatorsNeutralizedForPolicy = false;
+	uint64_t m_SavedActuatorParamsGeneration = 0; // the model generation the table was taken from
+	bool m_ActuatorsNeutralizedForPolicy = false; // gains were zeroed for a policy; restored once none is loaded
 	std::unique_ptr<Policy::PolicyApplier> m_PolicyApplier;
 	bool m_ResetDone = false; // set by a reset to the initial state; the MuJoCo recorder clears it
 	std::vector<double> m_AuthoredGainParams;  // nu x 10, actuator_gainprm after the last build
