@@ -4,7 +4,7 @@
 
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/PerformanceProfiler.h"
-#include "Vorna/Physics/Mujoco/MujocoEntityPose.h"
+#include "Vorna/Math/Math.h"
 #include "Vorna/Physics/Mujoco/MujocoFrame.h"
 #include "Vorna/Physics/Mujoco/MujocoProxySelection.h"
 #include "Vorna/Renderer/MeshSource.h"
@@ -17,6 +17,7 @@
 #include <mujoco/mujoco.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <type_traits>
 #include <utility>
@@ -36,6 +37,56 @@ PerformanceProfiler* FindProfiler()
 	const Application* application = Application::TryGet();
 	return application ? application->GetProfiler() : nullptr;
 }
+
+// Writes simulated world poses (engine frame) into entities: the local translation and rotation are
+// solved against the parent's current world transform (inverse(parent world) x translate x rotate,
+// decomposed), the local scale is left as it is. The bodies, geoms and sites of a model hang as
+// leaves under its root, so the parents' inverse world matrices are kept for the write-back; an
+// entity written with children of its own moves their frames, and the kept matrices are dropped.
+class SimulatedPoseWriter
+{
+public:
+	explicit SimulatedPoseWriter(Scene& scene) : m_Scene(scene) {}
+
+	void Write(Entity entity, const EnginePose& pose)
+	{
+		TransformComponent& transform = entity.GetComponent<TransformComponent>();
+		const UUID parentID = entity.GetParentUUID();
+		const Entity parent = parentID != 0 ? m_Scene.TryGetEntityWithUUID(parentID) : Entity();
+		if (!parent)
+		{
+			transform.Translation = pose.Position;
+			transform.SetRotation(pose.Rotation);
+		}
+		else
+		{
+			const glm::mat4 world = glm::translate(glm::mat4(1.0f), pose.Position) * glm::mat4_cast(pose.Rotation);
+			glm::vec3 translation, scale;
+			glm::quat rotation;
+			Math::DecomposeTransform(InverseWorldOf(parentID, parent) * world, translation, rotation, scale);
+			// The simulation knows nothing of scale: whatever the parent's scale folds into the
+			// local matrix is dropped, and the entity keeps its own.
+			transform.Translation = translation;
+			transform.SetRotation(rotation);
+		}
+		if (!entity.Children().empty())
+			m_Inverses.clear();
+	}
+
+private:
+	const glm::mat4& InverseWorldOf(UUID id, Entity parent)
+	{
+		for (const auto& [known, inverse] : m_Inverses)
+		{
+			if (known == id)
+				return inverse;
+		}
+		return m_Inverses.emplace_back(id, glm::inverse(m_Scene.GetWorldSpaceTransformMatrix(parent))).second;
+	}
+
+	Scene& m_Scene;
+	std::vector<std::pair<UUID, glm::mat4>> m_Inverses; // parent UUID -> inverse world matrix
+};
 
 // The engine-space vertices and area-weighted unit normals of one flex surface.
 struct FlexSurface
@@ -106,14 +157,12 @@ void MujocoSceneInstance::SyncTransforms(const Ref<Scene>& sceneReference)
 	mj_kinematics(m_Model, m_Data);
 	const glm::quat& toEngine = m_MujocoToEngineRotation;
 
+	SimulatedPoseWriter writer(scene);
 	auto write = [&](UUID id, const double* position, const double* rotation) {
 		if (id == 0)
 			return;
 		if (const Entity entity = scene.TryGetEntityWithUUID(id))
-		{
-			const EnginePose pose = Utils::PosRotFromMujoco(position, rotation, toEngine, m_SimulationOffset);
-			Utils::WriteSimulatedPoseToEntity(scene, entity, pose.Position, pose.Rotation);
-		}
+			writer.Write(entity, Utils::PosRotFromMujoco(position, rotation, toEngine, m_SimulationOffset));
 	};
 
 	const int bodies = std::min(int(model->nbody), int(m_BodyEntities.size()));
@@ -134,8 +183,7 @@ void MujocoSceneInstance::SyncTransforms(const Ref<Scene>& sceneReference)
 		const double* rotation = data->geom_xmat + 9 * geom;
 		if (!MujocoProxySelection::IsProxy(entity))
 		{
-			const EnginePose pose = Utils::PosRotFromMujoco(position, rotation, toEngine, m_SimulationOffset);
-			Utils::WriteSimulatedPoseToEntity(scene, entity, pose.Position, pose.Rotation);
+			writer.Write(entity, Utils::PosRotFromMujoco(position, rotation, toEngine, m_SimulationOffset));
 			continue;
 		}
 
@@ -150,14 +198,12 @@ void MujocoSceneInstance::SyncTransforms(const Ref<Scene>& sceneReference)
 		const int body = model->geom_bodyid[geom];
 		if (model->geom_dataid[geom] >= 0 && body >= 0 && body < model->nbody)
 		{
-			const EnginePose pose = Utils::PosRotFromMujoco(data->xpos + 3 * body, data->xmat + 9 * body, toEngine, m_SimulationOffset);
-			Utils::WriteSimulatedPoseToEntity(scene, entity, pose.Position, pose.Rotation);
+			writer.Write(entity, Utils::PosRotFromMujoco(data->xpos + 3 * body, data->xmat + 9 * body, toEngine, m_SimulationOffset));
 			continue;
 		}
 		const mjtNum* local = model->geom_quat + 4 * geom;
 		const glm::quat geomRotation = glm::quat(static_cast<float>(local[0]), static_cast<float>(local[1]), static_cast<float>(local[2]), static_cast<float>(local[3]));
-		const EnginePose pose = Utils::PosRotFromMujoco(position, rotation, toEngine, m_SimulationOffset, true, false, geomRotation);
-		Utils::WriteSimulatedPoseToEntity(scene, entity, pose.Position, pose.Rotation);
+		writer.Write(entity, Utils::PosRotFromMujoco(position, rotation, toEngine, m_SimulationOffset, true, false, geomRotation));
 	}
 
 	const int sites = std::min(int(model->nsite), int(m_SiteEntities.size()));
