@@ -1,6 +1,7 @@
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/PerformanceProfiler.h"
 #include "Vorna/Core/TimeManager.h"
+#include "Vorna/Physics/Mujoco/MujocoEntityPose.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 
 #include "MujocoBuildFixture.h"
@@ -124,6 +125,31 @@ TEST_F(MujocoSceneInstanceSyncTest, EntitiesTakeSimulatedWorldPosesWhateverTheir
 	TestSupport::ExpectNear(WorldPosition(ballGeom), { 1.5f, 2.0f, 0.25f });
 	EXPECT_EQ(floor.GetComponent<TransformComponent>().Translation, floorMoved);
 	EXPECT_EQ(floor.GetComponent<TransformComponent>().GetRotation(), floorBefore.GetRotation());
+}
+
+TEST_F(MujocoSceneInstanceSyncTest, AMovedBodyEntityCarriesItsPoseIntoTheModelAndBack)
+{
+	Entity root = AddRoot(GetScene(), AddMujocoAsset("drop", DropModel), { 1, 0, 0 });
+	Ref<MujocoSceneInstance> instance = Build(root);
+	Entity ball = ChildNamed(root, "ball");
+	const MujocoBodyComponent& body = ball.GetComponent<MujocoBodyComponent>();
+	const glm::vec3 before = instance->GetBodyPositionMj(uint32_t(body.ID));
+
+	// An id that is no body of the model moves nothing.
+	MujocoBodyComponent stranger{ instance->GetModel()->nbody };
+	ball.GetComponent<TransformComponent>().Translation = { 3, 3, 0.5f };
+	instance->SyncBody(m_Scene, ball, stranger);
+	EXPECT_EQ(instance->GetBodyPositionMj(uint32_t(body.ID)), before);
+
+	// Engine (x, y, z) less the root's offset is MuJoCo (x, -z, y).
+	const glm::quat turn = glm::angleAxis(0.4f, glm::vec3(0, 1, 0));
+	Utils::ApplyWorldPoseToEntity(GetScene(), ball, { 3, 3, 0.5f }, turn);
+	instance->SyncBody(m_Scene, ball, body);
+	TestSupport::ExpectNear(instance->GetBodyPositionMj(uint32_t(body.ID)), { 2, -0.5f, 3 });
+	instance->SyncTransforms(m_Scene);
+	const TransformComponent world = GetScene().GetWorldSpaceTransform(ball);
+	TestSupport::ExpectNear(world.Translation, { 3, 3, 0.5f });
+	EXPECT_NEAR(std::abs(glm::dot(world.GetRotation(), turn)), 1.0f, 1e-5f);
 }
 
 TEST_F(MujocoSceneInstanceSyncTest, ProxiesFollowTheSimulationOnlyWhenTheyMoveAndTheSceneRuns)
