@@ -3,6 +3,7 @@
 #include "Panels/Viewport.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Editor/AssetEditorPanelInterface.h"
 #include "Vorna/Editor/UserPreferences.h"
 #include "Vorna/ImGui/SplashScreen.h"
 #include "Vorna/Project/Project.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* LogTag = "EditorLayer";
 constexpr const char* MainViewportName = "Viewport 1";
-constexpr std::string_view AgentChatPanelID = "AgentPanel";
 
 // A recent project counts as gone only when the file system says nothing is there; a folder at
 // the path counts as there.
@@ -43,14 +43,21 @@ EditorLayer::~EditorLayer() = default;
 
 void EditorLayer::OnAttach()
 {
+	InstallWatchdogCallback();
+
 	SplashScreen::ReportProgress(0.4f, "Creating viewports...");
 	CreateViewports();
 
 	SplashScreen::ReportProgress(0.45f, "Creating editor panels...");
 	m_PanelManager = std::make_unique<PanelManager>();
+	RegisterPanels();
+	m_PanelManager->SortPanels();
 
 	SplashScreen::ReportProgress(0.5f, "Loading project...");
 	OpenStartupProject();
+
+	m_AssetEditorPanelManager.RegisterDefaultEditors();
+	AssetEditorPanelInterface::SetManager(&m_AssetEditorPanelManager);
 
 	if (m_AutoDismissWelcome)
 		RequireMainViewport().DismissWelcome();
@@ -58,7 +65,12 @@ void EditorLayer::OnAttach()
 
 void EditorLayer::OnDetach()
 {
+	if (m_PanelManager)
+		m_PanelManager->Serialize();
 	CloseProject(false);
+	m_AssetEditorPanelManager.CloseAllEditors();
+	AssetEditorPanelInterface::SetManager(nullptr);
+	RemoveWatchdogCallback();
 }
 
 void EditorLayer::CreateViewports()
@@ -154,10 +166,8 @@ bool EditorLayer::IsInEditMode() const
 
 AgentChatPanel* EditorLayer::GetAgentChatPanel() const
 {
-	// The chat panel comes with the agent chat; until then nothing can be registered under its
-	// id, and the lookup only reports that.
-	if (m_PanelManager)
-		m_PanelManager->GetPanel(AgentChatPanelID);
+	// The chat panel comes with the agent chat; until then a placeholder stands under its id and
+	// there is no chat panel to hand out.
 	return nullptr;
 }
 
