@@ -63,10 +63,13 @@ bool ParseInt(const std::string& text, int& out)
 	if (start == std::string::npos)
 		return false;
 	std::string_view rest = std::string_view(text).substr(start);
+	// from_chars takes no plus sign; a second sign after it is no number.
 	if (rest.front() == '+')
+	{
 		rest.remove_prefix(1);
-	if (rest.empty() || rest.front() == '+')
-		return false;
+		if (rest.empty() || rest.front() == '+' || rest.front() == '-')
+			return false;
+	}
 	int64_t value = 0;
 	const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
 	if (error != std::errc() || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())

@@ -4,6 +4,7 @@
 #include "Vorna/Scene/CameraComponent.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/Entity.h"
+#include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/LightComponents.h"
 #include "Vorna/Scene/MeshComponents.h"
 #include "Vorna/Scene/MujocoComponents.h"

@@ -1,6 +1,7 @@
 #include "AgentBridge/Tools/EntityList.h"
 
 #include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/Scene.h"
 
 namespace Vorna {

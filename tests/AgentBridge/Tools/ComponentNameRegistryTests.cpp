@@ -3,6 +3,7 @@
 
 #include "Vorna/Scene/LightComponents.h"
 #include "Vorna/Scene/MeshComponents.h"
+#include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/Scene.h"
 
 #include <gtest/gtest.h>

@@ -153,7 +153,7 @@ TEST(TypedArgsSchemaTest, RequiredListsFollowDefaultsAndOptionals)
 		const SimdjsonBridge::DomElement root = parser.Parse(c.Schema);
 		ASSERT_TRUE(root.IsObject()) << c.Schema;
 		EXPECT_EQ(c.Schema.find("additionalProperties"), std::string::npos);
-		EXPECT_EQ(c.Schema.find("default"), std::string::npos);
+		EXPECT_EQ(c.Schema.find("\"default\""), std::string::npos);
 		if (!c.Required)
 			EXPECT_FALSE(root.HasField("required")) << c.Schema;
 		else
