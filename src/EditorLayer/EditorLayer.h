@@ -116,6 +116,8 @@ public:
 	bool IsStartupProjectMissing() const { return m_StartupProjectMissing; }
 
 private:
+	// Registers the agent chat panel as "AgentPanel" with this layer as its agent host.
+	void RegisterAgentChatPanel();
 	void CreateViewports();
 	void OpenStartupProject();
 	// The first viewport marked main; null when none is.
