@@ -1,15 +1,15 @@
 #include "AgentBridge/Tools/ToolBridge.h"
 
 #include "AgentBridge/Agent/AgentChatPanel.h"
-#include "AgentBridge/IEditorAgentHost.h"
 #include "AgentBridge/MainThreadDispatcher.h"
 #include "AgentBridge/Mcp/McpServer.h"
 #include "AgentBridge/Mcp/McpTestClient.h"
 #include "AgentBridge/Tools/ToolRegistry.h"
-#include "Panels/Viewport.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/SimdjsonBridge/Parser.h"
+
+#include "AgentBridge/FakeEditorHost.h"
 
 #include <gtest/gtest.h>
 
@@ -19,29 +19,6 @@
 
 namespace Vorna::Bridge {
 namespace {
-
-// The editor as the bridge sees it: a chat panel, or none.
-class FakeHost final : public PindoEditorAgent::IEditorAgentHost
-{
-public:
-	Ref<Scene> GetCurrentScene() const override { return nullptr; }
-	Ref<Viewport> GetMainViewport() override { return nullptr; }
-	int32_t HarnessSceneStateMode() const override { return 0; }
-	std::filesystem::path GetCurrentScenePath() const override { return {}; }
-	bool IsInEditMode() const override { return true; }
-	AgentChatPanel* GetAgentChatPanel() const override { return Panel; }
-	void NewEmptyScene(const std::string&) override {}
-	std::string CreateAndOpenScene(const std::string&, bool, bool) override { return {}; }
-	bool OpenSceneAtPath(const std::filesystem::path&) override { return false; }
-	bool OpenProjectAtPath(const std::filesystem::path&) override { return false; }
-	void CreateNewProject(const std::string&, const std::filesystem::path&) override {}
-	void ReloadCSharp() override {}
-	void SetAutoDismissWelcome(bool) override {}
-	void HarnessEnterPlayMode() override {}
-	void HarnessExitPlayMode() override {}
-
-	AgentChatPanel* Panel = nullptr;
-};
 
 ToolDefinition FixtureTool(const std::string& name, std::string description, std::function<std::string()> body)
 {
@@ -69,7 +46,7 @@ protected:
 		}));
 		registry.Register(FixtureTool("read_doc", "Reads a doc.", [] { return std::string("ERROR: Topic 'x' not found."); }));
 
-		m_Host.Panel = &*m_Panel;
+		m_Host.ChatPanel = m_Panel.Raw();
 		m_Bridge.Bind(&m_Host);
 		m_Bridge.RegisterTools(m_Server);
 		ASSERT_TRUE(m_Server.Start(0));
@@ -110,7 +87,7 @@ protected:
 
 	McpServer m_Server;
 	ToolBridge m_Bridge;
-	FakeHost m_Host;
+	TestSupport::FakeEditorHost m_Host;
 	Ref<AgentChatPanel> m_Panel = Ref<AgentChatPanel>::Create();
 	std::thread::id m_MainThread;
 	std::atomic<bool> m_RanOnMainThread = false;
@@ -133,7 +110,7 @@ TEST_F(ToolBridgeTest, AnErrorResultIsReportedAsAFailure)
 
 TEST_F(ToolBridgeTest, WithoutAChatPanelNoToolRuns)
 {
-	m_Host.Panel = nullptr;
+	m_Host.ChatPanel = nullptr;
 	const std::string reply = CallTool("search_entities");
 	EXPECT_EQ(ContentText(reply), R"({"ok":false,"error":"no AgentChatPanel"})") << reply;
 	EXPECT_FALSE(m_RanOnMainThread);
