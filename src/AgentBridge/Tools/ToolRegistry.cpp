@@ -31,7 +31,12 @@ void Report(Log::Level level, const std::string& message)
 
 std::string InGraveAccents(std::string_view name)
 {
-	return "`" + std::string(name) + "`";
+	std::string quoted;
+	quoted.reserve(name.size() + 2);
+	quoted += '`';
+	quoted += name;
+	quoted += '`';
+	return quoted;
 }
 
 // Whether the text is "{}" with optional blanks around and inside the braces.
