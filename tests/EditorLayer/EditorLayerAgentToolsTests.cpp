@@ -40,6 +40,12 @@ void RegisterFixtureTools(std::atomic<bool>& ranOnMainThread)
 	};
 	ToolRegistry::Get().Register(std::move(sceneName));
 
+	// Named like a harness tool: the harness registers first and keeps the name.
+	ToolDefinition shadowed;
+	shadowed.Name = "harness/get_agent_status";
+	shadowed.Handler = [](VornaAgentInterface&, SimdjsonBridge::Object&) { return std::string("SUCCESS: the registry's"); };
+	ToolRegistry::Get().Register(std::move(shadowed));
+
 	ToolDefinition failing;
 	failing.Name = "read_doc";
 	failing.Handler = [](VornaAgentInterface&, SimdjsonBridge::Object&) { return std::string("ERROR: Topic 'x' not found."); };
