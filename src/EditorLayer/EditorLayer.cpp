@@ -7,11 +7,8 @@
 #include "Vorna/Editor/UserPreferences.h"
 #include "Vorna/ImGui/SplashScreen.h"
 #include "Vorna/Project/Project.h"
-#include "Vorna/Audio/MiniAudioEngine.h"
 #include "Vorna/Project/ProjectSerializer.h"
 #include "Vorna/Scene/Scene.h"
-#include "Vorna/Scene/Serialization/SceneSerializer.h"
-#include "Vorna/Script/ScriptEngine.h"
 
 #include <algorithm>
 #include <system_error>
@@ -176,31 +173,6 @@ AgentChatPanel* EditorLayer::GetAgentChatPanel() const
 void EditorLayer::NewEmptyScene(const std::string& name)
 {
 	CreateAndOpenScene(name, false, true);
-}
-
-bool EditorLayer::OpenSceneAtPath(const std::filesystem::path& path)
-{
-	if (m_SceneState != SceneState::Edit)
-	{
-		VN_CORE_WARN_TAG(LogTag, "Scene '{}' not opened: the scene is not in Edit", path.string());
-		return false;
-	}
-	// Read into a scene of its own first, so a file that fails to load leaves the edited one alone.
-	const Ref<Scene> scene = Ref<Scene>::Create("UntitledScene", true, true);
-	if (!SceneSerializer(scene).Deserialize(path, nullptr))
-		return false;
-	SaveUnsavedChanges();
-	NewScene(scene->GetName(), "");
-	m_EditorScene = scene;
-	m_CurrentScene = scene;
-	m_EditorScenePath = path;
-	if (m_PanelManager)
-		m_PanelManager->SetSceneContext(scene);
-	ScriptEngine::GetMutable().SetSceneContext(scene);
-	MiniAudioEngine::SetSceneContext(scene);
-	for (const Ref<Viewport>& viewport : m_EditorViewports)
-		viewport->OnNewScene(scene);
-	return true;
 }
 
 bool EditorLayer::OpenProjectAtPath(const std::filesystem::path& path)

@@ -119,6 +119,9 @@ private:
 	// Registers the agent chat panel as "AgentPanel" with this layer as its agent host.
 	void RegisterAgentChatPanel();
 	void CreateViewports();
+	// Makes `scene` the edited and current scene everywhere (panels, scripts, audio, viewports,
+	// title); `scenePath` is its file, empty for none.
+	void ShowEditorScene(const Ref<Scene>& scene, const std::filesystem::path& scenePath);
 	void OpenStartupProject();
 	// The first viewport marked main; null when none is.
 	Ref<Viewport> FindMainViewport() const;

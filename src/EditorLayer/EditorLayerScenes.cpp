@@ -27,19 +27,40 @@ constexpr const char* LogTag = "EditorLayer";
 
 void EditorLayer::NewScene(const std::string& name, const std::string&)
 {
+	ShowEditorScene(Ref<Scene>::Create(name, true, true), {});
+}
+
+void EditorLayer::ShowEditorScene(const Ref<Scene>& scene, const std::filesystem::path& scenePath)
+{
 	SelectionManager::DeselectAll();
-	m_EditorScene = Ref<Scene>::Create(name, true, true);
+	m_EditorScene = scene;
+	m_EditorScenePath = scenePath;
 	if (m_PanelManager)
 		m_PanelManager->SetSceneContext(m_EditorScene);
 	ScriptEngine::GetMutable().SetSceneContext(m_EditorScene);
 	MiniAudioEngine::SetSceneContext(m_EditorScene);
-	UpdateWindowTitle(name);
+	UpdateWindowTitle(m_EditorScene->GetName());
 
 	m_CurrentScene = m_EditorScene;
-	m_EditorScenePath.clear();
 	for (const Ref<Viewport>& viewport : m_EditorViewports)
 		viewport->OnNewScene(m_EditorScene);
 	m_SceneDirty = false;
+}
+
+bool EditorLayer::OpenSceneAtPath(const std::filesystem::path& path)
+{
+	if (m_SceneState != SceneState::Edit)
+	{
+		VN_CORE_WARN_TAG(LogTag, "Scene '{}' not opened: the scene is not in Edit", path.string());
+		return false;
+	}
+	// Read into a scene of its own first, so a file that fails to load leaves the edited one alone.
+	const Ref<Scene> scene = Ref<Scene>::Create("UntitledScene", true, true);
+	if (!SceneSerializer(scene).Deserialize(path, nullptr))
+		return false;
+	SaveUnsavedChanges();
+	ShowEditorScene(scene, path);
+	return true;
 }
 
 std::filesystem::path EditorLayer::GetCurrentScenePath() const
