@@ -1,5 +1,7 @@
 #include "Vorna/Scene/Scene.h"
 
+#include "Vorna/Animation/AnimationGraph/AnimationGraph.h"
+#include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/MeshComponents.h"
@@ -150,6 +152,20 @@ TEST_F(SceneDuplicateTest, TheCopyHasItsOwnScriptValuesAndNoLiveScriptObject)
 	ASSERT_TRUE(copied->Fields.contains(7));
 	copied->Fields[7].Value[0] = std::byte{ 9 };
 	EXPECT_EQ(storage.TryGetEntityStorage(Crate.GetUUID())->Fields[7].Value[0], std::byte{ 5 });
+}
+
+TEST_F(SceneDuplicateTest, AnAnimatedCopyRunsAGraphOfItsOwn)
+{
+	auto shared = Ref<AnimationGraph::AnimationGraph>::Create(UUID(5), 3u);
+	Crate.AddComponent<AnimationComponent>().AnimationGraphInstance = shared;
+
+	Entity copy = GetScene().DuplicateEntity(Crate);
+
+	const Ref<AnimationGraph::AnimationGraph>& own = copy.GetComponent<AnimationComponent>().AnimationGraphInstance;
+	ASSERT_TRUE(own);
+	EXPECT_NE(own, shared);
+	own->RaiseEvent(Identifier("Step"));
+	EXPECT_EQ(shared->GetQueuedEventCount(), 0u);
 }
 
 TEST_F(SceneDuplicateTest, ADanglingChildIdIsSkipped)
