@@ -4,6 +4,7 @@
 #include "EditorLayer/EditorLayer.h"
 #include "Hub/AuthService.h"
 #include "PindoEditor/CloseRequestLayer.h"
+#include "PindoEditor/GateWatchdogLayer.h"
 #include "PindoEditor/StartupProject.h"
 #include "Vorna/CrashReporter/CrashReporterClient.h"
 #include "Vorna/Core/Log.h"
@@ -63,6 +64,12 @@ void PindoEditorApplication::OnInit()
 	m_EditorAgent->Attach(*editorLayer, agentConfig);
 	PushLayer(editorLayer);
 	PushOverlay(new CloseRequestLayer(m_CommandLine.FrameLimit));
+	// A client that went silent in lock-step leaves a scene that would never step again: stop it.
+	PushOverlay(new GateWatchdogLayer([editorLayer] {
+		const SceneState state = editorLayer->GetSceneState();
+		if (state != SceneState::Edit && state != SceneState::Loading)
+			editorLayer->HarnessExitPlayMode();
+	}));
 }
 
 void PindoEditorApplication::OnShutdown()
