@@ -6,7 +6,7 @@
 #include "Vorna/Scene/Components.h"
 
 #include "Data/RecordingSceneFixture.h"
-#include "Data/Video/VideoProbe.h"
+#include "Data/VideoProbe.h"
 #include "Support/LogFiles.h"
 
 #include <gmock/gmock.h>
