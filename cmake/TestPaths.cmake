@@ -8,6 +8,7 @@
 function(vorna_add_test_paths target)
   set(VORNA_TESTS_SOURCE_DIR "${CMAKE_SOURCE_DIR}/tests")
   set(VORNA_RESOURCES_SOURCE_DIR "${CMAKE_SOURCE_DIR}/resources")
+  set(VORNA_TOOLS_SOURCE_DIR "${CMAKE_SOURCE_DIR}/tools")
   set(configured "${CMAKE_CURRENT_BINARY_DIR}/${target}Paths.cpp.in")
   set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}Paths.cpp")
   configure_file("${CMAKE_SOURCE_DIR}/tests/Support/TestPaths.cpp.in" "${configured}" @ONLY)

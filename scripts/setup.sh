@@ -13,6 +13,7 @@ APT_PACKAGES=(
   libspdlog-dev libfmt-dev
   libyaml-cpp-dev libcurl4-openssl-dev libssl-dev libglm-dev libglfw3-dev libstb-dev
   wget zip unzip
+  ffmpeg
   debian-archive-keyring binutils
   libsimdjson-dev
   libbox2d-dev

@@ -188,9 +188,35 @@ TEST_F(ObserverTest, ThreeEpisodesBecomeDataTablesThatPyarrowReads)
 	EXPECT_THAT(TestSupport::ListDataFiles(session), ::testing::ElementsAre("data/chunk-000/file-000.parquet", "data/chunk-000/file-001.parquet",
 														 "data/chunk-000/file-002.parquet"));
 
+	// The whole dataset, metadata included, as outside tools read it.
+	ProcessInfo dataset = check;
+	dataset.Arguments = { (TestSupport::ToolsSourceDirectory() / "check_dataset.py").string(), session.string() };
+	const ProcessResult checked = ProcessHelper::WaitProcess(ProcessHelper::StartProcess(dataset));
+	EXPECT_EQ(checked.ExitCode, 0) << checked.Output;
+	const std::string info = TestSupport::ReadTextFile(session / "meta" / "info.json");
+	EXPECT_THAT(info, HasSubstr("\"robot_type\": \"recorder_arm\",\n")) << "the MJCF model's name";
+	EXPECT_THAT(info, HasSubstr("\"total_frames\": 225,\n"));
+
 	const std::string log = ReadCoreLog();
 	EXPECT_THAT(log, HasSubstr("[Observer] Recording armed. Session Name: " + session.filename().string()));
 	EXPECT_THAT(log, HasSubstr("[Observer] Recording stopped. Session Name: " + session.filename().string()));
+}
+
+// A model without a "model" attribute is named in the dataset after its asset file.
+TEST_F(ObserverTest, TheRobotTypeFallsBackToTheAssetFileName)
+{
+	std::string xml = RecorderArm();
+	const std::string attribute = " model=\"recorder_arm\"";
+	ASSERT_NE(xml.find(attribute), std::string::npos);
+	xml.erase(xml.find(attribute), attribute.size());
+	AddRobot("gantry_arm", xml);
+	GetScene().OnRuntimeStart();
+	Observer().StartSession();
+	StepData(5);
+	Observer().CEndCurrentEpisode(true);
+	const std::filesystem::path session = Info().Meta.SessionPath;
+	Observer().StopSession();
+	EXPECT_THAT(TestSupport::ReadTextFile(session / "meta" / "info.json"), HasSubstr("\"robot_type\": \"gantry_arm\",\n"));
 }
 
 TEST_F(ObserverTest, AnEpisodeEndsAsFailedAtItsFrameLimitAndZeroSecondsMeansNoLimit)

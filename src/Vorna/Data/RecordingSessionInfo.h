@@ -34,6 +34,7 @@ struct SessionMeta
 	std::vector<std::string> ObservationIdNames; // one source name per observation value ("pindo_names")
 	std::vector<std::string> ActionNames;        // one name per action value of a row
 	std::vector<TaskDefinition> Tasks;           // the task registry as it stood at arming
+	std::string RobotType; // the recorded robot's model name for the dataset description (RobotArm mode); empty: "unknown"
 };
 
 // The live record of a controller's one session. Recorders read it through a pointer at every

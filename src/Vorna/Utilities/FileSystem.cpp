@@ -74,7 +74,8 @@ fs::path ComputeTempStoragePath()
 	return fallback;
 }
 
-fs::path ComputeEngineRoot()
+// The engine root by the rules of GetEngineRoot; empty when none of its folders exists.
+fs::path FindEngineRoot()
 {
 	const std::string overrideDirectory = Platform::GetEnvironmentVariable("OVERRIDE_SOLUTION_DIR");
 	if (!overrideDirectory.empty())
@@ -86,8 +87,14 @@ fs::path ComputeEngineRoot()
 		return bundleData;
 
 	const fs::path besideExe = exeFolder / "Data";
-	VN_CORE_VERIFY(FileSystem::Exists(besideExe), "FileSystem::GetEngineRoot - no valid engine root found!");
-	return besideExe;
+	return FileSystem::Exists(besideExe) ? besideExe : fs::path();
+}
+
+fs::path ComputeEngineRoot()
+{
+	fs::path root = FindEngineRoot();
+	VN_CORE_VERIFY(!root.empty(), "FileSystem::GetEngineRoot - no valid engine root found!");
+	return root;
 }
 
 // A directory entry's own kind; links are not followed.
@@ -360,6 +367,11 @@ fs::path FileSystem::GetEngineRoot()
 {
 	static const fs::path s_Path = ComputeEngineRoot();
 	return s_Path;
+}
+
+fs::path FileSystem::TryGetEngineRoot()
+{
+	return FindEngineRoot();
 }
 
 } // namespace Vorna

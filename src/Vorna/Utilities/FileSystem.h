@@ -120,6 +120,9 @@ public:
 	// $OVERRIDE_SOLUTION_DIR/PindoEditor when set, else <exe folder>/../Resources/Data, else
 	// <exe folder>/Data; fatal when none exists.
 	static std::filesystem::path GetEngineRoot();
+	// The same folder, looked up afresh, or empty where GetEngineRoot would stop the program: for
+	// optional lookups (tools bundled beside the engine) that must work in programs without one.
+	static std::filesystem::path TryGetEngineRoot();
 	// $XDG_CONFIG_HOME/PindoEngine, else $HOME/.config/PindoEngine, else the private temporary
 	// storage folder; created on first use (throws the standard filesystem error when it cannot be).
 	static std::filesystem::path GetPersistentStoragePath();

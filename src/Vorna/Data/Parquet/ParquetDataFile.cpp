@@ -6,6 +6,7 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Data/TimeSliceBuffer.h"
 #include "Vorna/Editor/EditorAppLog.h"
+#include "Vorna/Utilities/AtomicFileWrite.h"
 
 #include <arrow/api.h>
 #include <arrow/io/file.h>
@@ -230,10 +231,20 @@ bool ParquetWriter::OpenCurrentFile()
 		arrow::field(m_Columns.StateColumn, FeatureType(m_StateDim)),
 	});
 
-	arrow::Result<std::shared_ptr<arrow::io::FileOutputStream>> output = arrow::io::FileOutputStream::Open(path.string());
+	// Written under a hidden temporary name and renamed into place when closed, so a file under its
+	// dataset name always has its footer, even after a crash.
+	const ReplacementFile temporary = CreateReplacementFile(path);
+	if (temporary.Path.empty())
+	{
+		VN_CORE_ERROR("Failed to open file: {0} ({1})", path.string(), temporary.Error.message());
+		return false;
+	}
+	arrow::Result<std::shared_ptr<arrow::io::FileOutputStream>> output = arrow::io::FileOutputStream::Open(temporary.Path.string());
 	if (!output.ok())
 	{
 		VN_CORE_ERROR("Failed to open file: {0}", path.string());
+		std::error_code ignored;
+		std::filesystem::remove(temporary.Path, ignored);
 		return false;
 	}
 
@@ -245,9 +256,13 @@ bool ParquetWriter::OpenCurrentFile()
 	{
 		VN_CORE_ERROR("Failed to create Parquet Writer: {0}", writer.status().ToString());
 		(void)(*output)->Close();
+		std::error_code ignored;
+		std::filesystem::remove(temporary.Path, ignored);
 		return false;
 	}
 	m_FileWriter = std::move(*writer);
+	m_OpenFilePath = path;
+	m_OpenTemporaryPath = temporary.Path;
 	return true;
 }
 
@@ -256,9 +271,18 @@ void ParquetWriter::CloseCurrentFile()
 	if (!m_FileWriter)
 		return;
 	// A file that cannot be finished is reported and let go; the session goes on with the next one.
+	// Only a finished file is renamed into the dataset.
 	if (const arrow::Status status = m_FileWriter->Close(); !status.ok())
+	{
 		VN_CORE_ERROR("ParquetWriter: Failed to close data file {} of chunk {}: {}", m_FileCounter, m_CurrentChunk, status.ToString());
+		std::error_code ignored;
+		std::filesystem::remove(m_OpenTemporaryPath, ignored);
+	}
+	else if (const std::error_code error = CommitReplacementFile(m_OpenTemporaryPath, m_OpenFilePath))
+		VN_CORE_ERROR("ParquetWriter: Failed to move data file {} into place: {}", m_OpenFilePath.string(), error.message());
 	m_FileWriter.reset();
+	m_OpenFilePath.clear();
+	m_OpenTemporaryPath.clear();
 }
 
 void ParquetWriter::UpdateStatistics(const TimeSliceBuffer& batch)

@@ -61,6 +61,7 @@ bool ParquetWriter::Init(const RecordingSessionInfo& info, const DataConfig& con
 	m_FileCounter = 0;
 	m_EpisodesInFile = 0;
 	m_NextRowIndex = 0;
+	m_EpisodesInMetadata = 0;
 	// The recorder's names describe one row, so they fix the widths; without names the first
 	// batch with rows does.
 	const bool named = !info.Meta.ActionNames.empty() || !info.Meta.ObservationNames.empty();
@@ -255,10 +256,7 @@ void ParquetWriter::WriterWorker(std::stop_token stopToken)
 	m_Jobs.clear();
 
 	CloseCurrentFile();
-	WriteEpisodesMetadata();
-	WriteInfoJson();
-	WriteStatsJson();
-	WriteTasksMetadata();
+	WriteMetadataFiles(true);
 }
 
 void ParquetWriter::HandleBatch(std::shared_ptr<TimeSliceBuffer> batch, bool draining)
@@ -280,10 +278,13 @@ void ParquetWriter::HandleEpisodeEnd(const EpEndData& end)
 	record.Success = end.Success;
 	record.VideoStreams = end.VideoStreams;
 	m_EpisodeRowCount = 0;
+	// The file that holds the episode's rows, or would hold them: an episode that ended before any
+	// row reached a file is filed under the file the counter points at, never under no chunk.
+	const uint32_t perChunk = m_Config.FilesPerChunk;
+	record.ChunkIndex = perChunk == 0 ? 0 : int32_t(uint32_t(m_FileCounter) / perChunk);
+	record.FileIndex = perChunk == 0 ? m_FileCounter : int32_t(uint32_t(m_FileCounter) % perChunk);
 	{
 		std::scoped_lock lock(m_MetaMutex);
-		record.ChunkIndex = m_CurrentChunk;
-		record.FileIndex = m_Config.FilesPerChunk == 0 ? m_FileCounter : int32_t(uint32_t(m_FileCounter) % m_Config.FilesPerChunk);
 		m_Episodes.push_back(std::move(record));
 	}
 
@@ -299,6 +300,8 @@ void ParquetWriter::HandleEpisodeEnd(const EpEndData& end)
 		VN_CORE_ERROR_TAG(Tag, "Episode End Missing File Writer Reference");
 	++m_FileCounter;
 	m_EpisodesInFile = 0;
+	// Every ended episode now lies in a closed file: the metadata can describe them all.
+	WriteMetadataFiles();
 }
 
 std::vector<ParquetWriter::EpisodeRecord> ParquetWriter::GetEpisodeRecords() const

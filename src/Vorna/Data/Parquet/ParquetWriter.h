@@ -28,6 +28,12 @@ namespace Vorna::Data {
 // episodes, and at the end of the session drains its queue, closes the last file and writes the
 // session's metadata files before StopSession returns.
 //
+// The dataset survives a killed recording: a data file is written under a hidden temporary name
+// and renamed into place once its footer is written, and after every closed data file the
+// metadata of what is closed (episode table of the chunk, meta/stats.json, meta/tasks.parquet,
+// then meta/info.json) is rewritten, each through a temporary sibling renamed over the file. A
+// kill loses at most the episodes of the open data file.
+//
 // Public calls come from the main thread; the pool, queue and records are guarded for the writer
 // thread.
 class ParquetWriter final : public DataWriter
@@ -54,8 +60,8 @@ public:
 		uint32_t EpisodeIndex = 0;
 		int32_t Length = 0;      // rows written for the episode
 		bool Success = false;
-		int32_t ChunkIndex = -1; // chunk of the data file that holds the episode's rows; -1: no file was opened yet
-		int32_t FileIndex = 0;   // file number of that data file within its chunk
+		int32_t ChunkIndex = 0; // chunk of the data file that holds (or would hold) the episode's rows
+		int32_t FileIndex = 0;  // file number of that data file within its chunk
 		std::vector<VideoStreamInfo> VideoStreams;
 	};
 
@@ -123,11 +129,15 @@ private:
 	// Folds a written batch into the feature statistics.
 	void UpdateStatistics(const TimeSliceBuffer& batch);
 
-	// Metadata files of the session, written after the last data file is closed (ParquetMetadata.cpp).
+	// Metadata files of the session (ParquetMetadata.cpp), rewritten after every closed data file
+	// and at the end of the session from what is closed then. Writer thread.
+	// `final`: the end of the session, which the editor's console reports.
+	void WriteMetadataFiles(bool final = false);
+	// The episode tables of the chunks that gained episodes since the last call.
 	void WriteEpisodesMetadata();
 	void WriteInfoJson();
 	void WriteStatsJson();
-	void WriteTasksMetadata();
+	void WriteTasksMetadata(bool final);
 
 private:
 	std::jthread m_WriterThread;
@@ -160,6 +170,9 @@ private:
 	int64_t m_NextRowIndex = 0;
 	int32_t m_ActionDim = -1;
 	int32_t m_StateDim = -1;
+	std::filesystem::path m_OpenFilePath;      // the open data file's name in the dataset
+	std::filesystem::path m_OpenTemporaryPath; // where it is written until it is closed
+	size_t m_EpisodesInMetadata = 0;           // records whose chunk's episode table is written
 
 	ColumnNames m_Columns;
 };

@@ -1,6 +1,8 @@
 #include "Vorna/Data/Recorders/MujocoStateRecorder.h"
 
+#include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
 #include "Vorna/Physics/Mujoco/MujocoEntityNames.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 #include "Vorna/Scene/EntityTemplates.h"
@@ -62,6 +64,19 @@ void ForEachMujocoScene(Scene& scene, const std::function<void(Entity, MujocoSce
 		if (const Ref<MujocoSceneInstance>& instance = entity.GetComponent<MujocoSceneComponent>().Instance)
 			visit(entity, *instance);
 	}
+}
+
+// The name a dataset gives the robot: the MJCF model's "model" attribute, else the name of the
+// asset file it was compiled from. MuJoCo names a model without the attribute "MuJoCo Model".
+std::string RobotTypeOf(const MujocoSceneInstance& instance)
+{
+	const mjModel& model = *instance.GetModel();
+	const std::string name = model.names ? std::string(model.names) : std::string();
+	if (!name.empty() && name != "MuJoCo Model")
+		return name;
+	if (Ref<MujocoSceneAsset> asset = AssetManager::GetAsset<MujocoSceneAsset>(instance.GetAssetHandle()))
+		return asset->GetName();
+	return {};
 }
 
 } // namespace
@@ -139,6 +154,7 @@ bool MujocoStateRecorder::InitMujocoMetaData()
 	meta.ActionNames.clear();
 	meta.ObservationNames.clear();
 	meta.ObservationIdNames.clear();
+	meta.RobotType.clear();
 	m_ModelTables.clear();
 	m_WidthErrorsReported.clear();
 	m_ActionWidth = 0;
@@ -163,6 +179,7 @@ bool MujocoStateRecorder::InitMujocoMetaData()
 		if (!first)
 		{
 			first = entity;
+			meta.RobotType = RobotTypeOf(instance);
 			m_ActionWidth = tables.ActionWidth;
 			m_ObservationWidth = tables.ObservationWidth;
 			AppendNames(instance, tables);
