@@ -8,6 +8,7 @@
 #include "Data/RecordingSceneFixture.h"
 #include "Data/VideoProbe.h"
 #include "Support/LogFiles.h"
+#include "Support/TestPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -123,6 +124,31 @@ TEST_F(VideoRecordingTest, EveryEpisodeOfEveryCameraIsOneH264FileOfItsSteps)
 			}
 		}
 	}
+
+	// The whole dataset as outside tools read it, and the episodes table's video spans: from 0 to
+	// the frames the encoder took, at 50 frames per second.
+	ProcessInfo check;
+	check.FilePath = TestSupport::DepsPythonPath();
+	check.Arguments = { (TestSupport::ToolsSourceDirectory() / "check_dataset.py").string(), m_Session.string() };
+	check.RedirectOutput = true;
+	const ProcessResult checked = ProcessHelper::WaitProcess(ProcessHelper::StartProcess(check));
+	EXPECT_EQ(checked.ExitCode, 0) << checked.Output;
+
+	ProcessInfo spans;
+	spans.FilePath = TestSupport::DepsPythonPath();
+	spans.Arguments = { "-c",
+		"import glob, sys, pyarrow.parquet as pq\n"
+		"t = pq.read_table(sorted(glob.glob(sys.argv[1] + '/meta/episodes/*/*.parquet'))[0]).to_pydict()\n"
+		"for c in ('front', 'wrist'):\n"
+		"    k = 'videos/observation.images.' + c\n"
+		"    print(c, t[k + '/from_timestamp'], t[k + '/to_timestamp'])\n",
+		m_Session.string() };
+	spans.RedirectOutput = true;
+	const ProcessResult read = ProcessHelper::WaitProcess(ProcessHelper::StartProcess(spans));
+	ASSERT_EQ(read.ExitCode, 0) << read.Output;
+	const std::string expected = fmt::format("[0.0, 0.0] [{}, {}]", double(cameraSteps[0]) / Fps, double(cameraSteps[1]) / Fps);
+	EXPECT_THAT(read.Output, HasSubstr("front " + expected));
+	EXPECT_THAT(read.Output, HasSubstr("wrist " + expected));
 }
 
 TEST_F(VideoRecordingTest, MaskVideosAreBlackAndWhiteAndBlackWithoutATargetInView)

@@ -25,12 +25,12 @@ FFmpegPipe::~FFmpegPipe()
 bool FFmpegPipe::Open(std::string_view command)
 {
 	VN_CORE_INFO_TAG(Tag, "Opening FFmpeg pipe with command {0}", command);
-	const std::filesystem::path program = FFmpegUtils::FindExecutable();
-	if (program.empty())
+	if (!FFmpegUtils::IsFFmpegAvailable())
 	{
 		VN_CORE_ERROR_TAG(Tag, "FFmpeg is not available. Cannot open pipe.");
 		return false;
 	}
+	const std::filesystem::path program = FFmpegUtils::GetFFmpegPath();
 	const size_t blank = command.find(' ');
 	const std::string_view arguments = blank == std::string_view::npos ? std::string_view() : command.substr(blank + 1);
 	return Open(program, ProcessHelper::SplitArguments(arguments));

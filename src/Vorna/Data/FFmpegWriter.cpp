@@ -94,7 +94,7 @@ bool FFmpegWriter::Init(const RecordingSessionInfo& info, const DataConfig& conf
 bool FFmpegWriter::ChooseEncoder()
 {
 	if (m_Program.empty())
-		m_Program = FFmpegUtils::FindExecutable();
+		m_Program = FFmpegUtils::GetFFmpegPath();
 	if (m_Program.empty())
 	{
 		VN_CORE_ERROR_TAG(Tag, "FFmpeg is not available; camera '{}' cannot be recorded.", m_CameraName);

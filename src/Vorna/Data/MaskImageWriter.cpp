@@ -91,7 +91,7 @@ bool MaskImageWriter::Init(const RecordingSessionInfo& info, const DataConfig& c
 		return false;
 	}
 	if (m_Program.empty())
-		m_Program = FFmpegUtils::FindExecutable();
+		m_Program = FFmpegUtils::GetFFmpegPath();
 	if (m_Program.empty())
 	{
 		VN_CORE_ERROR_TAG(Tag, "MaskImageWriter: FFmpeg is not available; camera '{}' cannot record masks.", m_CameraName);
