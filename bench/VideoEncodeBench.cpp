@@ -13,6 +13,7 @@
 #include "Vorna/Data/FFmpegArguments.h"
 #include "Vorna/Platform/ProcessHelper.h"
 #include "Vorna/Scene/CameraComponent.h"
+#include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/Scene.h"
 
 #include <fmt/format.h>

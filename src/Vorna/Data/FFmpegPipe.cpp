@@ -14,6 +14,8 @@ namespace Vorna::Data {
 namespace {
 
 constexpr const char* Tag = "Data";
+// Room for most of a frame: the writer hands over a whole frame in few wake-ups of the child.
+constexpr uint64_t InputPipeBytes = 1 << 20;
 
 } // namespace
 
@@ -46,6 +48,7 @@ bool FFmpegPipe::Open(const std::filesystem::path& program, std::vector<std::str
 	info.WorkingDirectory = FileSystem::GetTempStoragePath();
 	info.Arguments = std::move(arguments);
 	info.RedirectInput = true;
+	info.InputPipeBytes = InputPipeBytes;
 	info.RedirectOutput = true;
 	VN_CORE_INFO_TAG(Tag, "Using FFmpeg binary: {}", program.string());
 	m_ProcessID = ProcessHelper::StartProcess(info);

@@ -1,5 +1,6 @@
 #include "Vorna/Data/GrpcCaptureState.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -31,7 +32,10 @@ void GrpcCaptureState::SignalCapturesReady(std::vector<GrpcCapturedFrame> frames
 
 bool GrpcCaptureState::WaitForCaptures(float seconds)
 {
-	const auto timeout = std::chrono::milliseconds(seconds > 0.0f ? int64_t(double(seconds) * 1000.0) : 0);
+	// A day at most: a client's time-out of any size (infinity included) stays a finite wait.
+	constexpr double MaxSeconds = 86'400.0;
+	const double clamped = seconds > 0.0f ? std::min(double(seconds), MaxSeconds) : 0.0;
+	const auto timeout = std::chrono::milliseconds(int64_t(clamped * 1000.0));
 	std::unique_lock lock(m_Mutex);
 	return m_Ready.wait_for(lock, timeout, [this] { return m_FramesReady; });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace Vorna::Data {
 
@@ -37,14 +38,22 @@ bool SyntheticPictureSource::Render(const PictureRequest& request, std::span<uin
 void SyntheticPictureSource::Draw(const Pattern& pattern, uint32_t width, uint32_t height, uint32_t channels, std::span<uint8_t> pixels)
 {
 	const std::array<uint8_t, Bands> bytes = BandBytes(pattern);
+	const uint64_t rowBytes = uint64_t(width) * channels;
+	// Every row of a band is the same: draw the band's first row, copy it to the others.
 	for (uint32_t y = 0; y < height; ++y)
 	{
-		const uint8_t value = bytes[std::min(y * Bands / height, Bands - 1)];
+		const uint32_t band = std::min(y * Bands / height, Bands - 1);
+		uint8_t* row = pixels.data() + y * rowBytes;
+		if (y > 0 && band == std::min((y - 1) * Bands / height, Bands - 1))
+		{
+			std::memcpy(row, row - rowBytes, rowBytes);
+			continue;
+		}
 		for (uint32_t x = 0; x < width; ++x)
 		{
 			const uint32_t column = std::min(x * Columns / width, Columns - 1);
-			const uint8_t level = (value >> (Columns - 1 - column)) & 1 ? 255 : 0;
-			uint8_t* pixel = pixels.data() + (uint64_t(y) * width + x) * channels;
+			const uint8_t level = (bytes[band] >> (Columns - 1 - column)) & 1 ? 255 : 0;
+			uint8_t* pixel = row + uint64_t(x) * channels;
 			pixel[0] = level;
 			pixel[1] = level;
 			pixel[2] = level;

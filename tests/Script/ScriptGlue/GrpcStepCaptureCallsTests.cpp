@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,6 +178,10 @@ TEST_F(GrpcStepCaptureTest, WaitsTimeOutWithNothingAndShortWaitsOnlyLook)
 	GrpcStepCapture_Submit();
 	CapturePoint();
 	EXPECT_EQ(GrpcStepCapture_WaitAndGetCount(0.0005f), 1) << "frames already delivered are taken without waiting";
+	Queue(m_Front, "front", 8, 8);
+	GrpcStepCapture_Submit();
+	CapturePoint();
+	EXPECT_EQ(GrpcStepCapture_WaitAndGetCount(std::numeric_limits<float>::infinity()), 1) << "an endless time-out is still a wait";
 
 	ScriptEngine::GetMutable().SetSceneContext(nullptr);
 	Queue(m_Front, "front", 8, 8);
