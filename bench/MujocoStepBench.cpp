@@ -1,10 +1,13 @@
 // MuJoCo steps per second of the shared quadruped fixture driven through a play scene's time
 // manager, in each performance mode (phased, one step per tick, 10 substeps per tick), beside bare
 // mj_step on a copy of the same compiled model and options from the same state, fed the same
-// controls and applied forces. Only the MuJoCo
-// binding is registered, so the figure is the bridge's own overhead: sanitising, the control law,
-// gravity compensation, the instability check and the phase dispatch. The write-back of poses is
-// not part of it. Logging is not started, so the guards' messages cost nothing.
+// controls and applied forces. Only the MuJoCo binding is registered, so the figure is the
+// bridge's own overhead: sanitising, the control law, gravity compensation, the instability check
+// and the phase dispatch. For these lines the robot's entities are removed, so the write-back of
+// poses finds nothing to write. A last line keeps the entities and steps one step per tick with
+// the poses written back after each (SyncTransforms), beside the same bare mj_step, and times the
+// write-back alone per entity it writes. Logging is not started, so the guards' messages cost
+// nothing.
 
 #include "Vorna/Core/TimeManager.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
@@ -16,6 +19,7 @@
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/SceneSettings.h"
 
+#include "BenchTiming.h"
 #include "Fixtures/Mujoco/MujocoFixtures.h"
 #include "Support/FakeAssetManager.h"
 
@@ -53,6 +57,18 @@ double SecondsPerStep(Restore restore, Run run)
 	return best;
 }
 
+// The entities SyncTransforms writes: every live one of the body, site and geom tables but planes.
+size_t CountSyncedEntities(Scene& scene, const MujocoSceneInstance& instance)
+{
+	auto live = [&](UUID id) { return id != 0 && scene.TryGetEntityWithUUID(id); };
+	size_t count = std::count_if(instance.GetBodyEntities().begin(), instance.GetBodyEntities().end(), live);
+	count += std::count_if(instance.GetSiteEntities().begin(), instance.GetSiteEntities().end(), live);
+	const std::vector<UUID>& geoms = instance.GetGeomEntities();
+	for (size_t geom = 0; geom < geoms.size(); ++geom)
+		count += live(geoms[geom]) && instance.GetModel()->geom_type[geom] != mjGEOM_PLANE ? 1 : 0;
+	return count;
+}
+
 } // namespace
 
 int main()
@@ -75,9 +91,11 @@ int main()
 		const char* Name;
 		PerformanceMode Mode;
 		uint32_t Substeps;
-	} modes[] = { { "mode 0 (phased)", PerformanceMode::Quality_PhaseSeparated, 1 },
-		          { "mode 1 (one step per tick)", PerformanceMode::Balance_TrueSteps, 1 },
-		          { "mode 2 (10 substeps per tick)", PerformanceMode::Performance_Substeps, 10 } };
+		bool Sync; // the robot keeps its entities and the poses are written back
+	} modes[] = { { "mode 0 (phased)", PerformanceMode::Quality_PhaseSeparated, 1, false },
+		          { "mode 1 (one step per tick)", PerformanceMode::Balance_TrueSteps, 1, false },
+		          { "mode 2 (10 substeps per tick)", PerformanceMode::Performance_Substeps, 10, false },
+		          { "mode 1 + SyncTransforms", PerformanceMode::Balance_TrueSteps, 1, true } };
 
 	bool ok = true;
 	for (const auto& mode : modes)
@@ -98,6 +116,11 @@ int main()
 		root.GetComponent<MujocoSceneComponent>().Instance = instance;
 		if (!instance->IsCompiled())
 			return EXIT_FAILURE;
+		if (!mode.Sync)
+		{
+			for (const UUID child : std::vector<UUID>(root.Children()))
+				scene->DestroyEntity(child);
+		}
 		mjModel* model = instance->GetModel();
 		mjData* data = instance->GetData();
 		// Both paths start from the robot standing in its keyframe.
@@ -153,8 +176,16 @@ int main()
 		ok = ok && std::isfinite(data->qpos[2]);
 		ok = ok && std::abs(data->qpos[2] - bareData->qpos[2]) < 1e-9;
 
-		fmt::print("{:<30} scene: {:9.0f} steps/s   bare mj_step: {:9.0f} steps/s   ratio {:.3f}x (goal <= 1.05x)\n", mode.Name, 1.0 / ours, 1.0 / bare,
-		           ours / bare);
+		fmt::print("{:<30} scene: {:9.0f} steps/s   bare mj_step: {:9.0f} steps/s   ratio {:.3f}x{}\n", mode.Name, 1.0 / ours, 1.0 / bare, ours / bare,
+		           mode.Sync ? "" : " (goal <= 1.05x)");
+		if (mode.Sync)
+		{
+			const size_t synced = CountSyncedEntities(*scene, *instance);
+			const double sync = Bench::SecondsPerCall([&] { instance->SyncTransforms(scene); });
+			fmt::print("{:<30} {:.0f} ns per call, {} entities, {:.0f} ns per synced entity\n", "SyncTransforms", sync * 1e9, synced,
+			           synced ? sync * 1e9 / double(synced) : 0.0);
+			ok = ok && synced > 0;
+		}
 		mj_deleteData(bareData);
 		mj_deleteModel(bareModel);
 		mj_deleteData(start);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace PindoEditorAgent {
 
@@ -16,6 +17,9 @@ struct EditorAgentConfig
 	// Both servers take free ports the system picks (a headless run given "--mcp=0"), so several
 	// runs can serve at once; TcpPort and HttpPort are then not used.
 	bool EphemeralPorts = false;
+	// With a token, HTTP requests must carry "Authorization: Bearer <token>" and TCP, which carries
+	// no credential, is not served. Empty: no authentication. Never logged.
+	std::string BearerToken;
 };
 
 // The agent bridge as the editor application sees it: switched on once while the application
@@ -29,8 +33,11 @@ public:
 	// the configuration says; a failure is logged and the editor runs on without the bridge. The
 	// host must outlive the attachment.
 	virtual void Attach(IEditorAgentHost& host, const EditorAgentConfig& config) = 0;
-	// Stops serving and lets go of the host. Harmless when Attach did nothing.
+	// Stops serving and lets go of the host. Harmless when Attach did nothing. On the main thread it
+	// keeps running queued main-thread work while the connections end, since they may wait for it.
 	virtual void Detach() = 0;
+	// True while the bridge serves.
+	virtual bool IsAttached() const = 0;
 };
 
 // The program's agent bridge, idle until attached.

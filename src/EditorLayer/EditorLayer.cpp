@@ -6,6 +6,7 @@
 #include "Vorna/Editor/UserPreferences.h"
 #include "Vorna/ImGui/SplashScreen.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Project/ProjectSerializer.h"
 #include "Vorna/Scene/Scene.h"
 
 #include <algorithm>
@@ -165,20 +166,38 @@ void EditorLayer::NewEmptyScene(const std::string& name)
 	CreateAndOpenScene(name, false, true);
 }
 
-bool EditorLayer::OpenSceneAtPath(const std::filesystem::path& path)
-{
-	VN_CORE_WARN_TAG(LogTag, "Opening scene files is not available in this build; '{}' was not opened", path.string());
-	return false;
-}
-
 bool EditorLayer::OpenProjectAtPath(const std::filesystem::path& path)
 {
-	return OpenProject(path, true);
+	std::string error;
+	if (!ProjectSerializer::IsValidProjectFile(path, &error))
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Project '{}' not opened: {}", path.string(), error);
+		return false;
+	}
+	SaveUnsavedChanges();
+	// Reading a project's own configuration and scenes comes with project opening; until then the
+	// request gives a fresh untitled project, as the editor's start-up does.
+	VN_CORE_WARN_TAG(LogTag, "Project '{}' is opened as an untitled project: project contents are not read in this build", path.string());
+	EmptyProject();
+	return true;
 }
 
 void EditorLayer::CreateNewProject(const std::string& name, const std::filesystem::path& directory)
 {
-	VN_CORE_WARN_TAG(LogTag, "Creating projects is not available in this build; '{}' in '{}' was not created", name, directory.string());
+	if (directory.empty())
+		return;
+	const std::filesystem::path projectDirectory = directory / name;
+	std::error_code error;
+	if (std::filesystem::exists(projectDirectory, error))
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Project '{}' already exists at '{}'.", name, projectDirectory.string());
+		return;
+	}
+	SaveUnsavedChanges();
+	// Copying the project template comes with project creation; until then the new project is the
+	// untitled one.
+	VN_CORE_WARN_TAG(LogTag, "Project '{}' is created as an untitled project: project templates are not copied in this build", name);
+	EmptyProject();
 }
 
 void EditorLayer::ReloadCSharp()

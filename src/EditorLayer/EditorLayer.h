@@ -117,6 +117,9 @@ public:
 
 private:
 	void CreateViewports();
+	// Makes `scene` the edited and current scene everywhere (panels, scripts, audio, viewports,
+	// title); `scenePath` is its file, empty for none.
+	void ShowEditorScene(const Ref<Scene>& scene, const std::filesystem::path& scenePath);
 	void OpenStartupProject();
 	// The first viewport marked main; null when none is.
 	Ref<Viewport> FindMainViewport() const;
@@ -128,7 +131,13 @@ private:
 	void TakeFinishedScriptBuild();
 	void UpdateEditState(Timestep timestep);
 	void SaveSceneAuto();
+	// A headless host never asks: a scene with unsaved changes goes to its autosave file before
+	// another scene or project replaces it.
+	void SaveUnsavedChanges();
+	// Starts Play as the Play button does: Preparing now, Play with a running copy at the next frame.
 	void OnScenePlay();
+	// Makes and starts the runtime copy of the edited scene.
+	void FinishPlayPreparation();
 	void OnSceneStop();
 	void OnSceneStopSimulation();
 
@@ -144,6 +153,9 @@ private:
 	Ref<Scene> m_EditorScene;     // the edited scene
 	Ref<Scene> m_SimulationScene; // the Simulate copy
 	Ref<Scene> m_CurrentScene;    // the one of the three that panels, viewports and agents see
+	// The file the edited scene was created as, until the asset registry names scene files; empty
+	// for a scene that has none.
+	std::filesystem::path m_EditorScenePath;
 
 	std::mutex m_PendingWindowTitleMutex; // guards m_PendingWindowTitle
 	std::string m_PendingWindowTitle;     // composed on another thread, applied by the next update

@@ -10,7 +10,12 @@
 #include "Vorna/Editor/SelectionManager.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Scene/Scene.h"
+#include "Vorna/Scene/EntityDomain.h"
+#include "Vorna/Scene/Serialization/SceneSerializer.h"
 #include "Vorna/Script/ScriptEngine.h"
+#include "Vorna/Utilities/FileSystem.h"
+
+#include <system_error>
 
 namespace Vorna {
 
@@ -22,13 +27,19 @@ constexpr const char* LogTag = "EditorLayer";
 
 void EditorLayer::NewScene(const std::string& name, const std::string&)
 {
+	ShowEditorScene(Ref<Scene>::Create(name, true, true), {});
+}
+
+void EditorLayer::ShowEditorScene(const Ref<Scene>& scene, const std::filesystem::path& scenePath)
+{
 	SelectionManager::DeselectAll();
-	m_EditorScene = Ref<Scene>::Create(name, true, true);
+	m_EditorScene = scene;
+	m_EditorScenePath = scenePath;
 	if (m_PanelManager)
 		m_PanelManager->SetSceneContext(m_EditorScene);
 	ScriptEngine::GetMutable().SetSceneContext(m_EditorScene);
 	MiniAudioEngine::SetSceneContext(m_EditorScene);
-	UpdateWindowTitle(name);
+	UpdateWindowTitle(m_EditorScene->GetName());
 
 	m_CurrentScene = m_EditorScene;
 	for (const Ref<Viewport>& viewport : m_EditorViewports)
@@ -36,8 +47,26 @@ void EditorLayer::NewScene(const std::string& name, const std::string&)
 	m_SceneDirty = false;
 }
 
+bool EditorLayer::OpenSceneAtPath(const std::filesystem::path& path)
+{
+	if (m_SceneState != SceneState::Edit)
+	{
+		VN_CORE_WARN_TAG(LogTag, "Scene '{}' not opened: the scene is not in Edit", path.string());
+		return false;
+	}
+	// Read into a scene of its own first, so a file that fails to load leaves the edited one alone.
+	const Ref<Scene> scene = Ref<Scene>::Create("UntitledScene", true, true);
+	if (!SceneSerializer(scene).Deserialize(path, nullptr))
+		return false;
+	SaveUnsavedChanges();
+	ShowEditorScene(scene, path);
+	return true;
+}
+
 std::filesystem::path EditorLayer::GetCurrentScenePath() const
 {
+	if (!m_EditorScenePath.empty())
+		return m_EditorScenePath;
 	if (!m_EditorScene || m_EditorScene->Handle == 0)
 		return {};
 	const Ref<EditorAssetManager> assetManager = Project::GetEditorAssetManager();
@@ -49,34 +78,79 @@ std::filesystem::path EditorLayer::GetCurrentScenePath() const
 	return assetManager->GetFileSystemPath(metadata);
 }
 
-std::string EditorLayer::CreateAndOpenScene(const std::string& name, bool, bool)
+std::string EditorLayer::CreateAndOpenScene(const std::string& name, bool overwrite, bool)
 {
-	if (!Project::GetActive())
+	const Ref<Project> project = Project::GetActive();
+	if (!project)
 		return {};
-	// Scene files cannot be created yet: the scene is made in memory and has no file to return.
 	NewScene(name, "");
-	return {};
+	// The untitled project has no folder: its scenes live in memory until it is saved somewhere.
+	if (project->GetConfig().ProjectDirectory.empty())
+		return {};
+
+	std::filesystem::path scenePath = Project::GetActiveAssetDirectory() / "Scenes" / (name + ".vscene");
+	std::error_code error;
+	std::filesystem::create_directories(scenePath.parent_path(), error);
+	if (!overwrite)
+		scenePath = FileSystem::GetUniqueFileName(scenePath);
+	if (error || !SceneSerializer(m_EditorScene).Serialize(scenePath))
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Could not create the scene file '{}'", scenePath.string());
+		return {};
+	}
+	m_EditorScenePath = scenePath;
+	return scenePath.string();
 }
 
 void EditorLayer::SaveSceneAuto()
 {
 	const std::filesystem::path scenePath = GetCurrentScenePath();
-	if (scenePath.empty())
+	if (scenePath.empty() || !m_EditorScene)
 		return;
-	VN_CORE_WARN_TAG(LogTag, "Autosaving scene files is not available in this build; '{}' was not autosaved", scenePath.string());
+	SceneSerializer(m_EditorScene).Serialize(SceneSerializer::GetAutosavePath(scenePath));
 	m_AutoSaveTimer = 0.0f;
+}
+
+void EditorLayer::SaveUnsavedChanges()
+{
+	if (m_EditorScene && (m_SceneDirty || m_EditorScene->HasUnsavedChanges()))
+		SaveSceneAuto();
 }
 
 void EditorLayer::OnScenePlay()
 {
-	VN_CORE_WARN_TAG(LogTag, "Play is not available in this build; the scene stays in Edit");
+	if (!m_EditorScene)
+	{
+		VN_CORE_WARN_TAG(LogTag, "Play refused: there is no scene to play");
+		return;
+	}
+	// The runtime copy is made by the next frame, as a preparation would finish there.
+	m_SceneState = SceneState::Preparing;
+}
+
+void EditorLayer::FinishPlayPreparation()
+{
+	SelectionManager::DeselectAll();
+	m_RuntimeScene = Ref<Scene>::Create(m_EditorScene->GetName(), false, true);
+	m_EditorScene->CopyTo(m_RuntimeScene, EntityDomain::Client);
+	m_CurrentScene = m_RuntimeScene;
+	if (m_PanelManager)
+		m_PanelManager->SetSceneContext(m_RuntimeScene);
+	m_RuntimeScene->OnRuntimeStart();
+	m_SceneState = SceneState::Play;
 }
 
 void EditorLayer::OnSceneStop()
 {
+	if (m_RuntimeScene && (m_SceneState == SceneState::Play || m_SceneState == SceneState::Pause))
+		m_RuntimeScene->OnRuntimeStop();
 	m_SceneState = SceneState::Edit;
 	m_RuntimeScene = nullptr;
 	m_CurrentScene = m_EditorScene;
+	if (m_PanelManager)
+		m_PanelManager->SetSceneContext(m_EditorScene);
+	ScriptEngine::GetMutable().SetSceneContext(m_EditorScene);
+	MiniAudioEngine::SetSceneContext(m_EditorScene);
 }
 
 void EditorLayer::OnSceneStopSimulation()

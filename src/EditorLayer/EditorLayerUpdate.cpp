@@ -36,9 +36,14 @@ void EditorLayer::OnUpdate(Timestep timestep)
 	RetryDeferredCSharpReload();
 	TakeFinishedScriptBuild();
 
-	// Play, Simulate, their preparation and scene loads come with the scene's runtime.
-	if (m_SceneState == SceneState::Edit)
-		UpdateEditState(timestep);
+	// Simulate and scene loads come with the scene's runtime.
+	switch (m_SceneState)
+	{
+		case SceneState::Edit: UpdateEditState(timestep); break;
+		case SceneState::Preparing: FinishPlayPreparation(); break;
+		case SceneState::Play: m_RuntimeScene->OnUpdateRuntime(timestep); break;
+		default: break;
+	}
 
 	if (const Ref<AssetManagerBase> assetManager = Project::GetAssetManager())
 		assetManager->SyncWithAssetThread();

@@ -77,7 +77,7 @@ bool HasDisplay()
 	return !Platform::GetEnvironmentVariable("DISPLAY").empty() || !Platform::GetEnvironmentVariable("WAYLAND_DISPLAY").empty();
 }
 
-ApplicationSpecification MakeSpecification(bool headless)
+ApplicationSpecification MakeSpecification(bool headless, uint32_t frameRate)
 {
 	ApplicationSpecification specification;
 	specification.Name = "Pindo Editor";
@@ -95,7 +95,7 @@ ApplicationSpecification MakeSpecification(bool headless)
 	specification.EnableImGui = !headless;
 	specification.StartHidden = headless;
 	// Nothing waits for vertical sync without a window, so the loop sleeps between frames instead.
-	specification.FrameRateLimit = headless ? HeadlessFrameRate : 0;
+	specification.FrameRateLimit = headless ? (frameRate != 0 ? frameRate : HeadlessFrameRate) : 0;
 	return specification;
 }
 
@@ -116,7 +116,7 @@ Application* CreateApplication(int argc, char** argv)
 		VN_CORE_INFO_TAG(LogTag, "Running headless (no window)");
 	}
 
-	const ApplicationSpecification specification = MakeSpecification(commandLine.Headless);
+	const ApplicationSpecification specification = MakeSpecification(commandLine.Headless, commandLine.FrameRate);
 	if (!commandLine.Headless)
 		VN_CORE_VERIFY(FileSystem::Exists(specification.RenderConfig.ShaderPackPath), "ShaderPack not found at {}!", specification.RenderConfig.ShaderPackPath);
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view DeepLinkScheme = "pindoengine://";
 constexpr const char* LogTag = "PindoEditor";
+constexpr uint64_t MaxFrameRate = 1000;
 
 // The option's text read as a port: a decimal number from its start (leading spaces and one sign
 // allowed, stopping at the first other character; no digits read as 0). Empty text gives 0 without
@@ -102,6 +103,17 @@ EditorCommandLine ParseEditorCommandLine(int argc, const char* const* argv)
 		else
 			VN_CORE_WARN_TAG(LogTag, "--frames={} is not a whole number of frames above 0, ignored", framesText);
 	}
+
+	if (parser.HaveOpt("fps"))
+	{
+		const std::string_view fpsText = parser.GetOpt("fps");
+		const std::optional<uint64_t> fps = ReadFrameCount(fpsText);
+		if (fps && *fps <= MaxFrameRate)
+			commandLine.FrameRate = uint32_t(*fps);
+		else
+			VN_CORE_WARN_TAG(LogTag, "--fps={} is not a whole number from 1 to {}, ignored", fpsText, MaxFrameRate);
+	}
+	commandLine.McpTokenFile = parser.GetOpt("mcp-token-file");
 
 	commandLine.ProjectPath = ChooseProjectPath(argc, argv, positional);
 	return commandLine;

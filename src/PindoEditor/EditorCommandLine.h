@@ -9,8 +9,9 @@ namespace Vorna {
 //
 // Forms: "--name=value", or "-name"/"--name" followed by its value as the next argument that does
 // not begin with "-"; "--headless" never takes a value. Options: "C <folder>" (working directory),
-// "mcp" and "mcp-http" (MCP ports, 1 to 65535), "headless", "frames" (frames to run before
-// closing); the first positional argument is the project to open, and an argument beginning with
+// "mcp" and "mcp-http" (MCP ports, 1 to 65535), "mcp-token-file" (the file holding the MCP HTTP
+// bearer token), "headless", "frames" (frames to run before closing), "fps" (frames per second of
+// a headless run); the first positional argument is the project to open, and an argument beginning with
 // "pindoengine://" is a sign-in deep link.
 struct EditorCommandLine
 {
@@ -25,6 +26,8 @@ struct EditorCommandLine
 	// display to open a window on).
 	bool Headless = false;
 	uint64_t FrameLimit = 0;      // close after this many frames; 0 runs until closed
+	uint32_t FrameRate = 0;       // frames per second of a headless run; 0 for the default
+	std::string McpTokenFile;     // the "mcp-token-file" option; empty when not given
 };
 
 // Reads the program's arguments. Values that cannot be used are logged as warnings and ignored:

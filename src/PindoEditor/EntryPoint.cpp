@@ -14,17 +14,19 @@ namespace Vorna {
 int Main(int argc, char** argv)
 {
 	TerminationSignals::Install();
+	int exitCode = 0;
 	while (g_ApplicationRunning)
 	{
 		InitializeCore();
 		Application* application = CreateApplication(argc, argv);
 		application->Run();
+		exitCode = application->GetExitCode();
 		delete application;
 		ShutdownCore();
 	}
 	// Everything else went to the log files; this line says where they are.
 	std::printf("Pindo Editor %s ended; logs in %s\n", VN_VERSION, Log::GetLogsDirectory().c_str());
-	return 0;
+	return exitCode;
 }
 
 } // namespace Vorna

@@ -1,6 +1,8 @@
 #include "PindoEditor/PindoEditorApplication.h"
 
 #include "AgentBridge/IEditorAgent.h"
+#include "AgentBridge/MainThreadDispatcher.h"
+#include "AgentBridge/Mcp/McpTokenFile.h"
 #include "EditorLayer/EditorLayer.h"
 #include "Hub/AuthService.h"
 #include "PindoEditor/CloseRequestLayer.h"
@@ -13,6 +15,7 @@
 #include "Vorna/Platform/Platform.h"
 #include "Vorna/Utilities/FileSystem.h"
 
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -57,11 +60,20 @@ void PindoEditorApplication::OnInit()
 		AuthService::Get().HandleDeepLink(std::exchange(m_CommandLine.PendingDeepLink, {}));
 	InitUserPreferences();
 	InitVornaDirEnv();
-	const PindoEditorAgent::EditorAgentConfig agentConfig = ChooseAgentConfig();
+	// Before anything can queue main-thread work: work queued from this thread runs at once.
+	MainThreadDispatcher::RecordMainThread();
+	PindoEditorAgent::EditorAgentConfig agentConfig = ChooseAgentConfig();
+	if (!m_CommandLine.McpTokenFile.empty() && !ReadBearerToken(agentConfig))
+		return EndStartup("the MCP token file cannot be used");
 
 	auto* editorLayer = new EditorLayer(m_UserPreferences, EditorLayerSpecification{ m_CommandLine.Headless });
 	// Attached before the push: the layer reads the auto-dismiss flag while it attaches.
 	m_EditorAgent->Attach(*editorLayer, agentConfig);
+	if (m_CommandLine.Headless && IsAgentBridgeAsked() && !m_EditorAgent->IsAttached())
+	{
+		delete editorLayer;
+		return EndStartup("a headless run serves only through its MCP bridge, which did not start");
+	}
 	PushLayer(editorLayer);
 	PushOverlay(new CloseRequestLayer(m_CommandLine.FrameLimit));
 	// A client that went silent in lock-step leaves a scene that would never step again: stop it.
@@ -70,6 +82,40 @@ void PindoEditorApplication::OnInit()
 		if (state != SceneState::Edit && state != SceneState::Loading)
 			editorLayer->HarnessExitPlayMode();
 	}));
+}
+
+bool PindoEditorApplication::ReadBearerToken(PindoEditorAgent::EditorAgentConfig& config) const
+{
+	std::optional<std::string> token = Bridge::ReadMcpTokenFile(m_CommandLine.McpTokenFile);
+	if (!token)
+		return false;
+	config.BearerToken = std::move(*token);
+	return true;
+}
+
+bool PindoEditorApplication::IsAgentBridgeAsked() const
+{
+	return m_CommandLine.TcpPort != 0 || m_CommandLine.EphemeralPorts || !m_CommandLine.McpTokenFile.empty();
+}
+
+void PindoEditorApplication::EndStartup(const char* reason)
+{
+	VN_CORE_ERROR_TAG(LogTag, "Not starting: {}", reason);
+	SetExitCode(1);
+	Close();
+}
+
+void PindoEditorApplication::WaitUntilNextFrame(std::chrono::steady_clock::time_point nextFrame)
+{
+	if (!m_CommandLine.Headless)
+	{
+		Application::WaitUntilNextFrame(nextFrame);
+		return;
+	}
+	// An agent's call waits for the main thread: without a frame to draw, it is served the moment
+	// it arrives rather than at the next frame.
+	while (MainThreadDispatcher::WaitForOperations(nextFrame))
+		MainThreadDispatcher::ProcessPendingOperations();
 }
 
 void PindoEditorApplication::OnShutdown()

@@ -46,6 +46,19 @@ private:
 	void InitUserPreferences();
 	void InitVornaDirEnv();
 	PindoEditorAgent::EditorAgentConfig ChooseAgentConfig() const;
+	// Puts the token of the "--mcp-token-file" file into the configuration; false (logged) when the
+	// file cannot be used.
+	bool ReadBearerToken(PindoEditorAgent::EditorAgentConfig& config) const;
+	// Whether the command line asked for the bridge (a port, ephemeral ports or a token file).
+	bool IsAgentBridgeAsked() const;
+	// Logs why the program does not start and ends the run with exit code 1.
+	void EndStartup(const char* reason);
+
+protected:
+	// Headless, the pause between frames serves queued main-thread work at once.
+	void WaitUntilNextFrame(std::chrono::steady_clock::time_point nextFrame) override;
+
+private:
 
 	EditorCommandLine m_CommandLine;
 	std::filesystem::path m_EditorStoragePath;

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -81,6 +82,27 @@ TEST_F(SessionTest, RunPreallocatedWritesIntoTheCallersBuffer)
 	std::array<float, 4> output{};
 	ASSERT_TRUE(session.RunPreallocated({ "obs" }, input.data(), IdentityShape.data(), 2, { "actions" }, output.data(), IdentityShape.data(), 2));
 	EXPECT_EQ(output, input);
+}
+
+TEST_F(SessionTest, RepeatedPreallocatedRunsFollowTheBuffersContentsAndShapes)
+{
+	// The same buffers run twice with new contents, then with a smaller batch: every result must
+	// match a plain run of the same input.
+	Session session;
+	ASSERT_TRUE(session.Load(PolicyModel("batched.onnx"), CpuConfig));
+	std::vector<float> input(2 * 48), output(2 * 12), expected;
+	for (const int64_t batch : { 2, 2, 1 })
+	{
+		SCOPED_TRACE(batch);
+		for (size_t i = 0; i < input.size(); ++i)
+			input[i] = std::sin(float(i) * 0.37f + float(batch) + float(expected.size()));
+		const std::array<int64_t, 2> inputShape = { batch, 48 }, outputShape = { batch, 12 };
+		ASSERT_TRUE(session.Run("obs", input.data(), inputShape.data(), 2, "actions", expected));
+		std::fill(output.begin(), output.end(), -99.0f);
+		ASSERT_TRUE(session.RunPreallocated({ "obs" }, input.data(), inputShape.data(), 2, { "actions" }, output.data(), outputShape.data(), 2));
+		EXPECT_EQ(std::vector<float>(output.begin(), output.begin() + batch * 12), expected);
+		EXPECT_TRUE(std::all_of(output.begin() + batch * 12, output.end(), [](float value) { return value == -99.0f; })) << "written past the shape";
+	}
 }
 
 TEST_F(SessionTest, AFailedLoadEmptiesASessionThatHeldAModel)

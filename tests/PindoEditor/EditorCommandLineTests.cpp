@@ -126,4 +126,20 @@ INSTANTIATE_TEST_SUITE_P(Frames, EditorFrameCountTest, ::testing::Values(
 	FrameCountCase{ { "--frames=5x" }, 0, true },
 	FrameCountCase{ { "--frames" }, 0, true }));
 
+TEST_F(LoggedParseTest, FrameRateIsAWholeNumberFromOneTo1000)
+{
+	const std::pair<const char*, uint32_t> cases[] = { { "--fps=30", 30 }, { "--fps=1000", 1000 }, { "--fps=0", 0 }, { "--fps=1001", 0 }, { "--fps=29.97", 0 } };
+	for (const auto& [argument, rate] : cases)
+		EXPECT_EQ(Parse({ "--headless", argument }).FrameRate, rate) << argument;
+	EXPECT_EQ(Parse({}).FrameRate, 0u);
+	EXPECT_THAT(TestSupport::ReadLogFile("VORNA.log"), ::testing::HasSubstr("--fps=29.97 is not a whole number from 1 to 1000, ignored"));
+}
+
+TEST_F(LoggedParseTest, TokenFileOptionKeepsItsPathAndAProjectPathAfterIt)
+{
+	const EditorCommandLine commandLine = Parse({ "--mcp-token-file=/run/user/token", "--headless", "Arena.vproj" });
+	EXPECT_EQ(commandLine.McpTokenFile, "/run/user/token");
+	EXPECT_EQ(commandLine.ProjectPath, "Arena.vproj");
+}
+
 } // namespace Vorna

@@ -18,6 +18,7 @@
 
 namespace Vorna {
 
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -71,7 +72,8 @@ TEST_F(PindoEditorProgramTest, FirstHeadlessRunStartsServesAndEndsAfterItsFrames
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] auto-starting MCP on TCP 19330 / HTTP 19331 (loopback default)"));
 	EXPECT_THAT(log, HasSubstr("[Window] Window title: UntitledScene () - Pindo Engine 2026.1"));
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] Ran 5 frames; closing"));
-	EXPECT_THAT(log, HasSubstr("[PindoEditor-Agent] MCP bridge detached"));
+	// Another run may hold the default ports; the editor then runs on without its bridge.
+	EXPECT_THAT(log, ContainsRegex("MCP server listening on 127.0.0.1: TCP 19330 \\+ HTTP 19331|failed to start MCP server \\(TCP 19330 / HTTP 19331\\)"));
 	// The first run writes the preferences with their defaults.
 	EXPECT_EQ(TestSupport::ReadTextFile(StorageFolder() / "UserPreferences.yaml"), "UserPrefs:\n  ShowWelcomeScreen: true\n  RecentProjects: []\n  RecentScenes: []\n");
 }
@@ -100,16 +102,16 @@ TEST_P(PindoEditorPortTest, BridgeGetsTheCommandLinePortsOrTheDefaults)
 
 	ASSERT_EQ(Run(arguments).ExitCode, 0);
 	const std::string log = EditorLog();
-	EXPECT_THAT(log, HasSubstr("it would listen on 127.0.0.1: " + GetParam().Attached + ")"));
+	EXPECT_THAT(log, ContainsRegex("(listening on 127.0.0.1: |failed to start MCP server \\()" + GetParam().Attached));
 	EXPECT_EQ(log.find("auto-starting MCP") != std::string::npos, GetParam().AutoStarted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, PindoEditorPortTest, ::testing::Values(
-	PortCase{ {}, "TCP 19330 + HTTP 19331", true },
-	PortCase{ { "--mcp=19400" }, "TCP 19400 + HTTP 19401", false },
-	PortCase{ { "--mcp=70000" }, "TCP 19330 + HTTP 19331", true },
+	PortCase{ {}, "TCP 19330 [+/] HTTP 19331", true },
+	PortCase{ { "--mcp=19400" }, "TCP 19400 [+/] HTTP 19401", false },
+	PortCase{ { "--mcp=70000" }, "TCP 19330 [+/] HTTP 19331", true },
 	// An HTTP port alone is not enough: both ports fall back to the defaults.
-	PortCase{ { "--mcp-http=8080" }, "TCP 19330 + HTTP 19331", true }));
+	PortCase{ { "--mcp-http=8080" }, "TCP 19330 [+/] HTTP 19331", true }));
 
 // No display and no option: the run is headless, and SIGTERM closes it normally.
 TEST_F(PindoEditorProgramTest, WithoutADisplayRunsHeadlessUntilTerminated)
@@ -121,7 +123,8 @@ TEST_F(PindoEditorProgramTest, WithoutADisplayRunsHeadlessUntilTerminated)
 		"while [ $i -lt 600 ] && ! grep -qs 'Running headless' \"$LOG\"; do sleep 0.1; i=$((i+1)); done; "
 		"kill -TERM $pid; wait $pid";
 	const std::string logPath = (m_Root / "tmp" / ("PindoEngine-" + std::to_string(getuid())) / "Logs" / "VORNA.log").string();
-	const ProcessResult result = Run({}, { "env", "LOG=" + logPath, "sh", "-c", waitThenTerminate, "sh" });
+	// A port of its own, so a run beside it holding the default ports cannot fail its bridge.
+	const ProcessResult result = Run({ "--mcp=19402" }, { "env", "LOG=" + logPath, "sh", "-c", waitThenTerminate, "sh" });
 
 	EXPECT_EQ(result.ExitCode, 0) << result.Output;
 	const std::string log = EditorLog();

@@ -173,7 +173,7 @@ void Application::Run()
 		ProcessEvents();
 		SubmitFrame(m_Minimized || !m_Window->IsVisible());
 		if (pacer && m_Running)
-			pacer->WaitForNextFrame();
+			WaitUntilNextFrame(pacer->AdvanceDeadline());
 	}
 
 	m_EventCallbacks.clear();
@@ -184,6 +184,11 @@ void Application::Run()
 void Application::Close()
 {
 	m_Running = false;
+}
+
+void Application::WaitUntilNextFrame(std::chrono::steady_clock::time_point nextFrame)
+{
+	std::this_thread::sleep_until(nextFrame);
 }
 
 void Application::RunStartupSplash()

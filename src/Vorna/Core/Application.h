@@ -10,6 +10,7 @@
 #include "Vorna/Renderer/Renderer.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -103,6 +104,9 @@ public:
 	void Run();
 	// Ends the loop after the current pass.
 	void Close();
+	// What the program reports when it ends (0 unless set). Main thread.
+	void SetExitCode(int exitCode) { m_ExitCode = exitCode; }
+	int GetExitCode() const { return m_ExitCode; }
 
 	// Pushes onto the layer stack and attaches; the application deletes its layers at destruction.
 	void PushLayer(Layer* layer);
@@ -189,6 +193,9 @@ protected:
 	// the application specification enables them, reporting to the splash screen when one is given. Runs on the start-up
 	// thread while the main thread pumps events; an exception ends the run before OnInit.
 	virtual void OnStartup(SplashScreen* splash);
+	// With a frame rate limit, the pause between frames: sleeps until `nextFrame`. A subclass may
+	// do work that arrives meanwhile, as long as it returns by then.
+	virtual void WaitUntilNextFrame(std::chrono::steady_clock::time_point nextFrame);
 
 private:
 	struct QueuedEvent
@@ -221,6 +228,7 @@ private:
 	ImGuiLayer* m_ImGuiLayer = nullptr;
 
 	bool m_Running = true;
+	int m_ExitCode = 0;
 	bool m_Minimized = false;
 	bool m_FrameInProgress = false;
 	float m_Frametime = 0.0f;

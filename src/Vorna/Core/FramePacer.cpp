@@ -15,8 +15,13 @@ FramePacer::FramePacer(uint32_t framesPerSecond)
 
 void FramePacer::WaitForNextFrame()
 {
+	std::this_thread::sleep_until(AdvanceDeadline());
+}
+
+FramePacer::Clock::time_point FramePacer::AdvanceDeadline()
+{
 	m_Deadline = NextDeadline(m_Deadline, Clock::now(), m_Period);
-	std::this_thread::sleep_until(m_Deadline);
+	return m_Deadline;
 }
 
 FramePacer::Clock::time_point FramePacer::NextDeadline(Clock::time_point deadline, Clock::time_point now, Clock::duration period)

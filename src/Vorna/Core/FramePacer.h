@@ -19,6 +19,9 @@ public:
 
 	// Sleeps until the next frame is due; returns at once when it is due already.
 	void WaitForNextFrame();
+	// Moves on to the next frame and returns when it is due, without sleeping (for a loop that
+	// waits in its own way).
+	Clock::time_point AdvanceDeadline();
 
 	// When the frame after the one due at `deadline` is due, seen at `now`: one period after the
 	// deadline, but never before `now`.

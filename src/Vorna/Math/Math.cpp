@@ -158,12 +158,18 @@ glm::mat4 MedianTransform(std::span<const glm::mat4> transforms)
 	return ComposeTransform(translationSum / count, NormalizedOrIdentity(rotationSum), scaleSum / count);
 }
 
-glm::vec3 ContinuousEuler(const glm::quat& rotation, const glm::vec3& previousEuler, float threshold)
+glm::vec3 CanonicalEuler(const glm::quat& q)
 {
-	const glm::quat q = NormalizedOrIdentity(rotation);
 	const float pitch = AtanOrFallback(2.0f * (q.y * q.z + q.w * q.x), q.w * q.w - q.x * q.x - q.y * q.y + q.z * q.z, 2.0f * std::atan2(q.x, q.w));
 	const float yaw = std::asin(glm::clamp(-2.0f * (q.x * q.z - q.w * q.y), -1.0f, 1.0f));
 	const float roll = AtanOrFallback(2.0f * (q.x * q.y + q.w * q.z), q.w * q.w + q.x * q.x - q.y * q.y - q.z * q.z, 0.0f);
+	return { pitch, yaw, roll };
+}
+
+glm::vec3 ContinuousEuler(const glm::quat& rotation, const glm::vec3& previousEuler, float threshold)
+{
+	const glm::vec3 canonical = CanonicalEuler(NormalizedOrIdentity(rotation));
+	const float pitch = canonical.x, yaw = canonical.y, roll = canonical.z;
 
 	const glm::vec3 p(Wrap(previousEuler.x), Wrap(previousEuler.y), Wrap(previousEuler.z));
 	const float a = Wrap(pitch - p.x), b = Wrap(yaw - p.y), c = Wrap(roll - p.z);

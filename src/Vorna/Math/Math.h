@@ -28,6 +28,10 @@ glm::quat PolarRotation(const glm::mat3& m);
 // first rotation's hemisphere); identity for none.
 glm::mat4 MedianTransform(std::span<const glm::mat4> transforms);
 
+// The standard Euler angles (pitch about X, yaw about Y, roll about Z; radians) of the unit
+// quaternion `rotation`: pitch and roll in [−π, π], yaw in [−π/2, π/2].
+glm::vec3 CanonicalEuler(const glm::quat& rotation);
+
 // Euler angles (pitch, yaw, roll; radians) of `rotation`, picked among its equivalent triples to
 // continue `previousEuler` (which may have run past ±π). Components whose change is below
 // `threshold` keep their previous value.

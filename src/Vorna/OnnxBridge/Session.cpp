@@ -4,10 +4,12 @@
 
 #include <onnxruntime_cxx_api.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace OnnxBridge {
 
@@ -18,6 +20,30 @@ struct Session::Impl
 	std::optional<Ort::Env> Environment;
 	std::optional<Ort::Session> InferenceSession;
 	Ort::MemoryInfo Memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
+
+	// The tensors of the last preallocated run, reused while the caller passes the same buffers
+	// and shapes: wrapping a buffer allocates, and a policy runs every control step.
+	struct BoundTensor
+	{
+		const float* Data = nullptr;
+		std::vector<int64_t> Shape;
+		std::optional<Ort::Value> Value;
+	};
+	BoundTensor BoundInput;
+	BoundTensor BoundOutput;
+
+	// The tensor over `data` with `shape`, made anew only when either differs from the last call's.
+	Ort::Value& Bind(BoundTensor& bound, float* data, size_t count, const int64_t* shape, size_t rank)
+	{
+		if (!bound.Value || bound.Data != data || !std::equal(bound.Shape.begin(), bound.Shape.end(), shape, shape + rank))
+		{
+			bound.Value.reset();
+			bound.Value.emplace(Ort::Value::CreateTensor<float>(Memory, data, count, shape, rank));
+			bound.Data = data;
+			bound.Shape.assign(shape, shape + rank);
+		}
+		return *bound.Value;
+	}
 };
 
 namespace {
@@ -145,6 +171,8 @@ void Session::Reset()
 {
 	if (!m_Impl)
 		return;
+	m_Impl->BoundInput = {};
+	m_Impl->BoundOutput = {};
 	m_Impl->InferenceSession.reset();
 	m_Impl->Environment.reset();
 }
@@ -218,8 +246,9 @@ bool Session::RunPreallocated(const std::vector<const char*>& inputNames, const 
 		return false;
 	try
 	{
-		Ort::Value inputTensor = WrapFloats(m_Impl->Memory, input, *inputCount, inputShape, inputRank);
-		Ort::Value outputTensor = Ort::Value::CreateTensor<float>(m_Impl->Memory, output, *outputCount, outputShape, outputRank);
+		// ONNX Runtime only reads an input tensor; its interface takes one pointer type for both uses.
+		Ort::Value& inputTensor = m_Impl->Bind(m_Impl->BoundInput, const_cast<float*>(input), *inputCount, inputShape, inputRank);
+		Ort::Value& outputTensor = m_Impl->Bind(m_Impl->BoundOutput, output, *outputCount, outputShape, outputRank);
 		m_Impl->InferenceSession->Run(Ort::RunOptions{ nullptr }, inputNames.data(), &inputTensor, 1, outputNames.data(), &outputTensor, 1);
 		return true;
 	}

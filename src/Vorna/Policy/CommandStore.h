@@ -38,6 +38,10 @@ public:
 	void SetVec3(std::string_view name, const glm::vec3& value);
 	void SetVec4(std::string_view name, const glm::vec4& value);
 	void SetString(std::string_view name, std::string_view value);
+	// Store under `name` itself, not under its alias target: a command declared by a policy keeps
+	// its own slot even when the same name is also an alias.
+	void SetFloatExact(std::string_view name, float value) { m_Floats[std::string(name)] = value; }
+	void SetBoolExact(std::string_view name, bool value) { m_Bools[std::string(name)] = value; }
 
 	float GetFloat(std::string_view name, float def) const;
 	bool GetBool(std::string_view name, bool def) const;

@@ -61,4 +61,9 @@ void TransformComponent::SetRotation(const glm::quat& rotation)
 	RotationEuler = { WrapAngle(continued.x), WrapAngle(continued.y), WrapAngle(continued.z) };
 }
 
+void TransformComponent::CanonicalizeRotationEuler()
+{
+	RotationEuler = Math::CanonicalEuler(Rotation);
+}
+
 } // namespace Vorna

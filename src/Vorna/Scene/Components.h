@@ -64,6 +64,9 @@ struct TransformComponent
 	// Stores the normalised quaternion (the identity for the zero quaternion) and, of the Euler
 	// triples that describe it, the one nearest to the current angles, wrapped into [−π, π).
 	void SetRotation(const glm::quat& rotation);
+	// Replaces the Euler angles by the standard triple of the rotation (Math::CanonicalEuler),
+	// dropping the turns that continued updates accumulate; the rotation stays as it is.
+	void CanonicalizeRotationEuler();
 
 private:
 	glm::vec3 RotationEuler = { 0.0f, 0.0f, 0.0f };

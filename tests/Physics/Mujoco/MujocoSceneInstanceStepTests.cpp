@@ -120,10 +120,20 @@ TEST_F(MujocoSceneInstanceStepTest, TimeDrivenSteppingStopsAtTheTimeAndNeverSpin
 
 	// A welded free body stays at its weld pose.
 	model->opt.timestep = 0.02;
-	instance->SetWeld(uint32_t(mj_name2id(model, mjOBJ_BODY, "ball")), { { 0.0f, 0.0f, 2.0f }, { 1.0f, 0.0f, 0.0f, 0.0f } });
+	const uint32_t ball = uint32_t(mj_name2id(model, mjOBJ_BODY, "ball"));
+	ASSERT_TRUE(instance->WeldBody(ball, { 0.0f, 0.0f, 2.0f }, { 1.0f, 0.0f, 0.0f, 0.0f }));
 	instance->Simulate(0.1f);
 	EXPECT_EQ(data->qpos[2], 2.0);
 	EXPECT_EQ(data->qvel[2], 0.0);
+
+	// Released, it falls; a weld that does not persist only places it.
+	instance->UnweldBody(ball);
+	instance->Simulate(0.1f);
+	EXPECT_LT(data->qpos[2], 2.0);
+	ASSERT_TRUE(instance->WeldBody(ball, { 0.0f, 0.0f, 3.0f }, { 1.0f, 0.0f, 0.0f, 0.0f }, false));
+	EXPECT_EQ(data->qpos[2], 3.0);
+	instance->Simulate(0.1f);
+	EXPECT_LT(data->qpos[2], 3.0);
 }
 
 TEST_F(MujocoSceneInstanceStepTest, InstabilityIsReportedOnceAboveTheVelocityLimit)

@@ -2,7 +2,9 @@
 """Writes the small ONNX networks the policy tests run, and the benchmark's larger one.
 
     make_models.py                 the test fixtures, into this script's folder (committed)
-    make_models.py --bench OUT     the benchmark network, into the file OUT
+    make_models.py --bench OUT     the network benchmark's network, into the file OUT
+    make_models.py --step-bench OUT
+                                   the policy step benchmark's network, into the file OUT
 
 Needs the pinned onnx, numpy and protobuf of .deps/venv. Every network is opset 17 with IR
 version 8, which ONNX Runtime 1.21 reads (it refuses IR versions newer than it knows), and every
@@ -74,6 +76,16 @@ def batched(folder):
     save(dense_layers([48, 16, 12], "batch", 17, "batched"), folder / "batched.onnx")
 
 
+def short_output(folder):
+    """obs [1, 21] -> actions [1, 2], all 7.5: one action short of the three-joint policy that
+    constant.onnx stands for."""
+    zeros = numpy_helper.from_array(np.zeros((21, 2), np.float32), "zeros")
+    bias = numpy_helper.from_array(np.full((2,), 7.5, np.float32), "bias")
+    graph = helper.make_graph([helper.make_node("Gemm", ["obs", "zeros", "bias"], ["actions"])], "short_output",
+                              [tensor("obs", [1, 21])], [tensor("actions", [1, 2])], [zeros, bias])
+    save(graph, folder / "short_output.onnx")
+
+
 def wrong_width(folder):
     """obs [1, 45] -> actions [1, 12]: three values short of a twelve-joint observation."""
     save(dense_layers([45, 12], 1, 45, "wrong_width"), folder / "wrong_width.onnx")
@@ -92,16 +104,27 @@ def bench(path):
     save(dense_layers([48, 256, 256, 12], "batch", 256, "bench_mlp"), path)
 
 
+def step_bench(path):
+    """obs [1, 48] -> 256 -> 128 -> actions [1, 12]: a twelve-joint walking policy run one
+    observation per control step."""
+    save(dense_layers([48, 256, 128, 12], 1, 128, "step_bench_mlp"), path)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--bench", type=pathlib.Path, help="write only the benchmark network to this file")
+    parser.add_argument("--bench", type=pathlib.Path, help="write only the network benchmark's network to this file")
+    parser.add_argument("--step-bench", type=pathlib.Path, help="write only the policy step benchmark's network to this file")
     args = parser.parse_args()
+    if args.step_bench:
+        args.step_bench.parent.mkdir(parents=True, exist_ok=True)
+        step_bench(args.step_bench)
+        return
     if args.bench:
         args.bench.parent.mkdir(parents=True, exist_ok=True)
         bench(args.bench)
         return
     folder = pathlib.Path(__file__).resolve().parent
-    for make in (identity, constant, batched, wrong_width, matmul):
+    for make in (identity, constant, short_output, batched, wrong_width, matmul):
         make(folder)
 
 

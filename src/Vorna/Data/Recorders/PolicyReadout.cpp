@@ -1,14 +1,19 @@
 #include "Vorna/Data/Recorders/PolicyReadout.h"
 
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
+#include "Vorna/Policy/PolicyApplier.h"
 
 namespace Vorna::Data {
 
-PolicyReadout ReadPolicies(const MujocoSceneInstance&)
+PolicyReadout ReadPolicies(const MujocoSceneInstance& instance)
 {
-	// The policy applier runs no policy runtimes yet: no policy infers and none holds a target, so
-	// every actuator is recorded from its control value.
-	return {};
+	Policy::PolicyApplier* applier = instance.GetPolicyApplier();
+	if (!applier)
+		return {};
+	PolicyReadout readout;
+	readout.InferredThisStep = applier->DidAnyInferThisStep();
+	readout.JointTargets = applier->CollectJointTargets(instance.GetModel());
+	return readout;
 }
 
 } // namespace Vorna::Data

@@ -14,6 +14,7 @@ struct MujocoProxyIds
 	int32_t Body = -1;  // "pindo_body_<UUID>"
 	int32_t Geom = -1;  // "pindo_geom_<UUID>", the entity's first geom
 	int32_t Joint = -1; // "pindo_joint_<UUID>"
+	bool Owned = false; // this model's root owns the proxy: it alone writes the proxy's pose back
 };
 
 // Proxy entity UUID -> its ids in one model.

@@ -164,8 +164,4 @@ void MujocoSceneInstance::ResetQposToInitial()
 	std::fill_n(m_Data->qvel, m_Model->nv, mjtNum(0));
 }
 
-void MujocoSceneInstance::SyncTransforms(const Ref<Scene>&)
-{
-}
-
 } // namespace Vorna

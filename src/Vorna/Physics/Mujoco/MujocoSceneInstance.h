@@ -5,6 +5,7 @@
 #include "Vorna/Core/Timestep.h"
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Physics/Mujoco/MujocoFwd.h"
+#include "Vorna/Physics/Mujoco/MujocoPose.h"
 #include "Vorna/Physics/Mujoco/MujocoProxyIds.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -18,6 +19,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -28,6 +31,7 @@ class Entity;
 class MeshSource;
 class MujocoSceneAsset;
 class Scene;
+struct MujocoBodyComponent;
 struct MujocoCompileProgress;
 struct StepContext;
 
@@ -117,10 +121,20 @@ public:
 	// Recomputes body poses from the joint positions without stepping; nothing without a model.
 	void KinematicUpdate();
 	// Puts the simulation back to its initial state: keyframe 0's positions, velocities and controls
-	// when the model has one, else qpos0 at rest; the time goes back to 0 unless `keepRuntimeState`.
-	// Clears the solver's warm start, recomputes the derived quantities, reseeds the policies and
-	// sets the reset flag. Nothing without a model.
+	// when the model has one, else qpos0 at rest; unless `keepRuntimeState`, the time goes back to 0
+	// and the actuators get their authored gains, biases and force ranges back. Clears the solver's
+	// warm start, recomputes the derived quantities, reseeds the policies, restarts the motion
+	// graphs of the robot controllers this instance serves (no other robot's) and sets the reset
+	// flag. Nothing without a model.
 	void ResetToInitialState(bool keepRuntimeState);
+	// ResetToInitialState(false), the poses written to the entities and their Euler angles made
+	// canonical (CanonicalizeDrivenRotations); logs how many bodies, geoms and sites it covered.
+	// The scene hierarchy's "reset to canonical pose" command. Nothing without a model or scene.
+	void ResetToCanonicalPoseAndSync(const Ref<Scene>& scene);
+	// Recomputes the cached Euler angles of every entity this instance drives from its rotation
+	// with the standard decomposition, dropping the turns that incremental updates accumulate. The
+	// rotations themselves do not change.
+	void CanonicalizeDrivenRotations(Scene& scene);
 	// True once after each ResetToInitialState, then false until the next: the dataset recorders
 	// take it to mark the first row they record after a reset.
 	bool ConsumeResetFlag() { return std::exchange(m_ResetDone, false); }
@@ -191,8 +205,6 @@ public:
 	const std::vector<UUID>& GetSiteEntities() const { return m_SiteEntities; }
 	// The queued body wrenches: nbody x (force xyz, torque xyz), MuJoCo frame, at the centres of mass.
 	std::vector<float>& GetWrenchBuffer() { return m_WrenchBuffer; }
-	// Holds `body` at `pose` in every time-driven step (Simulate) while its first joint is free.
-	void SetWeld(uint32_t body, const WeldPose& pose) { m_Welds[body] = pose; }
 	// One byte per dof: 1 for a dof moved by a joint-transmission actuator.
 	const std::vector<uint8_t>& GetActuatedDofs() const { return m_ActuatedDofs; }
 	// Replaces the policy applier (null leaves the instance without one).
@@ -200,20 +212,133 @@ public:
 	// The guards report each kind of repair once per process; this lets each test see its own.
 	static void ResetGuardReports();
 
-	// Writes the simulated poses back to the entities that stand for the model's bodies, geoms and
-	// sites. The instance gets such entities when the bridge instantiates the model; until then it
-	// drives none and there is nothing to write.
+	// --- Simulation to entities and back (MujocoSceneInstanceSync.cpp) ---------------------------
+
+	// Brings the body, geom and site poses up to the joints' current state (a step leaves them one
+	// step behind) and writes them into the entities that stand for them (local transforms solved
+	// against each entity's parent; scale never written).
+	// Entities that no longer exist are skipped; planes are never moved; a collider proxy is moved
+	// only when it has a joint, this instance owns it and the scene runs. Timed under "Mujoco Sync"
+	// while the application's profiler is on. Nothing without a model or scene.
 	void SyncTransforms(const Ref<Scene>& scene);
+	// Moves body `bodyId` (the caller checks it) to the entity's world pose through SetBodyPose:
+	// a free body moves, a static child of the world is relocated, an articulated body refuses.
+	void SyncBody(const Ref<Scene>& scene, Entity entity, int bodyId);
+	// The same with the component's body id; nothing when it is not a body of the model.
+	void SyncBody(const Ref<Scene>& scene, Entity entity, const MujocoBodyComponent& body);
+	// Moves the body of collider proxy `entity` to the entity's pose: the id is this model's own
+	// for the proxy (a scene with several MuJoCo roots gives each model its own ids). Nothing for
+	// an entity that is no proxy of this model. Scripts' teleports use it.
+	void SyncProxy(const Ref<Scene>& scene, Entity entity);
+	// Moves the body of every collider proxy in this model to its entity's pose (box, sphere,
+	// capsule, cylinder, then mesh colliders), then one forward pass.
+	void SyncProxiesFromScene(const Ref<Scene>& scene);
+	// Works out the engine-space vertices and normals of every flex whose mesh slot is filled. No
+	// slot is filled yet, so it visits no flex.
+	void SyncFlexMeshes(const Ref<Scene>& scene);
+
+	// --- Look-ups and queries (MujocoSceneInstanceQueries.cpp) -----------------------------------
+	// Names ending in Mj take or give MuJoCo-frame values (Z up); the others give engine-frame
+	// values: the MuJoCo value turned by the MuJoCo-to-engine rotation, the root's offset added only
+	// where said. Ids not below their count, or no model or data, give the neutral value named.
+
+	// The id of the body, geom or site with this name; -1 when absent or without a model.
+	int GetBodyId(const std::string& name) const;
+	int GetGeomId(const std::string& name) const;
+	int GetSiteId(const std::string& name) const;
+
+	// Body frame origin (xpos); zero when invalid. GetBodyPosition has the engine's axes but no offset.
+	glm::vec3 GetBodyPositionMj(uint32_t id) const;
+	glm::vec3 GetBodyPosition(uint32_t id) const;
+	// Body frame orientation (xquat); the identity (turned into the engine frame) when invalid.
+	glm::quat GetBodyOrientationMj(uint32_t id) const;
+	glm::quat GetBodyOrientation(uint32_t id) const;
+	// The geom's world pose in the engine frame, offset included; origin and identity when invalid.
+	EnginePose GetGeomPoseVn(int id) const;
+	// Angular velocity of the body, rad/s, world axes; zero when invalid.
+	glm::vec3 GetBodyAngularVelocityMj(uint32_t id) const;
+	glm::vec3 GetBodyAngularVelocity(uint32_t id) const;
+	// Linear velocity of the body frame origin, m/s, world axes; zero when invalid.
+	glm::vec3 GetBodyLinearVelocityMj(uint32_t id) const;
+	glm::vec3 GetBodyLinearVelocity(uint32_t id) const;
+	// Linear velocity, m/s in engine axes, of the body's material point at the engine world
+	// position `point`. Zero with an error logged when the id is not a body of the model.
+	glm::vec3 GetBodyLinearVelocityAtPoint(int id, const glm::vec3& point) const;
+	// The body's centre of mass (xipos), MuJoCo world frame. Zero with an error logged when the id
+	// is not a body of the model.
+	glm::vec3 GetBodyCenterOfMassMj(int id) const;
+	// Site position and linear velocity (m/s), MuJoCo world frame; zero when invalid.
+	glm::vec3 GetSitePositionMj(uint32_t id) const;
+	glm::vec3 GetSiteLinearVelocityMj(uint32_t id) const;
+
+	// True when some current contact involves the geom; false when invalid.
+	bool IsGeomInContact(uint32_t geomId) const;
+	// Sum of the magnitudes of the normal and friction forces (N) of the geom's current contacts;
+	// 0 when invalid or without contacts.
+	float GetGeomContactForce(uint32_t geomId) const;
+	// True when a geom that is not listed in `footGeoms` touches a world geom; with an empty list,
+	// true when anything touches a world geom. Contacts between two world geoms or two non-world
+	// geoms do not count. False without a model. Robot scripts use it to tell a fall.
+	bool HasNonFootGroundContact(std::span<const uint32_t> footGeoms) const;
+
+	// --- Forces, poses and welds (MujocoSceneInstancePosing.cpp) --------------------------------
+	// Body ids come from scripts and tools: an id that is not a body of the model is refused with
+	// an error under the tag "Mujoco" and changes nothing; the functions then return false.
+
+	// Queues `force` (N, engine world axes) acting at `point` (engine world position) on the body
+	// for the next step: the force and its torque about the body's centre of mass add to the body's
+	// wrench. False when refused or without a model.
+	bool AddBodyForceWorld(int bodyId, const glm::vec3& force, const glm::vec3& point);
+	// Queues `torque` (N m, engine world axes) on the body for the next step.
+	bool AddBodyTorqueWorld(int bodyId, const glm::vec3& torque);
+	// Puts the body at `position` and `rotation` (MuJoCo world frame) and recomputes the body poses:
+	// a free body gets the pose and stops; a jointless child of the world is relocated in the
+	// model; a body whose first joint is not free is refused with a warning (its joints say where
+	// it is), a jointless deeper body is left alone. True when a pose was written.
+	bool SetBodyPose(uint32_t bodyId, const glm::vec3& position, const glm::quat& rotation);
+	// SetBodyPose, and, when `persist`, holds the body there in every time-driven step (Simulate)
+	// until UnweldBody; a new weld replaces the body's earlier one. True when a pose was written.
+	bool WeldBody(uint32_t bodyId, const glm::vec3& position, const glm::quat& rotation, bool persist = true);
+	// Releases the body's weld, if any.
+	void UnweldBody(uint32_t bodyId) { m_Welds.erase(bodyId); }
+
+	// --- Picking and selection (MujocoSceneInstancePicking.cpp) ---------------------------------
+
+	// The entity of the root body (the child of the world) above the geom's body; the null entity
+	// for an invalid geom, no scene, a geom of the world, or a root body without a live entity.
+	Entity GetRootBodyForGeom(const Ref<Scene>& scene, int geomId) const;
+	// The entity of the lowest-id child of the world that has a live entity; else the null entity.
+	Entity GetFirstRootBody(const Ref<Scene>& scene) const;
+	// True when the entity of the geom's body, or of a body above it short of the world, is
+	// selected in any selection context; false for an invalid geom or without a model.
+	bool IsGeomOwnedBySelectedBody(int geomId) const;
 
 	// True when a loaded policy of this instance is ready to drive it.
 	bool HasActivePolicySlot() const;
 	// True when a loaded policy drives the MuJoCo joint `jointId`.
 	bool AnyActivePolicyControlsJointId(int jointId) const;
 	Policy::PolicyApplier* GetPolicyApplier() const { return m_PolicyApplier.get(); }
-	// Hand the joints of an active torque policy over to it and hold the others; they do nothing
-	// until policy runtimes exist.
-	void NeutralizeActuatorsForTorquePolicy() {}
-	void StabilizeFingerJointsForTorquePolicy() {}
+
+	// Torque-policy actuator hooks (MujocoSceneInstanceTorquePolicy.cpp). While a policy is loaded,
+	// the MJCF actuators of the joints it drives would fight its torques: they get gain, bias and
+	// control 0, and the other joint actuators keep their saved gain and bias. The saved table is
+	// taken from the model the first time either of these runs, and again after every rebuild.
+	// Nothing without model and data.
+	void NeutralizeActuatorsForTorquePolicy();
+	// Holds every joint actuator no policy drives (and whose control is not set by hand) at its
+	// joint's reference position within the joint and control ranges (a motor at 0), with no applied
+	// force on its dof; non-joint actuators get control 0. Nothing without model and data.
+	void StabilizeFingerJointsForTorquePolicy();
+	// Puts the saved gain and bias back on every actuator once no policy is loaded any more (after
+	// neutralisation); nothing otherwise.
+	void RestoreActuatorsAfterTorquePolicy();
+	// Sets an actuator's position gain and bias (gainprm[0], biasprm[0]) in the saved table and,
+	// unless a loaded policy drives its joint (the value then waits in the table), in the model.
+	// False, changing nothing, without a model or for `actuatorId` >= nu.
+	bool SetActuatorGainPrms(uint32_t actuatorId, float gain, float bias);
+	// qfrc_applied[dofIndex] = value (N m or N). False without model and data or for dofIndex >= nv.
+	bool SetQfrcAppliedByDof(uint32_t dofIndex, float value);
+	const std::vector<SavedActuatorParams>& GetSavedActuatorParams() const { return m_SavedActuatorParams; }
 
 	// One byte per actuator: 1 when its inverse-kinematics drive is switched off and its control
 	// is set by hand. Empty until the model's actuated joints are worked out.
@@ -262,11 +387,19 @@ private:
 	void SnapshotAuthoredActuatorParams();
 	void BuildActuatedDofIndices();
 	void ResetAfterBuild();
+	// Sync steps on a scene the caller keeps alive (the build has no reference of its own).
+	void SyncProxiesFromScene(Scene& scene);
+	void SyncBody(Scene& scene, Entity entity, int bodyId);
+	bool IsValidBodyId(int64_t bodyId, const char* operation) const;
 
 	// Instantiation steps (MujocoSceneInstanceInstantiate.cpp).
 	UUID InstantiateGeom(Scene& scene, Entity root, MujocoSceneAsset& asset, int geom, const std::map<int, Entity>& geomChildren);
 	// Stepping steps (MujocoSceneInstanceStep.cpp): one whole step as a substep runs it.
 	void StepOnce(const char* phase);
+	// Before a first half step: the two torque-policy hooks while a policy is loaded, else the
+	// saved actuator parameters back once.
+	void PrepareActuatorsForPolicies();
+	void TakeSavedActuatorParams();
 	bool IsManualActuator(int actuator) const;
 	bool IsPolicyJoint(int joint) const;
 
@@ -292,9 +425,10 @@ private:
 	mjData* m_Data = nullptr;   // owned; always made for m_Model
 	Scene* m_Scene = nullptr;
 	bool m_InstabilityLogged = false;
-	std::vector<SavedActuatorParams> m_SavedActuatorParams;
+	std::vector<SavedActuatorParams> m_SavedActuatorParams; // per actuator of the model it was taken from
 	bool m_HasSavedActuatorParams = false;
-	bool m_ActuatorsNeutralizedForPolicy = false;
+	uint64_t m_SavedActuatorParamsGeneration = 0; // the model generation the table was taken from
+	bool m_ActuatorsNeutralizedForPolicy = false; // gains were zeroed for a policy; restored once none is loaded
 	std::unique_ptr<Policy::PolicyApplier> m_PolicyApplier;
 	bool m_ResetDone = false; // set by a reset to the initial state; the MuJoCo recorder clears it
 	std::vector<double> m_AuthoredGainParams;  // nu x 10, actuator_gainprm after the last build

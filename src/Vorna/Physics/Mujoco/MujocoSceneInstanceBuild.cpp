@@ -179,6 +179,8 @@ void MujocoSceneInstance::Rebuild(Entity root, MujocoCompileProgress* progress)
 	PlaceRootBodies(root);
 	SnapshotAuthoredActuatorParams();
 	ResetAfterBuild();
+	// Proxies start where their entities are now, not where the cached model last had them.
+	SyncProxiesFromScene(scene);
 
 	ReportStage(progress, root, "Instantiating visuals");
 	Instantiate(root);

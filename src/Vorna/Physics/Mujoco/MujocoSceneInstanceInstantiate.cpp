@@ -4,6 +4,7 @@
 #include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/ScopedTimer.h"
+#include "Vorna/Physics/Mujoco/MujocoEntityPose.h"
 #include "Vorna/Physics/Mujoco/MujocoPose.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
 #include "Vorna/Renderer/MaterialAsset.h"
@@ -38,14 +39,12 @@ std::string_view ObjectName(const mjModel* model, mjtObj type, int id)
 	return name ? std::string_view(name) : std::string_view();
 }
 
-// Writes a world pose into the entity, keeping its scale.
+// Writes a world pose into the entity, keeping its scale, and its world rotation when `rotation`
+// is null.
 void ApplyWorldPose(Scene& scene, Entity entity, const glm::vec3& position, const glm::quat* rotation)
 {
-	TransformComponent world = scene.GetWorldSpaceTransform(entity);
-	world.Translation = position;
-	if (rotation)
-		world.SetRotation(*rotation);
-	scene.SetWorldSpaceTransform(entity, world);
+	const glm::quat kept = rotation ? *rotation : scene.GetWorldSpaceTransform(entity).GetRotation();
+	Utils::ApplyWorldPoseToEntity(scene, entity, position, kept);
 }
 
 // The scene entity a proxy geom stands for ("pindo_geom_" + its UUID in decimal); null when the

@@ -1,14 +1,38 @@
-// Resetting a MuJoCo scene instance to the state its build leaves.
+// Resetting a MuJoCo scene instance: to the state its build leaves, to its initial state, and to
+// the canonical pose of its MJCF with the entities following.
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 
+#include "Vorna/Animation/MotionGraph/MotionGraph.h"
 #include "Vorna/Animation/MotionUtils.h"
+#include "Vorna/Core/Log.h"
 #include "Vorna/Policy/PolicyApplier.h"
+#include "Vorna/Scene/AnimationComponents.h"
+#include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/Scene.h"
 
 #include <mujoco/mujoco.h>
 
 #include <algorithm>
 
 namespace Vorna {
+
+namespace {
+
+// Restarts the motion graphs of the robot controllers that `instance` serves; robots that another
+// instance simulates keep theirs running.
+void RestartServedMotionGraphs(Scene& scene, const MujocoSceneInstance* instance)
+{
+	for (ECS::EntityHandle handle : scene.GetAllEntitiesWith<RobotControllerComponent>())
+	{
+		const Entity entity(handle, &scene);
+		const Ref<MotionGraph::MotionGraph>& graph = entity.GetComponent<RobotControllerComponent>().MotionGraphInstance;
+		if (graph && scene.FindMujocoInstance(entity).Raw() == instance)
+			graph->Init(nullptr);
+	}
+}
+
+} // namespace
 
 void MujocoSceneInstance::Reset()
 {
@@ -38,6 +62,9 @@ void MujocoSceneInstance::ResetToInitialState(bool keepRuntimeState)
 		return;
 	const mjtNum time = m_Data->time;
 	mj_resetData(m_Model, m_Data);
+	// Gains changed at run time (by scripts or a torque policy) belong to the run, not the robot.
+	if (!keepRuntimeState)
+		RestoreAuthoredActuatorParams();
 	if (m_Model->nkey > 0 && m_Model->key_qpos)
 	{
 		std::copy_n(m_Model->key_qpos, m_Model->nq, m_Data->qpos);
@@ -59,7 +86,37 @@ void MujocoSceneInstance::ResetToInitialState(bool keepRuntimeState)
 			m_PolicyApplier->EnsureRuntimesLoaded(m_Scene, m_Model, m_Data);
 		m_PolicyApplier->ReseedAllPolicyRuntimes();
 	}
+	if (m_Scene)
+		RestartServedMotionGraphs(*m_Scene, this);
 	m_ResetDone = true;
+}
+
+void MujocoSceneInstance::ResetToCanonicalPoseAndSync(const Ref<Scene>& scene)
+{
+	if (!IsCompiled() || !scene)
+		return;
+	ResetToInitialState(false);
+	SyncTransforms(scene);
+	CanonicalizeDrivenRotations(*scene);
+	VN_CORE_INFO_TAG("Mujoco", "Reset {} bodies / {} geoms / {} sites to MJCF canonical pose", m_BodyEntities.size(), m_GeomEntities.size(),
+	                 m_SiteEntities.size());
+}
+
+void MujocoSceneInstance::CanonicalizeDrivenRotations(Scene& scene)
+{
+	for (const std::vector<UUID>* table : { &m_BodyEntities, &m_GeomEntities, &m_SiteEntities })
+	{
+		for (const UUID id : *table)
+		{
+			if (id == 0)
+				continue;
+			if (Entity entity = scene.TryGetEntityWithUUID(id))
+			{
+				if (TransformComponent* transform = entity.TryGetComponent<TransformComponent>())
+					transform->CanonicalizeRotationEuler();
+			}
+		}
+	}
 }
 
 void MujocoSceneInstance::ClearTransientSolverState()

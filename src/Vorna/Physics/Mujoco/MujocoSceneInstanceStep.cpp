@@ -49,14 +49,12 @@ void MujocoSceneInstance::SimulateAcquisition(const StepContext&)
 	if (!IsCompiled())
 		return;
 	SetupWrenches();
+	// Only loads and follows the slots: the control phase runs the policies' one control step of
+	// this simulated step, after the first half step as a substep does.
 	if (m_PolicyApplier && m_Scene)
-		m_PolicyApplier->Apply(m_Scene, m_Model, m_Data);
+		m_PolicyApplier->EnsureRuntimesLoaded(m_Scene, m_Model, m_Data);
 	SanitizeJointStateBeforeControl();
-	if (HasActivePolicySlot())
-	{
-		NeutralizeActuatorsForTorquePolicy();
-		StabilizeFingerJointsForTorquePolicy();
-	}
+	PrepareActuatorsForPolicies();
 	mj_step1(m_Model, m_Data);
 }
 
@@ -86,11 +84,7 @@ void MujocoSceneInstance::SimulateExport(const StepContext&)
 void MujocoSceneInstance::StepOnce(const char* phase)
 {
 	SanitizeJointStateBeforeControl();
-	if (HasActivePolicySlot())
-	{
-		NeutralizeActuatorsForTorquePolicy();
-		StabilizeFingerJointsForTorquePolicy();
-	}
+	PrepareActuatorsForPolicies();
 	mj_step1(m_Model, m_Data);
 	RecalculateControls();
 	if (m_PolicyApplier && m_Scene)

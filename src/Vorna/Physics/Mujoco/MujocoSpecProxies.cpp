@@ -297,6 +297,7 @@ MujocoProxyIdTable ReadProxyIds(const mjModel* model, const MujocoProxySelection
 		ids.Geom = mj_name2id(model, mjOBJ_GEOM, GeomName(uuid).c_str());
 		if (proxy.HasComponent<MujocoJointComponent>())
 			ids.Joint = mj_name2id(model, mjOBJ_JOINT, JointName(uuid).c_str());
+		ids.Owned = selection.Owns(proxy);
 	}
 	return table;
 }

@@ -36,7 +36,7 @@ void AddColliderProxies(mjSpec* spec, const MujocoProxySelection& selection, con
 // turned or offset.
 void AddEqualityConstraints(mjSpec* spec, const MujocoProxySelection& selection);
 
-// The ids `model` gave the proxies of `selection`, found by name.
+// The ids `model` gave the proxies of `selection`, found by name, and which of them its root owns.
 MujocoProxyIdTable ReadProxyIds(const mjModel* model, const MujocoProxySelection& selection);
 
 // Writes `ids` into the collider and joint components of every entity the selection's root owns;

@@ -1,0 +1,360 @@
+#include "AgentBridge/Harness/HarnessBridge.h"
+
+#include "AgentBridge/Harness/HarnessArguments.h"
+#include "AgentBridge/IEditorAgentHost.h"
+#include "AgentBridge/MainThreadDispatcher.h"
+#include "AgentBridge/Mcp/JsonRpc.h"
+#include "AgentBridge/Mcp/McpServer.h"
+#include "AgentBridge/Mcp/McpTool.h"
+#include "Panels/Viewport.h"
+#include "Vorna/Editor/EditorStack.h"
+#include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/Scene.h"
+#include "Vorna/Scene/Serialization/SceneSerializer.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+namespace Vorna::Bridge {
+
+namespace {
+
+using Handler = std::string (HarnessBridge::*)(const std::string&);
+
+constexpr const char* NoHost = "no agent host";
+constexpr const char* NoClient = "no AgentClient";
+constexpr auto IdlePollInterval = std::chrono::milliseconds(100);
+
+// One harness tool as the server owns it: a fixed name and descriptor, and the bridge method
+// that serves it.
+class HarnessTool final : public McpTool
+{
+public:
+	HarnessTool(std::string name, std::string descriptor, HarnessBridge& bridge, Handler handler)
+		: m_Name(std::move(name)), m_Descriptor(std::move(descriptor)), m_Bridge(bridge), m_Handler(handler)
+	{
+	}
+
+	std::string_view GetName() const override { return m_Name; }
+	std::string GetDescriptorJson() const override { return m_Descriptor; }
+	std::string Invoke(const std::string& argumentsJson) override { return (m_Bridge.*m_Handler)(argumentsJson); }
+
+private:
+	std::string m_Name;
+	std::string m_Descriptor;
+	HarnessBridge& m_Bridge;
+	Handler m_Handler;
+};
+
+struct ToolEntry
+{
+	const char* Name;
+	Handler Serve;
+	const char* Description;
+	const char* Schema;
+};
+
+constexpr const char* NoArguments = R"({"type":"object","properties":{}})";
+
+// The harness's vocabulary, in registration order; clients see these texts as they stand.
+const ToolEntry s_Tools[] = {
+	{ "harness/submit_prompt", &HarnessBridge::SubmitPrompt, "Inject a user message into the in-editor agent as if typed into the chat panel.",
+		R"({"type":"object","properties":{"text":{"type":"string"}},"required":["text"]})" },
+	{ "harness/wait_for_agent_idle", &HarnessBridge::WaitForAgentIdle, "Block until the agent finishes streaming and all pending tool calls resolve.",
+		R"({"type":"object","properties":{"timeout_s":{"type":"integer","default":120}}})" },
+	{ "harness/get_transcript", &HarnessBridge::GetTranscript, "Return the full agent conversation transcript. format=json|markdown.",
+		R"({"type":"object","properties":{"format":{"type":"string","enum":["json","markdown"],"default":"json"}}})" },
+	{ "harness/get_scene_state", &HarnessBridge::GetSceneState, "Export current scene. format=yaml|entity_list.",
+		R"({"type":"object","properties":{"format":{"type":"string","enum":["yaml","entity_list"],"default":"yaml"}}})" },
+	{ "harness/reset_agent_conversation", &HarnessBridge::ResetAgentConversation, "Clear the agent's in-memory conversation.", NoArguments },
+	{ "harness/open_project", &HarnessBridge::OpenProject, "Load a project (.vproj file) for testing.",
+		R"({"type":"object","properties":{"path":{"type":"string"}},"required":["path"]})" },
+	{ "harness/create_project", &HarnessBridge::CreateProject,
+		"Create a new project from the NewProjectTemplate and open it. project_directory must be an absolute path that either doesn't exist or is empty.",
+		R"({"type":"object","properties":{"project_name":{"type":"string"},"project_directory":{"type":"string"}},"required":["project_name","project_directory"]})" },
+	{ "harness/dismiss_welcome", &HarnessBridge::DismissWelcome, "Dismiss the startup welcome screen on the main viewport.", NoArguments },
+	{ "harness/frame_scene", &HarnessBridge::FrameScene,
+		"Reframe the main viewport camera to fit the whole scene. Call right before capture_viewport_screenshot so the result actually shows the scene contents regardless of their bounds.",
+		NoArguments },
+	{ "harness/enter_play_mode", &HarnessBridge::EnterPlayMode,
+		"Enter play mode (runtime scene, physics + scripts active). Transition is async: state goes Edit -> Preparing -> Play. Poll harness/get_scene_state_mode to wait for Play.",
+		NoArguments },
+	{ "harness/exit_play_mode", &HarnessBridge::ExitPlayMode, "Exit play mode and return to edit scene.", NoArguments },
+	{ "harness/get_scene_state_mode", &HarnessBridge::GetSceneStateMode,
+		"Returns {mode:int, name:string} where mode is one of Edit=0 / Play=1 / Pause=2 / Simulate=3 / Preparing=4 / Loading=5.", NoArguments },
+	{ "harness/set_auto_approve", &HarnessBridge::SetAutoApprove,
+		"Toggle the agent's auto-approve flag. When true, tool calls execute without waiting for human review. Required for unattended harness runs - default is false in interactive UX.",
+		R"({"type":"object","properties":{"enabled":{"type":"boolean","default":true}}})" },
+	{ "harness/new_scene", &HarnessBridge::NewScene, "Create and open a fresh empty scene in the current project.",
+		R"({"type":"object","properties":{"name":{"type":"string","default":"HarnessScene"}}})" },
+	{ "harness/get_agent_status", &HarnessBridge::GetAgentStatus, "Non-blocking snapshot of agent state.", NoArguments },
+	{ "harness/undo", &HarnessBridge::Undo, "Undo the editor's most recent edit, as Edit > Undo does.", NoArguments },
+	{ "harness/redo", &HarnessBridge::Redo, "Redo the editor's most recently undone edit, as Edit > Redo does.", NoArguments },
+};
+
+std::string BuildDescriptor(const ToolEntry& entry)
+{
+	return std::string(R"({"name":")") + entry.Name + R"(","description":")" + entry.Description + R"(","inputSchema":)" + entry.Schema + "}";
+}
+
+std::string EntityListJson(Scene& scene)
+{
+	std::string entities;
+	for (const auto handle : scene.GetAllEntitiesWith<IDComponent, TagComponent>())
+	{
+		if (!entities.empty())
+			entities += ',';
+		const auto& id = scene.GetRegistry().get<IDComponent>(handle);
+		const auto& tag = scene.GetRegistry().get<TagComponent>(handle);
+		entities += R"({"name":")" + EscapeJsonString(tag.Tag) + R"(","uuid":")" + std::to_string(uint64_t(id.ID)) + "\"}";
+	}
+	return R"({"format":"entity_list","entities":[)" + entities + "]}";
+}
+
+std::string SceneYamlJson(const Ref<Scene>& scene)
+{
+	// The same document the scene file holds, editor camera included.
+	const std::string yaml = SceneSerializer(scene).SerializeToString(true);
+	return R"({"format":"yaml","scene_yaml":")" + EscapeJsonString(yaml) + "\"}";
+}
+
+// True when the path names a directory that holds at least one entry; every error counts as no.
+bool IsNonEmptyDirectory(const std::filesystem::path& path)
+{
+	std::error_code error;
+	if (!std::filesystem::is_directory(path, error) || error)
+		return false;
+	std::filesystem::directory_iterator entries(path, error);
+	return !error && entries != std::filesystem::directory_iterator();
+}
+
+} // namespace
+
+AgentChatPanel* HarnessBridge::GetAgentPanel() const
+{
+	return m_Host ? m_Host->GetAgentChatPanel() : nullptr;
+}
+
+void HarnessBridge::RegisterTools(McpServer& server)
+{
+	for (const ToolEntry& entry : s_Tools)
+		server.RegisterTool(std::make_unique<HarnessTool>(entry.Name, BuildDescriptor(entry), *this, entry.Serve));
+}
+
+// --- The agent chat ---
+// The chat panel of this build holds no agent client yet: with a panel or without one, the chat
+// tools report that there is no client to drive.
+
+std::string HarnessBridge::SubmitPrompt(const std::string& argumentsJson)
+{
+	const std::string text = ExtractStringArg(argumentsJson, "text", "");
+	if (text.empty())
+		return JsonErr("missing required parameter: text");
+	return MainThreadDispatcher::Execute([this] {
+		if (!GetAgentPanel())
+			return JsonErr("no AgentChatPanel - editor not fully initialized");
+		return JsonErr(NoClient);
+	});
+}
+
+std::string HarnessBridge::WaitForAgentIdle(const std::string& argumentsJson)
+{
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ReadIdleTimeoutSeconds(argumentsJson));
+	while (true)
+	{
+		if (m_Stopping.load(std::memory_order_acquire))
+			return JsonErr("server stopping");
+		if (std::chrono::steady_clock::now() >= deadline)
+			return JsonErr("timeout waiting for agent idle");
+		const std::string state = MainThreadDispatcher::Execute([] { return std::string("no_client"); });
+		if (state == "idle")
+			return JsonOk("idle");
+		if (state == "no_client")
+			return JsonErr(NoClient);
+		std::this_thread::sleep_for(IdlePollInterval);
+	}
+}
+
+std::string HarnessBridge::GetTranscript(const std::string& argumentsJson)
+{
+	// Only the exact word selects markdown; the format matters once there is a conversation to write.
+	[[maybe_unused]] const bool markdown = ExtractStringArg(argumentsJson, "format", "json") == "markdown";
+	return MainThreadDispatcher::Execute([] { return JsonErr(NoClient); });
+}
+
+std::string HarnessBridge::ResetAgentConversation(const std::string&)
+{
+	return MainThreadDispatcher::Execute([] { return JsonErr(NoClient); });
+}
+
+std::string HarnessBridge::SetAutoApprove(const std::string& argumentsJson)
+{
+	[[maybe_unused]] const bool enabled = ReadAutoApproveFlag(argumentsJson);
+	return MainThreadDispatcher::Execute([] { return JsonErr(NoClient); });
+}
+
+std::string HarnessBridge::GetAgentStatus(const std::string&)
+{
+	return MainThreadDispatcher::Execute([] { return JsonErr(NoClient); });
+}
+
+// --- Scenes and projects ---
+
+std::string HarnessBridge::GetSceneState(const std::string& argumentsJson)
+{
+	const bool entityList = ExtractStringArg(argumentsJson, "format", "yaml") == "entity_list";
+	return MainThreadDispatcher::Execute([this, entityList] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		const Ref<Scene> scene = m_Host->GetCurrentScene();
+		if (!scene)
+			return JsonErr("no active scene");
+		return entityList ? EntityListJson(*scene) : SceneYamlJson(scene);
+	});
+}
+
+std::string HarnessBridge::OpenProject(const std::string& argumentsJson)
+{
+	const std::string path = ExtractStringArg(argumentsJson, "path", "");
+	if (path.empty())
+		return JsonErr("missing required parameter: path");
+	return MainThreadDispatcher::Execute([this, path] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		if (!m_Host->OpenProjectAtPath(path))
+			return JsonErr("project not opened: " + path);
+		return JsonOk("project opened: " + path);
+	});
+}
+
+std::string HarnessBridge::CreateProject(const std::string& argumentsJson)
+{
+	const std::string name = ExtractStringArg(argumentsJson, "project_name", "");
+	const std::string directory = ExtractStringArg(argumentsJson, "project_directory", "");
+	if (name.empty())
+		return JsonErr("missing required parameter: project_name");
+	if (directory.empty())
+		return JsonErr("missing required parameter: project_directory");
+	// A relative folder would land wherever the editor happens to run.
+	if (!std::filesystem::path(directory).is_absolute())
+		return JsonErr("project_directory must be an absolute path: " + directory);
+	if (IsNonEmptyDirectory(directory))
+		return JsonErr("project_directory exists and is not empty: " + directory);
+
+	return MainThreadDispatcher::Execute([this, name, directory] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		try
+		{
+			m_Host->CreateNewProject(name, directory);
+		}
+		catch (const std::exception& exception)
+		{
+			return JsonErr(std::string("CreateProject failed: ") + exception.what());
+		}
+		// The host makes the project in a folder named after it inside the given folder.
+		const std::filesystem::path projectFile = std::filesystem::path(directory) / name / (name + ".vproj");
+		return R"({"ok":true,"project_name":")" + EscapeJsonString(name) + R"(","project_directory":")" + EscapeJsonString(directory) +
+			R"(","vproj_path":")" + EscapeJsonString(projectFile.string()) + "\"}";
+	});
+}
+
+std::string HarnessBridge::NewScene(const std::string& argumentsJson)
+{
+	const std::string name = ExtractStringArg(argumentsJson, "name", "HarnessScene");
+	return MainThreadDispatcher::Execute([this, name] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		m_Host->NewEmptyScene(name);
+		return JsonOk("new scene: " + name);
+	});
+}
+
+// --- The viewport ---
+
+std::string HarnessBridge::DismissWelcome(const std::string&)
+{
+	return MainThreadDispatcher::Execute([this] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		const Ref<Viewport> viewport = m_Host->GetMainViewport();
+		if (!viewport)
+			return JsonErr("no main viewport");
+		viewport->DismissWelcome();
+		return JsonOk("welcome dismissed");
+	});
+}
+
+std::string HarnessBridge::FrameScene(const std::string&)
+{
+	return MainThreadDispatcher::Execute([this] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		if (!m_Host->GetMainViewport())
+			return JsonErr("no main viewport");
+		// The viewport of this build draws nothing, so it has no camera framing to offer.
+		return JsonErr("framing the scene is not available in this build");
+	});
+}
+
+// --- Play mode ---
+
+std::string HarnessBridge::EnterPlayMode(const std::string&)
+{
+	return MainThreadDispatcher::Execute([this] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		m_Host->HarnessEnterPlayMode();
+		return JsonOk("entered play mode (async: state transitions Edit->Preparing->Play)");
+	});
+}
+
+std::string HarnessBridge::ExitPlayMode(const std::string&)
+{
+	return MainThreadDispatcher::Execute([this] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		m_Host->HarnessExitPlayMode();
+		return JsonOk("exited play mode");
+	});
+}
+
+std::string HarnessBridge::GetSceneStateMode(const std::string&)
+{
+	return MainThreadDispatcher::Execute([this] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		const int32_t mode = m_Host->HarnessSceneStateMode();
+		return R"({"ok":true,"mode":)" + std::to_string(mode) + R"(,"name":")" + std::string(SceneStateModeName(mode)) + "\"}";
+	});
+}
+
+// --- Undo ---
+
+std::string HarnessBridge::Undo(const std::string&)
+{
+	return MainThreadDispatcher::Execute([] {
+		EditorStack& stack = EditorStack::Get();
+		if (!stack.CanUndo())
+			return JsonErr("nothing to undo");
+		stack.Pop();
+		return JsonOk("undone");
+	});
+}
+
+std::string HarnessBridge::Redo(const std::string&)
+{
+	return MainThreadDispatcher::Execute([] {
+		EditorStack& stack = EditorStack::Get();
+		if (!stack.CanRedo())
+			return JsonErr("nothing to redo");
+		stack.Advance();
+		return JsonOk("redone");
+	});
+}
+
+} // namespace Vorna::Bridge

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "AgentBridge/IEditorAgentHost.h"
+#include "Panels/Viewport.h"
+#include "Vorna/Scene/Scene.h"
+
+#include <string>
+#include <vector>
+
+namespace Vorna::TestSupport {
+
+// An editor host that records what the bridge asks of it and answers from a few fields.
+class FakeEditorHost final : public PindoEditorAgent::IEditorAgentHost
+{
+public:
+	Ref<Scene> CurrentScene;
+	int32_t Mode = 0;
+	bool OpenProjectResult = true;
+	bool AutoDismissWelcome = false;
+	std::vector<std::string> Calls; // "<operation> <arguments>", in call order
+
+	Ref<Scene> GetCurrentScene() const override { return CurrentScene; }
+	Ref<Viewport> GetMainViewport() override { return nullptr; }
+	int32_t HarnessSceneStateMode() const override { return Mode; }
+	std::filesystem::path GetCurrentScenePath() const override { return {}; }
+	bool IsInEditMode() const override { return Mode == 0; }
+	AgentChatPanel* GetAgentChatPanel() const override { return nullptr; }
+	void NewEmptyScene(const std::string& name) override { Calls.push_back("NewEmptyScene " + name); }
+	std::string CreateAndOpenScene(const std::string& name, bool, bool) override
+	{
+		Calls.push_back("CreateAndOpenScene " + name);
+		return {};
+	}
+	bool OpenSceneAtPath(const std::filesystem::path& path) override
+	{
+		Calls.push_back("OpenSceneAtPath " + path.string());
+		return false;
+	}
+	bool OpenProjectAtPath(const std::filesystem::path& path) override
+	{
+		Calls.push_back("OpenProjectAtPath " + path.string());
+		return OpenProjectResult;
+	}
+	void CreateNewProject(const std::string& name, const std::filesystem::path& directory) override
+	{
+		Calls.push_back("CreateNewProject " + name + " " + directory.string());
+	}
+	void ReloadCSharp() override { Calls.push_back("ReloadCSharp"); }
+	void SetAutoDismissWelcome(bool dismiss) override { AutoDismissWelcome = dismiss; }
+	void HarnessEnterPlayMode() override { Calls.push_back("HarnessEnterPlayMode"); }
+	void HarnessExitPlayMode() override { Calls.push_back("HarnessExitPlayMode"); }
+};
+
+} // namespace Vorna::TestSupport

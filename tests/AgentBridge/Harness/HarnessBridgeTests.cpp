@@ -1,0 +1,132 @@
+// The harness tools against a recording host. The test's thread is the main thread, so each
+// tool's main-thread step runs at once.
+
+#include "AgentBridge/Harness/HarnessBridge.h"
+
+#include "AgentBridge/MainThreadDispatcher.h"
+#include "AgentBridge/Mcp/McpServer.h"
+#include "Vorna/Core/Log.h"
+#include "Vorna/Scene/Scene.h"
+
+#include "AgentBridge/FakeEditorHost.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace Vorna::Bridge {
+
+using ::testing::ElementsAre;
+
+class HarnessBridgeTest : public TestSupport::TemporaryFolderTest
+{
+protected:
+	void SetUp() override
+	{
+		TemporaryFolderTest::SetUp();
+		Log::Init();
+		MainThreadDispatcher::RecordMainThread();
+		m_Bridge.Bind(&m_Host);
+	}
+	void TearDown() override
+	{
+		Log::Shutdown();
+		TemporaryFolderTest::TearDown();
+	}
+
+	TestSupport::FakeEditorHost m_Host;
+	HarnessBridge m_Bridge;
+};
+
+TEST_F(HarnessBridgeTest, RegistersTheFifteenHarnessToolsAndUndoRedo)
+{
+	McpServer server;
+	m_Bridge.RegisterTools(server);
+	const std::string list = server.BuildToolsListJson();
+	for (const char* name : { "submit_prompt", "wait_for_agent_idle", "get_transcript", "get_scene_state", "reset_agent_conversation", "open_project",
+			 "create_project", "dismiss_welcome", "frame_scene", "enter_play_mode", "exit_play_mode", "get_scene_state_mode", "set_auto_approve",
+			 "new_scene", "get_agent_status", "undo", "redo" })
+		EXPECT_NE(list.find(std::string(R"({"name":"harness/)") + name + "\""), std::string::npos) << name;
+	EXPECT_NE(list.find(R"({"name":"harness/get_scene_state_mode","description":"Returns {mode:int, name:string} where mode is one of Edit=0 / Play=1 / Pause=2 / Simulate=3 / Preparing=4 / Loading=5.","inputSchema":{"type":"object","properties":{}}})"),
+		std::string::npos);
+}
+
+TEST_F(HarnessBridgeTest, RepliesFromTheHost)
+{
+	struct Case
+	{
+		const char* Name;
+		std::function<std::string(HarnessBridge&)> Call;
+		std::string Reply;
+	};
+	const std::string folder = (m_Root / "New").string();
+	const Case cases[] = {
+		{ "mode 4", [](HarnessBridge& b) { return b.GetSceneStateMode("{}"); }, R"({"ok":true,"mode":4,"name":"Preparing"})" },
+		{ "enter play", [](HarnessBridge& b) { return b.EnterPlayMode("{}"); }, R"x({"ok":true,"message":"entered play mode (async: state transitions Edit->Preparing->Play)"})x" },
+		{ "exit play", [](HarnessBridge& b) { return b.ExitPlayMode("{}"); }, R"({"ok":true,"message":"exited play mode"})" },
+		{ "new scene, default name", [](HarnessBridge& b) { return b.NewScene("not json"); }, R"({"ok":true,"message":"new scene: HarnessScene"})" },
+		{ "new scene, empty name", [](HarnessBridge& b) { return b.NewScene(R"({"name":""})"); }, R"({"ok":true,"message":"new scene: "})" },
+		{ "open project", [](HarnessBridge& b) { return b.OpenProject(R"({"path":"/p/A.vproj"})"); }, R"({"ok":true,"message":"project opened: /p/A.vproj"})" },
+		{ "open project without path", [](HarnessBridge& b) { return b.OpenProject("{}"); }, R"({"ok":false,"error":"missing required parameter: path"})" },
+		{ "create project", [&](HarnessBridge& b) { return b.CreateProject(R"({"project_name":"Robo","project_directory":")" + folder + "\"}"); },
+			R"({"ok":true,"project_name":"Robo","project_directory":")" + folder + R"(","vproj_path":")" + folder + R"(/Robo/Robo.vproj"})" },
+		{ "create project, relative", [](HarnessBridge& b) { return b.CreateProject(R"({"project_name":"Robo","project_directory":"rel/dir"})"); },
+			R"({"ok":false,"error":"project_directory must be an absolute path: rel/dir"})" },
+		{ "create project without name", [](HarnessBridge& b) { return b.CreateProject(R"({"project_directory":"/x"})"); },
+			R"({"ok":false,"error":"missing required parameter: project_name"})" },
+		{ "no viewport headless", [](HarnessBridge& b) { return b.DismissWelcome("{}"); }, R"({"ok":false,"error":"no main viewport"})" },
+		{ "frame without viewport", [](HarnessBridge& b) { return b.FrameScene("{}"); }, R"({"ok":false,"error":"no main viewport"})" },
+		{ "prompt without text", [](HarnessBridge& b) { return b.SubmitPrompt(R"({"text":5})"); }, R"({"ok":false,"error":"missing required parameter: text"})" },
+		{ "prompt without panel", [](HarnessBridge& b) { return b.SubmitPrompt(R"({"text":"hi"})"); },
+			R"({"ok":false,"error":"no AgentChatPanel - editor not fully initialized"})" },
+		{ "idle wait without panel", [](HarnessBridge& b) { return b.WaitForAgentIdle(R"({"timeout_s":1})"); }, R"({"ok":false,"error":"no AgentClient"})" },
+		{ "status without panel", [](HarnessBridge& b) { return b.GetAgentStatus("{}"); }, R"({"ok":false,"error":"no AgentClient"})" },
+		{ "no scene", [](HarnessBridge& b) { return b.GetSceneState("{}"); }, R"({"ok":false,"error":"no active scene"})" },
+	};
+	m_Host.Mode = 4;
+	for (const Case& c : cases)
+		EXPECT_EQ(c.Call(m_Bridge), c.Reply) << c.Name;
+	EXPECT_THAT(m_Host.Calls, ElementsAre("HarnessEnterPlayMode", "HarnessExitPlayMode", "NewEmptyScene HarnessScene", "NewEmptyScene ",
+		"OpenProjectAtPath /p/A.vproj", "CreateNewProject Robo " + folder));
+}
+
+TEST_F(HarnessBridgeTest, RepliesTellWhenNothingHappened)
+{
+	m_Host.OpenProjectResult = false;
+	EXPECT_EQ(m_Bridge.OpenProject(R"({"path":"/missing.vproj"})"), R"({"ok":false,"error":"project not opened: /missing.vproj"})");
+
+	// A folder that holds something is refused before the host is asked.
+	std::ofstream(m_Root / "file.txt") << "x";
+	EXPECT_EQ(m_Bridge.CreateProject(R"({"project_name":"P","project_directory":")" + m_Root.string() + "\"}"),
+		R"({"ok":false,"error":"project_directory exists and is not empty: )" + m_Root.string() + "\"}");
+
+	m_Host.Mode = 9;
+	EXPECT_EQ(m_Bridge.GetSceneStateMode("{}"), R"({"ok":true,"mode":9,"name":"Unknown"})");
+	m_Host.Mode = -1;
+	EXPECT_EQ(m_Bridge.GetSceneStateMode("{}"), R"({"ok":true,"mode":-1,"name":"Unknown"})");
+
+	m_Bridge.Bind(nullptr);
+	EXPECT_EQ(m_Bridge.EnterPlayMode("{}"), R"({"ok":false,"error":"no agent host"})");
+	// Neither the refused folder nor the missing host reached the host.
+	EXPECT_THAT(m_Host.Calls, ElementsAre("OpenProjectAtPath /missing.vproj"));
+}
+
+TEST_F(HarnessBridgeTest, EntityListNamesTaggedEntitiesWithTheirUuids)
+{
+	m_Host.CurrentScene = Ref<Scene>::Create("Lab", true, true);
+	m_Host.CurrentScene->CreateEntityWithID(UUID(18446744073709551615ull), EntityDomain::Client, "Arm \"A\"", true);
+	const std::string reply = m_Bridge.GetSceneState(R"({"format":"entity_list"})");
+	EXPECT_NE(reply.find(R"({"name":"Arm \"A\"","uuid":"18446744073709551615"})"), std::string::npos) << reply;
+	EXPECT_TRUE(reply.starts_with(R"({"format":"entity_list","entities":[)")) << reply;
+}
+
+TEST_F(HarnessBridgeTest, StoppingEndsAnIdleWaitAtOnce)
+{
+	m_Bridge.RequestStop();
+	EXPECT_EQ(m_Bridge.WaitForAgentIdle("{}"), R"({"ok":false,"error":"server stopping"})");
+}
+
+} // namespace Vorna::Bridge

@@ -1,0 +1,215 @@
+// The editor program as a headless host, driven over MCP as a test harness drives it: started on
+// ephemeral ports with a fixture project, found through its attach line, stopped with SIGTERM.
+
+#include "Project/MinimalProjectFile.h"
+#include "Support/TemporaryFolder.h"
+#include "Support/TestFiles.h"
+#include "Support/TestPaths.h"
+#include "AgentBridge/Mcp/McpTestClient.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Vorna {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+class HeadlessHostProgramTest : public TestSupport::TemporaryFolderTest
+{
+protected:
+	void SetUp() override
+	{
+		TemporaryFolderTest::SetUp();
+		std::filesystem::create_directories(m_Root / "config");
+		std::filesystem::create_directories(m_Root / "tmp");
+		std::filesystem::create_directories(m_Root / "Lab" / "Assets" / "Scenes");
+		std::ofstream(m_Root / "Lab" / "Lab.vproj") << TestSupport::MinimalProjectFile;
+	}
+
+	void TearDown() override
+	{
+		for (pid_t pid : m_Running)
+		{
+			kill(pid, SIGKILL);
+			waitpid(pid, nullptr, 0);
+		}
+		TemporaryFolderTest::TearDown();
+	}
+
+	// Starts the program without a display, with its storage and logs in the test's folder.
+	pid_t Start(const std::vector<std::string>& arguments)
+	{
+		std::vector<std::string> words = { "env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME=" + (m_Root / "config").string(),
+			"TMPDIR=" + (m_Root / "tmp").string(), TestSupport::EditorProgramPath().string() };
+		words.insert(words.end(), arguments.begin(), arguments.end());
+		std::vector<char*> argv;
+		for (std::string& word : words)
+			argv.push_back(word.data());
+		argv.push_back(nullptr);
+
+		posix_spawn_file_actions_t actions;
+		posix_spawn_file_actions_init(&actions);
+		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+		pid_t pid = 0;
+		const int error = posix_spawnp(&pid, "env", &actions, nullptr, argv.data(), environ);
+		posix_spawn_file_actions_destroy(&actions);
+		EXPECT_EQ(error, 0);
+		m_Running.push_back(pid);
+		return pid;
+	}
+
+	// The exit status, or nullopt when the program is still running after `limit`.
+	std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds limit)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + limit;
+		while (std::chrono::steady_clock::now() < deadline)
+		{
+			int status = 0;
+			if (waitpid(pid, &status, WNOHANG) == pid)
+			{
+				std::erase(m_Running, pid);
+				return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+			}
+			std::this_thread::sleep_for(5ms);
+		}
+		return std::nullopt;
+	}
+
+	std::string Log() const { return TestSupport::ReadTextFile(m_Root / "tmp" / ("PindoEngine-" + std::to_string(getuid())) / "Logs" / "VORNA.log"); }
+
+	// The TCP port of the attach line, once the log has it.
+	uint16_t WaitForTcpPort()
+	{
+		const std::regex attach(R"(MCP server listening on 127\.0\.0\.1: TCP (\d+) \+ HTTP (\d+))");
+		for (int i = 0; i < 1200; ++i)
+		{
+			std::smatch match;
+			const std::string log = Log();
+			if (std::regex_search(log, match, attach))
+				return uint16_t(std::stoi(match[1]));
+			std::this_thread::sleep_for(50ms);
+		}
+		ADD_FAILURE() << "no attach line in\n" << Log();
+		return 0;
+	}
+
+	// The text of a tool call's result: the JSON string of the reply's content item, unescaped.
+	static std::string CallTool(TestSupport::McpTestClient& client, const std::string& name, const std::string& arguments = "{}")
+	{
+		static int id = 0;
+		client.Send(R"({"jsonrpc":"2.0","id":)" + std::to_string(++id) + R"(,"method":"tools/call","params":{"name":")" + name + R"(","arguments":)" + arguments + "}}\n");
+		const std::string line = client.ReadLine().value_or("");
+		const std::string prefix = R"("text":")";
+		const size_t start = line.find(prefix);
+		if (start == std::string::npos)
+			return line;
+		const std::string escaped = line.substr(start + prefix.size(), line.rfind(R"("}])") - start - prefix.size());
+		std::string text;
+		for (size_t i = 0; i < escaped.size(); ++i)
+		{
+			if (escaped[i] == '\\' && i + 1 < escaped.size())
+				++i; // the harness replies escape only quotes and backslashes inside strings
+			text += escaped[i];
+		}
+		return text;
+	}
+
+	std::vector<pid_t> m_Running;
+};
+
+TEST_F(HeadlessHostProgramTest, ServesTheHarnessOverTcpAndEndsOnSigterm)
+{
+	const pid_t editor = Start({ "--headless", (m_Root / "Lab" / "Lab.vproj").string(), "--mcp=0" });
+	const uint16_t port = WaitForTcpPort();
+	ASSERT_NE(port, 0);
+	TestSupport::McpTestClient client(port);
+	ASSERT_TRUE(client.IsConnected());
+
+	client.Send(R"({"jsonrpc":"2.0","id":100,"method":"tools/list"})" "\n");
+	const std::string list = client.ReadLine().value_or("");
+	size_t harnessTools = 0;
+	for (size_t at = list.find(R"("name":"harness/)"); at != std::string::npos; at = list.find(R"("name":"harness/)", at + 1))
+		++harnessTools;
+	EXPECT_EQ(harnessTools, 17u) << list; // the fifteen, undo and redo
+
+	EXPECT_EQ(CallTool(client, "harness/get_scene_state_mode"), R"({"ok":true,"mode":0,"name":"Edit"})");
+	EXPECT_THAT(CallTool(client, "harness/get_scene_state", R"({"format":"entity_list"})"), HasSubstr(R"({"format":"entity_list","entities":[)"));
+	EXPECT_THAT(CallTool(client, "harness/get_scene_state"), HasSubstr(R"({"format":"yaml","scene_yaml":"Scene: UntitledScene\n)"));
+
+	EXPECT_THAT(CallTool(client, "harness/enter_play_mode"), HasSubstr(R"("ok":true)"));
+	std::string mode;
+	for (int poll = 0; poll < 200 && mode.find(R"("mode":1)") == std::string::npos; ++poll)
+		mode = CallTool(client, "harness/get_scene_state_mode");
+	EXPECT_EQ(mode, R"({"ok":true,"mode":1,"name":"Play"})");
+	EXPECT_THAT(CallTool(client, "harness/exit_play_mode"), HasSubstr(R"("ok":true)"));
+	EXPECT_EQ(CallTool(client, "harness/get_scene_state_mode"), R"({"ok":true,"mode":0,"name":"Edit"})");
+	EXPECT_EQ(CallTool(client, "harness/new_scene", R"({"name":"Arena"})"), R"({"ok":true,"message":"new scene: Arena"})");
+	EXPECT_THAT(CallTool(client, "harness/get_scene_state"), HasSubstr(R"("scene_yaml":"Scene: Arena\n)"));
+	EXPECT_EQ(CallTool(client, "harness/dismiss_welcome"), R"({"ok":false,"error":"no main viewport"})");
+
+	// A second editor on the same port says so and does not run without its bridge.
+	const pid_t second = Start({ "--headless", "--mcp=" + std::to_string(port) });
+	EXPECT_EQ(WaitForExit(second, 60s), 1);
+
+	// SIGTERM while a client waits on the harness: the program ends normally, and soon.
+	TestSupport::McpTestClient waiter(port);
+	waiter.Send(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"harness/wait_for_agent_idle","arguments":{}}})" "\n");
+	std::this_thread::sleep_for(50ms);
+	kill(editor, SIGTERM);
+	EXPECT_EQ(WaitForExit(editor, 1s), 0);
+	const std::string log = Log();
+	EXPECT_THAT(log, HasSubstr("[PindoEditor] Termination signal received; closing"));
+	EXPECT_THAT(log, HasSubstr("[PindoEditor-Agent] MCP bridge detached"));
+	EXPECT_THAT(log, HasSubstr("[PindoEditor-Agent] failed to start MCP server (TCP " + std::to_string(port) + " / HTTP"));
+}
+
+TEST_F(HeadlessHostProgramTest, RefusesATokenFileOthersCanRead)
+{
+	const std::filesystem::path tokenFile = m_Root / "token";
+	std::ofstream(tokenFile) << "s3cret-token\n";
+	std::filesystem::permissions(tokenFile, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+
+	const pid_t editor = Start({ "--headless", "--mcp=0", "--mcp-token-file=" + tokenFile.string() });
+	EXPECT_EQ(WaitForExit(editor, 60s), 1);
+	const std::string log = Log();
+	EXPECT_THAT(log, HasSubstr("Not starting: the MCP token file cannot be used"));
+	EXPECT_EQ(log.find("s3cret-token"), std::string::npos);
+}
+
+TEST_F(HeadlessHostProgramTest, WithATokenServesOnlyHttp)
+{
+	const std::filesystem::path tokenFile = m_Root / "token";
+	std::ofstream(tokenFile) << "s3cret-token\n";
+	std::filesystem::permissions(tokenFile, std::filesystem::perms::owner_read);
+
+	const pid_t editor = Start({ "--headless", "--mcp=0", "--mcp-token-file=" + tokenFile.string() });
+	const std::regex attach(R"(MCP server listening on 127\.0\.0\.1: TCP 0 \+ HTTP [1-9]\d*)");
+	bool attached = false;
+	for (int i = 0; i < 1200 && !attached; ++i, std::this_thread::sleep_for(50ms))
+		attached = std::regex_search(Log(), attach);
+	EXPECT_TRUE(attached) << Log();
+	kill(editor, SIGTERM);
+	EXPECT_EQ(WaitForExit(editor, 10s), 0);
+	const std::string log = Log();
+	EXPECT_THAT(log, HasSubstr("TCP is not started"));
+	EXPECT_EQ(log.find("s3cret-token"), std::string::npos);
+}
+
+} // namespace Vorna
