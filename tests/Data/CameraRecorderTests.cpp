@@ -272,7 +272,7 @@ TEST_F(CameraRecorderTest, ASlowEncoderHoldsTheStepAndLosesNoFrame)
 	recorder.BeginEpisode(0);
 	recorder.StartSession();
 
-	constexpr uint64_t Frames = 40;
+	constexpr uint64_t Frames = 200; // 2.4 MB a camera: more than the pipe and the queue hold
 	const auto start = std::chrono::steady_clock::now();
 	for (info.CameraFrameCount = 0; info.CameraFrameCount < Frames; ++info.CameraFrameCount)
 		recorder.OnUpdate(StepContext{});
