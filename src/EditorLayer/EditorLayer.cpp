@@ -1,5 +1,6 @@
 #include "EditorLayer/EditorLayer.h"
 
+#include "AgentBridge/Agent/AgentChatPanel.h"
 #include "Panels/Viewport.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
@@ -43,8 +44,6 @@ EditorLayer::~EditorLayer() = default;
 
 void EditorLayer::OnAttach()
 {
-	InstallWatchdogCallback();
-
 	SplashScreen::ReportProgress(0.4f, "Creating viewports...");
 	CreateViewports();
 
@@ -70,7 +69,6 @@ void EditorLayer::OnDetach()
 	CloseProject(false);
 	m_AssetEditorPanelManager.CloseAllEditors();
 	AssetEditorPanelInterface::SetManager(nullptr);
-	RemoveWatchdogCallback();
 }
 
 void EditorLayer::CreateViewports()
@@ -166,9 +164,9 @@ bool EditorLayer::IsInEditMode() const
 
 AgentChatPanel* EditorLayer::GetAgentChatPanel() const
 {
-	// The chat panel comes with the agent chat; until then a placeholder stands under its id and
-	// there is no chat panel to hand out.
-	return nullptr;
+	if (!m_PanelManager)
+		return nullptr;
+	return m_PanelManager->GetPanel<AgentChatPanel>("AgentPanel").Raw();
 }
 
 void EditorLayer::NewEmptyScene(const std::string& name)

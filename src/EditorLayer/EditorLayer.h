@@ -124,13 +124,13 @@ public:
 	bool IsStartupProjectMissing() const { return m_StartupProjectMissing; }
 
 private:
+	// Registers the agent chat panel as "AgentPanel" with this layer as its agent host.
+	// The agent chat panel under "AgentPanel", its agent interface acting for this layer.
+	void RegisterAgentChatPanel(PanelCategory category, const char* id, const char* name, PanelUXMode uxMode, bool isOpenByDefault);
 	void CreateViewports();
 	// Registers the editor's 26 panels in menu order and wires the call-backs whose targets exist.
 	void RegisterPanels();
 	void InstallAssetEditorCallbacks();
-	// Lets a client time-out of the external action gate stop the running scene on the main thread.
-	void InstallWatchdogCallback();
-	void RemoveWatchdogCallback();
 	// The asset editors' share of the frame update; without a window it also serves their queued
 	// opens and removes the closed ones, the work the drawing pass does otherwise.
 	void UpdateAssetEditors(Timestep timestep);
@@ -163,8 +163,6 @@ private:
 	Ref<UserPreferences> m_UserPreferences;
 	std::unique_ptr<PanelManager> m_PanelManager;
 	AssetEditorPanelManager m_AssetEditorPanelManager;
-	// Held while the layer is attached; the watchdog's queued stop runs only while it is.
-	std::shared_ptr<EditorLayer*> m_WatchdogTarget;
 
 	std::vector<Ref<Viewport>> m_EditorViewports; // exactly one is the main one once attached
 	bool m_ViewportsInitialized = false;          // the viewports were bound to the first current scene

@@ -2,10 +2,8 @@
 // frame's drawing pass over panels and asset editor windows.
 #include "EditorLayer/EditorLayer.h"
 
-#include "AgentBridge/MainThreadDispatcher.h"
+#include "AgentBridge/Agent/AgentChatPanel.h"
 #include "Panels/PlaceholderPanel.h"
-#include "Vorna/Core/Log.h"
-#include "Vorna/Data/ExternalActionGate.h"
 #include "Vorna/Editor/AssetEditorPanelInterface.h"
 #include "Vorna/ImGui/ImGuiCalls.h"
 
@@ -52,9 +50,7 @@ constexpr std::array<PanelRegistration, 26> EditorPanels = { {
 	{ View, "GrpcPanel", "gRPC Server", Both, false },
 	{ View, "MujocoForceToolPanel", "MuJoCo Force Tool", Both, false },
 	{ View, "MujocoStatsPanel", "MuJoCo Stats", Both, false },
-	// The agent chat panel: its stand-in registers here until the chat panel's class is part of
-	// the editor; then this row creates it, and the layer hands its agent interface this layer as
-	// host and the content vault.
+	// The agent chat panel (its own class, standing in for the full chat until that is built).
 	{ View, "AgentPanel", "Agent", Both, false },
 	{ Help, "ShortcutsPanel", "Shortcuts", Both, false },
 	{ View, "ScriptsPanel", "File Tree", Advanced, false },
@@ -75,10 +71,24 @@ void EditorLayer::RegisterPanels()
 {
 	for (const PanelRegistration& row : EditorPanels)
 	{
-		m_PanelManager->AddPanel<PlaceholderPanel>(row.Category, row.ID, row.Name, row.UXMode, row.IsOpenByDefault, row.ID, row.Name);
-		if (std::string_view(row.ID) == "ContentBrowserPanel")
+		const std::string_view id = row.ID;
+		if (id == "AgentPanel")
+			RegisterAgentChatPanel(row.Category, row.ID, row.Name, row.UXMode, row.IsOpenByDefault);
+		else
+			m_PanelManager->AddPanel<PlaceholderPanel>(row.Category, row.ID, row.Name, row.UXMode, row.IsOpenByDefault, row.ID, row.Name);
+		if (id == "ContentBrowserPanel")
 			InstallAssetEditorCallbacks();
 	}
+}
+
+void EditorLayer::RegisterAgentChatPanel(PanelCategory category, const char* id, const char* name, PanelUXMode uxMode, bool isOpenByDefault)
+{
+	// Agent tool calls over MCP reach the editor through this panel's agent interface, which acts
+	// on whatever scene the panels are handed from now on. The content vault is handed to it
+	// once the editor has one.
+	const Ref<AgentChatPanel> panel = m_PanelManager->AddPanel<AgentChatPanel>(category, id, name, uxMode, isOpenByDefault);
+	if (panel)
+		panel->GetAgentInterface().SetHost(this);
 }
 
 void EditorLayer::InstallAssetEditorCallbacks()
@@ -92,33 +102,6 @@ void EditorLayer::InstallAssetEditorCallbacks()
 		if (PanelData* materials = m_PanelManager->GetPanelData(MaterialsPanelID))
 			materials->IsOpen = true;
 	});
-}
-
-void EditorLayer::InstallWatchdogCallback()
-{
-	m_WatchdogTarget = std::make_shared<EditorLayer*>(this);
-	// Runs on the gate's watchdog thread: the stop itself is main-thread work, so it is only queued.
-	ExternalActionGate::SetTimeoutCallback([target = std::weak_ptr<EditorLayer*>(m_WatchdogTarget)] {
-		MainThreadDispatcher::ExecuteAsync([target] {
-			const std::shared_ptr<EditorLayer*> layer = target.lock();
-			if (!layer)
-				return;
-			VN_CORE_WARN("[EditorLayer] Watchdog triggered scene stop — client disconnected.");
-			switch ((*layer)->m_SceneState)
-			{
-				case SceneState::Edit:
-				case SceneState::Loading: break;
-				case SceneState::Simulate: (*layer)->OnSceneStopSimulation(); break;
-				default: (*layer)->OnSceneStop(); break;
-			}
-		});
-	});
-}
-
-void EditorLayer::RemoveWatchdogCallback()
-{
-	ExternalActionGate::SetTimeoutCallback({});
-	m_WatchdogTarget.reset();
 }
 
 void EditorLayer::UpdateAssetEditors(Timestep timestep)

@@ -3,11 +3,11 @@
 
 #include "EditorLayer/EditorLayer.h"
 
+#include "AgentBridge/Agent/AgentChatPanel.h"
 #include "AgentBridge/MainThreadDispatcher.h"
 #include "Vorna/Asset/Asset.h"
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/Log.h"
-#include "Vorna/Data/ExternalActionGate.h"
 #include "Vorna/Editor/AssetEditorPanelInterface.h"
 #include "Vorna/Editor/UserPreferences.h"
 #include "Vorna/Utilities/FileSystem.h"
@@ -21,10 +21,8 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
-#include <chrono>
 #include <fstream>
 #include <set>
-#include <thread>
 
 namespace Vorna {
 
@@ -68,8 +66,6 @@ protected:
 	void TearDown() override
 	{
 		m_Application.reset();
-		ExternalActionGate::SetGateActive(false);
-		ExternalActionGate::SetTimeoutSeconds(10.0f);
 		unsetenv("XDG_CONFIG_HOME");
 		Log::Shutdown();
 		TemporaryFolderTest::TearDown();
@@ -136,6 +132,7 @@ TEST_F(EditorLayerPanelsTest, AttachingRegistersTheEditorsPanelsInTheirMenusAndM
 		}
 	}
 	EXPECT_EQ(open, (std::set<std::string>{ "Content Browser", "Log", "Sidebar" }));
+	EXPECT_TRUE(panels.GetPanel<AgentChatPanel>("AgentPanel")) << "the chat panel holds its id, no second registration";
 }
 
 TEST_F(EditorLayerPanelsTest, DetachingSavesTheLayoutAndTheNextRunReadsItBack)
@@ -185,25 +182,6 @@ TEST_F(EditorLayerPanelsTest, WithoutAWindowAssetEditorRequestsAreStillServedEac
 
 	m_Application.reset();
 	EXPECT_EQ(AssetEditorPanelInterface::GetManager(), nullptr) << "detaching clears the manager";
-}
-
-TEST_F(EditorLayerPanelsTest, ASilentLockStepClientStopsPlayOnTheMainThread)
-{
-	m_Layer->HarnessEnterPlayMode();
-	m_Layer->OnUpdate(0.016f);
-	ASSERT_EQ(m_Layer->GetSceneState(), SceneState::Play);
-
-	ExternalActionGate::SetTimeoutSeconds(1.0f);
-	ExternalActionGate::SetGateActive(true);
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	while (!MainThreadDispatcher::HasPendingOperations() && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
-	ASSERT_TRUE(MainThreadDispatcher::HasPendingOperations()) << "the watchdog queued nothing";
-	EXPECT_EQ(m_Layer->GetSceneState(), SceneState::Play) << "the watchdog's thread stops nothing itself";
-
-	m_Layer->OnUpdate(0.016f);
-	EXPECT_EQ(m_Layer->GetSceneState(), SceneState::Edit);
-	EXPECT_THAT(TestSupport::ReadLogFile("VORNA.log"), HasSubstr("[EditorLayer] Watchdog triggered scene stop — client disconnected."));
 }
 
 } // namespace Vorna

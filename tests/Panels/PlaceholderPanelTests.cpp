@@ -1,4 +1,5 @@
 #include "Panels/PlaceholderPanel.h"
+#include "Vorna/ImGui/PlaceholderWindow.h"
 
 #include "Editor/RecordingImGuiCalls.h"
 
@@ -22,7 +23,7 @@ TEST(PlaceholderPanelTest, DrawsItsNamedWindowFilledWithTheColourOfItsID)
 	// 1102538908 = 0x41B7689C: red 0x9C, green 0x68, blue 0xB7.
 	ASSERT_EQ(imGui.Fills.size(), 1u);
 	EXPECT_EQ(imGui.Fills[0], (WindowColour{ 0x9C / 255.0f, 0x68 / 255.0f, 0xB7 / 255.0f, 1.0f }));
-	EXPECT_NE(PlaceholderPanel::ColourOf("EditorConsolePanel"), PlaceholderPanel::ColourOf("ContentBrowserPanel"));
+	EXPECT_NE(PlaceholderColour("EditorConsolePanel"), PlaceholderColour("ContentBrowserPanel"));
 
 	imGui.PressCloseButtonAtNextBegin = true;
 	panel->OnImGuiRender(isOpen);
