@@ -4,6 +4,7 @@
 #include "Panels/Viewport.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Editor/AssetEditorPanelInterface.h"
 #include "Vorna/Editor/UserPreferences.h"
 #include "Vorna/ImGui/SplashScreen.h"
 #include "Vorna/Project/Project.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr const char* LogTag = "EditorLayer";
 constexpr const char* MainViewportName = "Viewport 1";
-constexpr std::string_view AgentChatPanelID = "AgentPanel";
 
 // A recent project counts as gone only when the file system says nothing is there; a folder at
 // the path counts as there.
@@ -49,10 +49,14 @@ void EditorLayer::OnAttach()
 
 	SplashScreen::ReportProgress(0.45f, "Creating editor panels...");
 	m_PanelManager = std::make_unique<PanelManager>();
-	RegisterAgentChatPanel();
+	RegisterPanels();
+	m_PanelManager->SortPanels();
 
 	SplashScreen::ReportProgress(0.5f, "Loading project...");
 	OpenStartupProject();
+
+	m_AssetEditorPanelManager.RegisterDefaultEditors();
+	AssetEditorPanelInterface::SetManager(&m_AssetEditorPanelManager);
 
 	if (m_AutoDismissWelcome)
 		RequireMainViewport().DismissWelcome();
@@ -60,16 +64,11 @@ void EditorLayer::OnAttach()
 
 void EditorLayer::OnDetach()
 {
+	if (m_PanelManager)
+		m_PanelManager->Serialize();
 	CloseProject(false);
-}
-
-void EditorLayer::RegisterAgentChatPanel()
-{
-	// Agent tool calls over MCP reach the editor through this panel's agent interface, which acts
-	// on whatever scene the panels are handed from now on.
-	const Ref<AgentChatPanel> panel = m_PanelManager->AddPanel<AgentChatPanel>(PanelCategory::View, AgentChatPanelID, "Agent Chat", true);
-	if (panel)
-		panel->GetAgentInterface().SetHost(this);
+	m_AssetEditorPanelManager.CloseAllEditors();
+	AssetEditorPanelInterface::SetManager(nullptr);
 }
 
 void EditorLayer::CreateViewports()
@@ -167,7 +166,7 @@ AgentChatPanel* EditorLayer::GetAgentChatPanel() const
 {
 	if (!m_PanelManager)
 		return nullptr;
-	return dynamic_cast<AgentChatPanel*>(m_PanelManager->GetPanel(AgentChatPanelID).Raw());
+	return m_PanelManager->GetPanel<AgentChatPanel>("AgentPanel").Raw();
 }
 
 void EditorLayer::NewEmptyScene(const std::string& name)

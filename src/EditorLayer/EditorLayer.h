@@ -4,6 +4,7 @@
 #include "EditorLayer/SceneState.h"
 #include "Vorna/Core/Layer.h"
 #include "Vorna/Core/Ref.h"
+#include "Vorna/Editor/AssetEditorPanelManager.h"
 #include "Vorna/Editor/PanelManager.h"
 
 #include <atomic>
@@ -18,6 +19,7 @@
 
 namespace Vorna {
 
+class Event;
 class Scene;
 class UserPreferences;
 class Viewport;
@@ -43,12 +45,16 @@ public:
 	// Releases the members in reverse order; waits for a script build that still runs.
 	~EditorLayer() override;
 
-	// Creates the main viewport "Viewport 1" and the panel manager, then opens the startup
-	// project of the preferences, falling back to an untitled project with an empty
-	// "UntitledScene".
+	// Creates the main viewport "Viewport 1" and the panel manager with the editor's panels,
+	// then opens the startup project of the preferences, falling back to an untitled project with
+	// an empty "UntitledScene", and registers the asset editors.
 	void OnAttach() override;
-	// Closes the project without unloading it.
+	// Saves the panel layout, closes the project without unloading it and closes every asset editor.
 	void OnDetach() override;
+	// Draws the panels, then the asset editor windows. Inside the ImGui frame.
+	void OnImGuiRender() override;
+	// Hands the event to the asset editors, then to every panel.
+	void OnEvent(Event& event) override;
 	// The frame's editor work: crash heartbeat, pending window title, queued main-thread work,
 	// the first binding of the viewports, finished background work and the scene's state.
 	void OnUpdate(Timestep timestep) override;
@@ -75,6 +81,8 @@ public:
 	// The layer's panel manager, not owned; null before the layer is attached.
 	PanelManager* GetPanelManager() { return m_PanelManager.get(); }
 	const PanelManager* GetPanelManager() const { return m_PanelManager.get(); }
+	// The windows open on individual assets.
+	AssetEditorPanelManager& GetAssetEditorPanelManager() { return m_AssetEditorPanelManager; }
 	// Opens the first panel of the category whose display name is exactly `name`; nothing when none is.
 	void ShowPanel(std::string_view name, PanelCategory category);
 	// Makes the named viewport the main one. Nothing outside Edit; an unknown name is a broken
@@ -117,8 +125,15 @@ public:
 
 private:
 	// Registers the agent chat panel as "AgentPanel" with this layer as its agent host.
-	void RegisterAgentChatPanel();
+	// The agent chat panel under "AgentPanel", its agent interface acting for this layer.
+	void RegisterAgentChatPanel(PanelCategory category, const char* id, const char* name, PanelUXMode uxMode, bool isOpenByDefault);
 	void CreateViewports();
+	// Registers the editor's 26 panels in menu order and wires the call-backs whose targets exist.
+	void RegisterPanels();
+	void InstallAssetEditorCallbacks();
+	// The asset editors' share of the frame update; without a window it also serves their queued
+	// opens and removes the closed ones, the work the drawing pass does otherwise.
+	void UpdateAssetEditors(Timestep timestep);
 	// Makes `scene` the edited and current scene everywhere (panels, scripts, audio, viewports,
 	// title); `scenePath` is its file, empty for none.
 	void ShowEditorScene(const Ref<Scene>& scene, const std::filesystem::path& scenePath);
@@ -147,6 +162,7 @@ private:
 	EditorLayerSpecification m_Specification;
 	Ref<UserPreferences> m_UserPreferences;
 	std::unique_ptr<PanelManager> m_PanelManager;
+	AssetEditorPanelManager m_AssetEditorPanelManager;
 
 	std::vector<Ref<Viewport>> m_EditorViewports; // exactly one is the main one once attached
 	bool m_ViewportsInitialized = false;          // the viewports were bound to the first current scene

@@ -19,6 +19,7 @@ void EditorLayer::OnUpdate(Timestep timestep)
 	if (CrashReporterClient* crashReporter = CrashReporterClient::s_Current)
 		crashReporter->SendHeartbeat();
 	ApplyPendingWindowTitle();
+	UpdateAssetEditors(timestep);
 
 	if (!m_ViewportsInitialized)
 	{

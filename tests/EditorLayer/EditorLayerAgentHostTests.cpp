@@ -34,6 +34,8 @@ protected:
 	{
 		TemporaryFolderTest::SetUp();
 		Log::Init();
+		// The panel layout is saved under the persistent storage folder when the layer detaches.
+		setenv("XDG_CONFIG_HOME", (m_Root / "config").c_str(), 1);
 		m_Application = std::make_unique<Application>(TestSupport::HeadlessApplicationSpecification());
 		MainThreadDispatcher::RecordMainThread();
 		m_Layer = new EditorLayer(Ref<UserPreferences>::Create(), { .Headless = true });
@@ -44,6 +46,7 @@ protected:
 	void TearDown() override
 	{
 		m_Application.reset();
+		unsetenv("XDG_CONFIG_HOME");
 		Log::Shutdown();
 		TemporaryFolderTest::TearDown();
 	}

@@ -6,7 +6,6 @@
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/Window.h"
-#include "Vorna/Editor/EditorPanel.h"
 #include "Vorna/Editor/UserPreferences.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Project/ProjectSerializer.h"
@@ -59,6 +58,8 @@ protected:
 		m_WorkingFolder = m_Root / "work";
 		std::filesystem::create_directories(m_WorkingFolder);
 		std::filesystem::current_path(m_WorkingFolder);
+		// The panel layout is saved under the persistent storage folder when a layer detaches.
+		setenv("XDG_CONFIG_HOME", (m_Root / "config").c_str(), 1);
 		m_Application = std::make_unique<Application>(TestSupport::HeadlessApplicationSpecification());
 		m_Preferences = Ref<UserPreferences>::Create();
 	}
@@ -67,6 +68,7 @@ protected:
 	{
 		m_Application.reset(); // detaches and deletes the pushed layers
 		std::filesystem::current_path(m_StartDirectory);
+		unsetenv("XDG_CONFIG_HOME");
 		Log::Shutdown();
 		TemporaryFolderTest::TearDown();
 	}
@@ -222,8 +224,6 @@ TEST_F(EditorLayerTest, ShowPanelMatchesTheDisplayNameNotTheID)
 {
 	EditorLayer& layer = PushLayer();
 	PanelManager& panels = *layer.GetPanelManager();
-	panels.AddPanel(PanelCategory::View, "DataPanel", "Observer", false, Ref<EditorPanel>::Create());
-	panels.AddPanel(PanelCategory::Edit, "SettingsPanel", "Settings", false, Ref<EditorPanel>::Create());
 
 	layer.ShowPanel("DataPanel", PanelCategory::View);
 	EXPECT_FALSE(panels.GetPanelData("DataPanel")->IsOpen);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,43 @@ TEST_F(PindoEditorProgramTest, WindowedStartWithoutTheShaderPackIsFatal)
 	EXPECT_EQ(result.ExitCode, -SIGABRT) << result.Output;
 	const std::filesystem::path shaderPack = std::filesystem::canonical(TestSupport::EditorProgramPath()).parent_path() / "Data" / "Resources" / "ShaderPack.vsp";
 	EXPECT_THAT(EditorLog(), HasSubstr("ShaderPack not found at " + shaderPack.string() + "!"));
+}
+
+} // namespace Vorna
+
+namespace Vorna {
+
+// The panel layout a headless run leaves: every registered panel with its open flag, a hand-made
+// change kept, and a damaged file reported and replaced by the registration defaults.
+TEST_F(PindoEditorProgramTest, HeadlessRunWritesThePanelLayoutAndRecoversFromADamagedOne)
+{
+	const std::filesystem::path layout = StorageFolder() / "EditorLayout.yaml";
+	ASSERT_EQ(Run({ "--headless", "--frames=3" }).ExitCode, 0);
+	const std::string first = TestSupport::ReadTextFile(layout);
+	size_t entries = 0;
+	for (size_t at = first.find("- ID: "); at != std::string::npos; at = first.find("- ID: ", at + 1))
+		++entries;
+	EXPECT_EQ(entries, 26u);
+	for (const char* entry : { "ID: 1254897244\n    Name: Scene Hierarchy\n    IsOpen: false", "ID: 3359182733\n    Name: Sidebar\n    IsOpen: true",
+			 "ID: 1102538908\n    Name: Content Browser\n    IsOpen: true", "Name: Log\n    IsOpen: true" })
+		EXPECT_THAT(first, HasSubstr(entry));
+
+	std::string edited = first;
+	const std::string closed = "ID: 1254897244\n    Name: Scene Hierarchy\n    IsOpen: false";
+	edited.replace(edited.find(closed), closed.size(), "ID: 1254897244\n    Name: Scene Hierarchy\n    IsOpen: true");
+	std::ofstream(layout) << edited;
+	ASSERT_EQ(Run({ "--headless", "--frames=3" }).ExitCode, 0);
+	EXPECT_THAT(TestSupport::ReadTextFile(layout), HasSubstr("ID: 1254897244\n    Name: Scene Hierarchy\n    IsOpen: true"));
+
+	for (const char* damaged : { "Panels: [ {ID: 1254897244, IsOpen: true\n", "Layout: []\n" })
+	{
+		SCOPED_TRACE(damaged);
+		std::ofstream(layout) << damaged;
+		ASSERT_EQ(Run({ "--headless", "--frames=3" }).ExitCode, 0);
+		const std::filesystem::path appLog = m_Root / "tmp" / ("PindoEngine-" + std::to_string(getuid())) / "Logs" / "APP.log";
+		EXPECT_THAT(TestSupport::ReadTextFile(appLog), HasSubstr("Failed to load EditorLayout.yaml because the file appears to be corrupted!"));
+		EXPECT_EQ(TestSupport::ReadTextFile(layout), first) << "rewritten with the registration defaults";
+	}
 }
 
 } // namespace Vorna

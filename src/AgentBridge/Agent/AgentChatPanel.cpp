@@ -1,6 +1,13 @@
 #include "AgentBridge/Agent/AgentChatPanel.h"
 
+#include "Vorna/ImGui/PlaceholderWindow.h"
+
 namespace Vorna {
+
+void AgentChatPanel::OnImGuiRender(bool& isOpen)
+{
+	DrawPlaceholderWindow("Agent", "AgentPanel", isOpen);
+}
 
 void AgentChatPanel::SetSceneContext(const Ref<Scene>& scene)
 {

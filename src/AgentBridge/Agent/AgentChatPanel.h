@@ -16,6 +16,8 @@ class AgentChatPanel : public EditorPanel
 public:
 	AgentChatPanel() = default;
 
+	// Until the chat's own window is built, a stand-in window filled with the id's colour.
+	void OnImGuiRender(bool& isOpen) override;
 	// The scene the agent tools act on from now on; null when the editor has none.
 	void SetSceneContext(const Ref<Scene>& scene) override;
 	// Sends the text through the client as a typed message would be; nothing for an empty text.
