@@ -77,12 +77,17 @@ TEST_F(PindoEditorProgramTest, FirstHeadlessRunStartsServesAndEndsAfterItsFrames
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] Running headless (no window)"));
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] Resolved engine root: " + engineRoot.string() + "\n"));
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] auto-starting MCP on TCP 19330 / HTTP 19331 (loopback default)"));
-	EXPECT_THAT(log, HasSubstr("[Window] Window title: UntitledScene () - Pindo Engine 2026.1"));
+	// A first start opens a writable copy of the sample project, made in the storage folder.
+	const std::filesystem::path sampleCopy = StorageFolder() / "DemoArena" / "DemoArena.vproj";
+	EXPECT_THAT(log, HasSubstr("[ProjectPaths] Copying bundled project 'DemoArena' to writable '" + sampleCopy.parent_path().string() + "'"));
+	EXPECT_THAT(log, HasSubstr("[Window] Window title: DemoArena (DemoArena) - Pindo Engine 2026.1"));
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] Ran 5 frames; closing"));
 	// Another run may hold the default ports; the editor then runs on without its bridge.
 	EXPECT_THAT(log, ContainsRegex("MCP server listening on 127.0.0.1: TCP 19330 \\+ HTTP 19331|failed to start MCP server \\(TCP 19330 / HTTP 19331\\)"));
-	// The first run writes the preferences with their defaults.
-	EXPECT_EQ(TestSupport::ReadTextFile(StorageFolder() / "UserPreferences.yaml"), "UserPrefs:\n  ShowWelcomeScreen: true\n  RecentProjects: []\n  RecentScenes: []\n");
+	// The preferences record the copy, never the install tree's project.
+	const std::string preferences = TestSupport::ReadTextFile(StorageFolder() / "UserPreferences.yaml");
+	EXPECT_THAT(preferences, HasSubstr("RecentProjects:\n    - Name: DemoArena\n"));
+	EXPECT_THAT(preferences, HasSubstr("ProjectPath: " + sampleCopy.string() + "\n"));
 }
 
 struct PortCase
