@@ -7,9 +7,12 @@
 #include "Vorna/Editor/AssetEditorPanelInterface.h"
 #include "Vorna/Editor/UserPreferences.h"
 #include "Vorna/ImGui/SplashScreen.h"
+#include "Vorna/Platform/DirectoryWatcher.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Project/ProjectSerializer.h"
 #include "Vorna/Scene/Scene.h"
+#include "Vorna/Scene/Serialization/SceneLoadProgress.h"
+#include "Vorna/Scene/Serialization/SceneSerializer.h"
 
 #include <algorithm>
 #include <system_error>
@@ -176,18 +179,7 @@ void EditorLayer::NewEmptyScene(const std::string& name)
 
 bool EditorLayer::OpenProjectAtPath(const std::filesystem::path& path)
 {
-	std::string error;
-	if (!ProjectSerializer::IsValidProjectFile(path, &error))
-	{
-		VN_CORE_ERROR_TAG(LogTag, "Project '{}' not opened: {}", path.string(), error);
-		return false;
-	}
-	SaveUnsavedChanges();
-	// Reading a project's own configuration and scenes comes with project opening; until then the
-	// request gives a fresh untitled project, as the editor's start-up does.
-	VN_CORE_WARN_TAG(LogTag, "Project '{}' is opened as an untitled project: project contents are not read in this build", path.string());
-	EmptyProject();
-	return true;
+	return OpenProject(path, true);
 }
 
 void EditorLayer::CreateNewProject(const std::string& name, const std::filesystem::path& directory)
@@ -201,11 +193,14 @@ void EditorLayer::CreateNewProject(const std::string& name, const std::filesyste
 		VN_CORE_ERROR_TAG(LogTag, "Project '{}' already exists at '{}'.", name, projectDirectory.string());
 		return;
 	}
-	SaveUnsavedChanges();
 	// Copying the project template comes with project creation; until then the new project is the
 	// untitled one.
-	VN_CORE_WARN_TAG(LogTag, "Project '{}' is created as an untitled project: project templates are not copied in this build", name);
-	EmptyProject();
+	const auto create = [this, name] {
+		VN_CORE_WARN_TAG(LogTag, "Project '{}' is created as an untitled project: project templates are not copied in this build", name);
+		EmptyProject();
+	};
+	if (PassUnsavedChangesGate(create) != UnsavedChangesDecision::Asked)
+		create();
 }
 
 void EditorLayer::ReloadCSharp()
@@ -216,8 +211,13 @@ void EditorLayer::ReloadCSharp()
 		m_ReloadCSharpPending.store(true, std::memory_order_release);
 		return;
 	}
+	VN_CORE_INFO_TAG(LogTag, "Reloading C# assemblies");
+	// The scene keeps its script values across the reload (the engine's shutdown leaves the
+	// storage alone); fields kept while their class was missing bind to the new assemblies.
 	if (const Ref<Project> project = Project::GetActive())
 		project->ReloadScriptEngine();
+	if (m_CurrentScene)
+		SceneSerializer::ResolveOrphanScriptFields(*m_CurrentScene);
 	m_ReloadCSharpPending.store(false, std::memory_order_release);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AgentBridge/IEditorAgentHost.h"
+#include "EditorLayer/EditorPopups.h"
 #include "EditorLayer/SceneState.h"
 #include "Vorna/Core/Layer.h"
 #include "Vorna/Core/Ref.h"
@@ -19,15 +20,21 @@
 
 namespace Vorna {
 
+class DirectoryWatcher;
+class Entity;
 class Event;
 class Scene;
+struct SceneSettings;
 class UserPreferences;
 class Viewport;
+struct EditorCameraState;
+struct SceneLoadProgress;
 
 // How the editor layer is set up.
 struct EditorLayerSpecification
 {
-	// The editor runs without a window: the viewport stays the layer's own and agents get none.
+	// The editor runs without a window: the viewport stays the layer's own and agents get none,
+	// and nobody is asked about unsaved changes (they go to the scene's autosave file).
 	bool Headless = false;
 };
 
@@ -92,8 +99,17 @@ public:
 
 	// --- Projects and scenes ---
 
-	// Opens the project file; false when it did not become the active project.
+	// Opens the project file and its start scene (an empty "UntitledScene" when it has none or it
+	// does not load), records it first among the recent projects and watches its script module
+	// folder. With `checkUnsavedChanges` the edited scene's changes are dealt with first; when
+	// that means asking the user, false now and the open follows the answer. False (logged) when
+	// the file is missing (also dropped from the recent list) or not a project file (the current
+	// project stays), or when it failed to load after the current one was closed (the untitled
+	// project is then active).
 	bool OpenProject(const std::filesystem::path& path, bool checkUnsavedChanges);
+	// Asks for a project file with the open-file dialog; the chosen one opens at the next frame,
+	// after the unsaved-changes question. A cancelled dialog changes nothing.
+	void OpenProject();
 	// Ends the work on the active project: stops a running scene, saves the project, clears every
 	// scene context and releases the scenes; with `unloadProject` no project is active afterwards.
 	void CloseProject(bool unloadProject);
@@ -106,6 +122,42 @@ public:
 	// Makes a new empty editor scene named `name` the edited and current scene; it has no file
 	// until it is saved. `robotName` names the robot the simplified front end places in it.
 	void NewScene(const std::string& name, const std::string& robotName);
+	// Opens a scene file. With `askUnsaved` the edited scene's changes are dealt with first (false
+	// when that means asking: the open follows the answer); with `preferAutoSave` a newer, differing
+	// "<file>.auto" is opened in its place (the scene then counts as unsaved). With `loadAsync` the
+	// file is read on a worker thread while the editor shows Loading, and the frame update installs
+	// it; otherwise it is read here. False (logged) for a missing file, and for a synchronous read
+	// that failed, which leaves the edited scene in place. A running scene is stopped and a running
+	// load is awaited and dropped first.
+	bool OpenScene(const std::filesystem::path& path, bool preferAutoSave, bool loadAsync, bool askUnsaved);
+	// Asks for a scene file with the open-file dialog and opens it on a worker thread.
+	bool OpenScene();
+	// Installs the scene the last load read as the edited scene everywhere, records it first among
+	// the recent scenes and returns to Edit.
+	void FinalizeSceneLoad();
+	// Writes the edited scene to its file and drops its autosave file. A scene that has no file
+	// stays unsaved (saving under a new name needs the save dialog).
+	void SaveScene();
+	// Destroys the entity and its children in the edited scene; nothing for an invalid entity.
+	void DeleteEntity(Entity entity);
+	// Takes the entity out of the edited scene's selection.
+	void OnEntityDeleted(Entity entity);
+	// Opens the "Log" panel.
+	void FocusLogPanel();
+	// Dismisses the main viewport's welcome view when it is shown.
+	void UI_DismissWelcomeIfVisible();
+	// One action run at the end of the next finished scene load, then forgotten.
+	void SetAfterSceneLoadAction(std::function<void()> action) { m_AfterSceneLoadAction = std::move(action); }
+	EditorPopups& GetEditorPopups() { return m_EditorPopups; }
+	// The open project's C# solution, "<project folder>/<assembly name>.sln"; empty for the untitled project.
+	const std::filesystem::path& GetSolutionPath() const { return m_SolutionPath; }
+	// Whether the edited scene has unsaved changes the scene itself does not report (it came from
+	// an autosave file).
+	bool IsSceneDirty() const { return m_SceneDirty; }
+	// Points an editor camera as the scene's settings stored it.
+	static void LoadEditorCameraStateFromSceneSettings(EditorCameraState& camera, const SceneSettings& settings);
+	// The progress of the running scene load; null when none runs.
+	const std::shared_ptr<SceneLoadProgress>& GetSceneLoadProgress() const { return m_SceneLoadProgress; }
 	// Shows "<scene> (<project>) - Pindo Engine 2026.1" as the window title; the project part is
 	// empty without an active project. From another thread the title is handed to the next frame
 	// update. Any thread.
@@ -148,9 +200,36 @@ private:
 	void TakeFinishedScriptBuild();
 	void UpdateEditState(Timestep timestep);
 	void SaveSceneAuto();
-	// A headless host never asks: a scene with unsaved changes goes to its autosave file before
-	// another scene or project replaces it.
-	void SaveUnsavedChanges();
+
+	// What the unsaved-changes check decided about a request that replaces the edited scene.
+	enum class UnsavedChangesDecision
+	{
+		NoChanges, // go on
+		Kept,      // the changes went to the autosave file or were dropped: go on
+		Asked      // the user is asked; `carryOut` runs when the answer allows it
+	};
+	// The gate before the edited scene is replaced: no scene or no change goes on; a scene with a
+	// file goes to its autosave file when the project autosaves (always, headless); a headless
+	// scene without a file is dropped with a warning; otherwise the user is asked.
+	UnsavedChangesDecision PassUnsavedChangesGate(const std::function<void()>& carryOut);
+	// Whether the edited scene counts as changed since it was saved or loaded.
+	bool HasUnsavedChanges() const;
+	// Opening a project, from step 4 on (the file exists and passed the gate).
+	bool OpenProjectFile(const std::filesystem::path& path);
+	// Opens the start scene of the just activated project; false when it has none or it did not open.
+	bool OpenStartScene();
+	void RecordRecentProject(const std::filesystem::path& path);
+	void ForgetRecentProject(const std::filesystem::path& path);
+	void WatchScriptModuleFolder();
+	void WriteUserPreferences();
+	// Frame work while Loading: installs the finished load, or reports its failure and returns to Edit.
+	void UpdateLoadingState();
+	void ReportSceneLoadFailure();
+	// Waits for a running load and drops what it read.
+	void CancelSceneLoad();
+	// Opens the project the open-file dialog chose, at the frame after the dialog.
+	void OpenPendingProject();
+	void RecordRecentScene(const std::filesystem::path& path);
 	// Starts Play as the Play button does: Preparing now, Play with a running copy at the next frame.
 	void OnScenePlay();
 	// Makes and starts the runtime copy of the edited scene.
@@ -187,10 +266,27 @@ private:
 	std::future<bool> m_ScriptBuildFuture;
 	std::atomic<bool> m_ScriptBuildInFlight = false;
 
+	EditorPopups m_EditorPopups;
+	std::filesystem::path m_SolutionPath; // the open project's C# solution
+	std::string m_PendingProjectPath; // chosen in the open-file dialog; opened by the next frame
+
 	SceneState m_SceneState = SceneState::Edit;
-	float m_AutoSaveTimer = 0.0f; // seconds since the scene was last saved
-	bool m_SceneDirty = false;    // unsaved changes beyond what the scene itself reports
+	float m_AutoSaveTimer = 0.0f;     // seconds since the scene was last saved
+	bool m_LoadedFromAutosave = false; // the scene being opened comes from a newer ".auto" file
+	bool m_SceneDirty = false;        // unsaved changes beyond what the scene itself reports
 	bool m_StartupProjectMissing = false;
+
+	// The scene load. The worker fills only m_LoadingScene and the progress record until the main
+	// thread takes its result; a future of std::async, so releasing it waits for the worker.
+	std::future<bool> m_SceneLoadFuture;
+	std::atomic<bool> m_SceneLoadInFlight = false;
+	std::shared_ptr<SceneLoadProgress> m_SceneLoadProgress;
+	Ref<Scene> m_LoadingScene;
+	std::filesystem::path m_LoadingScenePath;
+	std::function<void()> m_AfterSceneLoadAction;
+
+	// Watches the project's script module folder; its thread only sets m_ReloadCSharpPending.
+	std::unique_ptr<DirectoryWatcher> m_ScriptModuleWatcher;
 };
 
 } // namespace Vorna

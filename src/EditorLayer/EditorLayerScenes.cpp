@@ -27,7 +27,11 @@ constexpr const char* LogTag = "EditorLayer";
 
 void EditorLayer::NewScene(const std::string& name, const std::string&)
 {
-	ShowEditorScene(Ref<Scene>::Create(name, true, true), {});
+	const Ref<Scene> scene = Ref<Scene>::Create(name, true, true);
+	// A new scene nobody has touched has nothing to lose: replacing it asks no question.
+	if (Project::GetAssetManager())
+		scene->SetLastSerializedHash(scene->ComputeSerializedHash());
+	ShowEditorScene(scene, {});
 }
 
 void EditorLayer::ShowEditorScene(const Ref<Scene>& scene, const std::filesystem::path& scenePath)
@@ -49,18 +53,7 @@ void EditorLayer::ShowEditorScene(const Ref<Scene>& scene, const std::filesystem
 
 bool EditorLayer::OpenSceneAtPath(const std::filesystem::path& path)
 {
-	if (m_SceneState != SceneState::Edit)
-	{
-		VN_CORE_WARN_TAG(LogTag, "Scene '{}' not opened: the scene is not in Edit", path.string());
-		return false;
-	}
-	// Read into a scene of its own first, so a file that fails to load leaves the edited one alone.
-	const Ref<Scene> scene = Ref<Scene>::Create("UntitledScene", true, true);
-	if (!SceneSerializer(scene).Deserialize(path, nullptr))
-		return false;
-	SaveUnsavedChanges();
-	ShowEditorScene(scene, path);
-	return true;
+	return OpenScene(path, true, true, true);
 }
 
 std::filesystem::path EditorLayer::GetCurrentScenePath() const
@@ -107,14 +100,32 @@ void EditorLayer::SaveSceneAuto()
 	const std::filesystem::path scenePath = GetCurrentScenePath();
 	if (scenePath.empty() || !m_EditorScene)
 		return;
-	SceneSerializer(m_EditorScene).Serialize(SceneSerializer::GetAutosavePath(scenePath));
 	m_AutoSaveTimer = 0.0f;
+	const uint64_t hash = m_EditorScene->ComputeSerializedHash();
+	// A scene read from its autosave file is unchanged against that file, yet differs from its own.
+	if (!m_EditorScene->HasUnsavedChanges() && !m_SceneDirty)
+		return;
+	VN_CORE_INFO_TAG(LogTag, "Auto-saving scene {} to {}...", m_EditorScene->GetName(), SceneSerializer::GetAutosavePath(scenePath).string());
+	SceneSerializer(m_EditorScene).Serialize(SceneSerializer::GetAutosavePath(scenePath), hash);
 }
 
-void EditorLayer::SaveUnsavedChanges()
+void EditorLayer::SaveScene()
 {
-	if (m_EditorScene && (m_SceneDirty || m_EditorScene->HasUnsavedChanges()))
-		SaveSceneAuto();
+	UI_DismissWelcomeIfVisible();
+	const std::filesystem::path scenePath = GetCurrentScenePath();
+	if (scenePath.empty() || !m_EditorScene)
+	{
+		VN_CORE_WARN_TAG(LogTag, "Scene '{}' has no file yet; it stays unsaved", m_EditorScene ? m_EditorScene->GetName() : std::string());
+		return;
+	}
+	VN_INFO_TAG(LogTag, "Saving scene {} to {}...", m_EditorScene->GetName(), scenePath.string());
+	if (!SceneSerializer(m_EditorScene).Serialize(scenePath))
+		return;
+	m_AutoSaveTimer = 0.0f;
+	m_SceneDirty = false;
+	const std::filesystem::path autosavePath = SceneSerializer::GetAutosavePath(scenePath);
+	if (FileSystem::Exists(autosavePath))
+		FileSystem::DeleteFile(autosavePath);
 }
 
 void EditorLayer::OnScenePlay()

@@ -34,15 +34,17 @@ void EditorLayer::OnUpdate(Timestep timestep)
 
 	MainThreadDispatcher::ProcessPendingOperations();
 	AuthService::Get().Update(timestep);
+	OpenPendingProject();
 	RetryDeferredCSharpReload();
 	TakeFinishedScriptBuild();
 
-	// Simulate and scene loads come with the scene's runtime.
+	// Simulate comes with the scene's runtime.
 	switch (m_SceneState)
 	{
 		case SceneState::Edit: UpdateEditState(timestep); break;
 		case SceneState::Preparing: FinishPlayPreparation(); break;
 		case SceneState::Play: m_RuntimeScene->OnUpdateRuntime(timestep); break;
+		case SceneState::Loading: UpdateLoadingState(); break;
 		default: break;
 	}
 

@@ -82,6 +82,14 @@ void PindoEditorApplication::OnInit()
 		if (state != SceneState::Edit && state != SceneState::Loading)
 			editorLayer->HarnessExitPlayMode();
 	}));
+	// A run without a window that was told which project to serve must not serve another one; a
+	// person at a window instead gets the untitled project to go on from.
+	if (m_CommandLine.Headless && !m_CommandLine.ProjectPath.empty() && editorLayer->IsStartupProjectMissing())
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Not running: the project '{}' did not open", m_CommandLine.ProjectPath);
+		SetExitCode(ProjectNotOpenedExitCode);
+		Close();
+	}
 }
 
 bool PindoEditorApplication::ReadBearerToken(PindoEditorAgent::EditorAgentConfig& config) const

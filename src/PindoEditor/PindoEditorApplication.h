@@ -25,6 +25,8 @@ public:
 	// The MCP ports used when the command line names no valid TCP port.
 	static constexpr uint16_t DefaultTcpPort = 19330;
 	static constexpr uint16_t DefaultHttpPort = 19331;
+	// The exit status of a headless run whose command-line project did not open.
+	static constexpr int ProjectNotOpenedExitCode = 3;
 
 	// Builds the base application (window, renderer); keeps the command line; creates default
 	// preferences and an idle agent bridge. No file or network access of its own.

@@ -142,8 +142,8 @@ TEST_F(UserPreferencesTest, RecentListsPutTheLatestFirstAndStayWithinTheirLimit)
 {
 	UserPreferences preferences;
 	for (int i = 0; i < 12; i++)
-		preferences.AddRecentScene({ "S", fmt::format("/s{}.vscene", i), i });
-	preferences.AddRecentScene({ "S", "/s5.vscene", 100 });
+		preferences.AddRecentScene({ fmt::format("s{}", i), fmt::format("/s{}.vscene", i), i });
+	preferences.AddRecentScene({ "s5", "/s5.vscene", 100 });
 	ASSERT_EQ(preferences.RecentScenes.size(), UserPreferences::MaxRecentScenes);
 	EXPECT_EQ(preferences.RecentScenes[0].FilePath, "/s5.vscene");
 	EXPECT_EQ(preferences.RecentScenes[1].FilePath, "/s11.vscene");

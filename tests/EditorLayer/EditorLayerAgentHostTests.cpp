@@ -21,7 +21,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace Vorna {
 
@@ -49,6 +51,18 @@ protected:
 		unsetenv("XDG_CONFIG_HOME");
 		Log::Shutdown();
 		TemporaryFolderTest::TearDown();
+	}
+
+	// Frames until the scene load that runs has ended.
+	void FinishLoading()
+	{
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		while (m_Layer->GetSceneState() == SceneState::Loading && std::chrono::steady_clock::now() < deadline)
+		{
+			m_Layer->OnUpdate(0.016f);
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+		ASSERT_EQ(m_Layer->GetSceneState(), SceneState::Edit);
 	}
 
 	std::unique_ptr<Application> m_Application;
@@ -96,6 +110,8 @@ TEST_F(EditorLayerAgentHostTest, OpenedFixtureSceneIsWhatTheHarnessExports)
 	}
 
 	ASSERT_TRUE(m_Layer->OpenSceneAtPath(scenePath));
+	EXPECT_EQ(m_Bridge.GetSceneStateMode("{}"), R"({"ok":true,"mode":5,"name":"Loading"})") << "read on a worker thread";
+	FinishLoading();
 	EXPECT_EQ(m_Layer->GetCurrentScene()->GetName(), "Fixture");
 	EXPECT_EQ(m_Layer->GetCurrentScenePath(), scenePath);
 
@@ -114,7 +130,8 @@ TEST_F(EditorLayerAgentHostTest, AFileThatDoesNotOpenLeavesTheEditedSceneAlone)
 	const Ref<Scene> edited = m_Layer->GetCurrentScene();
 	std::ofstream(m_Root / "Broken.vscene") << "Scene: [unclosed\n";
 
-	EXPECT_FALSE(m_Layer->OpenSceneAtPath(m_Root / "Broken.vscene"));
+	EXPECT_TRUE(m_Layer->OpenSceneAtPath(m_Root / "Broken.vscene")) << "the load starts; its failure ends it";
+	FinishLoading();
 	EXPECT_FALSE(m_Layer->OpenSceneAtPath(m_Root / "Missing.vscene"));
 	EXPECT_FALSE(m_Layer->OpenProjectAtPath(m_Root / "Missing.vproj"));
 	EXPECT_EQ(m_Layer->GetCurrentScene(), edited);

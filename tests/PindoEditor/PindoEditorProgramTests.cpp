@@ -58,6 +58,12 @@ protected:
 		return TestSupport::ReadTextFile(m_Root / "tmp" / ("PindoEngine-" + std::to_string(getuid())) / "Logs" / "VORNA.log");
 	}
 
+	// The console's lines, meant for the user.
+	std::string ConsoleLog() const
+	{
+		return TestSupport::ReadTextFile(m_Root / "tmp" / ("PindoEngine-" + std::to_string(getuid())) / "Logs" / "APP.log");
+	}
+
 	std::filesystem::path StorageFolder() const { return m_Root / "config" / "PindoEngine" / "PindoEditor"; }
 };
 
@@ -71,12 +77,17 @@ TEST_F(PindoEditorProgramTest, FirstHeadlessRunStartsServesAndEndsAfterItsFrames
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] Running headless (no window)"));
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] Resolved engine root: " + engineRoot.string() + "\n"));
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] auto-starting MCP on TCP 19330 / HTTP 19331 (loopback default)"));
-	EXPECT_THAT(log, HasSubstr("[Window] Window title: UntitledScene () - Pindo Engine 2026.1"));
+	// A first start opens a writable copy of the sample project, made in the storage folder.
+	const std::filesystem::path sampleCopy = StorageFolder() / "DemoArena" / "DemoArena.vproj";
+	EXPECT_THAT(log, HasSubstr("[ProjectPaths] Copying bundled project 'DemoArena' to writable '" + sampleCopy.parent_path().string() + "'"));
+	EXPECT_THAT(log, HasSubstr("[Window] Window title: DemoArena (DemoArena) - Pindo Engine 2026.1"));
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] Ran 5 frames; closing"));
 	// Another run may hold the default ports; the editor then runs on without its bridge.
 	EXPECT_THAT(log, ContainsRegex("MCP server listening on 127.0.0.1: TCP 19330 \\+ HTTP 19331|failed to start MCP server \\(TCP 19330 / HTTP 19331\\)"));
-	// The first run writes the preferences with their defaults.
-	EXPECT_EQ(TestSupport::ReadTextFile(StorageFolder() / "UserPreferences.yaml"), "UserPrefs:\n  ShowWelcomeScreen: true\n  RecentProjects: []\n  RecentScenes: []\n");
+	// The preferences record the copy, never the install tree's project.
+	const std::string preferences = TestSupport::ReadTextFile(StorageFolder() / "UserPreferences.yaml");
+	EXPECT_THAT(preferences, HasSubstr("RecentProjects:\n    - Name: DemoArena\n"));
+	EXPECT_THAT(preferences, HasSubstr("ProjectPath: " + sampleCopy.string() + "\n"));
 }
 
 struct PortCase
@@ -133,6 +144,62 @@ TEST_F(PindoEditorProgramTest, WithoutADisplayRunsHeadlessUntilTerminated)
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] Termination signal received; closing"));
 	EXPECT_THAT(log, HasSubstr("[PindoEditor-Agent] MCP bridge detached"));
 	EXPECT_THAT(log, Not(HasSubstr("[error]")));
+}
+
+// --- Opening a project given on the command line ---------------------------------------------------
+
+class PindoEditorProjectRunTest : public PindoEditorProgramTest
+{
+protected:
+	void SetUp() override
+	{
+		PindoEditorProgramTest::SetUp();
+		std::filesystem::copy(TestSupport::TestsSourceDirectory() / "Fixtures" / "Projects" / "Small", m_Root / "Small", std::filesystem::copy_options::recursive);
+	}
+
+	std::filesystem::path SmallProject() const { return m_Root / "Small" / "Small.vproj"; }
+	std::filesystem::path StartScene() const { return m_Root / "Small" / "Assets" / "Scenes" / "Start.vscene"; }
+	std::string Preferences() const { return TestSupport::ReadTextFile(StorageFolder() / "UserPreferences.yaml"); }
+};
+
+TEST_F(PindoEditorProjectRunTest, HeadlessRunOpensTheProjectAndItsStartScene)
+{
+	const ProcessResult result = Run({ SmallProject().string(), "--headless", "--frames=5", "--mcp=19403" });
+
+	ASSERT_EQ(result.ExitCode, 0) << result.Output;
+	EXPECT_THAT(EditorLog(), HasSubstr("[Window] Window title: Start (Small) - Pindo Engine 2026.1"));
+	const std::string preferences = Preferences();
+	EXPECT_THAT(preferences, HasSubstr("RecentProjects:\n    - Name: Small\n"));
+	EXPECT_THAT(preferences, HasSubstr("ProjectPath: " + SmallProject().string() + "\n"));
+	EXPECT_THAT(preferences, HasSubstr("RecentScenes:\n    - Name: Start\n"));
+}
+
+TEST_F(PindoEditorProjectRunTest, StartSceneWithAYamlErrorOpensUntitledAndStaysAsItWas)
+{
+	{
+		std::ofstream scene(StartScene(), std::ios::trunc);
+		scene << "Scene: Start\nEntities:\n  - Entity: [1\n";
+	}
+	const std::string broken = TestSupport::ReadTextFile(StartScene());
+
+	const ProcessResult result = Run({ SmallProject().string(), "--headless", "--frames=5", "--mcp=19404" });
+
+	ASSERT_EQ(result.ExitCode, 0) << result.Output;
+	EXPECT_THAT(ConsoleLog(), HasSubstr("Failed to load scene: "));
+	EXPECT_THAT(EditorLog(), HasSubstr("[Window] Window title: UntitledScene (Small) - Pindo Engine 2026.1"));
+	EXPECT_EQ(TestSupport::ReadTextFile(StartScene()), broken);
+}
+
+TEST_F(PindoEditorProjectRunTest, MissingProjectEndsAHeadlessRunWithStatus3)
+{
+	const std::filesystem::path missing = m_Root / "Gone" / "Gone.vproj";
+
+	const ProcessResult result = Run({ missing.string(), "--headless", "--frames=5", "--mcp=19405" });
+
+	EXPECT_EQ(result.ExitCode, 3) << result.Output;
+	const std::string log = EditorLog();
+	EXPECT_THAT(log, HasSubstr("Tried to open a project that doesn't exist. Project path: " + missing.string()));
+	EXPECT_THAT(ConsoleLog(), HasSubstr("Project file no longer exists: " + missing.string()));
 }
 
 // A window needs the engine's shader pack, which this build does not ship: a windowed start stops

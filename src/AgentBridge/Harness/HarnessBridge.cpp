@@ -300,6 +300,12 @@ std::string HarnessBridge::OpenProject(const std::string& argumentsJson)
 	const std::string path = ExtractStringArg(argumentsJson, "path", "");
 	if (path.empty())
 		return JsonErr("missing required parameter: path");
+	// Checked here so the client learns why, rather than only that the editor did not open it.
+	std::error_code error;
+	if (!std::filesystem::is_regular_file(path, error))
+		return JsonErr("project file not found: " + path);
+	if (std::filesystem::path(path).extension() != ".vproj")
+		return JsonErr("not a project file (.vproj): " + path);
 	return MainThreadDispatcher::Execute([this, path] {
 		if (!m_Host)
 			return JsonErr(NoHost);

@@ -26,8 +26,9 @@ struct RecentScene
 };
 
 // The user's editor preferences, kept in "UserPreferences.yaml" in the persistent storage folder.
-// The recent lists hold one entry per file path, most recently opened first, so projects opened in
-// the same second are all kept. Main thread; not locked.
+// The recent lists are most recently opened first and keep entries opened in the same second; the
+// project list holds one entry per file path, the scene list one per scene name. Main thread; not
+// locked.
 class UserPreferences : public RefCounted
 {
 public:
@@ -43,6 +44,7 @@ public:
 	// Puts the entry first, dropping an older entry of the same path and the oldest entries
 	// beyond the limit.
 	void AddRecentProject(RecentProject project);
+	// As AddRecentProject; an older entry of the same name goes too, whatever folder it is in.
 	void AddRecentScene(RecentScene scene);
 };
 

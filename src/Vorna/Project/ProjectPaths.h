@@ -9,9 +9,9 @@ class ProjectPaths
 {
 public:
 	// The project file to open for `projectFile`: a project inside the engine's install tree is
-	// meant to be opened from a writable copy, any other project where it is. Empty when a needed
-	// copy could not be made. Until copies of bundled projects exist, every project is opened
-	// where it is. Main thread.
+	// opened from a writable copy of its folder below the storage folder's "PindoEditor" folder,
+	// made (through a ".tmp" sibling and a rename) the first time it is asked for and kept after;
+	// any other project where it is. Empty (logged) when a needed copy could not be made. Main thread.
 	static std::filesystem::path EnsureWritableIfBundled(const std::filesystem::path& projectFile);
 };
 

@@ -64,13 +64,17 @@ TEST_F(HarnessBridgeTest, RepliesFromTheHost)
 		std::string Reply;
 	};
 	const std::string folder = (m_Root / "New").string();
+	const std::string project = (m_Root / "A.vproj").string();
+	std::ofstream(project) << "Project: {Name: A}\n";
 	const Case cases[] = {
 		{ "mode 4", [](HarnessBridge& b) { return b.GetSceneStateMode("{}"); }, R"({"ok":true,"mode":4,"name":"Preparing"})" },
 		{ "enter play", [](HarnessBridge& b) { return b.EnterPlayMode("{}"); }, R"x({"ok":true,"message":"entered play mode (async: state transitions Edit->Preparing->Play)"})x" },
 		{ "exit play", [](HarnessBridge& b) { return b.ExitPlayMode("{}"); }, R"({"ok":true,"message":"exited play mode"})" },
 		{ "new scene, default name", [](HarnessBridge& b) { return b.NewScene("not json"); }, R"({"ok":true,"message":"new scene: HarnessScene"})" },
 		{ "new scene, empty name", [](HarnessBridge& b) { return b.NewScene(R"({"name":""})"); }, R"({"ok":true,"message":"new scene: "})" },
-		{ "open project", [](HarnessBridge& b) { return b.OpenProject(R"({"path":"/p/A.vproj"})"); }, R"({"ok":true,"message":"project opened: /p/A.vproj"})" },
+		{ "open project", [&](HarnessBridge& b) { return b.OpenProject(R"({"path":")" + project + "\"}"); }, R"({"ok":true,"message":"project opened: )" + project + "\"}" },
+		{ "open missing project", [](HarnessBridge& b) { return b.OpenProject(R"({"path":"/p/Missing.vproj"})"); }, R"({"ok":false,"error":"project file not found: /p/Missing.vproj"})" },
+		{ "open a folder", [&](HarnessBridge& b) { return b.OpenProject(R"({"path":")" + m_Root.string() + "\"}"); }, R"({"ok":false,"error":"project file not found: )" + m_Root.string() + "\"}" },
 		{ "open project without path", [](HarnessBridge& b) { return b.OpenProject("{}"); }, R"({"ok":false,"error":"missing required parameter: path"})" },
 		{ "create project", [&](HarnessBridge& b) { return b.CreateProject(R"({"project_name":"Robo","project_directory":")" + folder + "\"}"); },
 			R"({"ok":true,"project_name":"Robo","project_directory":")" + folder + R"(","vproj_path":")" + folder + R"(/Robo/Robo.vproj"})" },
@@ -91,13 +95,18 @@ TEST_F(HarnessBridgeTest, RepliesFromTheHost)
 	for (const Case& c : cases)
 		EXPECT_EQ(c.Call(m_Bridge), c.Reply) << c.Name;
 	EXPECT_THAT(m_Host.Calls, ElementsAre("HarnessEnterPlayMode", "HarnessExitPlayMode", "NewEmptyScene HarnessScene", "NewEmptyScene ",
-		"OpenProjectAtPath /p/A.vproj", "CreateNewProject Robo " + folder));
+		"OpenProjectAtPath " + project, "CreateNewProject Robo " + folder));
 }
 
 TEST_F(HarnessBridgeTest, RepliesTellWhenNothingHappened)
 {
 	m_Host.OpenProjectResult = false;
-	EXPECT_EQ(m_Bridge.OpenProject(R"({"path":"/missing.vproj"})"), R"({"ok":false,"error":"project not opened: /missing.vproj"})");
+	const std::string project = (m_Root / "Refused.vproj").string();
+	std::ofstream(project) << "Project: {Name: Refused}\n";
+	EXPECT_EQ(m_Bridge.OpenProject(R"({"path":")" + project + "\"}"), R"({"ok":false,"error":"project not opened: )" + project + "\"}");
+	std::ofstream(m_Root / "Notes.txt") << "x";
+	EXPECT_EQ(m_Bridge.OpenProject(R"({"path":")" + (m_Root / "Notes.txt").string() + "\"}"),
+		R"({"ok":false,"error":"not a project file (.vproj): )" + (m_Root / "Notes.txt").string() + "\"}");
 
 	// A folder that holds something is refused before the host is asked.
 	std::ofstream(m_Root / "file.txt") << "x";
@@ -112,7 +121,7 @@ TEST_F(HarnessBridgeTest, RepliesTellWhenNothingHappened)
 	m_Bridge.Bind(nullptr);
 	EXPECT_EQ(m_Bridge.EnterPlayMode("{}"), R"({"ok":false,"error":"no agent host"})");
 	// Neither the refused folder nor the missing host reached the host.
-	EXPECT_THAT(m_Host.Calls, ElementsAre("OpenProjectAtPath /missing.vproj"));
+	EXPECT_THAT(m_Host.Calls, ElementsAre("OpenProjectAtPath " + project));
 }
 
 TEST_F(HarnessBridgeTest, EntityListNamesTaggedEntitiesWithTheirUuids)
