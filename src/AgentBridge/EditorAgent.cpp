@@ -5,6 +5,7 @@
 #include "AgentBridge/MainThreadDispatcher.h"
 #include "AgentBridge/Mcp/McpHttpConfig.h"
 #include "AgentBridge/Mcp/McpServer.h"
+#include "AgentBridge/Tools/ToolBridge.h"
 #include "Vorna/Core/Log.h"
 
 #include <chrono>
@@ -64,14 +65,19 @@ void EditorAgent::Attach(IEditorAgentHost& host, const EditorAgentConfig& config
 	Detach();
 	m_HarnessBridge = std::make_unique<Vorna::Bridge::HarnessBridge>();
 	m_HarnessBridge->Bind(&host);
+	m_ToolBridge = std::make_unique<Vorna::Bridge::ToolBridge>();
+	m_ToolBridge->Bind(&host);
 	m_Server = std::make_unique<Vorna::Bridge::McpServer>();
+	// Harness tools first: a registry tool of the same name is dropped, the first registration wins.
 	m_HarnessBridge->RegisterTools(*m_Server);
+	m_ToolBridge->RegisterTools(*m_Server);
 
 	if (!m_Server->Start(tcpPort, MakeHttpConfig(httpPort, config)))
 	{
 		VN_CORE_ERROR("[PindoEditor-Agent] failed to start MCP server (TCP {} / HTTP {})", tcpPort, httpPort);
 		m_Server.reset();
 		m_HarnessBridge.reset();
+		m_ToolBridge.reset();
 		return;
 	}
 	// The ports actually bound, so a client of an ephemeral run can find them in the log.
@@ -86,6 +92,7 @@ void EditorAgent::Detach()
 	StopServer();
 	m_Server.reset();
 	m_HarnessBridge.reset();
+	m_ToolBridge.reset();
 	VN_CORE_INFO("[PindoEditor-Agent] MCP bridge detached");
 }
 

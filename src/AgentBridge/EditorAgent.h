@@ -8,13 +8,14 @@
 namespace Vorna::Bridge {
 class HarnessBridge;
 class McpServer;
+class ToolBridge;
 struct McpHttpConfig;
 } // namespace Vorna::Bridge
 
 namespace PindoEditorAgent {
 
-// The agent bridge of the editor program: on Attach it binds the harness tools to the host,
-// registers them on a new MCP server and starts it on loopback TCP with HTTP beside it; on Detach
+// The agent bridge of the editor program: on Attach it binds the harness tools and the tool
+// registry's bridge to the host, registers both on a new MCP server (harness tools first) and starts it on loopback TCP with HTTP beside it; on Detach
 // it stops and destroys them again. Attach from the application's initialisation, Detach from its
 // shut-down (main thread).
 class EditorAgent final : public IEditorAgent
@@ -44,6 +45,7 @@ private:
 
 private:
 	std::unique_ptr<Vorna::Bridge::HarnessBridge> m_HarnessBridge;
+	std::unique_ptr<Vorna::Bridge::ToolBridge> m_ToolBridge;
 	std::unique_ptr<Vorna::Bridge::McpServer> m_Server;
 };
 

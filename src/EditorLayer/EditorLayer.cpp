@@ -1,5 +1,6 @@
 #include "EditorLayer/EditorLayer.h"
 
+#include "AgentBridge/Agent/AgentChatPanel.h"
 #include "Panels/Viewport.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
@@ -48,6 +49,7 @@ void EditorLayer::OnAttach()
 
 	SplashScreen::ReportProgress(0.45f, "Creating editor panels...");
 	m_PanelManager = std::make_unique<PanelManager>();
+	RegisterAgentChatPanel();
 
 	SplashScreen::ReportProgress(0.5f, "Loading project...");
 	OpenStartupProject();
@@ -59,6 +61,15 @@ void EditorLayer::OnAttach()
 void EditorLayer::OnDetach()
 {
 	CloseProject(false);
+}
+
+void EditorLayer::RegisterAgentChatPanel()
+{
+	// Agent tool calls over MCP reach the editor through this panel's agent interface, which acts
+	// on whatever scene the panels are handed from now on.
+	const Ref<AgentChatPanel> panel = m_PanelManager->AddPanel<AgentChatPanel>(PanelCategory::View, AgentChatPanelID, "Agent Chat", true);
+	if (panel)
+		panel->GetAgentInterface().SetHost(this);
 }
 
 void EditorLayer::CreateViewports()
@@ -154,11 +165,9 @@ bool EditorLayer::IsInEditMode() const
 
 AgentChatPanel* EditorLayer::GetAgentChatPanel() const
 {
-	// The chat panel comes with the agent chat; until then nothing can be registered under its
-	// id, and the lookup only reports that.
-	if (m_PanelManager)
-		m_PanelManager->GetPanel(AgentChatPanelID);
-	return nullptr;
+	if (!m_PanelManager)
+		return nullptr;
+	return dynamic_cast<AgentChatPanel*>(m_PanelManager->GetPanel(AgentChatPanelID).Raw());
 }
 
 void EditorLayer::NewEmptyScene(const std::string& name)

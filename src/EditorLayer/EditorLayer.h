@@ -165,6 +165,8 @@ public:
 	bool IsStartupProjectMissing() const { return m_StartupProjectMissing; }
 
 private:
+	// Registers the agent chat panel as "AgentPanel" with this layer as its agent host.
+	void RegisterAgentChatPanel();
 	void CreateViewports();
 	// Makes `scene` the edited and current scene everywhere (panels, scripts, audio, viewports,
 	// title); `scenePath` is its file, empty for none.

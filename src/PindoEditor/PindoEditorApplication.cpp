@@ -6,6 +6,7 @@
 #include "EditorLayer/EditorLayer.h"
 #include "Hub/AuthService.h"
 #include "PindoEditor/CloseRequestLayer.h"
+#include "PindoEditor/GateWatchdogLayer.h"
 #include "PindoEditor/StartupProject.h"
 #include "Vorna/CrashReporter/CrashReporterClient.h"
 #include "Vorna/Core/Log.h"
@@ -75,6 +76,8 @@ void PindoEditorApplication::OnInit()
 	}
 	PushLayer(editorLayer);
 	PushOverlay(new CloseRequestLayer(m_CommandLine.FrameLimit));
+	// A client that went silent in lock-step leaves a scene that would never step again: stop it.
+	PushOverlay(new GateWatchdogLayer([editorLayer] { editorLayer->StopSceneAndSimulation(); }));
 }
 
 bool PindoEditorApplication::ReadBearerToken(PindoEditorAgent::EditorAgentConfig& config) const

@@ -17,6 +17,7 @@ public:
 	int32_t Mode = 0;
 	bool OpenProjectResult = true;
 	bool AutoDismissWelcome = false;
+	AgentChatPanel* ChatPanel = nullptr; // not owned
 	std::vector<std::string> Calls; // "<operation> <arguments>", in call order
 
 	Ref<Scene> GetCurrentScene() const override { return CurrentScene; }
@@ -24,7 +25,7 @@ public:
 	int32_t HarnessSceneStateMode() const override { return Mode; }
 	std::filesystem::path GetCurrentScenePath() const override { return {}; }
 	bool IsInEditMode() const override { return Mode == 0; }
-	AgentChatPanel* GetAgentChatPanel() const override { return nullptr; }
+	AgentChatPanel* GetAgentChatPanel() const override { return ChatPanel; }
 	void NewEmptyScene(const std::string& name) override { Calls.push_back("NewEmptyScene " + name); }
 	std::string CreateAndOpenScene(const std::string& name, bool, bool) override
 	{

@@ -1,4 +1,5 @@
 #include "Vorna/Data/ExternalActionGate.h"
+#include "Vorna/Script/ScriptGlue/ExternalActionGateCalls.h"
 
 #include "Vorna/Core/Log.h"
 
@@ -23,7 +24,7 @@ protected:
 	void TearDown() override
 	{
 		ExternalActionGate::SetGateActive(false);
-		ExternalActionGate::SetTimeoutCallback({});
+		ExternalActionGate::SetWatchdogTimeoutCallback({});
 		ExternalActionGate::SetTimeoutSeconds(10.0f);
 		Log::Shutdown();
 	}
@@ -32,19 +33,31 @@ protected:
 TEST_F(ExternalActionGateTest, EachActionLetsOneWaitThrough)
 {
 	EXPECT_TRUE(ExternalActionGate::WaitForAction(0ms)) << "a closed gate holds nothing";
-	ExternalActionGate::SubmitAction(); // dropped: nobody is in lock-step
+	ExternalActionGate::SignalActionReady(); // dropped: nobody is in lock-step
 
 	ExternalActionGate::SetGateActive(true);
 	EXPECT_FALSE(ExternalActionGate::WaitForAction(5ms));
-	ExternalActionGate::SubmitAction();
-	ExternalActionGate::SubmitAction();
+	ExternalActionGate::SignalActionReady();
+	ExternalActionGate::SignalActionReady();
 	EXPECT_TRUE(ExternalActionGate::WaitForActionAvailable(0ms));
 	EXPECT_TRUE(ExternalActionGate::WaitForAction(0ms));
 	EXPECT_TRUE(ExternalActionGate::WaitForAction(0ms));
 	EXPECT_FALSE(ExternalActionGate::WaitForAction(0ms));
 	EXPECT_FALSE(ExternalActionGate::WaitForActionAvailable(0ms));
 
-	EXPECT_THAT(TestSupport::ReadLogFile("VORNA.log"), ::testing::HasSubstr("[ExternalActionGate] Gate false -> true"));
+	EXPECT_THAT(TestSupport::ReadLogFile("VORNA.log"), ::testing::HasSubstr("[ExternalActionGate] Gate INACTIVE -> ACTIVE"));
+}
+
+// The managed server drives the gate through the internal calls alone.
+TEST_F(ExternalActionGateTest, TheInternalCallsOpenSignalAndClose)
+{
+	InternalCalls::ExternalActionGate_SetGateActive(7);
+	EXPECT_TRUE(ExternalActionGate::IsGateActive());
+	EXPECT_FALSE(ExternalActionGate::WaitForAction(0ms));
+	InternalCalls::ExternalActionGate_SignalActionReady();
+	EXPECT_TRUE(ExternalActionGate::WaitForAction(0ms));
+	InternalCalls::ExternalActionGate_SetGateActive(0);
+	EXPECT_FALSE(ExternalActionGate::IsGateActive());
 }
 
 TEST_F(ExternalActionGateTest, ClosingReleasesAWaiterAtOnce)
@@ -68,7 +81,7 @@ TEST_F(ExternalActionGateTest, ClosingReleasesAWaiterAtOnce)
 TEST_F(ExternalActionGateTest, WatchdogClosesTheGateOnASilentClient)
 {
 	std::promise<void> timedOut;
-	ExternalActionGate::SetTimeoutCallback([&] { timedOut.set_value(); });
+	ExternalActionGate::SetWatchdogTimeoutCallback([&] { timedOut.set_value(); });
 	ExternalActionGate::SetTimeoutSeconds(0.1f);
 	EXPECT_EQ(ExternalActionGate::GetTimeoutSeconds(), 1.0f) << "the time-out is at least a second";
 	ExternalActionGate::SetWarningThresholdSeconds(-2.0f);
@@ -77,12 +90,16 @@ TEST_F(ExternalActionGateTest, WatchdogClosesTheGateOnASilentClient)
 	ExternalActionGate::SetGateActive(true);
 	ASSERT_EQ(timedOut.get_future().wait_for(10s), std::future_status::ready);
 	EXPECT_FALSE(ExternalActionGate::IsGateActive());
+	EXPECT_TRUE(ExternalActionGate::IsWatchdogTimedOut());
 	EXPECT_EQ(ExternalActionGate::GetSecondsWithoutAction(), 0.0f);
-	EXPECT_THAT(TestSupport::ReadLogFile("VORNA.log"), ::testing::HasSubstr("; closing the gate"));
+	EXPECT_THAT(TestSupport::ReadLogFile("VORNA.log"), ::testing::HasSubstr("[ExternalActionGate] No action for 1s — client may have disconnected. Stopping scene."));
 
-	// The gate opens again with a fresh watchdog.
+	EXPECT_THAT(TestSupport::ReadLogFile("VORNA.log"), ::testing::HasSubstr("[ExternalActionGate] Gate ACTIVE -> INACTIVE"));
+
+	// The gate opens again with a fresh watchdog, and the mark of the old time-out goes.
 	ExternalActionGate::SetGateActive(true);
 	EXPECT_TRUE(ExternalActionGate::IsGateActive());
+	EXPECT_FALSE(ExternalActionGate::IsWatchdogTimedOut());
 }
 
 } // namespace Vorna

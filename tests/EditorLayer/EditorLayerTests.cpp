@@ -1,5 +1,7 @@
 #include "EditorLayer/EditorLayer.h"
 
+#include "AgentBridge/Agent/AgentChatPanel.h"
+
 #include "Panels/Viewport.h"
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/Log.h"
@@ -232,12 +234,21 @@ TEST_F(EditorLayerTest, ShowPanelMatchesTheDisplayNameNotTheID)
 	EXPECT_TRUE(panels.GetPanelData("DataPanel")->IsOpen);
 }
 
-TEST_F(EditorLayerTest, AgentChatPanelIsNullWhileNoneIsRegistered)
+TEST_F(EditorLayerTest, AgentChatPanelActsOnTheSceneTheEditorShows)
 {
 	EditorLayer& layer = PushLayer();
 
-	EXPECT_EQ(layer.GetAgentChatPanel(), nullptr);
-	EXPECT_THAT(TestSupport::ReadLogFile("VORNA.log"), ::testing::HasSubstr("Couldn't find panel with id 'AgentPanel'"));
+	AgentChatPanel* panel = layer.GetAgentChatPanel();
+	ASSERT_NE(panel, nullptr);
+	const VornaAgentInterface& agent = panel->GetAgentInterface();
+	EXPECT_EQ(agent.GetHost(), static_cast<PindoEditorAgent::IEditorAgentHost*>(&layer));
+	ASSERT_TRUE(layer.GetCurrentScene());
+	EXPECT_EQ(agent.GetActiveScene(), layer.GetCurrentScene());
+
+	// Every scene change reaches it.
+	layer.NewEmptyScene("Second");
+	EXPECT_EQ(agent.GetActiveScene(), layer.GetCurrentScene());
+	EXPECT_EQ(agent.GetActiveScene()->GetName(), "Second");
 }
 
 // The untitled project has no folder: nothing of it may land in the working directory, even when

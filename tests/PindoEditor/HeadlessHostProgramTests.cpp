@@ -180,6 +180,26 @@ TEST_F(HeadlessHostProgramTest, ServesTheHarnessOverTcpAndEndsOnSigterm)
 	EXPECT_THAT(log, HasSubstr("[PindoEditor-Agent] failed to start MCP server (TCP " + std::to_string(port) + " / HTTP"));
 }
 
+// The agent chat as the harness sees it on the real program: the idle client answers at once and
+// keeps a submitted prompt in the transcript.
+TEST_F(HeadlessHostProgramTest, HarnessDrivesTheIdleAgentChat)
+{
+	const pid_t editor = Start({ "--headless", "--mcp=0" });
+	const uint16_t port = WaitForTcpPort();
+	ASSERT_NE(port, 0);
+	TestSupport::McpTestClient client(port);
+	ASSERT_TRUE(client.IsConnected());
+
+	EXPECT_EQ(CallTool(client, "harness/get_agent_status"), R"({"is_streaming":false,"pending_tool_calls":0,"message_count":0})");
+	EXPECT_EQ(CallTool(client, "harness/wait_for_agent_idle"), R"({"ok":true,"message":"idle"})");
+	EXPECT_EQ(CallTool(client, "harness/submit_prompt", R"({"text":"Add a crate"})"), R"({"ok":true,"message":"prompt submitted"})");
+	EXPECT_EQ(CallTool(client, "harness/get_transcript"), R"({"format":"json","messages":[{"role":"user","content":"Add a crate"}]})");
+	EXPECT_EQ(CallTool(client, "harness/get_agent_status"), R"({"is_streaming":false,"pending_tool_calls":0,"message_count":1})");
+
+	kill(editor, SIGTERM);
+	EXPECT_EQ(WaitForExit(editor, 10s), 0);
+}
+
 TEST_F(HeadlessHostProgramTest, RefusesATokenFileOthersCanRead)
 {
 	const std::filesystem::path tokenFile = m_Root / "token";

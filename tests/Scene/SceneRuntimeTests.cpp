@@ -158,7 +158,7 @@ TEST_F(SceneRuntimeTest, TheGateHoldsStepsWithoutFreezingTheFrame)
 	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the frame came back";
 	EXPECT_EQ(robotSteps(), 0) << "no robot step without the client's action";
 
-	ExternalActionGate::SubmitAction();
+	ExternalActionGate::SignalActionReady();
 	GetScene().OnUpdateRuntime(0.1f);
 	EXPECT_EQ(robotSteps(), 1) << "one action, one step";
 

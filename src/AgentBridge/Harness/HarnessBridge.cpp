@@ -1,5 +1,6 @@
 #include "AgentBridge/Harness/HarnessBridge.h"
 
+#include "AgentBridge/Agent/AgentChatPanel.h"
 #include "AgentBridge/Harness/HarnessArguments.h"
 #include "AgentBridge/IEditorAgentHost.h"
 #include "AgentBridge/MainThreadDispatcher.h"
@@ -12,12 +13,15 @@
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/Serialization/SceneSerializer.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace Vorna::Bridge {
 
@@ -136,6 +140,43 @@ bool IsNonEmptyDirectory(const std::filesystem::path& path)
 	return !error && entries != std::filesystem::directory_iterator();
 }
 
+// Every message, hidden ones included, with the optional members only when they say something.
+std::string TranscriptJson(const std::vector<AgentClient::Message>& messages)
+{
+	std::string json = R"({"format":"json","messages":[)";
+	for (size_t index = 0; index < messages.size(); ++index)
+	{
+		const AgentClient::Message& message = messages[index];
+		if (index > 0)
+			json += ',';
+		json += R"({"role":")" + EscapeJsonString(message.Role) + R"(","content":")" + EscapeJsonString(message.Content) + '"';
+		if (!message.ToolCallId.empty())
+			json += R"(,"tool_call_id":")" + EscapeJsonString(message.ToolCallId) + '"';
+		if (!message.ToolCalls.empty())
+			json += R"(,"tool_calls_raw":")" + EscapeJsonString(message.ToolCalls) + '"';
+		if (message.Hidden)
+			json += R"(,"hidden":true)";
+		if (message.IsImage)
+			json += R"(,"is_image":true)";
+		json += '}';
+	}
+	return json + "]}";
+}
+
+std::string TranscriptMarkdownJson(const std::vector<AgentClient::Message>& messages)
+{
+	std::string text = "# Agent Transcript\n\n";
+	for (const AgentClient::Message& message : messages)
+	{
+		text += "## " + message.Role + "\n\n";
+		if (!message.Content.empty())
+			text += message.Content + "\n\n";
+		if (!message.ToolCalls.empty())
+			text += "**tool_calls:** " + message.ToolCalls + "\n\n";
+	}
+	return R"({"format":"markdown","text":")" + EscapeJsonString(text) + "\"}";
+}
+
 } // namespace
 
 AgentChatPanel* HarnessBridge::GetAgentPanel() const
@@ -150,18 +191,25 @@ void HarnessBridge::RegisterTools(McpServer& server)
 }
 
 // --- The agent chat ---
-// The chat panel of this build holds no agent client yet: with a panel or without one, the chat
-// tools report that there is no client to drive.
+
+// The chat client of the host's panel, or null without a host or panel. Main thread.
+AgentClient* HarnessBridge::GetAgentClient() const
+{
+	AgentChatPanel* panel = GetAgentPanel();
+	return panel ? &panel->GetAgentClient() : nullptr;
+}
 
 std::string HarnessBridge::SubmitPrompt(const std::string& argumentsJson)
 {
 	const std::string text = ExtractStringArg(argumentsJson, "text", "");
 	if (text.empty())
 		return JsonErr("missing required parameter: text");
-	return MainThreadDispatcher::Execute([this] {
-		if (!GetAgentPanel())
+	return MainThreadDispatcher::Execute([this, text] {
+		AgentChatPanel* panel = GetAgentPanel();
+		if (!panel)
 			return JsonErr("no AgentChatPanel - editor not fully initialized");
-		return JsonErr(NoClient);
+		panel->SubmitUserMessageProgrammatic(text);
+		return JsonOk("prompt submitted");
 	});
 }
 
@@ -174,7 +222,14 @@ std::string HarnessBridge::WaitForAgentIdle(const std::string& argumentsJson)
 			return JsonErr("server stopping");
 		if (std::chrono::steady_clock::now() >= deadline)
 			return JsonErr("timeout waiting for agent idle");
-		const std::string state = MainThreadDispatcher::Execute([] { return std::string("no_client"); });
+		const std::string state = MainThreadDispatcher::Execute([this] {
+			const AgentClient* client = GetAgentClient();
+			if (!client)
+				return std::string("no_client");
+			if (client->IsStreaming())
+				return std::string("streaming");
+			return std::string(client->m_PendingToolCalls.empty() ? "idle" : "pending_tools");
+		});
 		if (state == "idle")
 			return JsonOk("idle");
 		if (state == "no_client")
@@ -185,25 +240,48 @@ std::string HarnessBridge::WaitForAgentIdle(const std::string& argumentsJson)
 
 std::string HarnessBridge::GetTranscript(const std::string& argumentsJson)
 {
-	// Only the exact word selects markdown; the format matters once there is a conversation to write.
-	[[maybe_unused]] const bool markdown = ExtractStringArg(argumentsJson, "format", "json") == "markdown";
-	return MainThreadDispatcher::Execute([] { return JsonErr(NoClient); });
+	// Only the exact word selects markdown.
+	const bool markdown = ExtractStringArg(argumentsJson, "format", "json") == "markdown";
+	return MainThreadDispatcher::Execute([this, markdown] {
+		const AgentClient* client = GetAgentClient();
+		if (!client)
+			return JsonErr(NoClient);
+		return markdown ? TranscriptMarkdownJson(client->m_Messages) : TranscriptJson(client->m_Messages);
+	});
 }
 
 std::string HarnessBridge::ResetAgentConversation(const std::string&)
 {
-	return MainThreadDispatcher::Execute([] { return JsonErr(NoClient); });
+	return MainThreadDispatcher::Execute([this] {
+		AgentClient* client = GetAgentClient();
+		if (!client)
+			return JsonErr(NoClient);
+		client->ClearMessages();
+		return JsonOk("conversation reset");
+	});
 }
 
 std::string HarnessBridge::SetAutoApprove(const std::string& argumentsJson)
 {
-	[[maybe_unused]] const bool enabled = ReadAutoApproveFlag(argumentsJson);
-	return MainThreadDispatcher::Execute([] { return JsonErr(NoClient); });
+	const bool enabled = ReadAutoApproveFlag(argumentsJson);
+	return MainThreadDispatcher::Execute([this, enabled] {
+		AgentClient* client = GetAgentClient();
+		if (!client)
+			return JsonErr(NoClient);
+		client->SetAutoApprove(enabled);
+		return JsonOk(enabled ? "auto-approve enabled" : "auto-approve disabled");
+	});
 }
 
 std::string HarnessBridge::GetAgentStatus(const std::string&)
 {
-	return MainThreadDispatcher::Execute([] { return JsonErr(NoClient); });
+	return MainThreadDispatcher::Execute([this] {
+		const AgentClient* client = GetAgentClient();
+		if (!client)
+			return JsonErr(NoClient);
+		return fmt::format(R"({{"is_streaming":{},"pending_tool_calls":{},"message_count":{}}})", client->IsStreaming(),
+			client->m_PendingToolCalls.size(), client->m_Messages.size());
+	});
 }
 
 // --- Scenes and projects ---

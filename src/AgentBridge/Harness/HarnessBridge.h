@@ -9,7 +9,8 @@ class IEditorAgentHost;
 
 namespace Vorna {
 class AgentChatPanel;
-}
+class AgentClient;
+} // namespace Vorna
 
 namespace Vorna::Bridge {
 
@@ -31,6 +32,8 @@ public:
 	void Bind(PindoEditorAgent::IEditorAgentHost* host) { m_Host = host; }
 	// The host's chat panel, or null without a host or panel. Main thread.
 	AgentChatPanel* GetAgentPanel() const;
+	// That panel's chat client, or null without a host or panel. Main thread.
+	AgentClient* GetAgentClient() const;
 
 	// Registers the tools on the stopped server, the fifteen harness tools in their fixed order,
 	// then harness/undo, harness/redo, harness/enter_simulate_mode and harness/exit_simulate_mode;

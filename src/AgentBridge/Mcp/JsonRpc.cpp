@@ -1,5 +1,7 @@
 #include "AgentBridge/Mcp/JsonRpc.h"
 
+#include "AgentBridge/Json/Utf8Sequence.h"
+
 #include "Vorna/SimdjsonBridge/CompactJson.h"
 #include "Vorna/SimdjsonBridge/DomParser.h"
 #include "Vorna/SimdjsonBridge/Parser.h"
@@ -9,52 +11,6 @@
 namespace Vorna::Bridge {
 
 namespace {
-
-constexpr std::string_view s_ReplacementEscape = "\\ufffd";
-
-// The length of the well-formed UTF-8 sequence that starts at `at` (a byte of 0x80 or above), or 0
-// with `badLength` set to the bytes of its maximal ill-formed part, which become one U+FFFD as
-// Unicode recommends: a lone continuation or overlong lead is one part, a truncated sequence is one
-// part, and the byte that broke it starts the next.
-size_t MeasureUtf8Sequence(std::string_view text, size_t at, size_t& badLength)
-{
-	const auto lead = static_cast<unsigned char>(text[at]);
-	size_t length = 0;
-	unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
-	if (lead >= 0xC2 && lead <= 0xDF)
-		length = 2;
-	else if (lead >= 0xE0 && lead <= 0xEF)
-	{
-		length = 3;
-		low = lead == 0xE0 ? 0xA0 : 0x80; // below: overlong
-		high = lead == 0xED ? 0x9F : 0xBF; // above: surrogates
-	}
-	else if (lead >= 0xF0 && lead <= 0xF4)
-	{
-		length = 4;
-		low = lead == 0xF0 ? 0x90 : 0x80; // below: overlong
-		high = lead == 0xF4 ? 0x8F : 0xBF; // above: beyond U+10FFFF
-	}
-	else
-	{
-		badLength = 1;
-		return 0;
-	}
-
-	size_t taken = 1;
-	for (; taken < length && at + taken < text.size(); ++taken)
-	{
-		const auto byte = static_cast<unsigned char>(text[at + taken]);
-		if (byte < low || byte > high)
-			break;
-		low = 0x80;
-		high = 0xBF;
-	}
-	if (taken == length)
-		return length;
-	badLength = taken;
-	return 0;
-}
 
 void AppendEscapedAscii(std::string& out, unsigned char byte)
 {
@@ -109,14 +65,14 @@ std::string EscapeJsonString(std::string_view text)
 			continue;
 		}
 		size_t badLength = 0;
-		if (const size_t length = MeasureUtf8Sequence(text, at, badLength))
+		if (const size_t length = Json::MeasureUtf8Sequence(text, at, badLength))
 		{
 			out.append(text.substr(at, length));
 			at += length;
 		}
 		else
 		{
-			out += s_ReplacementEscape;
+			out += Json::ReplacementEscape;
 			at += badLength;
 		}
 	}

@@ -20,6 +20,7 @@ struct GateState
 	std::mutex Mutex; // guards every member below
 	std::condition_variable Changed; // an action arrived or the gate closed
 	bool Active = false;
+	bool TimedOut = false; // the watchdog closed the gate; cleared by the next opening
 	uint64_t PendingActions = 0;
 	Clock::time_point LastAction;
 	float TimeoutSeconds = 10.0f;
@@ -37,6 +38,11 @@ GateState& GetState()
 {
 	static GateState* s_State = new GateState();
 	return *s_State;
+}
+
+const char* GateStateName(bool active)
+{
+	return active ? "ACTIVE" : "INACTIVE";
 }
 
 float SecondsSince(Clock::time_point then)
@@ -65,10 +71,11 @@ void RunWatchdog(uint64_t opening)
 			if (state.Opening != opening)
 				return;
 			const float silent = SecondsSince(state.LastAction);
-			if (silent < state.TimeoutSeconds)
+			if (silent <= state.TimeoutSeconds)
 				continue;
-			VN_CORE_WARN_TAG("ExternalActionGate", "No action for {:.1f} s; closing the gate", silent);
-			VN_CORE_INFO("[ExternalActionGate] Gate {} -> {}", true, false);
+			VN_CORE_WARN("[ExternalActionGate] No action for {}s — client may have disconnected. Stopping scene.", int64_t(silent));
+			VN_CORE_INFO("[ExternalActionGate] Gate {} -> {}", GateStateName(true), GateStateName(false));
+			state.TimedOut = true;
 			CloseLocked(state);
 			onTimeout = state.OnTimeout;
 		}
@@ -85,13 +92,17 @@ void ExternalActionGate::SetGateActive(bool active)
 	std::thread previousWatchdog;
 	{
 		std::scoped_lock lock(state.Mutex);
+		// Opening an open gate counts as a sign of life from the client; no second watchdog starts.
+		if (state.Active && active)
+			state.LastAction = Clock::now();
 		if (state.Active == active)
 			return;
-		VN_CORE_INFO("[ExternalActionGate] Gate {} -> {}", state.Active, active);
+		VN_CORE_INFO("[ExternalActionGate] Gate {} -> {}", GateStateName(state.Active), GateStateName(active));
 		previousWatchdog = std::move(state.Watchdog);
 		if (active)
 		{
 			state.Active = true;
+			state.TimedOut = false;
 			state.PendingActions = 0;
 			state.LastAction = Clock::now();
 			state.Watchdog = std::thread(RunWatchdog, ++state.Opening);
@@ -116,7 +127,14 @@ bool ExternalActionGate::IsGateActive()
 	return state.Active;
 }
 
-void ExternalActionGate::SubmitAction()
+bool ExternalActionGate::IsWatchdogTimedOut()
+{
+	GateState& state = GetState();
+	std::scoped_lock lock(state.Mutex);
+	return state.TimedOut;
+}
+
+void ExternalActionGate::SignalActionReady()
 {
 	GateState& state = GetState();
 	std::scoped_lock lock(state.Mutex);
@@ -187,7 +205,7 @@ bool ExternalActionGate::IsPastWarningThreshold()
 	return state.Active && SecondsSince(state.LastAction) > state.WarningThresholdSeconds;
 }
 
-void ExternalActionGate::SetTimeoutCallback(std::function<void()> callback)
+void ExternalActionGate::SetWatchdogTimeoutCallback(std::function<void()> callback)
 {
 	GateState& state = GetState();
 	std::scoped_lock lock(state.Mutex);

@@ -16,14 +16,16 @@ public:
 	// How long the main thread waits for an action before it returns to its frame.
 	static constexpr std::chrono::milliseconds FrameWait{ 10 };
 
-	// Opens or closes the gate; logs "[ExternalActionGate] Gate {} -> {}" on a change. Opening
-	// drops undelivered actions and starts the watchdog; closing stops the watchdog and releases
-	// every waiter at once.
+	// Opens or closes the gate; logs "[ExternalActionGate] Gate ACTIVE -> INACTIVE" (or the other
+	// way) on a change. Opening drops undelivered actions, clears the timed-out mark and starts the
+	// watchdog; closing stops the watchdog and releases every waiter at once.
 	static void SetGateActive(bool active);
 	static bool IsGateActive();
+	// True once the watchdog closed the gate for a silent client, until the gate opens again.
+	static bool IsWatchdogTimedOut();
 
-	// The outside client delivers the action for one step.
-	static void SubmitAction();
+	// The outside client delivers the action for one step; dropped while the gate is closed.
+	static void SignalActionReady();
 
 	// True at once while the gate is closed. While it is open: waits up to `timeout` for an action
 	// and consumes it; false when none came. Main thread.
@@ -43,8 +45,8 @@ public:
 	static bool IsPastWarningThreshold();
 
 	// Called on the watchdog thread after a time-out closed the gate; the editor hands it to the
-	// main thread to stop the scene. Empty: nobody is told.
-	static void SetTimeoutCallback(std::function<void()> callback);
+	// main thread to stop the scene. Empty: nobody is told. Must not set the callback itself.
+	static void SetWatchdogTimeoutCallback(std::function<void()> callback);
 };
 
 } // namespace Vorna

@@ -218,7 +218,13 @@ void Observer::InitSession()
 	if (m_Config.EnableRecordVideo)
 	{
 		FFmpegUtils::WarnIfUnavailable();
-		m_CameraRecorder.Init(m_Info, m_Config);
+		// A dataset without the videos it was armed for would look complete; refuse it instead.
+		if (!m_CameraRecorder.Init(m_Info, m_Config))
+		{
+			VN_CORE_ERROR_TAG(Tag, "InitSession refused - the cameras cannot be recorded.");
+			ResetToIdle();
+			return;
+		}
 	}
 
 	VN_CORE_INFO_TAG(Tag, "Recording armed. Session Name: {}", m_Info.Meta.SessionName);

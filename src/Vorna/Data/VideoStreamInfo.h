@@ -13,6 +13,7 @@ struct VideoStreamInfo
 	uint32_t File = 0;          // file number within the chunk
 	double FromTimestamp = 0.0; // seconds into the file where the episode begins
 	double ToTimestamp = 0.0;   // seconds into the file where it ends
+	bool Failed = false;        // the encoder failed: the file is missing or damaged
 };
 
 } // namespace Vorna::Data

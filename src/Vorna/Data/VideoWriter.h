@@ -44,7 +44,8 @@ public:
 	virtual ~VideoWriter() = default;
 
 	// Once per session; `cameraIndex` is the camera's place in the configuration's camera list.
-	virtual void Init(const RecordingSessionInfo& info, const DataConfig& config, uint64_t cameraIndex) = 0;
+	// False (logged) when the writer cannot record this camera; the session must not start then.
+	virtual bool Init(const RecordingSessionInfo& info, const DataConfig& config, uint64_t cameraIndex) = 0;
 	virtual void StartSession() = 0;
 	virtual void StopSession() = 0;
 	virtual void BeginEpisode(uint32_t episodeIndex) = 0;

@@ -30,6 +30,9 @@ struct ProcessInfo
 	bool FilePathAsFirstArgument = true;
 	// A pipe whose read end is the child's standard input.
 	bool RedirectInput = false;
+	// Bytes the input pipe should hold (raised up to the system's limit); 0 keeps the default.
+	// For callers that stream large blocks, such as video frames.
+	uint64_t InputPipeBytes = 0;
 	// One pipe whose write end is both the child's standard output and standard error.
 	bool RedirectOutput = false;
 	// Accepted for callers that launch background tools; no effect on this platform.

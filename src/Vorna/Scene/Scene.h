@@ -169,6 +169,14 @@ public:
 	// now; bulk creation passes false and sorts once at the end.
 	Entity CreateEntityWithID(UUID uuid, EntityDomain domain, const std::string& name, bool shouldSort);
 
+	// A deep copy of `entity` (valid; fatal otherwise) in this scene: a fresh UUID, copies of its
+	// components (the tag unchanged, the local transform unchanged), its descendants copied in order
+	// under the copy, its own script field values and graph and MuJoCo instances, appended as the
+	// last child of the source's parent. The copy keeps a prefab link only when the source is a
+	// prefab instance root (then registered as a new instance) or `duplicateAsPrefabChild` is set;
+	// the children of a linked copy keep theirs. Child UUIDs that name no entity are skipped.
+	Entity DuplicateEntity(Entity entity, bool duplicateAsPrefabChild = false);
+
 	// The entity with this UUID; a UUID the scene does not hold is fatal.
 	Entity GetEntityWithUUID(UUID uuid) const;
 	// The entity with this UUID, or the null entity. Inline: lookups are frequent.
@@ -376,6 +384,8 @@ private:
 	Entity CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::string& name);
 	// Makes `uuid` name `entity`, replacing any earlier mapping.
 	void MapEntity(UUID uuid, Entity entity);
+	// DuplicateEntity without the placement under the source's parent.
+	Entity DuplicateSubtree(Entity source, bool duplicateAsPrefabChild);
 	// DestroyEntity for a handle known to be valid in this scene's registry.
 	void DestroyLiveEntity(ECS::EntityHandle handle, bool excludeChildren, bool first);
 	// False when NotifyOnDestroy would tell nobody: an editor scene, or no script component at all.

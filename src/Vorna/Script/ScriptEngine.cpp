@@ -102,7 +102,17 @@ bool ScriptEngine::InvokeStaticMethod(std::string_view type, std::string_view me
 
 void ScriptEngine::SetSceneContext(const Ref<Scene>& scene)
 {
-	m_SceneContext = scene;
+	Ref<Scene> previous = scene;
+	{
+		std::scoped_lock lock(m_SceneContextMutex);
+		std::swap(previous, m_SceneContext);
+	}
+}
+
+void ScriptEngine::VisitSceneContext(const std::function<void(Scene*)>& visit) const
+{
+	std::scoped_lock lock(m_SceneContextMutex);
+	visit(m_SceneContext.Raw());
 }
 
 void ManagedObject::InvokeMethod(std::string_view methodName) const

@@ -6,7 +6,9 @@
 #include "Vorna/Script/ManagedObject.h"
 #include "Vorna/Script/ScriptArgument.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,15 +83,21 @@ public:
 	// without a host. May throw what the managed call throws.
 	bool InvokeStaticMethod(std::string_view type, std::string_view method) const;
 
-	// The scene scripts act on: the one that started play last, until it stops.
+	// The scene scripts act on: the one that started play last, until it stops. Main thread; a
+	// replaced scene is released outside the lock that VisitSceneContext takes.
 	void SetSceneContext(const Ref<Scene>& scene);
 	const Ref<Scene>& GetSceneContext() const { return m_SceneContext; }
+	// Runs `visit` with the current scene (null when none); the scene is neither replaced nor
+	// released while `visit` runs. For threads other than the main thread; `visit` must not set
+	// the scene context.
+	void VisitSceneContext(const std::function<void(Scene*)>& visit) const;
 
 private:
 	ScriptEngine();
 	~ScriptEngine();
 
 	std::unique_ptr<ScriptHost> m_Host;
+	mutable std::mutex m_SceneContextMutex; // guards m_SceneContext against readers on other threads
 	Ref<Scene> m_SceneContext;
 	bool m_Initialized = false;
 };

@@ -3,6 +3,7 @@
 
 #include "AgentBridge/Harness/HarnessBridge.h"
 
+#include "AgentBridge/Agent/AgentChatPanel.h"
 #include "AgentBridge/MainThreadDispatcher.h"
 #include "AgentBridge/Mcp/McpServer.h"
 #include "Vorna/Core/Log.h"
@@ -131,6 +132,67 @@ TEST_F(HarnessBridgeTest, StoppingEndsAnIdleWaitAtOnce)
 {
 	m_Bridge.RequestStop();
 	EXPECT_EQ(m_Bridge.WaitForAgentIdle("{}"), R"({"ok":false,"error":"server stopping"})");
+}
+
+} // namespace Vorna::Bridge
+
+namespace Vorna::Bridge {
+
+// The chat tools against a registered chat panel whose client is idle.
+class HarnessChatTest : public HarnessBridgeTest
+{
+protected:
+	void SetUp() override
+	{
+		HarnessBridgeTest::SetUp();
+		m_Host.ChatPanel = m_Panel.Raw();
+	}
+
+	Ref<AgentChatPanel> m_Panel = Ref<AgentChatPanel>::Create();
+};
+
+TEST_F(HarnessChatTest, AnIdleClientAnswersAtOnceAndKeepsThePrompt)
+{
+	EXPECT_EQ(m_Bridge.GetAgentStatus("{}"), R"({"is_streaming":false,"pending_tool_calls":0,"message_count":0})");
+	EXPECT_EQ(m_Bridge.WaitForAgentIdle("{}"), R"({"ok":true,"message":"idle"})");
+	EXPECT_EQ(m_Bridge.GetTranscript("{}"), R"({"format":"json","messages":[]})");
+	EXPECT_EQ(m_Bridge.GetTranscript(R"({"format":"markdown"})"), R"({"format":"markdown","text":"# Agent Transcript\n\n"})");
+
+	EXPECT_EQ(m_Bridge.SubmitPrompt(R"({"text":"Add a \"crate\""})"), R"({"ok":true,"message":"prompt submitted"})");
+	EXPECT_EQ(m_Bridge.SubmitPrompt(R"({"text":5})"), R"({"ok":false,"error":"missing required parameter: text"})");
+	EXPECT_EQ(m_Bridge.GetAgentStatus("{}"), R"({"is_streaming":false,"pending_tool_calls":0,"message_count":1})");
+	EXPECT_EQ(m_Bridge.GetTranscript(R"({"format":"Markdown"})"), R"({"format":"json","messages":[{"role":"user","content":"Add a \"crate\""}]})");
+	EXPECT_EQ(m_Bridge.GetTranscript(R"({"format":"markdown"})"), R"({"format":"markdown","text":"# Agent Transcript\n\n## user\n\nAdd a \"crate\"\n\n"})");
+}
+
+TEST_F(HarnessChatTest, TranscriptsShowOnlyWhatAMessageCarries)
+{
+	AgentClient& client = m_Panel->GetAgentClient();
+	client.m_Messages.push_back({ "assistant", "", "", R"([{"id":"c1"}])", false, true });
+	client.m_Messages.push_back({ "tool", "SUCCESS: done", "c1", "", true, false });
+	EXPECT_EQ(m_Bridge.GetTranscript("not json"),
+		R"({"format":"json","messages":[{"role":"assistant","content":"","tool_calls_raw":"[{\"id\":\"c1\"}]","hidden":true},)"
+		R"({"role":"tool","content":"SUCCESS: done","tool_call_id":"c1","is_image":true}]})");
+	EXPECT_EQ(m_Bridge.GetTranscript(R"({"format":"markdown"})"),
+		R"({"format":"markdown","text":"# Agent Transcript\n\n## assistant\n\n**tool_calls:** [{\"id\":\"c1\"}]\n\n## tool\n\nSUCCESS: done\n\n"})");
+
+	const uint32_t revision = client.m_MessageRevision;
+	EXPECT_EQ(m_Bridge.ResetAgentConversation("{}"), R"({"ok":true,"message":"conversation reset"})");
+	EXPECT_TRUE(client.m_Messages.empty());
+	EXPECT_EQ(client.m_MessageRevision, revision + 1);
+}
+
+TEST_F(HarnessChatTest, AutoApproveIsOffOnlyForTheLiteralFalse)
+{
+	AgentClient& client = m_Panel->GetAgentClient();
+	EXPECT_EQ(m_Bridge.SetAutoApprove(R"({"enabled":false})"), R"({"ok":true,"message":"auto-approve disabled"})");
+	EXPECT_FALSE(client.IsAutoApprove());
+	for (const char* arguments : { R"({"enabled":"false"})", R"({"enabled":0})", "{}", "not json" })
+	{
+		client.SetAutoApprove(false);
+		EXPECT_EQ(m_Bridge.SetAutoApprove(arguments), R"({"ok":true,"message":"auto-approve enabled"})") << arguments;
+		EXPECT_TRUE(client.IsAutoApprove()) << arguments;
+	}
 }
 
 } // namespace Vorna::Bridge

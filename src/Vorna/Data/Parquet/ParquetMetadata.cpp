@@ -112,7 +112,8 @@ arrow::Result<std::shared_ptr<arrow::Table>> MakeEpisodeTable(const std::vector<
 					break;
 				}
 			}
-			if (!stream)
+			// A video whose encoder failed is not listed: the dataset never points at a broken file.
+			if (!stream || stream->Failed)
 			{
 				ARROW_RETURN_NOT_OK(columns.Chunk.AppendNull());
 				ARROW_RETURN_NOT_OK(columns.File.AppendNull());

@@ -395,6 +395,10 @@ UUID ProcessHelper::StartProcess(const ProcessInfo& info)
 	{
 		if (!CreatePipe(input, "pipe(piperes.data())", "close(piperes[0]) == -1", "close(info.pipe) == -1"))
 			return UUID(0);
+		// A larger pipe lets a writer of big blocks hand over more per wake-up; the system caps the
+		// size (pipe-max-size) and a refusal leaves the default, which works the same, only slower.
+		if (info.InputPipeBytes != 0)
+			fcntl(input.Write.Get(), F_SETPIPE_SZ, int(std::min<uint64_t>(info.InputPipeBytes, INT32_MAX)));
 		VerifyFileAction(posix_spawn_file_actions_adddup2(actions.Get(), input.Read.Get(), STDIN_FILENO), "posix_spawn_file_actions_adddup2(&actions, piperes[0], STDIN_FILENO)");
 		VerifyFileAction(posix_spawn_file_actions_addclose(actions.Get(), input.Read.Get()), "posix_spawn_file_actions_addclose(&actions, piperes[0])");
 		VerifyFileAction(posix_spawn_file_actions_addclose(actions.Get(), input.Write.Get()), "posix_spawn_file_actions_addclose(&actions, piperes[1])");

@@ -1,0 +1,189 @@
+#include "AgentBridge/SceneTools/EntityManipulationTools.h"
+
+#include "AgentBridge/SceneTools/SceneToolText.h"
+#include "Panels/Viewport.h"
+#include "Vorna/Editor/EditorCamera.h"
+#include "Vorna/Editor/SelectionManager.h"
+#include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/Scene.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace Vorna {
+
+using SceneToolText::FormatFloat;
+using SceneToolText::NoActiveScene;
+using SceneToolText::ResolveEntity;
+
+namespace {
+
+// The scene's selection becomes exactly `entities`, in order.
+void ReplaceSelection(const Ref<Scene>& scene, const std::vector<UUID>& entities)
+{
+	SelectionManager::DeselectAll(scene->GetUUID());
+	for (UUID entity : entities)
+		SelectionManager::Select(scene->GetUUID(), entity);
+}
+
+std::string QuotedPosition(const glm::vec3& position)
+{
+	return "(" + FormatFloat(position.x) + ", " + FormatFloat(position.y) + ", " + FormatFloat(position.z) + ")";
+}
+
+// The viewport keeps its camera as a saved pose; the editor camera does the focusing on a copy.
+void FocusViewportCamera(Viewport& viewport, const glm::vec3& point)
+{
+	EditorCameraState& state = viewport.GetCameraState();
+	EditorCamera camera(45.0f, 1280.0f, 720.0f, 0.1f, 1000.0f);
+	camera.SetTransform(state.Position, state.FocalPoint, state.Distance, state.Pitch, state.Yaw);
+	camera.Focus(point);
+	state = { camera.GetPosition(), camera.GetFocalPoint(), camera.GetDistance(), camera.GetPitch(), camera.GetYaw() };
+}
+
+} // namespace
+
+std::string EntityManipulationTools::CreateEntity(Ref<Scene> scene, const std::string& name, float x, float y, float z)
+{
+	if (!scene)
+		return NoActiveScene;
+
+	Entity entity = scene->CreateEntity(name);
+	entity.GetComponent<TransformComponent>().Translation = { x, y, z };
+	ReplaceSelection(scene, { entity.GetUUID() });
+	// Undo: an entity-creation record (created) for the entity goes here.
+	return "SUCCESS: Created entity '" + name + "' at " + QuotedPosition({ x, y, z }) + " with UUID: " + std::to_string(uint64_t(entity.GetUUID()));
+}
+
+std::string EntityManipulationTools::SelectEntity(Ref<Scene> scene, const std::string& entityID)
+{
+	if (!scene)
+		return NoActiveScene;
+	auto [entity, error] = ResolveEntity(scene, entityID);
+	if (!error.empty())
+		return error;
+
+	ReplaceSelection(scene, { entity.GetUUID() });
+	return fmt::format("SUCCESS: Selected entity '{}' (UUID: {})", entity.Name(), entity.GetUUID());
+}
+
+std::string EntityManipulationTools::FocusCamera(Ref<Scene> scene, Viewport* viewport, const std::string& entityID)
+{
+	if (!scene)
+		return NoActiveScene;
+	if (!viewport)
+		return "ERROR: Viewport not available";
+	auto [entity, error] = ResolveEntity(scene, entityID);
+	if (!error.empty())
+		return error;
+
+	const glm::vec3 position = scene->GetWorldSpaceTransform(entity).Translation;
+	FocusViewportCamera(*viewport, position);
+	return "SUCCESS: Focused camera on entity '" + entity.Name() + "' at position " + QuotedPosition(position);
+}
+
+std::string EntityManipulationTools::ParentEntity(Ref<Scene> scene, const std::string& childID, const std::string& parentID)
+{
+	if (!scene)
+		return NoActiveScene;
+	auto [child, childError] = ResolveEntity(scene, childID);
+	if (!childError.empty())
+		return childError;
+	auto [parent, parentError] = ResolveEntity(scene, parentID);
+	if (!parentError.empty())
+		return parentError;
+
+	if (child == parent)
+		return "ERROR: Cannot parent '" + child.Name() + "' under itself";
+	if (child.IsAncestorOf(parent))
+		return "ERROR: Cannot parent '" + child.Name() + "' under '" + parent.Name() + "' - would create circular hierarchy";
+
+	// Undo: a set-parent record of (child, its parent before this call) goes here.
+	scene->ParentEntity(child, parent);
+	return "SUCCESS: Parented entity '" + child.Name() + "' under '" + parent.Name() + "'";
+}
+
+std::string EntityManipulationTools::UnparentEntity(Ref<Scene> scene, const std::string& entityID)
+{
+	if (!scene)
+		return NoActiveScene;
+	auto [entity, error] = ResolveEntity(scene, entityID);
+	if (!error.empty())
+		return error;
+
+	const UUID parentID = entity.GetParentUUID();
+	if (parentID == 0)
+		return "ERROR: Entity '" + entity.Name() + "' has no parent to unparent from";
+
+	const Entity parent = scene->TryGetEntityWithUUID(parentID);
+	const std::string parentName = parent ? parent.Name() : "unknown";
+	scene->UnparentEntity(entity, true);
+	// Undo: a set-parent record of (entity, parentID) goes here.
+	return "SUCCESS: Unparented entity '" + entity.Name() + "' from '" + parentName + "'";
+}
+
+std::string EntityManipulationTools::DuplicateEntity(Ref<Scene> scene, const std::string& sourceEntityID, int count, const std::string& namePrefix)
+{
+	if (!scene)
+		return NoActiveScene;
+	if (count < 1)
+		return "ERROR: count must be >= 1";
+	if (count > MaxDuplicateCount)
+		return fmt::format("ERROR: count must be <= {} (for higher counts, build a prefab and Instantiate it at runtime).", MaxDuplicateCount);
+	auto [source, error] = ResolveEntity(scene, sourceEntityID);
+	if (!error.empty())
+		return error;
+
+	const std::string sourceName = source.Name();
+	const std::string baseName = namePrefix.empty() ? sourceName : namePrefix;
+	std::vector<UUID> copies;
+	copies.reserve(size_t(count));
+	for (int i = 1; i <= count; ++i)
+	{
+		// Every copy is made from the source, so none inherits an earlier copy's new tag.
+		Entity copy = scene->DuplicateEntity(source, false);
+		if (TagComponent* tag = copy.TryGetComponent<TagComponent>())
+			tag->Tag = fmt::format("{}_{:02d}", baseName, i);
+		copies.push_back(copy.GetUUID());
+	}
+
+	ReplaceSelection(scene, copies);
+	// Undo: one entity-creation record (created) for all the copies goes here.
+	return fmt::format("SUCCESS: Duplicated entity '{}' {} time(s).\nNew UUIDs: {}\n"
+					   "All copies inherit the source's components, children, materials, AND position - they overlap the source.\n"
+					   "Follow up with ONE batch_set_entity_property call setting Transform.Translation per UUID to position them.",
+		sourceName, count, fmt::join(copies, ", "));
+}
+
+std::string EntityManipulationTools::ReorderChildEntity(Ref<Scene> scene, const std::string& parentID, const std::string& childID, int newIndex)
+{
+	if (!scene)
+		return NoActiveScene;
+	auto [parent, parentError] = ResolveEntity(scene, parentID);
+	if (!parentError.empty())
+		return parentError;
+	auto [child, childError] = ResolveEntity(scene, childID);
+	if (!childError.empty())
+		return childError;
+
+	std::vector<UUID>& children = parent.Children();
+	const auto found = std::find(children.begin(), children.end(), child.GetUUID());
+	if (found == children.end())
+		return "ERROR: Entity '" + child.Name() + "' is not a child of '" + parent.Name() + "'";
+
+	const int current = int(found - children.begin());
+	const int target = std::clamp(newIndex, 0, int(children.size()) - 1);
+	if (target == current)
+		return "SUCCESS: Entity '" + child.Name() + "' is already at index " + std::to_string(current);
+
+	// Undo: the parent's relationship component as it was before the move is recorded here.
+	const UUID moved = *found;
+	children.erase(found);
+	children.insert(children.begin() + target, moved);
+	return fmt::format("SUCCESS: Moved entity '{}' from index {} to index {} in parent '{}'", child.Name(), current, target, parent.Name());
+}
+
+} // namespace Vorna
