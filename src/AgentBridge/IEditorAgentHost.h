@@ -55,6 +55,10 @@ public:
 	virtual void HarnessEnterPlayMode() = 0;
 	// Stops Play, Pause or a Play preparation as the Stop button does.
 	virtual void HarnessExitPlayMode() = 0;
+	// Enters Simulate as the Simulate button does; refused outside Edit.
+	virtual void HarnessEnterSimulateMode() = 0;
+	// Stops Simulate or a preparation as the Stop button does; nothing in other states.
+	virtual void HarnessExitSimulateMode() = 0;
 };
 
 } // namespace PindoEditorAgent

@@ -226,25 +226,6 @@ void EditorLayer::SetAutoDismissWelcome(bool dismiss)
 	m_AutoDismissWelcome = dismiss;
 }
 
-void EditorLayer::HarnessEnterPlayMode()
-{
-	// Entering Play from a running scene or a load would start a second copy over the first.
-	if (m_SceneState != SceneState::Edit)
-	{
-		VN_CORE_WARN_TAG(LogTag, "Enter Play refused: the scene is not in Edit (state {})", int32_t(m_SceneState));
-		return;
-	}
-	OnScenePlay();
-	m_EditorCameraInRuntime = true;
-}
-
-void EditorLayer::HarnessExitPlayMode()
-{
-	if (m_SceneState == SceneState::Play || m_SceneState == SceneState::Pause || m_SceneState == SceneState::Preparing)
-		OnSceneStop();
-	m_EditorCameraInRuntime = false;
-}
-
 // --- Background work ---
 
 bool EditorLayer::StartScriptBuild(std::function<bool()> build)

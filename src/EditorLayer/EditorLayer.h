@@ -2,7 +2,9 @@
 
 #include "AgentBridge/IEditorAgentHost.h"
 #include "EditorLayer/EditorPopups.h"
+#include "EditorLayer/MujocoCompileTask.h"
 #include "EditorLayer/SceneState.h"
+#include "Vorna/Core/UUID.h"
 #include "Vorna/Core/Layer.h"
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Editor/AssetEditorPanelManager.h"
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +32,7 @@ class UserPreferences;
 class Viewport;
 struct EditorCameraState;
 struct SceneLoadProgress;
+struct MujocoCompileProgress;
 
 // How the editor layer is set up.
 struct EditorLayerSpecification
@@ -36,6 +40,9 @@ struct EditorLayerSpecification
 	// The editor runs without a window: the viewport stays the layer's own and agents get none,
 	// and nobody is asked about unsaved changes (they go to the scene's autosave file).
 	bool Headless = false;
+	// The MuJoCo compile that prepares a run copy, on its own thread; null runs the scene's own
+	// (Scene::CompileMujocoInstances).
+	MujocoCompileFunction CompileMujoco;
 };
 
 // The editor's one application layer: it owns the panels (through the panel manager), the
@@ -82,6 +89,39 @@ public:
 	void SetAutoDismissWelcome(bool dismiss) override;
 	void HarnessEnterPlayMode() override;
 	void HarnessExitPlayMode() override;
+	void HarnessEnterSimulateMode() override;
+	void HarnessExitSimulateMode() override;
+
+	// --- Play and Simulate ---
+	// Start operations act only in Edit, stop operations only in the states they stop; any other
+	// call logs "<operation> ignored in state <state>" and changes nothing.
+
+	// Copies the edited scene into a run copy and enters Preparing with the target Play; the frame
+	// update compiles the copy's MuJoCo models in the background and then starts it.
+	void OnScenePlay();
+	// The same with the target Simulate: the copy starts as a simulation.
+	void OnSceneStartSimulation();
+	// Play or Pause: stops the run copy, drops it and gives every consumer the edited scene back,
+	// then stops the managed gRPC server and reloads C#. Preparing: cancels the preparation at once
+	// (a compile still running is never used).
+	void OnSceneStop();
+	// Simulate: stops and drops the simulation copy. Preparing: cancels the preparation.
+	void OnSceneStopSimulation();
+	// Stops whatever runs or is being prepared; nothing in Edit and Loading. What the external
+	// action gate's watchdog does when its client goes silent.
+	void StopSceneAndSimulation();
+	// Runs the scene transition to the scene asset `sceneHandle` at the end of the next Play frame;
+	// what a run copy's transition call-back does.
+	void QueueSceneTransition(UUID sceneHandle);
+	// Replaces the running Play scene by the scene asset `sceneHandle` read from its file, and starts
+	// it. A handle the project does not know, a file outside the asset folder or a file that does not
+	// read logs "Could not deserialize scene <handle>" and Play goes on with the running scene.
+	void OnSceneTransition(UUID sceneHandle);
+	// The viewport's pause button: freezes Play into Pause, or lets Pause run on as Play; other
+	// states ignore it.
+	void SetScenePaused(bool paused);
+	// Registers the main viewport's tools that act inside the running scene's physics step.
+	void BindOnRuntimeStartCallbacks();
 
 	// --- Panels and viewports ---
 
@@ -170,6 +210,15 @@ public:
 	bool StartScriptBuild(std::function<bool()> build);
 
 	SceneState GetSceneState() const { return m_SceneState; }
+	// The state a preparation leads to (Play or Simulate); meaningful in Preparing.
+	SceneState GetPreparingTarget() const { return m_PreparingTarget; }
+	// The scenes the layer holds, for the state's invariants.
+	const Ref<Scene>& GetEditorScene() const { return m_EditorScene; }
+	const Ref<Scene>& GetRuntimeScene() const { return m_RuntimeScene; }
+	const Ref<Scene>& GetSimulationScene() const { return m_SimulationScene; }
+	const Ref<Scene>& GetPreparingScene() const { return m_PreparingScene; }
+	// The progress record of the running preparation; null outside one.
+	const std::shared_ptr<MujocoCompileProgress>& GetCompileProgress() const { return m_CompileProgress; }
 	// Whether Play and Pause are seen through the editor camera (Play entered by the test harness).
 	bool IsEditorCameraInRuntime() const { return m_EditorCameraInRuntime; }
 	// True when attaching could not open the startup project.
@@ -230,14 +279,43 @@ private:
 	// Opens the project the open-file dialog chose, at the frame after the dialog.
 	void OpenPendingProject();
 	void RecordRecentScene(const std::filesystem::path& path);
-	// Starts Play as the Play button does: Preparing now, Play with a running copy at the next frame.
-	void OnScenePlay();
-	// Makes and starts the runtime copy of the edited scene.
-	void FinishPlayPreparation();
-	void OnSceneStop();
-	void OnSceneStopSimulation();
+	// The per-state work of the frame update.
+	void UpdatePlayState(Timestep timestep);
+	void UpdatePauseState(Timestep timestep);
+	void UpdateSimulateState(Timestep timestep);
+	void UpdatePreparingState(Timestep timestep);
+	void UpdateOtherViewports(Timestep timestep);
+	// Draws the running scene in the main viewport unless the scene's time mode says not to.
+	void DrawRunningScene(const Scene& scene, Timestep timestep);
+	void RunDeferredSceneActions();
+
+	// True when the state is one of `states`; otherwise logs that `operation` was ignored.
+	bool AcceptsInState(std::string_view operation, std::initializer_list<SceneState> states) const;
+	// A copy of the edited scene to run, with the Play transition call-back when `forPlay`.
+	Ref<Scene> MakeRunCopy(bool forPlay);
+	void InstallTransitionCallback(const Ref<Scene>& scene);
+	void BeginPreparation(SceneState target, const Ref<Scene>& copy);
+	// Drops the preparation's copy and progress; a compile still running is marked cancelled.
+	void CancelPreparation();
+	// Hands the edited scene back to scripts, asset editors, audio, panels and viewports.
+	void RestoreEditorSceneAfterPlay();
+	void StopManagedGrpcServer();
+	// Reads the target of a scene transition; null (logged) when it cannot be used.
+	Ref<Scene> LoadTransitionTarget(UUID sceneHandle);
+
+	// --- Preparation (the frame update's Preparing step) ---
+	void LaunchCompileWhenReady();
+	// Gathers on the main thread the assets the compile reads, into the progress record.
+	void PrefetchCompileAssets(Scene& scene, MujocoCompileProgress& progress);
+	void TakeFinishedCompile();
+	void EnterPlay(const Ref<Scene>& scene);
+	void EnterSimulate(const Ref<Scene>& scene);
+	// A recording started in the running scene: the simplified front end shows its Observer page.
+	void OnRecordingStarted();
 
 private:
+	// Actions queued while playing (scene transitions); run in order at the end of the next Play frame.
+	std::vector<std::function<void()>> m_DeferredSceneActions;
 	EditorLayerSpecification m_Specification;
 	Ref<UserPreferences> m_UserPreferences;
 	std::unique_ptr<PanelManager> m_PanelManager;
@@ -271,6 +349,7 @@ private:
 	std::string m_PendingProjectPath; // chosen in the open-file dialog; opened by the next frame
 
 	SceneState m_SceneState = SceneState::Edit;
+	bool m_SavedRendererOption = true; // the main renderer's Show Grid option while Play runs
 	float m_AutoSaveTimer = 0.0f;     // seconds since the scene was last saved
 	bool m_LoadedFromAutosave = false; // the scene being opened comes from a newer ".auto" file
 	bool m_SceneDirty = false;        // unsaved changes beyond what the scene itself reports
@@ -287,6 +366,17 @@ private:
 
 	// Watches the project's script module folder; its thread only sets m_ReloadCSharpPending.
 	std::unique_ptr<DirectoryWatcher> m_ScriptModuleWatcher;
+
+
+	// The background MuJoCo compile of a preparation. A future of std::async: releasing it waits
+	// for a compile that still runs.
+	std::future<MujocoCompileResult> m_CompileFuture;
+	std::atomic<bool> m_CompileInFlight = false;  // the compile runs and its end was not taken
+	std::atomic<bool> m_CompileCancelled = false; // its result is to be thrown away
+	SceneState m_PreparingTarget = SceneState::Play;
+	Ref<Scene> m_PreparingScene; // the copy being prepared; only the compile touches it meanwhile
+	std::shared_ptr<MujocoCompileProgress> m_CompileProgress; // from a preparation's start to its end
+	bool m_CompileLaunched = false; // the compile of the current preparation was dispatched
 };
 
 } // namespace Vorna

@@ -1,5 +1,4 @@
-// The editor layer's scene operations: the new scene, the scene's file, and the scene state
-// changes that Play, Simulate and scene files bring.
+// The editor layer's scene operations: the new scene and the scene's file.
 
 #include "EditorLayer/EditorLayer.h"
 
@@ -10,7 +9,6 @@
 #include "Vorna/Editor/SelectionManager.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Scene/Scene.h"
-#include "Vorna/Scene/EntityDomain.h"
 #include "Vorna/Scene/Serialization/SceneSerializer.h"
 #include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Utilities/FileSystem.h"
@@ -126,49 +124,6 @@ void EditorLayer::SaveScene()
 	const std::filesystem::path autosavePath = SceneSerializer::GetAutosavePath(scenePath);
 	if (FileSystem::Exists(autosavePath))
 		FileSystem::DeleteFile(autosavePath);
-}
-
-void EditorLayer::OnScenePlay()
-{
-	if (!m_EditorScene)
-	{
-		VN_CORE_WARN_TAG(LogTag, "Play refused: there is no scene to play");
-		return;
-	}
-	// The runtime copy is made by the next frame, as a preparation would finish there.
-	m_SceneState = SceneState::Preparing;
-}
-
-void EditorLayer::FinishPlayPreparation()
-{
-	SelectionManager::DeselectAll();
-	m_RuntimeScene = Ref<Scene>::Create(m_EditorScene->GetName(), false, true);
-	m_EditorScene->CopyTo(m_RuntimeScene, EntityDomain::Client);
-	m_CurrentScene = m_RuntimeScene;
-	if (m_PanelManager)
-		m_PanelManager->SetSceneContext(m_RuntimeScene);
-	m_RuntimeScene->OnRuntimeStart();
-	m_SceneState = SceneState::Play;
-}
-
-void EditorLayer::OnSceneStop()
-{
-	if (m_RuntimeScene && (m_SceneState == SceneState::Play || m_SceneState == SceneState::Pause))
-		m_RuntimeScene->OnRuntimeStop();
-	m_SceneState = SceneState::Edit;
-	m_RuntimeScene = nullptr;
-	m_CurrentScene = m_EditorScene;
-	if (m_PanelManager)
-		m_PanelManager->SetSceneContext(m_EditorScene);
-	ScriptEngine::GetMutable().SetSceneContext(m_EditorScene);
-	MiniAudioEngine::SetSceneContext(m_EditorScene);
-}
-
-void EditorLayer::OnSceneStopSimulation()
-{
-	m_SceneState = SceneState::Edit;
-	m_SimulationScene = nullptr;
-	m_CurrentScene = m_EditorScene;
 }
 
 } // namespace Vorna

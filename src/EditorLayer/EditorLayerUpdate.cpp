@@ -7,8 +7,10 @@
 #include "Panels/Viewport.h"
 #include "Vorna/Asset/AssetManager/AssetManagerBase.h"
 #include "Vorna/CrashReporter/CrashReporterClient.h"
+#include "Vorna/Physics/Decomposition/DecompositionManager.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Scene/Scene.h"
+#include "Vorna/Scene/SceneSettings.h"
 
 #include <chrono>
 
@@ -35,17 +37,18 @@ void EditorLayer::OnUpdate(Timestep timestep)
 	MainThreadDispatcher::ProcessPendingOperations();
 	AuthService::Get().Update(timestep);
 	OpenPendingProject();
+	DecompositionManager::Get().ProcessBakeTasks();
 	RetryDeferredCSharpReload();
 	TakeFinishedScriptBuild();
 
-	// Simulate comes with the scene's runtime.
 	switch (m_SceneState)
 	{
 		case SceneState::Edit: UpdateEditState(timestep); break;
-		case SceneState::Preparing: FinishPlayPreparation(); break;
-		case SceneState::Play: m_RuntimeScene->OnUpdateRuntime(timestep); break;
+		case SceneState::Play: UpdatePlayState(timestep); break;
+		case SceneState::Pause: UpdatePauseState(timestep); break;
+		case SceneState::Simulate: UpdateSimulateState(timestep); break;
+		case SceneState::Preparing: UpdatePreparingState(timestep); break;
 		case SceneState::Loading: UpdateLoadingState(); break;
-		default: break;
 	}
 
 	if (const Ref<AssetManagerBase> assetManager = Project::GetAssetManager())
@@ -96,6 +99,54 @@ void EditorLayer::UpdateEditState(Timestep timestep)
 	m_AutoSaveTimer += timestep;
 	if (m_AutoSaveTimer > float(project->GetConfig().AutoSaveInterval))
 		SaveSceneAuto();
+}
+
+void EditorLayer::UpdatePlayState(Timestep timestep)
+{
+	m_RuntimeScene->OnUpdateRuntime(timestep);
+	DrawRunningScene(*m_RuntimeScene, timestep);
+	UpdateOtherViewports(timestep);
+	RunDeferredSceneActions();
+}
+
+void EditorLayer::UpdatePauseState(Timestep timestep)
+{
+	// Frozen, but still drawn.
+	RequireMainViewport().OnUpdate(timestep);
+	UpdateOtherViewports(timestep);
+}
+
+void EditorLayer::UpdateSimulateState(Timestep timestep)
+{
+	m_SimulationScene->OnUpdateRuntime(timestep);
+	DrawRunningScene(*m_SimulationScene, timestep);
+	UpdateOtherViewports(timestep);
+}
+
+void EditorLayer::DrawRunningScene(const Scene& scene, Timestep timestep)
+{
+	// The uncapped fixed-step mode can ask for no drawing at all, so that stepping gets the frame.
+	const SceneSettings& settings = scene.GetSettings();
+	if (settings.SceneTimeMode == TimeManager::Mode::HighPerformanceDeterministic && settings.DisableViewportInHighPerformanceMode)
+		return;
+	RequireMainViewport().OnUpdate(timestep);
+}
+
+void EditorLayer::UpdateOtherViewports(Timestep timestep)
+{
+	for (const Ref<Viewport>& viewport : m_EditorViewports)
+	{
+		if (!viewport->IsMainViewport() && viewport->IsViewportVisible())
+			viewport->OnUpdate(timestep);
+	}
+}
+
+void EditorLayer::RunDeferredSceneActions()
+{
+	// Taken out first: an action queued while these run waits for the next Play frame.
+	const std::vector<std::function<void()>> actions = std::exchange(m_DeferredSceneActions, {});
+	for (const std::function<void()>& action : actions)
+		action();
 }
 
 } // namespace Vorna

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace Vorna {
 
@@ -14,5 +15,20 @@ enum class SceneState : int32_t
 	Preparing = 4, // colliders are baked and MuJoCo models compiled before Play or Simulate
 	Loading = 5    // a scene file is read on a worker thread
 };
+
+// The state's name as logs and the harness show it ("Edit", "Play", ...).
+constexpr std::string_view SceneStateName(SceneState state)
+{
+	switch (state)
+	{
+		case SceneState::Edit: return "Edit";
+		case SceneState::Play: return "Play";
+		case SceneState::Pause: return "Pause";
+		case SceneState::Simulate: return "Simulate";
+		case SceneState::Preparing: return "Preparing";
+		case SceneState::Loading: return "Loading";
+	}
+	return "Unknown";
+}
 
 } // namespace Vorna

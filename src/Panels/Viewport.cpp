@@ -28,6 +28,16 @@ void Viewport::OnNewScene(const Ref<Scene>& scene)
 	m_Scene = scene;
 }
 
+void Viewport::OnScenePlay(const Ref<Scene>& scene)
+{
+	m_Scene = scene;
+}
+
+void Viewport::OnOpenScene(const Ref<Scene>& scene)
+{
+	m_Scene = scene;
+}
+
 void Viewport::OnProjectClosed()
 {
 	m_Scene = nullptr;

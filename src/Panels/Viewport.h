@@ -39,6 +39,10 @@ public:
 	void OnUpdate(Timestep timestep);
 	// The editor made a new scene: the camera returns to its defaults and the viewport shows it.
 	void OnNewScene(const Ref<Scene>& scene);
+	// Play started: the viewport shows the running copy; its camera stays where it was.
+	void OnScenePlay(const Ref<Scene>& scene);
+	// The edited scene is shown again (Play stopped); the camera stays where it was.
+	void OnOpenScene(const Ref<Scene>& scene);
 	// The project is closing: the viewport lets go of its scene.
 	void OnProjectClosed();
 	// Puts the editor camera back to its defaults.

@@ -77,11 +77,7 @@ void PindoEditorApplication::OnInit()
 	PushLayer(editorLayer);
 	PushOverlay(new CloseRequestLayer(m_CommandLine.FrameLimit));
 	// A client that went silent in lock-step leaves a scene that would never step again: stop it.
-	PushOverlay(new GateWatchdogLayer([editorLayer] {
-		const SceneState state = editorLayer->GetSceneState();
-		if (state != SceneState::Edit && state != SceneState::Loading)
-			editorLayer->HarnessExitPlayMode();
-	}));
+	PushOverlay(new GateWatchdogLayer([editorLayer] { editorLayer->StopSceneAndSimulation(); }));
 	// A run without a window that was told which project to serve must not serve another one; a
 	// person at a window instead gets the untitled project to go on from.
 	if (m_CommandLine.Headless && !m_CommandLine.ProjectPath.empty() && editorLayer->IsStartupProjectMissing())

@@ -50,6 +50,8 @@ public:
 	void SetAutoDismissWelcome(bool dismiss) override { AutoDismissWelcome = dismiss; }
 	void HarnessEnterPlayMode() override { Calls.push_back("HarnessEnterPlayMode"); }
 	void HarnessExitPlayMode() override { Calls.push_back("HarnessExitPlayMode"); }
+	void HarnessEnterSimulateMode() override { Calls.push_back("HarnessEnterSimulateMode"); }
+	void HarnessExitSimulateMode() override { Calls.push_back("HarnessExitSimulateMode"); }
 };
 
 } // namespace Vorna::TestSupport

@@ -80,7 +80,12 @@ TEST_F(EditorLayerAgentHostTest, HarnessPlayPassesThroughPreparingAndStopReturns
 	EXPECT_FALSE(host.IsInEditMode());
 	EXPECT_TRUE(m_Layer->IsEditorCameraInRuntime());
 
-	m_Layer->OnUpdate(0.016f);
+	// The copy starts once its MuJoCo compile, on a thread of its own, has finished.
+	for (int frame = 0; frame < 500 && host.HarnessSceneStateMode() == 4; ++frame)
+	{
+		m_Layer->OnUpdate(0.016f);
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	}
 	EXPECT_EQ(host.HarnessSceneStateMode(), 1);
 	ASSERT_TRUE(host.GetCurrentScene());
 	EXPECT_NE(host.GetCurrentScene(), edited) << "Play runs a copy";

@@ -147,7 +147,7 @@ TEST_F(HeadlessHostProgramTest, ServesTheHarnessOverTcpAndEndsOnSigterm)
 	size_t harnessTools = 0;
 	for (size_t at = list.find(R"("name":"harness/)"); at != std::string::npos; at = list.find(R"("name":"harness/)", at + 1))
 		++harnessTools;
-	EXPECT_EQ(harnessTools, 17u) << list; // the fifteen, undo and redo
+	EXPECT_EQ(harnessTools, 19u) << list; // the fifteen, undo, redo and the two of Simulate
 
 	EXPECT_EQ(CallTool(client, "harness/get_scene_state_mode"), R"({"ok":true,"mode":0,"name":"Edit"})");
 	EXPECT_THAT(CallTool(client, "harness/get_scene_state", R"({"format":"entity_list"})"), HasSubstr(R"({"format":"entity_list","entities":[)"));

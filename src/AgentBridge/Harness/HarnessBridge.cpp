@@ -98,6 +98,10 @@ const ToolEntry s_Tools[] = {
 	{ "harness/get_agent_status", &HarnessBridge::GetAgentStatus, "Non-blocking snapshot of agent state.", NoArguments },
 	{ "harness/undo", &HarnessBridge::Undo, "Undo the editor's most recent edit, as Edit > Undo does.", NoArguments },
 	{ "harness/redo", &HarnessBridge::Redo, "Redo the editor's most recently undone edit, as Edit > Redo does.", NoArguments },
+	{ "harness/enter_simulate_mode", &HarnessBridge::EnterSimulateMode,
+		"Enter simulate mode (simulation copy of the scene, physics only). Transition is async: state goes Edit -> Preparing -> Simulate. Poll harness/get_scene_state_mode to wait for Simulate.",
+		NoArguments },
+	{ "harness/exit_simulate_mode", &HarnessBridge::ExitSimulateMode, "Exit simulate mode and return to edit scene.", NoArguments },
 };
 
 std::string BuildDescriptor(const ToolEntry& entry)
@@ -404,6 +408,26 @@ std::string HarnessBridge::ExitPlayMode(const std::string&)
 			return JsonErr(NoHost);
 		m_Host->HarnessExitPlayMode();
 		return JsonOk("exited play mode");
+	});
+}
+
+std::string HarnessBridge::EnterSimulateMode(const std::string&)
+{
+	return MainThreadDispatcher::Execute([this] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		m_Host->HarnessEnterSimulateMode();
+		return JsonOk("entered simulate mode (async: state transitions Edit->Preparing->Simulate)");
+	});
+}
+
+std::string HarnessBridge::ExitSimulateMode(const std::string&)
+{
+	return MainThreadDispatcher::Execute([this] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		m_Host->HarnessExitSimulateMode();
+		return JsonOk("exited simulate mode");
 	});
 }
 

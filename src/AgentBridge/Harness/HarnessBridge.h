@@ -35,8 +35,9 @@ public:
 	// That panel's chat client, or null without a host or panel. Main thread.
 	AgentClient* GetAgentClient() const;
 
-	// Registers the tools on the stopped server, the fifteen harness tools in their fixed order
-	// and then harness/undo and harness/redo; a name the server already has keeps its first tool.
+	// Registers the tools on the stopped server, the fifteen harness tools in their fixed order,
+	// then harness/undo, harness/redo, harness/enter_simulate_mode and harness/exit_simulate_mode;
+	// a name the server already has keeps its first tool.
 	void RegisterTools(McpServer& server);
 	// Tells waiting tools that the server is stopping, so that harness/wait_for_agent_idle answers
 	// at once instead of holding its connection. Any thread.
@@ -55,6 +56,8 @@ public:
 	std::string FrameScene(const std::string& argumentsJson);
 	std::string EnterPlayMode(const std::string& argumentsJson);
 	std::string ExitPlayMode(const std::string& argumentsJson);
+	std::string EnterSimulateMode(const std::string& argumentsJson);
+	std::string ExitSimulateMode(const std::string& argumentsJson);
 	std::string GetSceneStateMode(const std::string& argumentsJson);
 	std::string SetAutoApprove(const std::string& argumentsJson);
 	std::string NewScene(const std::string& argumentsJson);

@@ -83,6 +83,23 @@ bool ScriptEngine::InvokeStaticMethod(std::string_view type, std::string_view me
 	return m_Host && m_Host->InvokeStaticMethod(type, method, argument);
 }
 
+bool ScriptEngine::HasManagedType(std::string_view type) const
+{
+	return m_Host && m_Host->HasType(type);
+}
+
+std::optional<bool> ScriptEngine::InvokeStaticBoolMethod(std::string_view type, std::string_view method) const
+{
+	if (!m_Host)
+		return std::nullopt;
+	return m_Host->InvokeStaticBoolMethod(type, method);
+}
+
+bool ScriptEngine::InvokeStaticMethod(std::string_view type, std::string_view method) const
+{
+	return m_Host && m_Host->InvokeStaticVoidMethod(type, method);
+}
+
 void ScriptEngine::SetSceneContext(const Ref<Scene>& scene)
 {
 	Ref<Scene> previous = scene;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,14 @@ public:
 	void InvokeMethod(const ManagedObject& object, std::string_view method, const ScriptArgument& argument = {}) const;
 	// Calls a static method of a managed type with one float; false when the type does not exist.
 	bool InvokeStaticMethod(std::string_view type, std::string_view method, float argument) const;
+	// Whether the loaded assemblies define the managed type; false without a host.
+	bool HasManagedType(std::string_view type) const;
+	// Calls a static method of a managed type with no argument that returns a bool; nullopt when it
+	// does not exist or without a host. May throw what the managed call throws.
+	std::optional<bool> InvokeStaticBoolMethod(std::string_view type, std::string_view method) const;
+	// Calls a static method of a managed type with no argument; false when it does not exist or
+	// without a host. May throw what the managed call throws.
+	bool InvokeStaticMethod(std::string_view type, std::string_view method) const;
 
 	// The scene scripts act on: the one that started play last, until it stops. Main thread; a
 	// replaced scene is released outside the lock that VisitSceneContext takes.

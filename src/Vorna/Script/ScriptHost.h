@@ -5,6 +5,7 @@
 #include "Vorna/Script/ScriptArgument.h"
 #include "Vorna/Script/ScriptStorage.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,15 @@ public:
 	virtual void InvokeMethod(const ManagedObject& object, std::string_view method, const ScriptArgument& argument) = 0;
 	// Calls a static method of a managed type with one float; false when the type does not exist.
 	virtual bool InvokeStaticMethod(std::string_view type, std::string_view method, float argument) = 0;
+	// Whether the loaded assemblies define the managed type (full name). Hosts that cannot look
+	// types up keep the default.
+	virtual bool HasType(std::string_view) const { return false; }
+	// Calls a static method of a managed type that takes nothing and returns a bool; nullopt when
+	// the type or method does not exist. May throw what the managed call throws.
+	virtual std::optional<bool> InvokeStaticBoolMethod(std::string_view, std::string_view) { return std::nullopt; }
+	// Calls a static method of a managed type that takes nothing; false when the type or method does
+	// not exist. May throw what the managed call throws.
+	virtual bool InvokeStaticVoidMethod(std::string_view, std::string_view) { return false; }
 };
 
 } // namespace Vorna

@@ -42,14 +42,14 @@ protected:
 	HarnessBridge m_Bridge;
 };
 
-TEST_F(HarnessBridgeTest, RegistersTheFifteenHarnessToolsAndUndoRedo)
+TEST_F(HarnessBridgeTest, RegistersTheFifteenHarnessToolsUndoRedoAndSimulate)
 {
 	McpServer server;
 	m_Bridge.RegisterTools(server);
 	const std::string list = server.BuildToolsListJson();
 	for (const char* name : { "submit_prompt", "wait_for_agent_idle", "get_transcript", "get_scene_state", "reset_agent_conversation", "open_project",
 			 "create_project", "dismiss_welcome", "frame_scene", "enter_play_mode", "exit_play_mode", "get_scene_state_mode", "set_auto_approve",
-			 "new_scene", "get_agent_status", "undo", "redo" })
+			 "new_scene", "get_agent_status", "undo", "redo", "enter_simulate_mode", "exit_simulate_mode" })
 		EXPECT_NE(list.find(std::string(R"({"name":"harness/)") + name + "\""), std::string::npos) << name;
 	EXPECT_NE(list.find(R"({"name":"harness/get_scene_state_mode","description":"Returns {mode:int, name:string} where mode is one of Edit=0 / Play=1 / Pause=2 / Simulate=3 / Preparing=4 / Loading=5.","inputSchema":{"type":"object","properties":{}}})"),
 		std::string::npos);
@@ -70,6 +70,9 @@ TEST_F(HarnessBridgeTest, RepliesFromTheHost)
 		{ "mode 4", [](HarnessBridge& b) { return b.GetSceneStateMode("{}"); }, R"({"ok":true,"mode":4,"name":"Preparing"})" },
 		{ "enter play", [](HarnessBridge& b) { return b.EnterPlayMode("{}"); }, R"x({"ok":true,"message":"entered play mode (async: state transitions Edit->Preparing->Play)"})x" },
 		{ "exit play", [](HarnessBridge& b) { return b.ExitPlayMode("{}"); }, R"({"ok":true,"message":"exited play mode"})" },
+		{ "enter simulate", [](HarnessBridge& b) { return b.EnterSimulateMode("{}"); },
+			R"x({"ok":true,"message":"entered simulate mode (async: state transitions Edit->Preparing->Simulate)"})x" },
+		{ "exit simulate", [](HarnessBridge& b) { return b.ExitSimulateMode("{}"); }, R"({"ok":true,"message":"exited simulate mode"})" },
 		{ "new scene, default name", [](HarnessBridge& b) { return b.NewScene("not json"); }, R"({"ok":true,"message":"new scene: HarnessScene"})" },
 		{ "new scene, empty name", [](HarnessBridge& b) { return b.NewScene(R"({"name":""})"); }, R"({"ok":true,"message":"new scene: "})" },
 		{ "open project", [&](HarnessBridge& b) { return b.OpenProject(R"({"path":")" + project + "\"}"); }, R"({"ok":true,"message":"project opened: )" + project + "\"}" },
@@ -94,7 +97,8 @@ TEST_F(HarnessBridgeTest, RepliesFromTheHost)
 	m_Host.Mode = 4;
 	for (const Case& c : cases)
 		EXPECT_EQ(c.Call(m_Bridge), c.Reply) << c.Name;
-	EXPECT_THAT(m_Host.Calls, ElementsAre("HarnessEnterPlayMode", "HarnessExitPlayMode", "NewEmptyScene HarnessScene", "NewEmptyScene ",
+	EXPECT_THAT(m_Host.Calls, ElementsAre("HarnessEnterPlayMode", "HarnessExitPlayMode", "HarnessEnterSimulateMode", "HarnessExitSimulateMode",
+		"NewEmptyScene HarnessScene", "NewEmptyScene ",
 		"OpenProjectAtPath " + project, "CreateNewProject Robo " + folder));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Core/UUID.h"
+#include "Vorna/Physics/Decomposition/PreFetchedMeshData.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 namespace Vorna {
 
+class Asset;
 class MujocoSceneAsset;
 
 // What a MuJoCo model build reports while the editor prepares Play or Simulate: the build writes
@@ -21,6 +23,10 @@ struct MujocoCompileProgress
 	// Assets loaded on the main thread before an asynchronous build; the build takes its asset
 	// from here first.
 	std::unordered_map<UUID, Ref<MujocoSceneAsset>> PreloadedAssets;
+	// Meshes of mesh colliders, flattened on the main thread, by mesh asset handle.
+	std::unordered_map<UUID, Decomposition::PreFetchedMeshData> PreFetchedMeshes;
+	// Convex hull assets of mesh colliders, by handle.
+	std::unordered_map<UUID, Ref<Asset>> ConvexHullAssets;
 
 	std::mutex StageMutex; // guards EntityName and Stage
 	std::string EntityName; // root entity being built
