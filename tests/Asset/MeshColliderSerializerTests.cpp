@@ -141,7 +141,7 @@ TEST_F(MeshColliderSerializerTest, TheComplexityIsReadAsOneCharacterCodeAndNever
 		{ "CollisionComplexity: \"\\x01\"  ", ECollisionComplexity::UseComplexAsSimple, false },
 		{ "CollisionComplexity: 1", ECollisionComplexity::Default, true }, // the digit's code is 49
 		{ "CollisionComplexity: 12", ECollisionComplexity::Default, false },
-		{ "CollisionComplexity: -", ECollisionComplexity::Default, false },
+		{ "CollisionComplexity: '-'", ECollisionComplexity::Default, false },
 		{ "CollisionComplexity: [1]", ECollisionComplexity::Default, false },
 	};
 	for (const Case& test : cases)

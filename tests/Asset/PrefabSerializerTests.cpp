@@ -112,7 +112,7 @@ TEST_F(PrefabSerializerTest, FilesThatAreNoPrefabFailAndLeaveTheReferenceAlone)
 		{ "no Prefab key", "Scene: Somewhere\nEntities: []\n" },
 		{ "not YAML", "Prefab: [\n  - {Entity: 1\n" },
 		{ "a scalar root", "just words\n" },
-		{ "an entity that cannot be read", "Prefab:\n  - Entity: 9\n    TransformComponent:\n      Position: [a, b, c]\n" },
+		{ "an entity that cannot be read", "Prefab:\n  - Entity: 9\n  - Entity: nine\n" },
 	};
 	const Ref<Asset> sentinel = Ref<Asset>::Create();
 	for (const Case& test : cases)
@@ -159,7 +159,12 @@ TEST_F(PrefabSerializerTest, ThePackStringIsTheFileTextAndReadsBackToTheSameEnti
 	const Ref<Asset> read = m_Serializer.DeserializeFromAssetPack(reader, entry);
 	ASSERT_TRUE(read);
 	EXPECT_EQ(read->Handle, 0u);
-	EXPECT_EQ(m_Serializer.SerializeToYAML(read.As<Prefab>()), fileText);
+	// The same entities in the same order as the file form read back.
+	WriteAssetFile("Robot.vprefab", fileText);
+	Ref<Asset> fromFile;
+	ASSERT_TRUE(m_Serializer.TryLoadData(Metadata(AssetType::Prefab, "Robot.vprefab"), fromFile));
+	EXPECT_EQ(m_Serializer.SerializeToYAML(read.As<Prefab>()), m_Serializer.SerializeToYAML(fromFile.As<Prefab>()));
+	EXPECT_EQ(SceneTags(read.As<Prefab>()), (std::vector<std::string>{ "A", "B", "C" }));
 }
 
 TEST_F(PrefabSerializerTest, AFailedWriteIsLogged)

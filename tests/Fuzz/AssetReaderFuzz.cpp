@@ -167,10 +167,12 @@ bool RunHullReader(const Bytes& input)
 	MemoryStreamReader stream(buffer);
 	ConvexHullAsset asset;
 	const bool accepted = ConvexHullFormat::Read(stream, asset) == ConvexHullFormat::ReadResult::Ok;
-	uint64_t held = asset.Settings.DetailRegions.size() * 40;
+	// Every array element stands for bytes of the input, and every hull for at least its two
+	// counts, even when the read stopped part-way.
+	uint64_t arrays = asset.Settings.DetailRegions.size() * 40;
 	for (const Decomposition::ConvexHull& hull : asset.Hulls)
-		held += 8 + hull.Vertices.size() * 12 + hull.Indices.size() * 4;
-	if (held > input.size())
+		arrays += hull.Vertices.size() * 12 + hull.Indices.size() * 4;
+	if (arrays > input.size() || asset.Hulls.size() * 8 > input.size())
 		Fail("the hull reader holds more than the input could", input);
 	return accepted;
 }

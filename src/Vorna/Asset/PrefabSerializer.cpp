@@ -35,10 +35,9 @@ std::string PrefabSerializer::SerializeToYAML(const Ref<Prefab>& prefab) const
 bool PrefabSerializer::DeserializeFromYAML(const std::string& text, const Ref<Prefab>& prefab) const
 {
 	const YAML::Node root = YAML::Load(text);
-	const YAML::Node entities = root.IsMap() ? root["Prefab"] : YAML::Node();
-	if (!entities.IsDefined())
+	if (!root.IsMap() || !root["Prefab"])
 		return false;
-	SceneSerializer::DeserializeEntities(entities, prefab->GetScene(), nullptr);
+	SceneSerializer::DeserializeEntities(root["Prefab"], prefab->GetScene(), nullptr);
 	return true;
 }
 
