@@ -1,7 +1,13 @@
 #include "Vorna/Asset/AssetImporter.h"
 
 #include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Asset/ConvexHullSerializer.h"
+#include "Vorna/Asset/MeshColliderSerializer.h"
+#include "Vorna/Asset/MujocoSceneSerializer.h"
+#include "Vorna/Asset/PrefabSerializer.h"
+#include "Vorna/Asset/SceneAssetSerializer.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Scene/Scene.h"
 
 #include <exception>
 #include <functional>
@@ -19,7 +25,14 @@ using SerializerFactory = std::function<std::unique_ptr<AssetSerializer>()>;
 // adds its serializer here when its asset type can be stored.
 const std::vector<std::pair<AssetType, SerializerFactory>>& GetSerializerFactories()
 {
-	static const std::vector<std::pair<AssetType, SerializerFactory>> s_Factories = {};
+	static const std::vector<std::pair<AssetType, SerializerFactory>> s_Factories = {
+		// Prefabs, scenes, colliders, convex hulls and MuJoCo scenes.
+		{ AssetType::Prefab, [] { return std::make_unique<PrefabSerializer>(); } },
+		{ AssetType::Scene, [] { return std::make_unique<SceneAssetSerializer>(); } },
+		{ AssetType::MeshCollider, [] { return std::make_unique<MeshColliderSerializer>(); } },
+		{ AssetType::ConvexHull, [] { return std::make_unique<ConvexHullSerializer>(); } },
+		{ AssetType::MujocoScene, [] { return std::make_unique<MujocoSceneSerializer>(); } },
+	};
 	return s_Factories;
 }
 
@@ -148,6 +161,12 @@ Ref<Asset> AssetImporter::DeserializeFromAssetPack(FileStreamReader& stream, con
 {
 	const AssetSerializer* serializer = Find(info.Type);
 	return serializer ? serializer->DeserializeFromAssetPack(stream, info) : nullptr;
+}
+
+Ref<Scene> AssetImporter::DeserializeSceneFromAssetPack(FileStreamReader& stream, const AssetPackFile::SceneInfo& info)
+{
+	const auto* serializer = dynamic_cast<const SceneAssetSerializer*>(Find(AssetType::Scene));
+	return serializer ? serializer->DeserializeSceneFromAssetPack(stream, info) : nullptr;
 }
 
 } // namespace Vorna

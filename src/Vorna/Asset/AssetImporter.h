@@ -6,6 +6,8 @@
 
 namespace Vorna {
 
+class Scene;
+
 // Owns one serializer per asset type and dispatches saving, loading, dependency registration and
 // packing to the serializer of the right type. The table is rebuilt by every asset manager's
 // constructor and emptied at the end of the program; in between it is only read, from any thread.
@@ -33,6 +35,9 @@ public:
 	static bool SerializeToAssetPack(UUID handle, FileStreamWriter& stream, AssetSerializationInfo& info);
 	// Empty when the entry's type has no serializer or the data cannot be read.
 	static Ref<Asset> DeserializeFromAssetPack(FileStreamReader& stream, const AssetPackFile::AssetInfo& info);
+	// The scene of a pack's scene entry; empty when scenes have no serializer or the record cannot
+	// be read.
+	static Ref<Scene> DeserializeSceneFromAssetPack(FileStreamReader& stream, const AssetPackFile::SceneInfo& info);
 
 private:
 	static const AssetSerializer* Find(AssetType type);

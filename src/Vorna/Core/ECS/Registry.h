@@ -63,6 +63,19 @@ public:
 	// Number of entities alive.
 	size_t alive() const { return m_Entities.size() - m_FreeCount; }
 
+	// Calls `function` with every live entity, from the highest slot down to slot 0 (EnTT's
+	// order), so the entity created last comes first while none was destroyed. Freed slots are
+	// skipped. `function` must not create or destroy entities.
+	template<typename Function>
+	void each(Function&& function) const
+	{
+		for (size_t index = m_Entities.size(); index-- > 0;)
+		{
+			if (EntityTraits::ToIndex(m_Entities[index]) == index)
+				function(m_Entities[index]);
+		}
+	}
+
 	// The storage of a component type, made when first asked for.
 	template<typename T>
 	Storage<T>& storage()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Vorna/Physics/Decomposition/Backend.h"
+#include "Vorna/Physics/Decomposition/DetailRegion.h"
 
 #include <cstdint>
+#include <vector>
 
 // Scene-wide defaults of convex decomposition. The decomposition bakes themselves come with the
 // collider subsystem; scenes store and copy these values from the start.
@@ -22,6 +24,30 @@ struct SceneLevelSettings
 	uint32_t MaxRecursionDepth = 10;
 	uint32_t MaxVoxelResolution = 400000;     // cap on any entity's V-HACD voxel resolution
 	float MaxThreshold = 0.05f;               // cap on any entity's CoACD concavity threshold
+};
+
+// The settings one bake ran with: the entity's choices capped by the scene's values. A convex
+// hull asset keeps them beside its hulls, so a later bake can tell whether they changed.
+struct Settings
+{
+	Backend Method = Backend::VHACD;
+	int32_t MaxHulls = -1;              // -1 lets the decomposer decide
+	int32_t MaxVerticesPerHull = 256;
+	float HullPadding = 0.001f;         // outward offset of hull vertices, mesh units
+	float MinOccupancy = 0.0001f;       // smallest volume fraction a hull must fill to stay
+	uint32_t AutoSubdivisions = 1;      // N x N x N grid of separately decomposed cells
+	bool ShowBakeDebugHUD = true;       // per-thread bake overlay while this bake runs
+	bool ShowPrefetchStatus = false;    // data-preparation progress bar
+	std::vector<DetailRegion> DetailRegions;
+	float ConcavityThreshold = 0.05f;   // CoACD; at most the scene's MaxThreshold
+	uint32_t VoxelResolution = 400000;  // V-HACD; at most the scene's MaxVoxelResolution
+	uint32_t VHACDMaxVerticesPerHull = 128;
+	float VolumeErrorPct = 1.0f;        // percent
+	uint32_t MaxRecursionDepth = 10;
+	bool VHACDInternalThreading = true;
+	bool ConcurrentBaking = false;
+
+	bool operator==(const Settings&) const = default;
 };
 
 } // namespace Vorna::Decomposition

@@ -1,5 +1,6 @@
 #include "Vorna/Physics/Mujoco/MujocoScenePack.h"
 
+#include "Vorna/Asset/AssetPaths.h"
 #include "Vorna/Editor/EditorAppLog.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
 #include "Vorna/Physics/Mujoco/MujocoXmlDependencies.h"
@@ -50,7 +51,12 @@ MujocoScenePack& MujocoScenePack::operator=(MujocoScenePack&& other) noexcept
 	return *this;
 }
 
-std::optional<MujocoScenePack> MujocoScenePack::Gather(const std::filesystem::path& rootFile)
+MujocoScenePack::MujocoScenePack(std::filesystem::path rootFile, std::vector<MujocoVFS::PackedFileEntry> entries, Buffer blob)
+	: m_RootFile(std::move(rootFile)), m_Entries(std::move(entries)), m_Blob(blob)
+{
+}
+
+std::optional<MujocoScenePack> MujocoScenePack::Gather(const std::filesystem::path& rootFile, const std::filesystem::path& containingFolder)
 {
 	if (!FileSystem::Exists(rootFile))
 	{
@@ -67,6 +73,18 @@ std::optional<MujocoScenePack> MujocoScenePack::Gather(const std::filesystem::pa
 	std::filesystem::path folder = rootFile.parent_path();
 	if (folder.empty())
 		folder = ".";
+
+	if (!containingFolder.empty())
+	{
+		for (const std::string& dependency : *dependencies)
+		{
+			if (!AssetPaths::IsInside(std::filesystem::absolute(dependency), std::filesystem::absolute(containingFolder)))
+			{
+				EditorAppLog::Error("MuJoCo dependency outside the project folder: {}", dependency);
+				return std::nullopt;
+			}
+		}
+	}
 
 	FileBytes read;
 	uint64_t total = 0;

@@ -27,10 +27,15 @@ public:
 	MujocoScenePack(const MujocoScenePack&) = delete;
 	MujocoScenePack& operator=(const MujocoScenePack&) = delete;
 
+	// Takes over `blob` (the caller keeps no use of it) with the entries that name its files.
+	MujocoScenePack(std::filesystem::path rootFile, std::vector<MujocoVFS::PackedFileEntry> entries, Buffer blob);
+
 	// Reads the root MJCF file at `rootFile` and every file it depends on into a pack. Empty, with
 	// the reason logged, when the root file is missing or does not parse, or a dependency is
-	// missing or empty.
-	static std::optional<MujocoScenePack> Gather(const std::filesystem::path& rootFile);
+	// missing or empty. With `containingFolder` set, a dependency that does not lie inside it
+	// (compared lexically, whole components) is refused too, before any file is read: a model
+	// must not carry files from elsewhere on the machine into a pack that leaves it.
+	static std::optional<MujocoScenePack> Gather(const std::filesystem::path& rootFile, const std::filesystem::path& containingFolder = {});
 
 	// Builds the packed form of the asset, handing it the entries and the blob; the pack is left
 	// empty.

@@ -209,8 +209,7 @@ void SceneEntityReader::ReadMeshColliderComponent(const YAML::Node& node, Entity
 	Ref<MeshColliderAsset> asset = AssetManager::GetAsset<MeshColliderAsset>(collider->ColliderHandle);
 	if (!asset)
 	{
-		auto rebuilt = Ref<MeshColliderAsset>::Create();
-		rebuilt->ColliderMesh = ChooseColliderMesh(node, entity);
+		auto rebuilt = Ref<MeshColliderAsset>::Create(ChooseColliderMesh(node, entity), ColliderMaterial{});
 		if (Project::GetAssetManager())
 			collider->ColliderHandle = AssetManager::AddMemoryOnlyAsset(rebuilt);
 		asset = AssetManager::GetAsset<MeshColliderAsset>(collider->ColliderHandle);
