@@ -1,6 +1,12 @@
 #include "Vorna/Asset/AssetImporter.h"
 
 #include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Asset/OnnxModelSerializer.h"
+#include "Vorna/Asset/OnnxPolicySerializer.h"
+#include "Vorna/Asset/ParquetFileSerializer.h"
+#include "Vorna/Asset/ScriptFileSerializer.h"
+#include "Vorna/Asset/SoundConfigSerializer.h"
+#include "Vorna/Asset/SpatializationConfigSerializer.h"
 #include "Vorna/Core/Log.h"
 
 #include <exception>
@@ -19,7 +25,15 @@ using SerializerFactory = std::function<std::unique_ptr<AssetSerializer>()>;
 // adds its serializer here when its asset type can be stored.
 const std::vector<std::pair<AssetType, SerializerFactory>>& GetSerializerFactories()
 {
-	static const std::vector<std::pair<AssetType, SerializerFactory>> s_Factories = {};
+	static const std::vector<std::pair<AssetType, SerializerFactory>> s_Factories = {
+		// Audio configurations, script files, policy packages and tables
+		{ AssetType::SoundConfig, [] { return std::make_unique<SoundConfigSerializer>(); } },
+		{ AssetType::SpatializationConfig, [] { return std::make_unique<SpatializationConfigSerializer>(); } },
+		{ AssetType::ScriptFile, [] { return std::make_unique<ScriptFileSerializer>(); } },
+		{ AssetType::OnnxModel, [] { return std::make_unique<OnnxModelSerializer>(); } },
+		{ AssetType::OnnxPolicy, [] { return std::make_unique<OnnxPolicySerializer>(); } },
+		{ AssetType::ParquetFile, [] { return std::make_unique<ParquetFileSerializer>(); } },
+	};
 	return s_Factories;
 }
 
