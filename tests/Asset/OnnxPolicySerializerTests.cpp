@@ -142,7 +142,9 @@ TEST_F(OnnxPolicyLoadTest, ManifestTable)
 			EXPECT_EQ(policy->ModelConfigPath, c.ModelConfig);
 		}
 		if (*c.CoreLogPart)
+		{
 			EXPECT_NE(CoreLog().find(c.CoreLogPart, logStart), std::string::npos);
+		}
 	}
 	EXPECT_NE(CoreLog().find("failed to parse .vonnx manifest '" + (folder / "walk.vonnx").string() + "'"), std::string::npos);
 

@@ -100,7 +100,9 @@ TEST_F(ScriptFileSerializerTest, RefusalsWriteNothingAndAreLogged)
 	Save("Game", "Player");
 	std::filesystem::permissions(m_AssetDirectory, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 	if (::geteuid() != 0)
+	{
 		EXPECT_NE(CoreLog().find("Could not write script file"), std::string::npos);
+	}
 }
 
 TEST_F(ScriptFileSerializerTest, LoadingGivesEmptyNamesWithoutTheFileAndPacksNothing)

@@ -88,7 +88,9 @@ TEST_F(SpatializationConfigSerializerTest, ReadsTableOfFiles)
 		if (loaded && c.Check)
 			c.Check(loaded);
 		if (*c.CoreLogPart)
+		{
 			EXPECT_NE(CoreLog().find(c.CoreLogPart, logStart), std::string::npos);
+		}
 	}
 	EXPECT_NE(AppLog().find("bad conversion"), std::string::npos) << "the word for MaxDistance is shown to the user";
 }
