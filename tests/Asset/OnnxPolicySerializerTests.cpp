@@ -83,7 +83,7 @@ TEST_F(OnnxPolicyImportTest, ImportMakesAPackageAndReimportFromInsideKeepsTheWei
 		EXPECT_EQ(TestSupport::ReadTextFile(folder / name), TestSupport::ReadTextFile(m_Source / name)) << name;
 
 	const fs::path manifest = folder / "walk.vonnx";
-	EXPECT_EQ(PythonJson(manifest, "m['schema'], m['onnx'], m['model_config']"), "vonnx_manifest walk.onnx model_config.json\n");
+	EXPECT_EQ(PythonJson(manifest, "m[\"schema\"], m[\"onnx\"], m[\"model_config\"]"), "vonnx_manifest walk.onnx model_config.json\n");
 
 	EXPECT_EQ(m_Manager->GetAssetType(handle), AssetType::OnnxPolicy);
 	m_Manager->WriteRegistryToFile();

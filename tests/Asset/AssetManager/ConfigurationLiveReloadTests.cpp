@@ -60,7 +60,7 @@ TEST_F(ConfigurationLiveReloadTest, ReloadOfALoadedSoundConfigurationIsTakenInAt
 	reader.join();
 	EXPECT_GT(reads, 0);
 
-	ASSERT_TRUE(RunFramesUntil([&] { return live->VolumeMultiplier == 0.75f; }));
+	ASSERT_TRUE(RunFramesUntil([&] { return live->VolumeMultiplier == 0.75f; })) << LogText();
 	EXPECT_FLOAT_EQ(live->Spatialization->MinGain, 0.5f);
 	EXPECT_EQ(AssetManager::GetAsset<SoundConfig>(handle), live) << "holders keep the one object";
 
