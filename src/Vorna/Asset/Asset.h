@@ -26,6 +26,12 @@ public:
 	// Called on a loaded asset after an asset it depends on was reloaded. Main thread.
 	virtual void OnDependencyUpdated(AssetHandle) {}
 
+	// A reload of this loaded asset built `reloaded`, a new object of its type, on the loading
+	// thread. An asset whose holders keep one object copies the reloaded values in and returns
+	// true, and stays the loaded object; by default the new object replaces this one. Main thread,
+	// when the asset manager takes the reload in.
+	virtual bool TakeReloadedValues(const Asset& /*reloaded*/) { return false; }
+
 	// Assets are equal when their handles are; nothing else is compared.
 	virtual bool operator==(const Asset& other) const { return Handle == other.Handle; }
 	bool operator!=(const Asset& other) const { return !(*this == other); }

@@ -4,8 +4,14 @@
 #include "Vorna/Asset/ConvexHullSerializer.h"
 #include "Vorna/Asset/MeshColliderSerializer.h"
 #include "Vorna/Asset/MujocoSceneSerializer.h"
+#include "Vorna/Asset/OnnxModelSerializer.h"
+#include "Vorna/Asset/OnnxPolicySerializer.h"
+#include "Vorna/Asset/ParquetFileSerializer.h"
 #include "Vorna/Asset/PrefabSerializer.h"
 #include "Vorna/Asset/SceneAssetSerializer.h"
+#include "Vorna/Asset/ScriptFileSerializer.h"
+#include "Vorna/Asset/SoundConfigSerializer.h"
+#include "Vorna/Asset/SpatializationConfigSerializer.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Scene/Scene.h"
 
@@ -32,6 +38,13 @@ const std::vector<std::pair<AssetType, SerializerFactory>>& GetSerializerFactori
 		{ AssetType::MeshCollider, [] { return std::make_unique<MeshColliderSerializer>(); } },
 		{ AssetType::ConvexHull, [] { return std::make_unique<ConvexHullSerializer>(); } },
 		{ AssetType::MujocoScene, [] { return std::make_unique<MujocoSceneSerializer>(); } },
+		// Audio configurations, script files, policy packages and tables
+		{ AssetType::SoundConfig, [] { return std::make_unique<SoundConfigSerializer>(); } },
+		{ AssetType::SpatializationConfig, [] { return std::make_unique<SpatializationConfigSerializer>(); } },
+		{ AssetType::ScriptFile, [] { return std::make_unique<ScriptFileSerializer>(); } },
+		{ AssetType::OnnxModel, [] { return std::make_unique<OnnxModelSerializer>(); } },
+		{ AssetType::OnnxPolicy, [] { return std::make_unique<OnnxPolicySerializer>(); } },
+		{ AssetType::ParquetFile, [] { return std::make_unique<ParquetFileSerializer>(); } },
 	};
 	return s_Factories;
 }

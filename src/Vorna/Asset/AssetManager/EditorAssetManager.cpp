@@ -279,7 +279,7 @@ bool EditorAssetManager::LoadIntoLoadedTable(const AssetMetadata& metadata, Ref<
 	AssetMetadata loaded = metadata;
 	loaded.IsDataLoaded = true;
 	loaded.LastWriteTime = writeTime;
-	m_LoadedAssets[metadata.Handle] = asset;
+	asset = TakeInLoadedAsset(metadata.Handle, asset);
 	SetMetadata(metadata.Handle, loaded);
 	return true;
 }
@@ -407,7 +407,7 @@ void EditorAssetManager::SyncWithAssetThread()
 		metadata.Status = AssetStatus::Ready;
 		metadata.IsDataLoaded = true;
 		metadata.LastWriteTime = response.Metadata.LastWriteTime;
-		m_LoadedAssets[handle] = std::move(response.Asset);
+		TakeInLoadedAsset(handle, response.Asset);
 		SetMetadata(handle, metadata);
 		takenIn.push_back(handle);
 	}
@@ -416,6 +416,17 @@ void EditorAssetManager::SyncWithAssetThread()
 
 	for (const AssetHandle handle : takenIn)
 		UpdateDependents(handle);
+}
+
+Ref<Asset> EditorAssetManager::TakeInLoadedAsset(AssetHandle handle, const Ref<Asset>& loaded)
+{
+	// Assets whose holders keep one object take the reloaded values into that object here, on the
+	// main thread, so nobody ever sees an object that is still being read.
+	Ref<Asset>& entry = m_LoadedAssets[handle];
+	if (entry && loaded && entry != loaded && entry->GetAssetType() == loaded->GetAssetType() && entry->TakeReloadedValues(*loaded))
+		return entry;
+	entry = loaded;
+	return entry;
 }
 
 void EditorAssetManager::DispatchReloadedEvent(AssetHandle handle)

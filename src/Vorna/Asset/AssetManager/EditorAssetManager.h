@@ -244,6 +244,9 @@ private:
 	AssetMetadata PrepareCreatedAssetEntry(const std::filesystem::path& path, AssetType type, bool& isReplacement);
 	void StoreCreatedAsset(AssetMetadata metadata, const Ref<Asset>& asset, bool isReplacement);
 	void DispatchReloadedEvent(AssetHandle handle);
+	// Stores a finished load as the loaded asset of the handle and returns the object that is now
+	// loaded: the live object when it took the reloaded values in, else `loaded`.
+	Ref<Asset> TakeInLoadedAsset(AssetHandle handle, const Ref<Asset>& loaded);
 
 private:
 	AssetMap m_LoadedAssets; // main thread only
