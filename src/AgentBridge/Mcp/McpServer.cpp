@@ -155,6 +155,7 @@ bool McpServer::Start(uint16_t port, const std::optional<McpHttpConfig>& httpCon
 		Stop();
 		return false;
 	}
+	m_HttpPort.store(m_Http->GetPort(), std::memory_order_release);
 	return true;
 }
 
@@ -171,17 +172,13 @@ bool McpServer::StartTcp(uint16_t port)
 	return true;
 }
 
-uint16_t McpServer::GetHttpPort() const
-{
-	return m_Http && m_Http->IsRunning() ? m_Http->GetPort() : 0;
-}
-
 void McpServer::Stop()
 {
 	if (!m_Running.exchange(false, std::memory_order_acq_rel))
 		return;
 
 	// HTTP first: its workers dispatch into this server until the transport has stopped.
+	m_HttpPort.store(0, std::memory_order_release);
 	if (m_Http)
 	{
 		m_Http->Stop();

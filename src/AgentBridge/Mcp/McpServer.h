@@ -63,8 +63,9 @@ public:
 	// The TCP port the server is bound to (the chosen one when started with 0); 0 when stopped or
 	// serving HTTP only. Any thread.
 	uint16_t GetPort() const { return m_Port.load(std::memory_order_acquire); }
-	// The port of the running HTTP transport; 0 when there is none. The controlling thread.
-	uint16_t GetHttpPort() const;
+	// The port of the running HTTP transport; 0 when there is none. Any thread: clients and
+	// monitors ask while the controlling thread starts or stops the transport.
+	uint16_t GetHttpPort() const { return m_HttpPort.load(std::memory_order_acquire); }
 
 	// A JSON array of every tool's descriptor, in no particular order.
 	std::string BuildToolsListJson() const;
@@ -93,6 +94,7 @@ private:
 	bool m_RefusingConnections = false; // accept thread only: one warning per burst of refusals
 	std::unordered_map<std::string, std::unique_ptr<McpTool>> m_Tools;
 	std::unique_ptr<HttpTransport> m_Http; // the controlling thread only
+	std::atomic<uint16_t> m_HttpPort = 0;  // m_Http's port while it serves, for any thread
 };
 
 } // namespace Vorna::Bridge

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -27,17 +28,24 @@ constexpr std::string_view s_Initialize = R"({"jsonrpc":"2.0","id":1,"method":"i
 constexpr std::string_view s_Ping = R"({"jsonrpc":"2.0","id":2,"method":"ping"})";
 constexpr std::string_view s_PingReply = R"({"jsonrpc":"2.0","id":2,"result":{}})";
 
-// A tool that answers after a pause, long enough for a Stop to arrive while it runs.
+// A tool that answers after a pause, long enough for a Stop to arrive while it runs; it counts
+// the calls that have begun where the test can still see them after the server took the tool.
 class SlowTool : public McpTool
 {
 public:
+	explicit SlowTool(std::shared_ptr<std::atomic<int>> started = std::make_shared<std::atomic<int>>(0)) : m_Started(std::move(started)) {}
+
 	std::string_view GetName() const override { return "slow"; }
 	std::string GetDescriptorJson() const override { return R"({"name":"slow","description":"waits","inputSchema":{"type":"object"}})"; }
 	std::string Invoke(const std::string&) override
 	{
+		++*m_Started;
 		std::this_thread::sleep_for(300ms);
 		return "done";
 	}
+
+private:
+	std::shared_ptr<std::atomic<int>> m_Started;
 };
 
 // An MCP server on free ports with its HTTP transport, a clock the test moves, and request
@@ -62,7 +70,7 @@ protected:
 
 	void StartServer(const McpHttpConfig& config)
 	{
-		m_Server.RegisterTool(std::make_unique<SlowTool>());
+		m_Server.RegisterTool(std::make_unique<SlowTool>(m_SlowCallsStarted));
 		ASSERT_TRUE(m_Server.Start(0, config));
 		ASSERT_NE(m_Server.GetHttpPort(), 0);
 	}
@@ -96,6 +104,7 @@ protected:
 	}
 
 	std::atomic<int64_t> m_Seconds = 3600;
+	std::shared_ptr<std::atomic<int>> m_SlowCallsStarted = std::make_shared<std::atomic<int>>(0);
 	McpServer m_Server;
 };
 
@@ -276,7 +285,10 @@ TEST_F(HttpTransportTest, StopWaitsForARunningToolCall)
 	auto call = std::async(std::launch::async, [this] {
 		return Exchange(Post(R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"slow"}})"));
 	});
-	std::this_thread::sleep_for(100ms);
+	// Stop only once the call runs: a Stop before the request arrives would rightly refuse it.
+	for (int poll = 0; poll < 1000 && m_SlowCallsStarted->load() == 0; ++poll)
+		std::this_thread::sleep_for(5ms);
+	ASSERT_EQ(m_SlowCallsStarted->load(), 1);
 	m_Server.Stop();
 	const HttpTestResponse response = call.get();
 	EXPECT_EQ(response.Status, 200);
