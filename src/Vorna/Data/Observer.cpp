@@ -441,34 +441,33 @@ void Observer::CBeginEpisode()
 	OpenEpisode();
 }
 
-void Observer::CEndCurrentEpisode(bool success)
+bool Observer::AcceptsEpisodeEndCall(std::string_view call) const
 {
 	if (m_Info.State != DataState::Recording)
 	{
-		VN_CORE_WARN_TAG(Tag, "C# Call - EndCurrentEpisode ignored (state is not Recording).");
-		return;
+		VN_CORE_WARN_TAG(Tag, "C# Call - {} ignored (state is not Recording).", call);
+		return false;
 	}
 	if (!m_Info.EpisodeOpen)
 	{
-		VN_CORE_WARN_TAG(Tag, "C# Call - EndCurrentEpisode ignored (no episode is open).");
-		return;
+		VN_CORE_WARN_TAG(Tag, "C# Call - {} ignored (no episode is open).", call);
+		return false;
 	}
+	return true;
+}
+
+void Observer::CEndCurrentEpisode(bool success)
+{
+	if (!AcceptsEpisodeEndCall("EndCurrentEpisode"))
+		return;
 	VN_CORE_INFO_TAG(Tag, "C# Call - Ending Episode {}. Success: {}", m_Info.EpisodeIndex, success);
 	EndCurrentEpisode(success);
 }
 
 void Observer::CEndCurrentEpisodeBeginNext(bool success)
 {
-	if (m_Info.State != DataState::Recording)
-	{
-		VN_CORE_WARN_TAG(Tag, "C# Call - EndCurrentEpisodeBeginNext ignored (state is not Recording).");
+	if (!AcceptsEpisodeEndCall("EndCurrentEpisodeBeginNext"))
 		return;
-	}
-	if (!m_Info.EpisodeOpen)
-	{
-		VN_CORE_WARN_TAG(Tag, "C# Call - EndCurrentEpisodeBeginNext ignored (no episode is open).");
-		return;
-	}
 	VN_CORE_INFO_TAG(Tag, "C# Call - End Episode {} and Begin Next. Success: {}", m_Info.EpisodeIndex, success);
 	StartNextEpisode(success);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vorna {
@@ -104,6 +105,8 @@ public:
 	Scene* GetScene() const { return m_Scene; }
 
 private:
+	// Whether a script's call that ends the open episode may run now; logs why not.
+	bool AcceptsEpisodeEndCall(std::string_view call) const;
 	// Arming's checks on the configuration it is about to use; each failure is logged.
 	bool CanRecord(const DataConfig& config) const;
 	// The rates of the runners the recorder phases are bound to, with a warning where the stored
