@@ -88,6 +88,10 @@ void EditorLayer::OpenStartupProject()
 		m_StartupProjectMissing = true;
 	if (!Project::GetActive())
 		EmptyProject();
+	// A project kept active from before (another layer closed it without unloading) has no scene
+	// open in this layer: the editor always starts with one to show.
+	else if (!m_EditorScene)
+		NewScene("UntitledScene", "");
 }
 
 // --- Viewports ---

@@ -275,6 +275,7 @@ TEST_F(EditorLayerTest, EmptyProjectSavesAndClosesTheOpenProject)
 	Project::SetActive(lab);
 	EditorLayer& layer = PushLayer();
 	ASSERT_EQ(Project::GetActive(), lab) << "an active project is kept at attach";
+	ASSERT_TRUE(layer.GetCurrentScene()) << "with an untitled scene to show";
 
 	layer.EmptyProject();
 

@@ -164,7 +164,7 @@ protected:
 
 TEST_F(PindoEditorProjectRunTest, HeadlessRunOpensTheProjectAndItsStartScene)
 {
-	const ProcessResult result = Run({ SmallProject().string(), "--headless", "--frames=5", "--mcp=19403" });
+	const ProcessResult result = Run({ SmallProject().string(), "--headless", "--frames=5", "--mcp=0" });
 
 	ASSERT_EQ(result.ExitCode, 0) << result.Output;
 	EXPECT_THAT(EditorLog(), HasSubstr("[Window] Window title: Start (Small) - Pindo Engine 2026.1"));
@@ -182,7 +182,7 @@ TEST_F(PindoEditorProjectRunTest, StartSceneWithAYamlErrorOpensUntitledAndStaysA
 	}
 	const std::string broken = TestSupport::ReadTextFile(StartScene());
 
-	const ProcessResult result = Run({ SmallProject().string(), "--headless", "--frames=5", "--mcp=19404" });
+	const ProcessResult result = Run({ SmallProject().string(), "--headless", "--frames=5", "--mcp=0" });
 
 	ASSERT_EQ(result.ExitCode, 0) << result.Output;
 	EXPECT_THAT(ConsoleLog(), HasSubstr("Failed to load scene: "));
@@ -194,7 +194,7 @@ TEST_F(PindoEditorProjectRunTest, MissingProjectEndsAHeadlessRunWithStatus3)
 {
 	const std::filesystem::path missing = m_Root / "Gone" / "Gone.vproj";
 
-	const ProcessResult result = Run({ missing.string(), "--headless", "--frames=5", "--mcp=19405" });
+	const ProcessResult result = Run({ missing.string(), "--headless", "--frames=5", "--mcp=0" });
 
 	EXPECT_EQ(result.ExitCode, 3) << result.Output;
 	const std::string log = EditorLog();

@@ -63,10 +63,10 @@ TEST_F(SceneLoaderTest, SavingWhatWasLoadedGivesTheSameFile)
 	EXPECT_EQ(ReadTextFile(second), ReadTextFile(first));
 }
 
-// The saved state after a load is the text read: the writer's file counts as saved whatever its
-// editor camera, a change to the scene shows, and a file the writer would write otherwise counts as
-// changed until it is saved.
-TEST_F(SceneLoaderTest, TheSavedStateIsTheTextRead)
+// The saved state after a load is the scene as it writes: the writer's file counts as saved whatever
+// its editor camera, a change to the scene shows, and a file in another form (written by hand, or by
+// an older version) counts as unchanged too, so opening it asks no question.
+TEST_F(SceneLoaderTest, TheSavedStateIsTheSceneAsRead)
 {
 	BuildFixtureScene();
 	const std::filesystem::path saved = m_Root / "Fixture.vscene";
@@ -84,14 +84,11 @@ TEST_F(SceneLoaderTest, TheSavedStateIsTheTextRead)
 	m_Loaded->GetEntityWithUUID(100).GetComponent<TagComponent>().Tag += "!";
 	EXPECT_TRUE(m_Loaded->HasUnsavedChanges());
 
-	// Written by hand: the writer adds every setting, so saving would rewrite the file.
 	const std::filesystem::path handWritten = WriteFile("Lab.vscene", "Scene: Lab\nEntities:\n  - Entity: 7\n");
 	ASSERT_TRUE(Load(handWritten, nullptr));
+	EXPECT_FALSE(m_Loaded->HasUnsavedChanges());
+	m_Loaded->CreateEntity("Bench");
 	EXPECT_TRUE(m_Loaded->HasUnsavedChanges());
-	ASSERT_TRUE(SceneSerializer(m_Loaded).Serialize(handWritten));
-	EXPECT_FALSE(m_Loaded->HasUnsavedChanges());
-	ASSERT_TRUE(Load(handWritten, nullptr));
-	EXPECT_FALSE(m_Loaded->HasUnsavedChanges());
 }
 
 TEST_F(SceneLoaderTest, AnUntitledSceneTakesTheFileName)

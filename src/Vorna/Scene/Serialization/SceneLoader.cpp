@@ -78,11 +78,11 @@ bool SceneSerializer::Deserialize(const std::filesystem::path& path, SceneLoadPr
 			ReportFailedLoad(path, "the file holds no scene (no \"Scene\" key)", progress);
 			return false;
 		}
-		// The scene as it was read, at the rest pose every save shows. Its saved state is the text just
-		// read: a file the writer wrote emits that same text again, and hashing it spares emitting the
-		// whole scene once more.
+		// The scene as it was read, at the rest pose every save shows. Its saved state is what it
+		// writes now, not the text read: a hand-edited file or one from an older version differs in
+		// form only, and must not count as changed the moment it opens.
 		ApplyRestPose();
-		m_Scene->SetLastSerializedHash(HashSceneText(*text));
+		m_Scene->SetLastSerializedHash(m_Scene->ComputeSerializedHash());
 	}
 	catch (const std::exception& exception)
 	{

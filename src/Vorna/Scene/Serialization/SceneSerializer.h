@@ -71,8 +71,9 @@ public:
 	// missing or unreadable, holds no "Scene" key, is not valid YAML or holds a record that cannot
 	// be read; the caller must then not open the scene. On success the scene is at its rest pose,
 	// takes the file's asset handle and, when untitled, the file's name, and `progress` gets
-	// IsComplete. Its saved hash is that of the text read (HashSceneText): a file the writer wrote
-	// counts as saved, one in an older form or edited by hand as changed, since saving rewrites it.
+	// IsComplete. Its saved hash is that of the scene as it now writes (ComputeSerializedHash), so
+	// it counts as unchanged right after loading, also when the file was in an older form or edited
+	// by hand.
 	// `progress` may be null.
 	bool Deserialize(const std::filesystem::path& path, SceneLoadProgress* progress);
 	// Reads a scene document: its name, prefab instances and entities. False, changing nothing,
