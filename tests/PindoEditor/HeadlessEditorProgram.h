@@ -89,7 +89,10 @@ protected:
 		return std::nullopt;
 	}
 
-	std::string Log() const { return ReadTextFile(m_Root / "tmp" / ("PindoEngine-" + std::to_string(getuid())) / "Logs" / "VORNA.log"); }
+	std::string Log() const { return ReadTextFile(LogFolder() / "VORNA.log"); }
+	// The editor's own lines (the editor layer, its preparation and console messages).
+	std::string AppLog() const { return ReadTextFile(LogFolder() / "APP.log"); }
+	std::filesystem::path LogFolder() const { return m_Root / "tmp" / ("PindoEngine-" + std::to_string(getuid())) / "Logs"; }
 
 	// The TCP port of the attach line, once the log has it.
 	uint16_t WaitForTcpPort()
