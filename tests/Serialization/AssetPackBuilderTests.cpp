@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace Vorna {
@@ -33,6 +36,27 @@ public:
 
 private:
 	std::vector<float>& m_Seen;
+};
+
+// The engine's scene packer, held at a gate until the test opens it (ten seconds at most).
+class GatedSceneSerializer : public SceneAssetSerializer
+{
+public:
+	bool SerializeToAssetPack(UUID handle, FileStreamWriter& stream, AssetSerializationInfo& info) const override
+	{
+		{
+			std::unique_lock lock(Mutex);
+			Entered = true;
+			Condition.notify_all();
+			Condition.wait_for(lock, std::chrono::seconds(10), [] { return Open; });
+		}
+		return SceneAssetSerializer::SerializeToAssetPack(handle, stream, info);
+	}
+
+	static inline std::mutex Mutex;
+	static inline std::condition_variable Condition;
+	static inline bool Entered = false;
+	static inline bool Open = false;
 };
 
 } // namespace
@@ -192,6 +216,40 @@ TEST_F(AssetPackBuilderTest, BuildingBothDomainsRunsProgressFromZeroToOneTwice)
 	EXPECT_FLOAT_EQ(seen[1], 0.7f);
 	EXPECT_FLOAT_EQ(seen[2], 0.5f);
 	EXPECT_FLOAT_EQ(seen[3], 0.7f);
+}
+
+TEST_F(AssetPackBuilderTest, AProjectSwitchWaitsUntilTheBuildEnds)
+{
+	OpenProject();
+	AssetImporter::RegisterSerializer(AssetType::Scene, std::make_unique<GatedSceneSerializer>());
+	std::thread build([&] { AssetPack::CreateFromActiveProject(m_Progress, EntityDomain::Client); });
+	{
+		std::unique_lock lock(GatedSceneSerializer::Mutex);
+		ASSERT_TRUE(GatedSceneSerializer::Condition.wait_for(lock, std::chrono::seconds(10), [] { return GatedSceneSerializer::Entered; }));
+	}
+
+	std::atomic<bool> switched = false;
+	std::thread closing([&] {
+		Project::SetActive(nullptr);
+		switched = true;
+	});
+	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	EXPECT_FALSE(switched.load()) << "the project was closed under a running build";
+	EXPECT_TRUE(Project::GetEditorAssetManager());
+	{
+		std::scoped_lock lock(GatedSceneSerializer::Mutex);
+		GatedSceneSerializer::Open = true;
+	}
+	GatedSceneSerializer::Condition.notify_all();
+	build.join();
+	closing.join();
+	m_Manager = nullptr; // closed by the switch
+
+	EXPECT_TRUE(switched.load());
+	EXPECT_FALSE(Project::GetActive());
+	Ref<AssetPack> pack = AssetPack::Load(ClientPack());
+	ASSERT_TRUE(pack);
+	EXPECT_EQ(pack->GetFile().Index.Scenes.size(), 2u);
 }
 
 TEST_F(AssetPackBuilderTest, AssetsWhoseFilesLieOutsideTheProjectAreLeftOut)
