@@ -2,11 +2,13 @@
 
 #include "Vorna/Asset/AssetManager/AssetManagerBase.h"
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
+#include "Vorna/Asset/AssetManager/RuntimeAssetManager.h"
 #include "Vorna/Audio/AudioCommandRegistry.h"
 #include "Vorna/Audio/MiniAudioEngine.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Physics/PhysicsSystem.h"
 #include "Vorna/Script/ScriptEngine.h"
+#include "Vorna/Serialization/AssetPack.h"
 
 #include <fmt/format.h>
 
@@ -19,6 +21,8 @@ namespace {
 std::mutex s_ActiveMutex; // guards s_ActiveProject and s_AssetManager
 Ref<Project> s_ActiveProject;
 Ref<AssetManagerBase> s_AssetManager;
+// Shared by work that must see one project from start to end; activation takes it exclusively.
+std::shared_mutex s_ActivationMutex;
 } // namespace
 
 Project::Project() : m_AudioCommandRegistry(Ref<AudioCommandRegistry>::Create())
@@ -58,10 +62,10 @@ Ref<EditorAssetManager> Project::GetEditorAssetManager()
 	return Ref<EditorAssetManager>(dynamic_cast<EditorAssetManager*>(manager.Raw()));
 }
 
-void Project::SetActive(const Ref<Project>& project)
+void Project::DeactivateCurrent()
 {
 	// The old manager's asset thread resolves paths through the active project, so it stops
-	// before the project changes; the new one starts only once its project is stored.
+	// before the project changes.
 	if (Ref<Project> previous = GetActive())
 	{
 		if (Ref<AssetManagerBase> manager = GetAssetManager())
@@ -71,11 +75,17 @@ void Project::SetActive(const Ref<Project>& project)
 		PhysicsSystem::Shutdown();
 		AudioCommandRegistry::Shutdown();
 	}
+}
 
+void Project::SetActive(const Ref<Project>& project)
+{
+	std::unique_lock activation(s_ActivationMutex);
+	DeactivateCurrent();
 	SetActiveState(project, nullptr);
 	if (!project)
 		return;
 
+	// The new manager starts only once its project is stored.
 	PhysicsAPI::SetCurrent(project->m_Config.CurrentPhysicsAPI);
 	SetActiveState(project, Ref<EditorAssetManager>::Create());
 	PhysicsSystem::Init();
@@ -83,6 +93,29 @@ void Project::SetActive(const Ref<Project>& project)
 		audioEngine->OnProjectLoaded();
 	AudioCommandRegistry::Init(project->m_AudioCommandRegistry);
 	ScriptEngine::GetMutable().Initialize(project);
+}
+
+void Project::SetActiveRuntime(const Ref<Project>& project, const Ref<AssetPack>& pack)
+{
+	std::unique_lock activation(s_ActivationMutex);
+	DeactivateCurrent();
+	SetActiveState(project, nullptr);
+	if (!project)
+		return;
+
+	Ref<RuntimeAssetManager> manager = Ref<RuntimeAssetManager>::Create();
+	SetActiveState(project, manager);
+	manager->SetAssetPack(pack);
+	PhysicsSystem::Init();
+	if (MiniAudioEngine* audioEngine = MiniAudioEngine::Get())
+		audioEngine->OnProjectLoaded();
+	AudioCommandRegistry::Init(project->m_AudioCommandRegistry);
+	ScriptEngine::GetMutable().Initialize(project);
+}
+
+std::shared_lock<std::shared_mutex> Project::LockActivation()
+{
+	return std::shared_lock(s_ActivationMutex);
 }
 
 void Project::SetActiveState(Ref<Project> project, Ref<AssetManagerBase> assetManager)

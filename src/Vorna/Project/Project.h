@@ -5,9 +5,11 @@
 #include "Vorna/Project/ProjectConfig.h"
 
 #include <filesystem>
+#include <shared_mutex>
 
 namespace Vorna {
 
+class AssetPack;
 class AudioCommandRegistry;
 class EditorAssetManager;
 
@@ -45,6 +47,14 @@ public:
 	// load, the audio commands and scripting, in that order. Activating the active project again
 	// restarts everything; an empty reference only stops. Main thread.
 	static void SetActive(const Ref<Project>& project);
+	// Makes the project active for a built game: the steps of SetActive in the same order, but
+	// with a runtime asset manager serving `pack`, and the physics back end left as it is. Main thread.
+	static void SetActiveRuntime(const Ref<Project>& project, const Ref<AssetPack>& pack);
+	// Keeps the active project from being replaced while the lock is held: SetActive and
+	// SetActiveRuntime wait for it. Held by work that runs on its own thread over the project
+	// (the asset pack builder). Any thread but the main one.
+	static std::shared_lock<std::shared_mutex> LockActivation();
+
 	// Replaces the active project and its manager together. Main thread, during activation only.
 	static void SetActiveState(Ref<Project> project, Ref<AssetManagerBase> assetManager);
 
@@ -56,6 +66,8 @@ public:
 	static std::filesystem::path GetServerScriptModuleFilePath();
 
 private:
+	// Shuts the active project's services down and empties the active state. Activation only.
+	static void DeactivateCurrent();
 	static const ProjectConfig& GetActiveConfig(Ref<Project>& keepAlive);
 
 	ProjectConfig m_Config;

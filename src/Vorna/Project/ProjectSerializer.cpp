@@ -5,7 +5,10 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Physics/PhysicsLayerManager.h"
 #include "Vorna/Physics/PhysicsSystem.h"
+#include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Serialization/MemoryStreamReader.h"
+#include "Vorna/Serialization/MemoryStreamWriter.h"
 #include "Vorna/Utilities/AtomicFileWrite.h"
 #include "Vorna/Utilities/NumberText.h"
 #include "Vorna/Utilities/StringUtils.h"
@@ -406,6 +409,154 @@ std::string EmitProjectFile(const ProjectConfig& config, double fileStreamingDur
 	return std::string(out.c_str()) + "\n";
 }
 
+// --- Runtime project file ---
+
+constexpr uint32_t RuntimeFileVersion = 1;
+constexpr char RuntimeFileMagic[4] = { 'V', 'D', 'A', 'T' };
+
+// The header of "Project.vdat", written and read byte for byte.
+struct RuntimeFileHeader
+{
+	char Magic[4] = { 'V', 'D', 'A', 'T' };
+	uint32_t Version = RuntimeFileVersion;
+	uint64_t StartSceneHandle = 0;
+	double FileStreamingDurationThreshold = 30.0; // seconds
+};
+static_assert(sizeof(RuntimeFileHeader) == 24);
+
+// Everything a runtime project file holds, read and checked before any of it is applied.
+struct RuntimeFileContents
+{
+	RuntimeFileHeader Header;
+	PhysicsSettings Physics;
+	PhysicsLayerTable Layers;
+	std::vector<std::pair<std::string, Log::TagDetails>> Tags;
+};
+
+// Counts and lengths are checked against the bytes left before anything is allocated or looped
+// over: every stored name takes at least its 8-byte length.
+bool CountFits(StreamReader& stream, uint64_t count, uint64_t elementSize)
+{
+	return count <= stream.GetRemainingBytes() / elementSize;
+}
+
+bool WriteRuntimeLayers(StreamWriter& stream, const PhysicsLayerTable& table)
+{
+	std::vector<const PhysicsLayer*> layers;
+	for (const PhysicsLayer& layer : table.GetLayers())
+	{
+		if (layer.LayerID != 0)
+			layers.push_back(&layer);
+	}
+	stream.WriteRaw(uint32_t(layers.size()));
+	for (const PhysicsLayer* layer : layers)
+		stream.WriteString(layer->Name);
+	for (const PhysicsLayer* layer : layers)
+	{
+		stream.WriteRaw(uint8_t(layer->CollidesWithSelf ? 1 : 0));
+		const std::vector<PhysicsLayer> others = table.GetLayerCollisions(layer->LayerID);
+		stream.WriteRaw(uint32_t(others.size()));
+		for (const PhysicsLayer& other : others)
+			stream.WriteString(other.Name);
+	}
+	return stream.IsStreamGood();
+}
+
+bool ReadRuntimeLayers(StreamReader& stream, PhysicsLayerTable& table)
+{
+	uint32_t count = 0;
+	if (!stream.ReadRaw(count) || !CountFits(stream, count, sizeof(uint64_t)))
+		return false;
+	std::vector<std::string> names(count);
+	for (std::string& name : names)
+	{
+		if (!stream.ReadString(name) || name.empty() || table.GetLayer(name).LayerID != PhysicsLayerTable::NullLayerID)
+			return false;
+		if (table.AddLayer(name, false) == PhysicsLayerTable::NullLayerID)
+			return false;
+	}
+	for (const std::string& name : names)
+	{
+		const uint32_t layerID = table.GetLayer(name).LayerID;
+		uint8_t collidesWithSelf = 0;
+		uint32_t otherCount = 0;
+		if (!stream.ReadRaw(collidesWithSelf) || collidesWithSelf > 1 || !stream.ReadRaw(otherCount) || !CountFits(stream, otherCount, sizeof(uint64_t)))
+			return false;
+		table.SetCollidesWithSelf(layerID, collidesWithSelf == 1);
+		for (uint32_t i = 0; i < otherCount; i++)
+		{
+			std::string other;
+			if (!stream.ReadString(other))
+				return false;
+			const uint32_t otherID = table.GetLayer(other).LayerID;
+			if (otherID == PhysicsLayerTable::NullLayerID)
+				return false;
+			table.SetLayerCollision(layerID, otherID, true);
+		}
+	}
+	return true;
+}
+
+bool ReadRuntimeTags(StreamReader& stream, std::vector<std::pair<std::string, Log::TagDetails>>& tags)
+{
+	uint32_t count = 0;
+	if (!stream.ReadRaw(count) || !CountFits(stream, count, sizeof(uint64_t) + 2))
+		return false;
+	for (uint32_t i = 0; i < count; i++)
+	{
+		std::string name;
+		uint8_t enabled = 0;
+		uint8_t level = 0;
+		if (!stream.ReadString(name) || !stream.ReadRaw(enabled) || !stream.ReadRaw(level) || enabled > 1 || level > uint8_t(Log::Level::Fatal))
+			return false;
+		tags.emplace_back(std::move(name), Log::TagDetails{ enabled == 1, Log::Level(level) });
+	}
+	return true;
+}
+
+// The body of the file after the header; false when it ends early or holds impossible values.
+bool ReadRuntimeBody(StreamReader& stream, RuntimeFileContents& contents)
+{
+	PhysicsSettings& physics = contents.Physics;
+	if (!stream.ReadRaw(physics.FixedTimestep) || !stream.ReadRaw(physics.Gravity.x) || !stream.ReadRaw(physics.Gravity.y) || !stream.ReadRaw(physics.Gravity.z)
+		|| !stream.ReadRaw(physics.SolverPositionIterations) || !stream.ReadRaw(physics.SolverVelocityIterations) || !stream.ReadRaw(physics.MaxBodies))
+		return false;
+	return ReadRuntimeLayers(stream, contents.Layers) && ReadRuntimeTags(stream, contents.Tags);
+}
+
+// The tags of "Project.yaml" beside the runtime file, appended to `tags` so they win. False
+// (logged) when the file exists but cannot be read or used.
+bool ReadRuntimeTagOverrides(const fs::path& path, std::vector<std::pair<std::string, Log::TagDetails>>& tags)
+{
+	std::error_code error;
+	if (!fs::exists(path, error))
+		return !error;
+	const std::optional<std::string> text = FileSystem::ReadTextFile(path);
+	if (!text)
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Could not read {}", path.string());
+		return false;
+	}
+	try
+	{
+		const YAML::Node root = YAML::Load(*text);
+		const YAML::Node project = Entry(root, "Project");
+		if (!project)
+		{
+			VN_CORE_ERROR_TAG(LogTag, "{} has no \"Project\" entry", path.string());
+			return false;
+		}
+		for (auto& tag : ReadLogTags(project))
+			tags.push_back(std::move(tag));
+		return true;
+	}
+	catch (const std::exception& exception) // ours and the YAML library's
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Could not read the log tags of {}: {}", path.string(), exception.what());
+		return false;
+	}
+}
+
 // --- Files ---
 
 
@@ -434,6 +585,131 @@ bool ProjectSerializer::Serialize(const fs::path& path)
 		VN_CORE_ERROR_TAG(LogTag, "Could not write the project file {}: {}", path.string(), error.message());
 		return false;
 	}
+	return true;
+}
+
+bool ProjectSerializer::SerializeRuntime(const fs::path& path)
+{
+	const ProjectConfig& config = m_Project->GetConfig();
+	const Ref<EditorAssetManager> manager = Project::GetEditorAssetManager();
+	const AssetHandle startScene = config.StartScene.empty() || !manager ? AssetHandle(0) : manager->GetAssetHandleFromFilePath(config.StartScene);
+	if (startScene == 0)
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Error building runtime project - no start scene could be found! (StartScene: {})", config.StartScene.generic_string());
+		return false;
+	}
+
+	RuntimeFileHeader header;
+	header.StartSceneHandle = startScene;
+	if (const MiniAudioEngine* audioEngine = MiniAudioEngine::Get())
+		header.FileStreamingDurationThreshold = audioEngine->GetUserConfiguration().FileStreamingDurationThreshold;
+	const PhysicsSettings& physics = PhysicsSystem::GetSettings();
+	const PhysicsLayerTable& layers = PhysicsLayerManager::GetTable();
+	const Log::TagTable tags = Log::GetTagSettings();
+
+	// Measured first, so the buffer the memory writer fills is exactly the file.
+	uint64_t size = sizeof(RuntimeFileHeader) + 28 + 4 + 4;
+	for (const PhysicsLayer& layer : layers.GetLayers())
+	{
+		if (layer.LayerID == 0)
+			continue;
+		size += 8 + layer.Name.size() + 1 + 4;
+		for (const PhysicsLayer& other : layers.GetLayerCollisions(layer.LayerID))
+			size += 8 + other.Name.size();
+	}
+	for (const auto& [tag, details] : tags)
+	{
+		if (!tag.empty())
+			size += 8 + tag.size() + 2;
+	}
+
+	Buffer bytes;
+	MemoryStreamWriter stream(bytes, size);
+	stream.WriteRaw(header);
+	stream.WriteRaw(physics.FixedTimestep);
+	stream.WriteRaw(physics.Gravity.x);
+	stream.WriteRaw(physics.Gravity.y);
+	stream.WriteRaw(physics.Gravity.z);
+	stream.WriteRaw(physics.SolverPositionIterations);
+	stream.WriteRaw(physics.SolverVelocityIterations);
+	stream.WriteRaw(physics.MaxBodies);
+	WriteRuntimeLayers(stream, layers);
+	uint32_t tagCount = 0;
+	for (const auto& [tag, details] : tags)
+		tagCount += tag.empty() ? 0 : 1;
+	stream.WriteRaw(tagCount);
+	for (const auto& [tag, details] : tags)
+	{
+		if (tag.empty())
+			continue;
+		stream.WriteString(tag);
+		stream.WriteRaw(uint8_t(details.Enabled ? 1 : 0));
+		stream.WriteRaw(uint8_t(details.LevelFilter));
+	}
+
+	std::error_code error = stream.IsStreamGood() && stream.GetStreamPosition() == size ? std::error_code() : std::make_error_code(std::errc::invalid_argument);
+	if (!error)
+		error = WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.Data), size));
+	bytes.Release();
+	if (error)
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Could not write the runtime project file {}: {}", path.string(), error.message());
+		return false;
+	}
+	return true;
+}
+
+bool ProjectSerializer::DeserializeRuntime(const fs::path& path)
+{
+	VN_CORE_TRACE_TAG(LogTag, "Deserializing Project from {}", path.string());
+	Buffer bytes = FileSystem::ReadBytes(path);
+	if (!bytes.Data && !fs::exists(path))
+		return false;
+
+	RuntimeFileContents contents;
+	MemoryStreamReader stream(bytes);
+	bool read = stream.ReadRaw(contents.Header);
+	if (read && std::string_view(contents.Header.Magic, 4) != std::string_view(RuntimeFileMagic, 4))
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Project file has invalid header ({})", std::string_view(contents.Header.Magic, 4));
+		bytes.Release();
+		return false;
+	}
+	if (read && contents.Header.Version != RuntimeFileVersion)
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Project version {} is not compatible with current version {}", contents.Header.Version, RuntimeFileVersion);
+		bytes.Release();
+		return false;
+	}
+	read = read && ReadRuntimeBody(stream, contents);
+	bytes.Release();
+	if (!read)
+	{
+		VN_CORE_ERROR_TAG(LogTag, "The runtime project file {} is cut short or damaged; nothing was changed", path.string());
+		return false;
+	}
+	if (!ReadRuntimeTagOverrides(path.parent_path() / "Project.yaml", contents.Tags))
+		return false;
+
+	ProjectConfig& config = m_Project->GetConfig();
+	config.ProjectDirectory = path.parent_path();
+	config.StartSceneHandle = contents.Header.StartSceneHandle;
+	if (MiniAudioEngine* audioEngine = MiniAudioEngine::Get())
+	{
+		MiniAudioEngine::UserConfiguration configuration = audioEngine->GetUserConfiguration();
+		configuration.FileStreamingDurationThreshold = contents.Header.FileStreamingDurationThreshold;
+		audioEngine->SetUserConfiguration(configuration);
+	}
+	// The capture settings are not in the file and keep their values.
+	PhysicsSettings& physics = PhysicsSystem::GetSettings();
+	physics.FixedTimestep = contents.Physics.FixedTimestep;
+	physics.Gravity = contents.Physics.Gravity;
+	physics.SolverPositionIterations = contents.Physics.SolverPositionIterations;
+	physics.SolverVelocityIterations = contents.Physics.SolverVelocityIterations;
+	physics.MaxBodies = contents.Physics.MaxBodies;
+	PhysicsLayerManager::SetTable(std::move(contents.Layers));
+	for (const auto& [tag, details] : contents.Tags)
+		Log::SetTagDetails(tag, details);
 	return true;
 }
 

@@ -25,6 +25,16 @@ public:
 	// checked before anything changes, so false (logged) leaves the project and the engine as they were.
 	bool Deserialize(const std::filesystem::path& path);
 
+	// Writes the runtime project file ("Project.vdat": start scene handle, audio streaming
+	// threshold, physics settings and layers, log tags) through a temporary sibling renamed over
+	// `path`. False (logged, nothing written) when the start scene has no registered handle or the
+	// file could not be written. Needs the editor asset manager.
+	bool SerializeRuntime(const std::filesystem::path& path);
+	// Reads a runtime project file, then the log tags of a "Project.yaml" beside it, which win.
+	// Everything is read and checked first: false (logged unless the file cannot be opened)
+	// leaves the project, the physics settings and layers and the log tags as they were.
+	bool DeserializeRuntime(const std::filesystem::path& path);
+
 	// True when the file opens, parses as YAML and has a "Project" map with a "Name" entry;
 	// otherwise false, with the reason in `error` when it is not null. Changes nothing, logs nothing.
 	static bool IsValidProjectFile(const std::filesystem::path& path, std::string* error);

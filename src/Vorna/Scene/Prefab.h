@@ -3,6 +3,9 @@
 #include "Vorna/Asset/Asset.h"
 #include "Vorna/Core/Ref.h"
 
+#include <unordered_set>
+#include <utility>
+
 namespace Vorna {
 
 class Scene;
@@ -22,6 +25,11 @@ public:
 
 	// The scene that holds the template entities; never null.
 	const Ref<Scene>& GetScene() const { return m_Scene; }
+
+	// Used and missing assets of the template entities in every domain; with `recursive`, merged
+	// with those of every prefab asset they name, each prefab expanded once however often or
+	// circularly it is named. Loads what it follows. Any thread that owns the prefab.
+	std::pair<std::unordered_set<AssetHandle>, std::unordered_set<AssetHandle>> GetAssetList(bool recursive);
 
 private:
 	Ref<Scene> m_Scene;

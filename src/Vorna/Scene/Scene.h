@@ -22,6 +22,8 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 class b2World;
@@ -73,6 +75,14 @@ public:
 
 	static constexpr AssetType GetStaticType() { return AssetType::Scene; }
 	AssetType GetAssetType() const override { return GetStaticType(); }
+
+	// Used and missing assets, as two sets of handles.
+	using AssetList = std::pair<std::unordered_set<AssetHandle>, std::unordered_set<AssetHandle>>;
+	// The assets the entities of `domain` (every entity for Both) refer to, with what those assets
+	// refer to in turn (a static mesh's source and materials): the ones the active asset manager
+	// knows, and the missing ones. Memory assets are left out. Loads what it follows. Any thread
+	// that owns the scene. (SceneAssetList.cpp)
+	AssetList GetAssetList(EntityDomain domain);
 
 	// --- Play and simulation (the copy, the runners and step phases, the physics worlds) ---------
 

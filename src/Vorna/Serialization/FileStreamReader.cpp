@@ -26,6 +26,15 @@ void FileStreamReader::SetStreamPosition(uint64_t position)
 
 bool FileStreamReader::ReadData(char* destination, uint64_t size)
 {
+	if (m_ReadLimit != UINT64_MAX)
+	{
+		const uint64_t position = GetStreamPosition();
+		if (!m_Stream.good() || position > m_ReadLimit || size > m_ReadLimit - position)
+		{
+			MarkFailed();
+			return false;
+		}
+	}
 	m_Stream.read(destination, std::streamsize(size));
 	return m_Stream.good() && uint64_t(m_Stream.gcount()) == size;
 }
@@ -36,8 +45,10 @@ uint64_t FileStreamReader::GetStreamLength()
 		return 0;
 	const std::streampos position = m_Stream.tellg();
 	m_Stream.seekg(0, std::ios::end);
-	const std::streampos end = m_Stream.tellg();
+	std::streampos end = m_Stream.tellg();
 	m_Stream.seekg(position);
+	if (m_ReadLimit != UINT64_MAX && end > std::streampos(std::streamoff(m_ReadLimit)))
+		end = std::streampos(std::streamoff(m_ReadLimit));
 	if (position < 0 || end < position)
 		return 0;
 	return uint64_t(end - position);

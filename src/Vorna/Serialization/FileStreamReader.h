@@ -2,6 +2,7 @@
 
 #include "Vorna/Serialization/StreamReader.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,12 +28,17 @@ public:
 	// file: <name>") when the read fails.
 	uint64_t ReadAsString(std::string& text);
 
+	// Confines reads to bytes before the offset `end`: a read that would cross it fails, and the
+	// length and remaining bytes count only up to it. For readers of one region of a larger file.
+	void SetReadLimit(uint64_t end) { m_ReadLimit = end; }
+
 protected:
 	void MarkFailed() override { m_Stream.setstate(std::ios::failbit); }
 
 private:
 	std::filesystem::path m_Path;
 	std::ifstream m_Stream;
+	uint64_t m_ReadLimit = UINT64_MAX;
 };
 
 } // namespace Vorna
