@@ -2,7 +2,8 @@
 //   --database=<folder>   the dump database (default: the editor's "Crashpad" folder)
 //   --threads=<n>         starts n engine threads named "Worker <i>" that sleep
 //   --sleep=<seconds>     sleeps on the main thread (a dump request leaves it running)
-//   --crash=<kind>        segv, abort, stack-overflow or segv-two-threads (two threads fault at once)
+//   --crash=<kind>        segv, abort, stack-overflow, thread-stack-overflow (on an engine Thread)
+//                         or segv-two-threads (two threads fault at once)
 //   --symbolize=<dump>    writes the dump with its frames named to standard output and exits;
 //                         the supervisor's side, run in a process other than the one that died
 
@@ -152,6 +153,12 @@ int main(int argc, char** argv)
 		std::abort();
 	else if (crash == "stack-overflow")
 		std::printf("%llu\n", static_cast<unsigned long long>(CrashHostRecurse(0)));
+	else if (crash == "thread-stack-overflow")
+	{
+		Vorna::Thread thread("Overflowing");
+		thread.Start([] { std::printf("%llu\n", static_cast<unsigned long long>(CrashHostRecurse(0))); });
+		thread.Join();
+	}
 	else if (crash == "segv-two-threads")
 		CrashHostTwoThreads();
 	else if (!crash.empty())

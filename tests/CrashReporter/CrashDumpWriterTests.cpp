@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <dlfcn.h>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -142,6 +143,7 @@ TEST_F(CrashHostTest, FatalSignalsLeaveOneCompleteDumpNamingTheFaultingFunction)
 	const Case cases[] = {
 		{ "segv", SIGSEGV, "CrashHostSegv" },
 		{ "stack-overflow", SIGSEGV, "CrashHostRecurse" },
+		{ "thread-stack-overflow", SIGSEGV, "CrashHostRecurse" }, // engine Threads have their own signal stack
 		{ "abort", SIGABRT, "abort" },
 		{ "segv-two-threads", SIGSEGV, "CrashHostSegv" }, // both fault at once: still one dump
 	};
@@ -248,6 +250,19 @@ TEST_F(CrashHostTest, ConcurrentRequestsNeverShowAPartialDump)
 	EXPECT_GT(seen.load(), 0);
 	EXPECT_EQ(partial.load(), 0);
 	EXPECT_TRUE(FilesIn(Database() / "new").empty());
+}
+
+// libunwind exports the C++ exception unwinder's functions too; linking it for the dump writer must
+// not hand every thrown exception of the program over to it.
+TEST(CrashDumpWriter, ExceptionsKeepTheCompilersUnwinder)
+{
+	// The unwinder's resume step, which the sanitizers do not wrap: every cleanup on the way of an
+	// exception calls it.
+	void* resume = dlsym(RTLD_DEFAULT, "_Unwind_Resume");
+	ASSERT_NE(resume, nullptr);
+	Dl_info info {};
+	ASSERT_NE(dladdr(resume, &info), 0);
+	EXPECT_NE(std::string(info.dli_fname).find("libgcc_s"), std::string::npos) << info.dli_fname;
 }
 
 } // namespace
