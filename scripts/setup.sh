@@ -19,6 +19,7 @@ APT_PACKAGES=(
   libbox2d-dev
   libsecret-1-dev
   libcpp-httplib-dev
+  libunwind-dev libdw-dev libx11-dev imagemagick xvfb
 )
 
 SUDO=""

@@ -29,10 +29,10 @@ CrashReportingConfig MakeCrashReportingConfig()
 	const std::filesystem::path bundledHandler = exeFolder / "Data" / "crashpad_handler";
 
 	CrashReportingConfig config;
-	config.DataFolder = PindoEditorApplication::EnsureEditorStorageFolder();
+	config.StorageDirectory = PindoEditorApplication::EnsureEditorStorageFolder();
 	config.ProductName = "PindoEditor";
 	config.DisplayName = "Pindo Editor";
-	config.CrashHandlerExecutable = FileSystem::Exists(bundledHandler) ? bundledHandler : exeFolder / "crashpad_handler";
+	config.HandlerPath = FileSystem::Exists(bundledHandler) ? bundledHandler : exeFolder / "crashpad_handler";
 	// Long scene loads and builds block the main thread legitimately; a hang report would be noise.
 	config.HangDetection = false;
 	return config;

@@ -15,6 +15,8 @@ std::filesystem::path ResourcesSourceDirectory();
 std::filesystem::path SceneCorpusDirectory();
 // The built editor program, with its engine root ("Data") beside it.
 std::filesystem::path EditorProgramPath();
+// The crash host program, which installs the crash dump writer and misbehaves on request.
+std::filesystem::path CrashHostProgramPath();
 // The tools folder of the source tree (the dataset checker).
 std::filesystem::path ToolsSourceDirectory();
 // The Python of the registry packages' environment (".deps/venv"), which has pyarrow.

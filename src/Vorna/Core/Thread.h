@@ -3,7 +3,9 @@
 #include "Vorna/Core/Assert.h"
 
 #include <string>
+#include <functional>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace Vorna {
@@ -22,7 +24,12 @@ public:
 	void Start(Function&& function, Args&&... args)
 	{
 		VN_CORE_VERIFY(!m_Thread.joinable(), "Thread started twice");
-		m_Thread = std::thread(std::forward<Function>(function), std::forward<Args>(args)...);
+		m_Thread = std::thread(
+			[](std::decay_t<Function> body, std::decay_t<Args>... bodyArgs) {
+				RunStartHook();
+				std::invoke(std::move(body), std::move(bodyArgs)...);
+			},
+			std::forward<Function>(function), std::forward<Args>(args)...);
 		SetName(m_Name);
 	}
 
@@ -39,7 +46,13 @@ public:
 	std::thread::native_handle_type GetID() const { return m_Thread.joinable() ? const_cast<std::thread&>(m_Thread).native_handle() : 0; }
 	const std::string& GetName() const { return m_Name; }
 
+	// A function every Thread runs first on its new thread (the crash dump writer gives each
+	// thread its alternate signal stack there); null for none. Any thread.
+	static void SetStartHook(void (*hook)());
+
 private:
+	static void RunStartHook();
+
 	std::string m_Name;
 	std::thread m_Thread;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -64,6 +65,17 @@ public:
 	// True when `failed` is false; otherwise logs "<file>:<line> <expression>: <errno text>" at
 	// error level and returns false. Reads errno before anything else.
 	static bool ErrnoResult(std::string_view expression, bool failed, std::source_location location = std::source_location::current());
+
+	// Writes a PNG picture of the largest viewable top-level window of process `pid` (X11, the
+	// window's _NET_WM_PID; the first on a tie) to `file`; falls back to CaptureScreenshot when
+	// no such window can be captured. False when no picture was written; false at once, starting
+	// nothing, without a display. Blocks until done; never logs or throws. Any thread.
+	static bool CaptureWindow(uint32_t pid, const std::filesystem::path& file);
+	// Writes a picture of the screen to `file` with the desktop's screenshot program: import on
+	// X11; on Wayland gnome-screenshot, spectacle and grim in turn (spectacle and grim under KDE).
+	// False when the last program tried failed or no file was written; false at once without a
+	// display. Blocks until done; never logs or throws. Any thread.
+	static bool CaptureScreenshot(const std::filesystem::path& file);
 
 	static const char* GetPlatformName() { return "Linux"; }
 };

@@ -1,10 +1,13 @@
 #include "Vorna/Core/Thread.h"
 
+#include <atomic>
 #include <pthread.h>
 
 namespace Vorna {
 
 namespace {
+
+std::atomic<void (*)()> s_StartHook { nullptr };
 
 // Thread names hold at most 15 bytes; a cut never splits a UTF-8 character.
 std::string SystemThreadName(const std::string& name)
@@ -30,6 +33,17 @@ void Thread::SetName(const std::string& name)
 void Thread::SetOwnName(const std::string& name)
 {
 	pthread_setname_np(pthread_self(), SystemThreadName(name).c_str());
+}
+
+void Thread::SetStartHook(void (*hook)())
+{
+	s_StartHook.store(hook);
+}
+
+void Thread::RunStartHook()
+{
+	if (void (*hook)() = s_StartHook.load())
+		hook();
 }
 
 void Thread::Join()
