@@ -15,7 +15,8 @@ check() {
   local name=$1 expected=$2
   shift 2
   local status
-  status=$(curl -s -o "$work/body" -D "$work/headers" -w '%{http_code}' "$@")
+  # --noproxy: a proxy set in the environment must not stand between curl and the loopback port.
+  status=$(curl --noproxy "*" -s -o "$work/body" -D "$work/headers" -w '%{http_code}' "$@")
   if [ "$status" = "$expected" ]; then
     echo "PASS $name: $status $(head -c 200 "$work/body")"
   else
