@@ -1,8 +1,7 @@
 // Round trip of an MCP tool call to the editor, with the editor run headless in this process at
 // 60 frames a second on a scene of 1,000 entities, as an agent sees it: with no client the bare
 // frame time of the loop; then, over TCP and over HTTP, one and 32 concurrent clients, each on its
-// own connection, calling get_selected_entities (a build without the entity tools measures a
-// harness tool instead, which also runs on the main thread). Prints p50, p99 and max of the round trip and the
+// own connection, calling get_selected_entities. Prints p50, p99 and max of the round trip and the
 // ratio p99 / (frame + 2 ms), whose goal is at most 1: a call should wait no longer than a frame.
 
 #include "AgentBridge/MainThreadDispatcher.h"
@@ -96,10 +95,9 @@ std::string CallOverTcp(Vorna::TestSupport::McpTestClient& client, const std::st
 	return Vorna::TestSupport::McpToolReplyText(tool, Vorna::TestSupport::McpContentText(client.ReadLine().value_or("")));
 }
 
-// Waits until the editor has the fixture's scene of s_EntityCount entities open, then picks the
-// call to measure: get_selected_entities with one entity selected, or, on a build that does not
-// serve it yet, a harness tool that also runs on the main thread. Empty when the scene never opened.
-std::string PrepareMeasuredTool(Vorna::TestSupport::McpTestClient& client)
+// Waits until the editor has the fixture's scene of s_EntityCount entities open and selects one
+// crate, so every measured call answers the same short text. False, told, when either fails.
+bool PrepareScene(Vorna::TestSupport::McpTestClient& client)
 {
 	auto countEntities = [&] {
 		const std::string list = CallOverTcp(client, "harness/get_scene_state", R"({"format":"entity_list"})");
@@ -114,20 +112,18 @@ std::string PrepareMeasuredTool(Vorna::TestSupport::McpTestClient& client)
 	if (count < s_EntityCount)
 	{
 		std::fprintf(stderr, "the scene never showed %d entities (last count %d)\n", s_EntityCount, count);
-		return {};
+		return false;
 	}
 
-	client.Send(R"({"jsonrpc":"2.0","id":0,"method":"tools/list"})" "\n");
-	const std::string tools = client.ReadLine().value_or("");
-	if (tools.find(R"("name":"get_selected_entities")") == std::string::npos)
-	{
-		std::printf("scene: %d entities; this build serves no get_selected_entities: measuring harness/get_scene_state_mode\n", count);
-		return "harness/get_scene_state_mode";
-	}
 	CallOverTcp(client, "select_entity", R"({"entityID":")" + std::to_string(s_FirstCrateId) + R"("})");
 	const std::string selected = CallOverTcp(client, "get_selected_entities", "{}");
+	if (!selected.starts_with("Currently selected entities (1):"))
+	{
+		std::fprintf(stderr, "get_selected_entities did not answer the one selected crate: %s\n", selected.c_str());
+		return false;
+	}
 	std::printf("scene: %d entities; get_selected_entities answers %zu bytes\n", count, selected.size());
-	return "get_selected_entities";
+	return true;
 }
 
 // Round trips of `calls` get_selected_entities calls spread over `clients` concurrent clients,
@@ -191,12 +187,7 @@ void Drive(Vorna::Application& application, FrameClockLayer& frames)
 	const uint16_t tcpPort = server->GetPort();
 	const uint16_t httpPort = server->GetHttpPort();
 
-	std::string tool;
-	{
-		Vorna::TestSupport::McpTestClient setup(tcpPort);
-		tool = PrepareMeasuredTool(setup);
-	}
-	if (tool.empty())
+	if (Vorna::TestSupport::McpTestClient setup(tcpPort); !PrepareScene(setup))
 	{
 		Vorna::MainThreadDispatcher::ExecuteAsync([&application] { application.Close(); });
 		return;
@@ -215,7 +206,7 @@ void Drive(Vorna::Application& application, FrameClockLayer& frames)
 	{
 		const std::vector<double> tcp = MeasureRun(
 			clients, [&] { return std::make_unique<Vorna::TestSupport::McpTestClient>(tcpPort); },
-			[&tool](Vorna::TestSupport::McpTestClient& client) { CallOverTcp(client, tool, "{}"); });
+			[](Vorna::TestSupport::McpTestClient& client) { CallOverTcp(client, "get_selected_entities", "{}"); });
 		Report("TCP", clients, tcp, frame.Mean);
 	}
 	for (int clients : s_ClientCounts)
@@ -227,7 +218,7 @@ void Drive(Vorna::Application& application, FrameClockLayer& frames)
 				session->Initialize();
 				return session;
 			},
-			[&tool](Vorna::TestSupport::McpHttpTestSession& session) { session.CallTool(tool, "{}"); });
+			[](Vorna::TestSupport::McpHttpTestSession& session) { session.CallTool("get_selected_entities", "{}"); });
 		Report("HTTP", clients, http, frame.Mean);
 	}
 	Vorna::MainThreadDispatcher::ExecuteAsync([&application] { application.Close(); });

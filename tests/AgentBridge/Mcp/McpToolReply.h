@@ -20,7 +20,8 @@ inline std::string McpContentText(const std::string& replyJson)
 }
 
 // The tool's own reply out of its content text: a harness tool's JSON as it stands, a registry
-// tool's "result" (or, when the editor could not run it, its wrapper marked so the step fails).
+// tool's "result", whether it succeeded or not (or, when the editor could not run the tool at all,
+// the wrapper marked so the step fails).
 inline std::string McpToolReplyText(const std::string& tool, const std::string& contentText)
 {
 	if (contentText.empty())
@@ -29,7 +30,8 @@ inline std::string McpToolReplyText(const std::string& tool, const std::string& 
 		return contentText;
 	SimdjsonBridge::DomParser parser;
 	const SimdjsonBridge::DomElement inner = parser.Parse(contentText);
-	if (inner["ok"].GetBool(false))
+	// A failed tool's text comes with "ok" false, still as the "result".
+	if (inner.HasField("result"))
 		return std::string(inner["result"].GetString());
 	return "<not run> " + contentText;
 }
