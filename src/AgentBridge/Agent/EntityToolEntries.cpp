@@ -138,8 +138,8 @@ ToolDefinition DuplicateEntity()
 
 ToolDefinition AddComponent()
 {
-	ToolParam componentType = TextParam("componentType", "Component type to add", true);
-	componentType.EnumValues = { "StaticMesh", "Submesh", "RigidBody", "BoxCollider", "SphereCollider", "CapsuleCollider", "DirectionalLight",
+	ToolParam componentTypeParam = TextParam("componentType", "Component type to add", true);
+	componentTypeParam.EnumValues = { "StaticMesh", "Submesh", "RigidBody", "BoxCollider", "SphereCollider", "CapsuleCollider", "DirectionalLight",
 		"PointLight", "SpotLight", "SkyLight", "Camera", "Script", "Text", "CharacterController", "Animation", "MujocoBoxCollider",
 		"MujocoSphereCollider", "MujocoCapsuleCollider", "MujocoCylinderCollider", "MujocoMeshCollider", "MujocoJoint" };
 	return Untyped("add_component",
@@ -155,7 +155,7 @@ ToolDefinition AddComponent()
 		"\"Orthographic\" (optional); Text = initial text string (optional); MujocoJoint = joint type (free/ball/slide/hinge); other "
 		"components = ignored. For prose property details, call read_doc(\"<ComponentName>\"); for exact method/property signatures from the "
 		"loaded DLL, inspect_script_api(\"<ComponentName>\").",
-		{ EntityIDParam("Entity UUID (preferred, from create_entity or search_entities) or tag name as fallback"), std::move(componentType),
+		{ EntityIDParam("Entity UUID (preferred, from create_entity or search_entities) or tag name as fallback"), std::move(componentTypeParam),
 			TextParam("meshHandle",
 				"For StaticMesh/Submesh: asset handle or primitive name (Cube/Sphere/Capsule/Cylinder/Torus/Plane/Quad). For Camera: projection "
 				"type (Perspective/Orthographic). For Script: fully-qualified class name (e.g. Sandbox.PlayerController). For MujocoJoint: joint "

@@ -67,9 +67,11 @@ TEST_F(ToolCatalogueTest, UntypedArgumentsFallBackToTheHandlersDefaults)
 		{ R"({"name":"Crate","x":1,"y":2.5,"z":-3})", "SUCCESS: Created entity 'Crate' at (1.000000, 2.500000, -3.000000) with UUID: " },
 		{ R"({"x":"1"})", "SUCCESS: Created entity 'Entity' at (0.000000, 0.000000, 0.000000) with UUID: " },
 		{ R"({"name":5,"y":true})", "SUCCESS: Created entity '' at (0.000000, 0.000000, 0.000000) with UUID: " },
+		{ R"({"name":"Far","z":1e39})", "ERROR: Position must be three finite numbers within the float range" },
 	};
 	for (const Case& test : cases)
 		EXPECT_THAT(Call("create_entity", test.Arguments), StartsWith(test.Reply)) << test.Arguments;
+	EXPECT_FALSE(GetScene().TryGetEntityWithTag("Far"));
 
 	EXPECT_THAT(Call("select_entity", "{}"), StartsWith("ERROR: Required entity-ID argument was empty."));
 	EXPECT_EQ(Call("reorder_child_entity", R"({"parentID":"Crate","childID":"Crate","newIndex":1.5})"), "ERROR: Entity 'Crate' is not a child of 'Crate'");
