@@ -57,4 +57,9 @@ if [ -f scripts/onnxruntime.sh ]; then
   source scripts/onnxruntime.sh
   install_onnxruntime "$ROOT/.deps"
 fi
+if [ -f scripts/mcp-client.sh ]; then
+  # shellcheck source=/dev/null
+  source scripts/mcp-client.sh
+  install_mcp_client "$ROOT/.deps"
+fi
 echo "[setup] done"

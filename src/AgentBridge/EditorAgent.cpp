@@ -19,7 +19,8 @@ using Vorna::Bridge::McpHttpConfig;
 namespace {
 
 constexpr int64_t SessionIdleTimeoutSeconds = 300;
-constexpr int32_t HttpWorkerThreads = 4;
+// Each open keep-alive connection holds a worker, so four idle clients would starve every request.
+constexpr int32_t HttpWorkerThreads = 32;
 // How often Detach looks whether the server has stopped while it drains main-thread work.
 constexpr auto StopPollInterval = std::chrono::milliseconds(5);
 

@@ -32,7 +32,7 @@ public:
 	// The running server, or null when the bridge is off.
 	Vorna::Bridge::McpServer* GetServer() const { return m_Server.get(); }
 
-	// The HTTP settings the bridge starts its server with: loopback, 300 s idle sessions, 4
+	// The HTTP settings the bridge starts its server with: loopback, 300 s idle sessions, 32
 	// workers, bearer authentication exactly when the configuration holds a token.
 	static Vorna::Bridge::McpHttpConfig MakeHttpConfig(uint16_t httpPort, const EditorAgentConfig& config);
 	// The HTTP port asked for: the configured one, else the TCP port + 1 in 16 bits (65535 gives 0,

@@ -59,7 +59,7 @@ TEST_F(EditorAgentTest, HttpPortFollowsTheTcpPort)
 	EXPECT_EQ(open.bindScope, Vorna::Bridge::BindScope::Loopback);
 	EXPECT_EQ(open.authMode, Vorna::Bridge::AuthMode::None);
 	EXPECT_EQ(open.sessionIdleTimeoutSeconds, 300);
-	EXPECT_EQ(open.workerThreads, 4);
+	EXPECT_EQ(open.workerThreads, 32);
 	EXPECT_EQ(EditorAgent::MakeHttpConfig(1, { .BearerToken = "s3cret" }).authMode, Vorna::Bridge::AuthMode::BearerToken);
 }
 

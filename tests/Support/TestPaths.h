@@ -21,5 +21,7 @@ std::filesystem::path CrashHostProgramPath();
 std::filesystem::path ToolsSourceDirectory();
 // The Python of the registry packages' environment (".deps/venv"), which has pyarrow.
 std::filesystem::path DepsPythonPath();
+// The node_modules folder of the stock MCP TypeScript client (".deps/mcp-client/node_modules").
+std::filesystem::path McpClientModulesPath();
 
 } // namespace Vorna::TestSupport
