@@ -16,6 +16,9 @@ public:
 	Ref<Scene> CurrentScene;
 	int32_t Mode = 0;
 	bool OpenProjectResult = true;
+	bool CreateProjectResult = true;
+	bool SaveSceneResult = true;
+	std::string NewSceneResult = "Scenes/New.vscene";
 	bool AutoDismissWelcome = false;
 	AgentChatPanel* ChatPanel = nullptr; // not owned
 	std::vector<std::string> Calls; // "<operation> <arguments>", in call order
@@ -26,7 +29,11 @@ public:
 	std::filesystem::path GetCurrentScenePath() const override { return {}; }
 	bool IsInEditMode() const override { return Mode == 0; }
 	AgentChatPanel* GetAgentChatPanel() const override { return ChatPanel; }
-	void NewEmptyScene(const std::string& name) override { Calls.push_back("NewEmptyScene " + name); }
+	std::string NewEmptyScene(const std::string& name) override
+	{
+		Calls.push_back("NewEmptyScene " + name);
+		return NewSceneResult;
+	}
 	std::string CreateAndOpenScene(const std::string& name, bool, bool) override
 	{
 		Calls.push_back("CreateAndOpenScene " + name);
@@ -42,9 +49,15 @@ public:
 		Calls.push_back("OpenProjectAtPath " + path.string());
 		return OpenProjectResult;
 	}
-	void CreateNewProject(const std::string& name, const std::filesystem::path& directory) override
+	bool CreateNewProject(const std::string& name, const std::filesystem::path& directory) override
 	{
 		Calls.push_back("CreateNewProject " + name + " " + directory.string());
+		return CreateProjectResult;
+	}
+	bool SaveCurrentScene() override
+	{
+		Calls.push_back("SaveCurrentScene");
+		return SaveSceneResult;
 	}
 	void ReloadCSharp() override { Calls.push_back("ReloadCSharp"); }
 	void SetAutoDismissWelcome(bool dismiss) override { AutoDismissWelcome = dismiss; }
