@@ -108,6 +108,9 @@ bool EditorLayer::CreateProject(const std::string& name, const fs::path& parentD
 {
 	if (parentDirectory.empty())
 		return false;
+	// A name that will be refused asks nobody about unsaved changes first.
+	if (!Utils::String::IsValidProjectName(name))
+		return CreateProjectInternal(name, parentDirectory);
 	// Asked: the answer runs the creation later, so nothing was created now.
 	if (PassUnsavedChangesGate([this, name, parentDirectory] { CreateProjectInternal(name, parentDirectory); }) == UnsavedChangesDecision::Asked)
 		return false;
