@@ -19,6 +19,8 @@ public:
 	bool CreateProjectResult = true;
 	bool SaveSceneResult = true;
 	std::string NewSceneResult = "Scenes/New.vscene";
+	bool OpenSceneResult = false;
+	std::filesystem::path ScenePath; // what GetCurrentScenePath answers
 	bool AutoDismissWelcome = false;
 	AgentChatPanel* ChatPanel = nullptr; // not owned
 	std::vector<std::string> Calls; // "<operation> <arguments>", in call order
@@ -26,7 +28,7 @@ public:
 	Ref<Scene> GetCurrentScene() const override { return CurrentScene; }
 	Ref<Viewport> GetMainViewport() override { return nullptr; }
 	int32_t HarnessSceneStateMode() const override { return Mode; }
-	std::filesystem::path GetCurrentScenePath() const override { return {}; }
+	std::filesystem::path GetCurrentScenePath() const override { return ScenePath; }
 	bool IsInEditMode() const override { return Mode == 0; }
 	AgentChatPanel* GetAgentChatPanel() const override { return ChatPanel; }
 	std::string NewEmptyScene(const std::string& name) override
@@ -42,7 +44,7 @@ public:
 	bool OpenSceneAtPath(const std::filesystem::path& path) override
 	{
 		Calls.push_back("OpenSceneAtPath " + path.string());
-		return false;
+		return OpenSceneResult;
 	}
 	bool OpenProjectAtPath(const std::filesystem::path& path) override
 	{

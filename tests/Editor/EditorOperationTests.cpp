@@ -128,7 +128,9 @@ TEST_F(ComponentStateTest, AStaleRecordChangesNothingAndWarns)
 			const MetadataComponent* metadata = still.TryGetComponent<MetadataComponent>();
 			EXPECT_EQ(metadata != nullptr, c.Present) << c.Name;
 			if (metadata)
+			{
 				EXPECT_EQ(metadata->Data, "outside the stack") << c.Name;
+			}
 		}
 		const std::string log = ReadCoreLog();
 		EXPECT_NE(log.find(fmt::format("ComponentState<Vorna::MetadataComponent> skipped: entity {}", id)), std::string::npos) << c.Name;

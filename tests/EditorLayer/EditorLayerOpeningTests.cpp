@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorLayerBadProjectTest, ::testing::Values(
 	BadProjectCase{ "NoName", "Project:\n  Version: 1\n", true, "Invalid project file '", "Failed to open project (" },
 	// Valid enough to close the open project, yet missing keys a project cannot do without.
 	BadProjectCase{ "MissingKeys", "Project:\n  Name: Bad\n", false, "Failed to deserialize project file: ", "Failed to open project: " }),
-	[](const auto& info) { return std::string(info.param.Name); });
+	[](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // The start scene fails to read: the project still opens, on an untitled scene with reset cameras,
 // and the broken file is never written over, not even when the project closes.
@@ -348,7 +348,9 @@ TEST_P(EditorLayerGateTest, OpeningASceneAndAProjectPassTheSameGate)
 		EXPECT_EQ(layer.GetCurrentScene() == before, c.Asks);
 		EXPECT_EQ(std::filesystem::exists(SceneSerializer::GetAutosavePath(StartScene())), c.AutosaveWritten);
 		if (*c.Warning)
+		{
 			EXPECT_THAT(Log(), HasSubstr(c.Warning));
+		}
 		m_Application->PopLayer(&layer);
 		delete &layer;
 		std::filesystem::remove(SceneSerializer::GetAutosavePath(StartScene()));
@@ -362,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorLayerGateTest, ::testing::Values(
 	GateCase{ "DirtyWithoutFile", false, true, false, true, true, false, "" },
 	GateCase{ "HeadlessDirtyWithFileNoAutosave", true, true, true, false, false, true, "" },
 	GateCase{ "HeadlessDirtyWithoutFile", true, true, false, true, false, false, "Discarding unsaved changes of 'UntitledScene' (headless)" }),
-	[](const auto& info) { return std::string(info.param.Name); });
+	[](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // The popup's three answers, on a changed scene that has a file and a project that does not autosave.
 TEST_F(EditorLayerOpeningTest, UnsavedChangesAnswersSaveDiscardOrKeepEverything)

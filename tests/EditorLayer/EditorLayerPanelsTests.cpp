@@ -156,7 +156,9 @@ TEST_F(EditorLayerPanelsTest, DetachingSavesTheLayoutAndTheNextRunReadsItBack)
 	for (const YAML::Node& element : YAML::LoadFile(LayoutFile().string())["Panels"])
 	{
 		if (element["ID"].as<uint32_t>() == 1254897244u)
+		{
 			EXPECT_TRUE(element["IsOpen"].as<bool>()) << "kept open in the rewritten file";
+		}
 	}
 }
 

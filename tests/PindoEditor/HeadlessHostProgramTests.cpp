@@ -2,151 +2,31 @@
 // ephemeral ports with a fixture project, found through its attach line, stopped with SIGTERM.
 
 #include "Project/MinimalProjectFile.h"
-#include "Support/TemporaryFolder.h"
-#include "Support/TestFiles.h"
-#include "Support/TestPaths.h"
+#include "PindoEditor/HeadlessEditorProgram.h"
 #include "Support/UnprivilegedUser.h"
-#include "AgentBridge/Mcp/McpTestClient.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <fstream>
-#include <optional>
-#include <regex>
-#include <string>
-#include <thread>
-#include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace Vorna {
 
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
-class HeadlessHostProgramTest : public TestSupport::TemporaryFolderTest
+class HeadlessHostProgramTest : public TestSupport::HeadlessEditorProgramTest
 {
 protected:
 	void SetUp() override
 	{
-		TemporaryFolderTest::SetUp();
-		std::filesystem::create_directories(m_Root / "config");
-		std::filesystem::create_directories(m_Root / "tmp");
+		HeadlessEditorProgramTest::SetUp();
 		std::filesystem::create_directories(m_Root / "Lab" / "Assets" / "Scenes");
 		std::ofstream(m_Root / "Lab" / "Lab.vproj") << TestSupport::MinimalProjectFile;
 	}
-
-	void TearDown() override
-	{
-		for (pid_t pid : m_Running)
-		{
-			kill(pid, SIGKILL);
-			waitpid(pid, nullptr, 0);
-		}
-		TemporaryFolderTest::TearDown();
-	}
-
-	// Starts the program without a display, with its storage and logs in the test's folder; as the
-	// unprivileged user "nobody" when asked (root writes through permission bits).
-	pid_t Start(const std::vector<std::string>& arguments, bool unprivileged = false)
-	{
-		std::vector<std::string> words = { "env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME=" + (m_Root / "config").string(),
-			"TMPDIR=" + (m_Root / "tmp").string(), TestSupport::EditorProgramPath().string() };
-		if (unprivileged)
-		{
-			const std::string id = std::to_string(TestSupport::NobodyId);
-			words.insert(words.begin(), { "setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups" });
-			m_LogUser = TestSupport::NobodyId;
-		}
-		words.insert(words.end(), arguments.begin(), arguments.end());
-		std::vector<char*> argv;
-		for (std::string& word : words)
-			argv.push_back(word.data());
-		argv.push_back(nullptr);
-
-		posix_spawn_file_actions_t actions;
-		posix_spawn_file_actions_init(&actions);
-		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-		pid_t pid = 0;
-		const int error = posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
-		posix_spawn_file_actions_destroy(&actions);
-		EXPECT_EQ(error, 0);
-		m_Running.push_back(pid);
-		return pid;
-	}
-
-	// The exit status, or nullopt when the program is still running after `limit`.
-	std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds limit)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + limit;
-		while (std::chrono::steady_clock::now() < deadline)
-		{
-			int status = 0;
-			if (waitpid(pid, &status, WNOHANG) == pid)
-			{
-				std::erase(m_Running, pid);
-				return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-			}
-			std::this_thread::sleep_for(5ms);
-		}
-		return std::nullopt;
-	}
-
-	std::string Log(const char* file = "VORNA.log") const
-	{
-		return TestSupport::ReadTextFile(m_Root / "tmp" / ("PindoEngine-" + std::to_string(m_LogUser)) / "Logs" / file);
-	}
-	// The engine's log and the console's (the user-facing lines).
-	std::string BothLogs() const { return Log() + Log("APP.log"); }
-
-	// The TCP port of the attach line, once the log has it.
-	uint16_t WaitForTcpPort()
-	{
-		const std::regex attach(R"(MCP server listening on 127\.0\.0\.1: TCP (\d+) \+ HTTP (\d+))");
-		for (int i = 0; i < 1200; ++i)
-		{
-			std::smatch match;
-			const std::string log = Log();
-			if (std::regex_search(log, match, attach))
-				return uint16_t(std::stoi(match[1]));
-			std::this_thread::sleep_for(50ms);
-		}
-		ADD_FAILURE() << "no attach line in\n" << Log();
-		return 0;
-	}
-
-	// The text of a tool call's result: the JSON string of the reply's content item, unescaped.
-	static std::string CallTool(TestSupport::McpTestClient& client, const std::string& name, const std::string& arguments = "{}")
-	{
-		static int id = 0;
-		client.Send(R"({"jsonrpc":"2.0","id":)" + std::to_string(++id) + R"(,"method":"tools/call","params":{"name":")" + name + R"(","arguments":)" + arguments + "}}\n");
-		const std::string line = client.ReadLine().value_or("");
-		const std::string prefix = R"("text":")";
-		const size_t start = line.find(prefix);
-		if (start == std::string::npos)
-			return line;
-		const std::string escaped = line.substr(start + prefix.size(), line.rfind(R"("}])") - start - prefix.size());
-		std::string text;
-		for (size_t i = 0; i < escaped.size(); ++i)
-		{
-			if (escaped[i] == '\\' && i + 1 < escaped.size())
-				++i; // the harness replies escape only quotes and backslashes inside strings
-			text += escaped[i];
-		}
-		return text;
-	}
-
-	std::vector<pid_t> m_Running;
-	uid_t m_LogUser = getuid();
 };
 
 TEST_F(HeadlessHostProgramTest, ServesTheHarnessOverTcpAndEndsOnSigterm)
@@ -270,7 +150,7 @@ TEST_F(HeadlessHostProgramTest, HarnessCreatesProjectsAndScenesWithCheckedNames)
 		EXPECT_TRUE(std::filesystem::is_directory(project / "Assets" / folder)) << folder;
 	EXPECT_TRUE(std::filesystem::is_regular_file(project / "Assets/Meshes/Default/Source/Cube.obj"));
 	EXPECT_TRUE(std::filesystem::is_regular_file(project / "Assets/Scenes/Main.vscene"));
-	EXPECT_THAT(CallTool(client, "harness/get_scene_state"), HasSubstr(R"({"format":"yaml","scene_yaml":"Scene: Main\n)"));
+	EXPECT_THAT(CallTool(client, "get_current_scene"), HasSubstr("Current scene: Main (path: Scenes/Main.vscene)"));
 
 	EXPECT_THAT(create("../x"), HasSubstr(R"("ok":false)"));
 	EXPECT_FALSE(std::filesystem::exists(m_Root / "x"));
@@ -300,9 +180,10 @@ TEST_F(HeadlessHostProgramTest, HarnessCreatesProjectsAndScenesWithCheckedNames)
 	EXPECT_EQ(WaitForExit(editor, 10s), 0);
 }
 
-// A scene whose latest changes live only in its autosave copy (the editor opens the newer copy in
-// place of the file) keeps that copy until harness/save_scene has written the file; a save that
-// cannot write says so and keeps it. Run as an unprivileged user, for whom a read-only folder is one.
+// An edit over MCP is autosaved beside the scene file within the project's interval (1 s) and the
+// file stays as it was; harness/save_scene writes the file and drops the copy, and a save that
+// cannot write says so and keeps the copy. Run as an unprivileged user, for whom a read-only
+// folder is one.
 TEST_F(HeadlessHostProgramTest, AutosaveCopyStaysUntilTheSceneIsSaved)
 {
 	const std::filesystem::path scenes = m_Root / "Lab" / "Assets" / "Scenes";
@@ -310,8 +191,6 @@ TEST_F(HeadlessHostProgramTest, AutosaveCopyStaysUntilTheSceneIsSaved)
 	const std::filesystem::path autosave = scenes / "Main.vscene.auto";
 	const std::string saved = "Scene: Main\nEntities: []\n";
 	std::ofstream(scene) << saved;
-	std::ofstream(autosave) << "Scene: Main\nEntities:\n  - Entity: 5000\n    TagComponent:\n      Tag: Crate\n";
-	std::filesystem::last_write_time(autosave, std::filesystem::last_write_time(scene) + 5s);
 	std::ofstream(m_Root / "Lab" / "Lab.vproj", std::ios::app) << "  AutoSave: true\n  AutoSaveInterval: 1\n";
 	for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Root))
 		ASSERT_EQ(lchown(entry.path().c_str(), TestSupport::NobodyId, TestSupport::NobodyId), 0) << entry.path();
@@ -323,13 +202,20 @@ TEST_F(HeadlessHostProgramTest, AutosaveCopyStaysUntilTheSceneIsSaved)
 	ASSERT_NE(port, 0);
 	TestSupport::McpTestClient client(port);
 	ASSERT_TRUE(client.IsConnected());
-	EXPECT_THAT(CallTool(client, "harness/get_scene_state"), HasSubstr("Tag: Crate"));
-	const std::string autosaved = TestSupport::ReadTextFile(autosave);
+	EXPECT_THAT(CallTool(client, "get_current_scene"), HasSubstr("Current scene: Main (path: Scenes/Main.vscene)"));
+
+	EXPECT_THAT(CallTool(client, "create_entity", R"({"name":"Crate"})"), HasSubstr("SUCCESS"));
+	const auto deadline = std::chrono::steady_clock::now() + 2s;
+	while (!std::filesystem::exists(autosave) && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(20ms);
+	ASSERT_TRUE(std::filesystem::exists(autosave)) << BothLogs();
+	EXPECT_THAT(TestSupport::ReadTextFile(autosave), HasSubstr("Tag: Crate"));
+	EXPECT_EQ(TestSupport::ReadTextFile(scene), saved);
 
 	ASSERT_EQ(chmod(scenes.c_str(), 0555), 0);
 	EXPECT_EQ(CallTool(client, "harness/save_scene"), R"x({"ok":false,"error":"scene not saved (see the editor log)"})x");
 	EXPECT_THAT(BothLogs(), HasSubstr("Failed to save scene to '" + scene.string() + "'"));
-	EXPECT_EQ(TestSupport::ReadTextFile(autosave), autosaved);
+	EXPECT_TRUE(std::filesystem::exists(autosave));
 	EXPECT_EQ(TestSupport::ReadTextFile(scene), saved);
 
 	ASSERT_EQ(chmod(scenes.c_str(), 0755), 0);

@@ -3,6 +3,7 @@
 #include "Vorna/Core/Ref.h"
 
 #include <functional>
+#include <span>
 #include <string>
 
 namespace PindoEditorAgent {
@@ -13,6 +14,8 @@ namespace Vorna {
 
 class ContentVaultSystem;
 class Scene;
+struct BatchPropertyOp;
+struct SearchEntitiesArgs;
 
 // The one object through which every agent tool acts on the editor: MCP calls (through the tool
 // registry) and the in-editor chat use the same instance, owned by the chat panel. It holds what
@@ -49,6 +52,46 @@ public:
 	// dispatcher's time-out or exception text. The work item must hold copies of its arguments:
 	// it may run after its caller stopped waiting. Any thread.
 	std::string RunOperation(SceneWork work);
+
+	// The operations behind the agent tools. Each runs one back end of the scene tools on the main
+	// thread against the scene held when it runs, and returns its text unchanged (or the
+	// dispatcher's time-out or exception text). Any thread.
+
+	// Entities: query and selection.
+	std::string SearchEntities(const SearchEntitiesArgs& args);
+	std::string GetEntityPropertiesAsString(const std::string& entityID);
+	std::string GetSelectedEntitiesAsString();
+	std::string SelectEntity(const std::string& entityID);
+	// Centres the main viewport's camera on the entity; "ERROR: Viewport not available" without one.
+	std::string FocusCameraOnEntity(const std::string& entityID);
+
+	// Entities: editing.
+	std::string CreateEntity(const std::string& name, float x, float y, float z);
+	std::string AddComponent(const std::string& entityID, const std::string& componentType, const std::string& meshHandle);
+	std::string RemoveComponent(const std::string& entityID, const std::string& componentType);
+	std::string MakeMujocoDynamicBody(const std::string& entityID, const std::string& shape, bool isStatic);
+	// Sets one property through the setter that serves `componentName`; an unknown name is
+	// refused even with no scene.
+	std::string SetEntityProperty(const std::string& entityID, const std::string& componentName, const std::string& propertyName,
+		const std::string& value);
+	std::string CreatePrefabFromEntity(const std::string& entityID, const std::string& prefabName);
+	std::string ParentEntity(const std::string& childID, const std::string& parentID);
+	std::string UnparentEntity(const std::string& entityID);
+	std::string ReorderChildEntity(const std::string& parentID, const std::string& childID, int newIndex);
+	std::string DuplicateEntity(const std::string& sourceEntityID, int count, const std::string& namePrefix);
+	std::string DestroyEntity(const std::string& entityID);
+	// One SetEntityProperty per element, in order, none skipped; a summary that lists the failures
+	// and begins with "ERROR: " when every element failed.
+	std::string BatchSetEntityProperty(std::span<const BatchPropertyOp> operations);
+	// One DestroyEntity per id, in order; summarised as the property batch is.
+	std::string BatchDestroyEntities(std::span<const std::string> entityIDs);
+
+	// Scenes, through the editor host. Create and open point the operations at the new scene.
+	std::string CreateScene(const std::string& name);
+	// Opens `scenePath` (relative to the asset folder) only when it resolves inside the project.
+	std::string OpenScene(const std::string& scenePath);
+	// "Current scene: <name> (path: <path relative to the asset folder>)", without a status word.
+	std::string GetCurrentScene();
 
 private:
 	Ref<Scene> m_ActiveScene;

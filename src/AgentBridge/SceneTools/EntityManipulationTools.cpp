@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Vorna {
@@ -50,6 +51,10 @@ std::string EntityManipulationTools::CreateEntity(Ref<Scene> scene, const std::s
 {
 	if (!scene)
 		return NoActiveScene;
+	// A JSON number beyond the float range arrives as an infinity; an entity there would poison
+	// bounds, physics and the saved scene, as the transform setter's refusal of such values avoids.
+	if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+		return "ERROR: Position must be three finite numbers within the float range";
 
 	Entity entity = scene->CreateEntity(name);
 	entity.GetComponent<TransformComponent>().Translation = { x, y, z };

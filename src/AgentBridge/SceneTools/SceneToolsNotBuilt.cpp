@@ -1,5 +1,5 @@
-// The agent scene tools whose back ends are not written yet. Each answers with an ERROR, so a batch
-// counts it as failed and the client's isError is set, and says in words which feature is missing.
+// The agent scene tools whose back ends are not written yet. Each answers with an ERROR naming the
+// tool that cannot work yet, so a batch counts it as failed and the client's isError is set.
 
 #include "AgentBridge/SceneTools/ComponentManagementTools.h"
 #include "AgentBridge/SceneTools/EntityQueryTools.h"
@@ -15,60 +15,60 @@ namespace Vorna {
 
 namespace {
 
-std::string NotBuiltYet(const char* feature) { return std::string("ERROR: not built yet (") + feature + ")"; }
+std::string NotBuiltYet(const char* tool) { return std::string("ERROR: not built yet (") + tool + ")"; }
 
 } // namespace
 
-std::string EntityQueryTools::SearchEntities(Ref<Scene>, const SearchEntitiesArgs&) { return NotBuiltYet("entity search"); }
+std::string EntityQueryTools::SearchEntities(Ref<Scene>, const SearchEntitiesArgs&) { return NotBuiltYet("search_entities"); }
 
 std::string LightPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
 {
-	return NotBuiltYet("light properties");
+	return NotBuiltYet("set_entity_property");
 }
 
 std::string MeshPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
 {
-	return NotBuiltYet("mesh and material properties");
+	return NotBuiltYet("set_entity_property");
 }
 
 std::string PhysicsPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
 {
-	return NotBuiltYet("physics properties");
+	return NotBuiltYet("set_entity_property");
 }
 
 std::string MiscPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
 {
-	return NotBuiltYet("camera, sprite, tag and text properties");
+	return NotBuiltYet("set_entity_property");
 }
 
 std::string MujocoPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
 {
-	return NotBuiltYet("MuJoCo properties");
+	return NotBuiltYet("set_entity_property");
 }
 
 std::string ScriptPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&)
 {
-	return NotBuiltYet("script field properties");
+	return NotBuiltYet("set_entity_property");
 }
 
 std::string ComponentManagementTools::AddComponent(Ref<Scene>, const std::string&, const std::string&, const std::string&)
 {
-	return NotBuiltYet("adding components");
+	return NotBuiltYet("add_component");
 }
 
 std::string ComponentManagementTools::RemoveComponent(Ref<Scene>, const std::string&, const std::string&)
 {
-	return NotBuiltYet("removing components");
+	return NotBuiltYet("remove_component");
 }
 
 std::string ComponentManagementTools::MakeMujocoDynamicBody(Ref<Scene>, const std::string&, const std::string&, bool)
 {
-	return NotBuiltYet("MuJoCo dynamic body");
+	return NotBuiltYet("make_mujoco_dynamic_body");
 }
 
 std::string PrefabCreationTools::CreatePrefabFromEntity(Ref<Scene>, const std::string&, const std::string&)
 {
-	return NotBuiltYet("prefab creation");
+	return NotBuiltYet("create_prefab_from_entity");
 }
 
 } // namespace Vorna

@@ -25,6 +25,13 @@ enum class ToolParamType : uint32_t
 	Object = 5
 };
 
+// The folder a relative path argument of a tool is read from.
+enum class ToolPathBase : uint8_t
+{
+	ProjectDirectory,
+	AssetDirectory
+};
+
 // One parameter of a tool that reads its arguments itself.
 struct ToolParam
 {
@@ -50,6 +57,7 @@ struct ToolDefinition
 	std::vector<ToolParam> Params; // the schema's source when SchemaWriter is empty
 	HandlerFn Handler;
 	std::string PathArgName;      // argument holding a file path, confined to the project; empty: none
+	ToolPathBase PathBase = ToolPathBase::ProjectDirectory; // where PathArgName's relative paths start
 	bool Heavy = false;           // callers that can run tools off their thread do so for this one
 	SchemaWriterFn SchemaWriter;  // typed tools write their schema; empty: built from Params
 };

@@ -2,7 +2,9 @@
 
 #include "AgentBridge/Tools/AgentHelpers.h"
 #include "AgentBridge/Tools/ProjectPathConfinement.h"
+#include "AgentBridge/Tools/ScenePathConfinement.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Project/Project.h"
 #include "Vorna/SimdjsonBridge/DomParser.h"
 #include "Vorna/SimdjsonBridge/Parser.h"
 
@@ -258,7 +260,12 @@ std::string ToolRegistry::Execute(VornaAgentInterface& agent, const std::string&
 	if (!definition.PathArgName.empty())
 	{
 		const std::string path = SimdjsonBridge::GetString(object, definition.PathArgName, "");
-		if (!IsPathInsideActiveProject(path))
+		// The check reads a relative path from the folder the tool reads it from, so what it
+		// passes is what the tool opens.
+		const bool inside = definition.PathBase == ToolPathBase::AssetDirectory
+			? Project::GetActive() && ConfineScenePath(Project::GetProjectDirectory(), Project::GetActiveAssetDirectory(), path).has_value()
+			: IsPathInsideActiveProject(path);
+		if (!inside)
 			return "ERROR: Path outside project directory";
 		// The reader only moves forward and has read the path: the handler gets a fresh object.
 		document = parser.Parse(arguments);

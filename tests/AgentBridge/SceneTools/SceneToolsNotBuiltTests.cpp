@@ -33,7 +33,7 @@ TEST(SceneToolsNotBuiltTest, MissingBackEndsAnswerWithAnError)
 		PrefabCreationTools::CreatePrefabFromEntity(scene, "A", "P"),
 	};
 	for (const std::string& reply : replies)
-		EXPECT_THAT(reply, testing::MatchesRegex("ERROR: not built yet \\([a-zA-Z ,]+\\)"));
+		EXPECT_THAT(reply, testing::MatchesRegex("ERROR: not built yet \\([a-z_]+\\)"));
 }
 
 } // namespace Vorna

@@ -133,7 +133,9 @@ TEST_F(ParquetCrashTest, AKilledRecordingLeavesACompleteDataset)
 	{
 		const std::string name = entry.path().filename().string();
 		if (name.starts_with("file-"))
+		{
 			EXPECT_TRUE(EndsWithParquetFooter(entry.path())) << name;
+		}
 	}
 
 	ProcessInfo check;

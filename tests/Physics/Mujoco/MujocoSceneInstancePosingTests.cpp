@@ -141,7 +141,9 @@ TEST_F(MujocoSceneInstancePosingTest, SetBodyPoseMovesOnlyWhatItMay)
 		TestSupport::ExpectNear(ToVec3(data->xpos + 3 * body), c.ExpectedPosition);
 		const std::string log = NewCoreLog();
 		if (c.Log)
+		{
 			EXPECT_NE(log.find(c.Log), std::string::npos) << log;
+		}
 		if (std::string(c.Body) == "free")
 		{
 			const int dof = model->jnt_dofadr[model->body_jntadr[body]];

@@ -136,7 +136,7 @@ TEST_F(MujocoSceneInstanceSyncTest, AMovedBodyEntityCarriesItsPoseIntoTheModelAn
 	const glm::vec3 before = instance->GetBodyPositionMj(uint32_t(body.ID));
 
 	// An id that is no body of the model moves nothing.
-	MujocoBodyComponent stranger{ instance->GetModel()->nbody };
+	MujocoBodyComponent stranger{ int32_t(instance->GetModel()->nbody) };
 	ball.GetComponent<TransformComponent>().Translation = { 3, 3, 0.5f };
 	instance->SyncBody(m_Scene, ball, stranger);
 	EXPECT_EQ(instance->GetBodyPositionMj(uint32_t(body.ID)), before);

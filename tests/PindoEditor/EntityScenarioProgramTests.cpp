@@ -1,0 +1,66 @@
+// The entity and scene tool scenario, run against the editor program over MCP on TCP as an outside
+// agent runs it: the table of steps is the one every transport runs.
+
+#include "AgentBridge/ScenarioTable.h"
+#include "PindoEditor/HeadlessEditorProgram.h"
+#include "Vorna/SimdjsonBridge/DomParser.h"
+
+#include <gtest/gtest.h>
+
+namespace Vorna {
+
+namespace {
+
+// The tool's own reply text out of a "tools/call" reply line: a harness tool's JSON as it stands,
+// a registry tool's "result" (or, when the editor could not run it, its whole reply marked so).
+std::string ToolReplyText(const std::string& tool, const std::string& line)
+{
+	SimdjsonBridge::DomParser parser;
+	std::string text;
+	parser.Parse(line)["result"]["content"].GetArray().ForEach([&text](const SimdjsonBridge::DomElement& item) {
+		text = std::string(item["text"].GetString());
+		return false;
+	});
+	if (text.empty())
+		return "<no tool text in> " + line;
+	if (tool.starts_with("harness/"))
+		return text;
+	const SimdjsonBridge::DomElement inner = parser.Parse(text);
+	// A failed tool's text comes with "ok" false, still as the "result".
+	if (inner.HasField("result"))
+		return std::string(inner["result"].GetString());
+	return "<not run> " + text;
+}
+
+class EntityScenarioProgramTest : public TestSupport::HeadlessEditorProgramTest
+{
+};
+
+TEST_F(EntityScenarioProgramTest, TheScenarioTableRunsOverTcp)
+{
+	const std::filesystem::path tableFile = TestSupport::TestsSourceDirectory() / "AgentBridge" / "Scenarios" / "EntitySceneTools.yaml";
+	const TestSupport::ScenarioTable table = TestSupport::LoadScenarioTable(tableFile);
+	// The editor writes into its project (registry, caches): it runs on a copy.
+	const std::filesystem::path fixture = tableFile.parent_path() / table.Fixture;
+	const std::filesystem::path project = m_Root / "Project";
+	std::filesystem::copy(fixture.parent_path(), project, std::filesystem::copy_options::recursive);
+
+	Start({ "--headless", (project / fixture.filename()).string(), "--mcp=0" });
+	const uint16_t port = WaitForTcpPort();
+	ASSERT_NE(port, 0);
+	TestSupport::McpTestClient client(port);
+	ASSERT_TRUE(client.IsConnected());
+
+	int id = 0;
+	const std::vector<std::string> failures = TestSupport::RunScenario(table, [&](const std::string& tool, const std::string& arguments) {
+		client.Send(R"({"jsonrpc":"2.0","id":)" + std::to_string(++id) + R"(,"method":"tools/call","params":{"name":")" + tool
+			+ R"(","arguments":)" + arguments + "}}\n");
+		return ToolReplyText(tool, client.ReadLine().value_or(""));
+	});
+	for (const std::string& failure : failures)
+		ADD_FAILURE() << failure;
+}
+
+} // namespace
+
+} // namespace Vorna
