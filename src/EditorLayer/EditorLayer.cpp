@@ -2,8 +2,8 @@
 
 #include "AgentBridge/Agent/AgentChatPanel.h"
 #include "Panels/Viewport.h"
-#include "Vorna/Core/Assert.h"
 #include "Vorna/ContentVault/ContentVaultSystem.h"
+#include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Editor/AssetEditorPanelInterface.h"
 #include "Vorna/Editor/UserPreferences.h"

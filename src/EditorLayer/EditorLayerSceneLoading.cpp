@@ -238,12 +238,12 @@ void EditorLayer::FinalizeSceneLoad()
 	// A scene read from its autosave file keeps the identity of its own file.
 	const std::string autosaveExtension = SceneSerializer::AutosaveExtension;
 	if (scenePath.string().ends_with(autosaveExtension))
+	{
 		scenePath = scenePath.string().substr(0, scenePath.string().size() - autosaveExtension.size());
-	// The scene is the asset its file is registered as, so saving under a new name, making it the
-	// start scene and transitions all know it.
-	const Ref<EditorAssetManager> assetManager = Project::GetEditorAssetManager();
-	if (scene->Handle == 0 && Project::GetActive() && assetManager)
-		scene->Handle = assetManager->GetAssetHandleFromFilePath(scenePath);
+		const Ref<EditorAssetManager> assetManager = Project::GetEditorAssetManager();
+		if (scene->Handle == 0 && Project::GetActive() && assetManager)
+			scene->Handle = assetManager->GetAssetHandleFromFilePath(scenePath);
+	}
 
 	ShowEditorScene(scene, scenePath);
 	for (const Ref<Viewport>& viewport : m_EditorViewports)
