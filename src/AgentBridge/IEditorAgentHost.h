@@ -37,16 +37,19 @@ public:
 	virtual bool IsInEditMode() const = 0;
 	// The panel registered as "AgentPanel", not owned; null when there is none.
 	virtual Vorna::AgentChatPanel* GetAgentChatPanel() const = 0;
-	// CreateAndOpenScene(name, false, true) with its result dropped.
-	virtual void NewEmptyScene(const std::string& name) = 0;
+	// CreateAndOpenScene(name, false, true): the new scene's file, empty when none was made.
+	virtual std::string NewEmptyScene(const std::string& name) = 0;
 	// Creates a scene named `name` in the project and opens it; returns its file, empty on failure.
 	virtual std::string CreateAndOpenScene(const std::string& name, bool overwrite, bool populateDefaults) = 0;
 	// Opens the scene file; false when it did not open.
 	virtual bool OpenSceneAtPath(const std::filesystem::path& path) = 0;
 	// Opens the project file; false when it did not open.
 	virtual bool OpenProjectAtPath(const std::filesystem::path& path) = 0;
-	// Creates a project named `name` in `directory` and opens it.
-	virtual void CreateNewProject(const std::string& name, const std::filesystem::path& directory) = 0;
+	// Creates a project named `name` in the folder `directory`/`name` and opens it; false when it
+	// was refused or failed (the editor's log says why) or waits for the user's answer.
+	virtual bool CreateNewProject(const std::string& name, const std::filesystem::path& directory) = 0;
+	// Saves the edited scene to its file as File > Save does; false when nothing was written.
+	virtual bool SaveCurrentScene() = 0;
 	// Reloads the C# script assemblies; refused, with a log line, while a scene plays.
 	virtual void ReloadCSharp() = 0;
 	// Whether the welcome screen dismisses itself when the editor layer attaches.

@@ -2,6 +2,7 @@
 
 #include "AgentBridge/Agent/AgentChatPanel.h"
 #include "Panels/Viewport.h"
+#include "Vorna/ContentVault/ContentVaultSystem.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Editor/AssetEditorPanelInterface.h"
@@ -176,35 +177,14 @@ AgentChatPanel* EditorLayer::GetAgentChatPanel() const
 	return m_PanelManager->GetPanel<AgentChatPanel>("AgentPanel").Raw();
 }
 
-void EditorLayer::NewEmptyScene(const std::string& name)
-{
-	CreateAndOpenScene(name, false, true);
-}
-
 bool EditorLayer::OpenProjectAtPath(const std::filesystem::path& path)
 {
 	return OpenProject(path, true);
 }
 
-void EditorLayer::CreateNewProject(const std::string& name, const std::filesystem::path& directory)
+bool EditorLayer::CreateNewProject(const std::string& name, const std::filesystem::path& directory)
 {
-	if (directory.empty())
-		return;
-	const std::filesystem::path projectDirectory = directory / name;
-	std::error_code error;
-	if (std::filesystem::exists(projectDirectory, error))
-	{
-		VN_CORE_ERROR_TAG(LogTag, "Project '{}' already exists at '{}'.", name, projectDirectory.string());
-		return;
-	}
-	// Copying the project template comes with project creation; until then the new project is the
-	// untitled one.
-	const auto create = [this, name] {
-		VN_CORE_WARN_TAG(LogTag, "Project '{}' is created as an untitled project: project templates are not copied in this build", name);
-		EmptyProject();
-	};
-	if (PassUnsavedChangesGate(create) != UnsavedChangesDecision::Asked)
-		create();
+	return CreateProject(name, directory);
 }
 
 void EditorLayer::ReloadCSharp()

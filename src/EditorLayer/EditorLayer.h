@@ -23,6 +23,7 @@
 
 namespace Vorna {
 
+class ContentVaultSystem;
 class DirectoryWatcher;
 class Entity;
 class Event;
@@ -33,6 +34,7 @@ class Viewport;
 struct EditorCameraState;
 struct SceneLoadProgress;
 struct MujocoCompileProgress;
+struct PackData;
 
 // How the editor layer is set up.
 struct EditorLayerSpecification
@@ -43,6 +45,9 @@ struct EditorLayerSpecification
 	// The MuJoCo compile that prepares a run copy, on its own thread; null runs the scene's own
 	// (Scene::CompileMujocoInstances).
 	MujocoCompileFunction CompileMujoco;
+	// The engine resources new projects are made from ("NewProjectTemplate", "Meshes/Default");
+	// empty: the "Resources" folder of the engine root.
+	std::filesystem::path ResourcesFolder;
 };
 
 // The editor's one application layer: it owns the panels (through the panel manager), the
@@ -80,11 +85,12 @@ public:
 	std::filesystem::path GetCurrentScenePath() const override;
 	bool IsInEditMode() const override;
 	AgentChatPanel* GetAgentChatPanel() const override;
-	void NewEmptyScene(const std::string& name) override;
+	std::string NewEmptyScene(const std::string& name) override;
 	std::string CreateAndOpenScene(const std::string& name, bool overwrite, bool populateDefaults) override;
 	bool OpenSceneAtPath(const std::filesystem::path& path) override;
 	bool OpenProjectAtPath(const std::filesystem::path& path) override;
-	void CreateNewProject(const std::string& name, const std::filesystem::path& directory) override;
+	bool CreateNewProject(const std::string& name, const std::filesystem::path& directory) override;
+	bool SaveCurrentScene() override;
 	void ReloadCSharp() override;
 	void SetAutoDismissWelcome(bool dismiss) override;
 	void HarnessEnterPlayMode() override;
@@ -175,9 +181,65 @@ public:
 	// Installs the scene the last load read as the edited scene everywhere, records it first among
 	// the recent scenes and returns to Edit.
 	void FinalizeSceneLoad();
-	// Writes the edited scene to its file and drops its autosave file. A scene that has no file
-	// stays unsaved (saving under a new name needs the save dialog).
-	void SaveScene();
+	// Writes the edited scene to its file; only when that worked the autosave timer restarts, the
+	// scene counts as saved and its autosave file goes. A scene without a file goes through
+	// SaveSceneAs() (headless: it stays unsaved, no dialog). False when nothing was written
+	// ("Failed to save scene to '<file>'" for a failed write).
+	bool SaveScene();
+	// Asks for a scene file with the save dialog (starting in the project's "Scenes" folder) and
+	// saves there; false when the dialog was cancelled or the save failed.
+	bool SaveSceneAs();
+	// Saves the edited scene as `path` (".vscene" appended when it has no extension): the scene
+	// takes the file's name and its registry entry (RegisterEditorSceneAsset). A failed write
+	// ("Failed to save scene to '<file>'") puts back the scene's name and handle and drops an
+	// entry made for it, and returns false.
+	bool SaveSceneAs(std::filesystem::path path);
+	// Writes the edited scene to "<file>.auto" when it changed since it was saved or loaded, and
+	// restarts the autosave timer. Nothing for a scene without a file. A failed write is logged;
+	// the scene counts as unsaved either way.
+	void SaveSceneAuto();
+	// Drops the scene's autosave file and reads the scene file again on a worker thread; a scene
+	// without a file only gets the warning "No saved scene to revert to.".
+	void RevertToLastSaved();
+	// Makes the edited scene's file the project's "StartScene" and writes the project file; a scene
+	// that is not registered in the project only gets a warning.
+	void SetCurrentSceneAsStartup();
+	// Saves the edited scene as "<name>.vscene" in the project's "Scenes" folder (created when
+	// missing), replacing a file of that name. Nothing without a project or edited scene; an unsafe
+	// name (IsValidSceneName) is refused with an error. Returns the file, empty when nothing was written.
+	std::filesystem::path SaveNewScene(const std::string& name);
+	// Registers the file as the edited scene's asset and gives the scene its handle; a file the
+	// registry already lists as a scene keeps its handle. The registry file is written. Returns the
+	// handle; 0 without a project or edited scene.
+	UUID RegisterEditorSceneAsset(const std::filesystem::path& path);
+	// Copies an editor camera into the scene settings that the scene file stores it in.
+	static void SaveEditorCameraStateToSceneSettings(const EditorCameraState& camera, SceneSettings& settings);
+
+	// --- Project creation ---
+
+	// Creates the project `name` in `parentDirectory`/`name` from the engine's template and opens
+	// it with its first scene, after the unsaved-changes gate. True when the project was created and
+	// opened now; false when it was refused or failed (logged), and when the gate asks the user
+	// (the answer then decides). Nothing for an empty folder.
+	bool CreateProject(const std::string& name, const std::filesystem::path& parentDirectory);
+	// The creation itself, past the gate: checks the name and the engine's template first and
+	// refuses an existing project folder ("Project '<name>' already exists at '<folder>'."); then
+	// copies the template with its tokens filled in, names the project file "<name>.vproj", makes
+	// the asset folders and default meshes, records the project, opens it and saves its start
+	// scene. File-system failures end it with "Failed to create project: <reason>"; what was made
+	// before stays.
+	bool CreateProjectInternal(const std::string& name, const std::filesystem::path& parentDirectory);
+	// Refreshes the active project's "premake5.lua" and "Win-CreateScriptProjects.bat" from the
+	// engine template with the project's current names, and regenerates its C# solution. A copy
+	// that fails or cannot be read back is reported, not fatal.
+	void UpdateCurrentProject();
+	// Starts creating a project from a content-vault template pack (and an optional robot pack).
+	// Without the content vault: "Content Vault Unavailable"; an unknown pack: "Template Not
+	// Found" or "Robot Not Found".
+	void StartCreateProjectFromTemplate(std::string templateName, std::string robotName, std::string projectName, std::filesystem::path folder);
+	// A template flow made the project at `path`: opens it and saves its scene (the start scene's
+	// name when the scene has no file yet).
+	void OnTemplateProjectCreated(const std::filesystem::path& path, const PackData* robotPack);
 	// Destroys the entity and its children in the edited scene; nothing for an invalid entity.
 	void DeleteEntity(Entity entity);
 	// Takes the entity out of the edited scene's selection.
@@ -248,7 +310,15 @@ private:
 	void RetryDeferredCSharpReload();
 	void TakeFinishedScriptBuild();
 	void UpdateEditState(Timestep timestep);
-	void SaveSceneAuto();
+	// Creation past the gate, checks done; throws std::filesystem::filesystem_error.
+	bool CreateProjectFiles(const std::string& name, const std::filesystem::path& parentDirectory);
+	// The first scene of a just created and opened project: written and opened.
+	void CreateFirstScene();
+	std::filesystem::path GetResourcesFolder() const;
+	// The main viewport's camera into the edited scene's settings, before every write of the scene.
+	void StoreEditorCameraInScene();
+	// The project's "Scenes" folder, created when missing; empty (logged) without a project folder.
+	std::filesystem::path EnsureScenesFolder() const;
 
 	// What the unsaved-changes check decided about a request that replaces the edited scene.
 	enum class UnsavedChangesDecision
@@ -363,6 +433,9 @@ private:
 	Ref<Scene> m_LoadingScene;
 	std::filesystem::path m_LoadingScenePath;
 	std::function<void()> m_AfterSceneLoadAction;
+
+	// The content-pack service; null until the content vault exists.
+	Ref<ContentVaultSystem> m_ContentVaultSystem;
 
 	// Watches the project's script module folder; its thread only sets m_ReloadCSharpPending.
 	std::unique_ptr<DirectoryWatcher> m_ScriptModuleWatcher;

@@ -1,15 +1,35 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace Vorna {
 
-// The editor's modal popups. So far the unsaved-changes question: "Save", "Discard" or "Cancel"
-// before the edited scene is replaced. The drawing comes with the editor's interface; the three
-// buttons' behaviour is here. Main thread.
+// The editor's modal popups: the unsaved-changes question ("Save", "Discard" or "Cancel" before
+// the edited scene is replaced) and queued message boxes with an "OK" button. The drawing comes
+// with the editor's interface; the buttons' behaviour is here. Main thread.
 class EditorPopups
 {
 public:
+	// A message box: its title and its body text.
+	struct MessageBox
+	{
+		std::string Title;
+		std::string Body;
+	};
+
+	// Queues a message box; it shows once no other popup is open.
+	void ShowMessageBox(std::string title, std::string body) { m_MessageBoxes.push_back({ std::move(title), std::move(body) }); }
+	// The queued boxes, oldest first.
+	const std::vector<MessageBox>& GetMessageBoxes() const { return m_MessageBoxes; }
+	// The "OK" button of the oldest box: closes it. Nothing when none is queued.
+	void CloseMessageBox()
+	{
+		if (!m_MessageBoxes.empty())
+			m_MessageBoxes.erase(m_MessageBoxes.begin());
+	}
+
 	// Keeps the actions that "Save" and "Discard" run, replacing the earlier pair.
 	void SetUnsavedChangesActions(std::function<void()> onSave, std::function<void()> onDiscard);
 	// Queues the question; it shows at the next interface pass.
@@ -26,6 +46,7 @@ private:
 	// Closes the question and runs `action` (taken out first, so an action may queue a new one).
 	void Close(std::function<void()> action);
 
+	std::vector<MessageBox> m_MessageBoxes;
 	std::function<void()> m_OnSave;
 	std::function<void()> m_OnDiscard;
 	bool m_UnsavedChangesQueued = false;

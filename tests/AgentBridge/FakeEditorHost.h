@@ -16,6 +16,9 @@ public:
 	Ref<Scene> CurrentScene;
 	int32_t Mode = 0;
 	bool OpenProjectResult = true;
+	bool CreateProjectResult = true;
+	bool SaveSceneResult = true;
+	std::string NewSceneResult = "Scenes/New.vscene";
 	bool OpenSceneResult = false;
 	std::filesystem::path ScenePath; // what GetCurrentScenePath answers
 	bool AutoDismissWelcome = false;
@@ -28,7 +31,11 @@ public:
 	std::filesystem::path GetCurrentScenePath() const override { return ScenePath; }
 	bool IsInEditMode() const override { return Mode == 0; }
 	AgentChatPanel* GetAgentChatPanel() const override { return ChatPanel; }
-	void NewEmptyScene(const std::string& name) override { Calls.push_back("NewEmptyScene " + name); }
+	std::string NewEmptyScene(const std::string& name) override
+	{
+		Calls.push_back("NewEmptyScene " + name);
+		return NewSceneResult;
+	}
 	std::string CreateAndOpenScene(const std::string& name, bool, bool) override
 	{
 		Calls.push_back("CreateAndOpenScene " + name);
@@ -44,9 +51,15 @@ public:
 		Calls.push_back("OpenProjectAtPath " + path.string());
 		return OpenProjectResult;
 	}
-	void CreateNewProject(const std::string& name, const std::filesystem::path& directory) override
+	bool CreateNewProject(const std::string& name, const std::filesystem::path& directory) override
 	{
 		Calls.push_back("CreateNewProject " + name + " " + directory.string());
+		return CreateProjectResult;
+	}
+	bool SaveCurrentScene() override
+	{
+		Calls.push_back("SaveCurrentScene");
+		return SaveSceneResult;
 	}
 	void ReloadCSharp() override { Calls.push_back("ReloadCSharp"); }
 	void SetAutoDismissWelcome(bool dismiss) override { AutoDismissWelcome = dismiss; }

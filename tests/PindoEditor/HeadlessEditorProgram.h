@@ -50,11 +50,19 @@ protected:
 		TemporaryFolderTest::TearDown();
 	}
 
-	// Starts the program without a display, with its storage and logs in the test's folder.
-	pid_t Start(const std::vector<std::string>& arguments)
+	// Starts the program without a display, with its storage and logs in the test's folder; as the
+	// unprivileged user "nobody" when asked (root writes through permission bits).
+	pid_t Start(const std::vector<std::string>& arguments, bool unprivileged = false)
 	{
 		std::vector<std::string> words = { "env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME=" + (m_Root / "config").string(),
 			"TMPDIR=" + (m_Root / "tmp").string(), EditorProgramPath().string() };
+		if (unprivileged)
+		{
+			constexpr uid_t nobody = 65534;
+			const std::string id = std::to_string(nobody);
+			words.insert(words.begin(), { "setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups" });
+			m_LogUser = nobody;
+		}
 		words.insert(words.end(), arguments.begin(), arguments.end());
 		std::vector<char*> argv;
 		for (std::string& word : words)
@@ -65,7 +73,7 @@ protected:
 		posix_spawn_file_actions_init(&actions);
 		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
 		pid_t pid = 0;
-		const int error = posix_spawnp(&pid, "env", &actions, nullptr, argv.data(), environ);
+		const int error = posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
 		posix_spawn_file_actions_destroy(&actions);
 		EXPECT_EQ(error, 0);
 		m_Running.push_back(pid);
@@ -89,10 +97,13 @@ protected:
 		return std::nullopt;
 	}
 
-	std::string Log() const { return ReadTextFile(LogFolder() / "VORNA.log"); }
-	// The editor's own lines (the editor layer, its preparation and console messages).
-	std::string AppLog() const { return ReadTextFile(LogFolder() / "APP.log"); }
-	std::filesystem::path LogFolder() const { return m_Root / "tmp" / ("PindoEngine-" + std::to_string(getuid())) / "Logs"; }
+	// One log file of the program ("VORNA.log", "APP.log"), in the private folder of the user it runs as.
+	std::string Log(const char* file = "VORNA.log") const
+	{
+		return ReadTextFile(m_Root / "tmp" / ("PindoEngine-" + std::to_string(m_LogUser)) / "Logs" / file);
+	}
+	// The engine's log and the console's (the user-facing lines).
+	std::string BothLogs() const { return Log() + Log("APP.log"); }
 
 	// The TCP port of the attach line, once the log has it.
 	uint16_t WaitForTcpPort()
@@ -132,6 +143,7 @@ protected:
 	}
 
 	std::vector<pid_t> m_Running;
+	uid_t m_LogUser = getuid(); // whose private folder holds the logs
 };
 
 } // namespace Vorna::TestSupport

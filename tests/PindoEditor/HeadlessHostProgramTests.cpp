@@ -3,11 +3,15 @@
 
 #include "Project/MinimalProjectFile.h"
 #include "PindoEditor/HeadlessEditorProgram.h"
+#include "Support/UnprivilegedUser.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Vorna {
 
@@ -38,7 +42,7 @@ TEST_F(HeadlessHostProgramTest, ServesTheHarnessOverTcpAndEndsOnSigterm)
 	size_t harnessTools = 0;
 	for (size_t at = list.find(R"("name":"harness/)"); at != std::string::npos; at = list.find(R"("name":"harness/)", at + 1))
 		++harnessTools;
-	EXPECT_EQ(harnessTools, 19u) << list; // the fifteen, undo, redo and the two of Simulate
+	EXPECT_EQ(harnessTools, 20u) << list; // the fifteen, undo, redo, the two of Simulate and save
 
 	EXPECT_EQ(CallTool(client, "harness/get_scene_state_mode"), R"({"ok":true,"mode":0,"name":"Edit"})");
 	EXPECT_THAT(CallTool(client, "harness/get_scene_state", R"({"format":"entity_list"})"), HasSubstr(R"({"format":"entity_list","entities":[)"));
@@ -121,6 +125,106 @@ TEST_F(HeadlessHostProgramTest, WithATokenServesOnlyHttp)
 	const std::string log = Log();
 	EXPECT_THAT(log, HasSubstr("TCP is not started"));
 	EXPECT_EQ(log.find("s3cret-token"), std::string::npos);
+}
+
+// Projects and scenes made over MCP: names are checked by the editor, whoever sends them, and nothing
+// lands outside the parent folder or the project's "Scenes" folder.
+TEST_F(HeadlessHostProgramTest, HarnessCreatesProjectsAndScenesWithCheckedNames)
+{
+	const pid_t editor = Start({ "--headless", "--mcp=0" });
+	const uint16_t port = WaitForTcpPort();
+	ASSERT_NE(port, 0);
+	TestSupport::McpTestClient client(port);
+	ASSERT_TRUE(client.IsConnected());
+	const std::filesystem::path parent = m_Root / "New";
+	const std::filesystem::path project = parent / "Robo Lab";
+	const auto create = [&](const std::string& name) {
+		return CallTool(client, "harness/create_project", R"({"project_name":")" + name + R"(","project_directory":")" + parent.string() + "\"}");
+	};
+
+	EXPECT_EQ(create("Robo Lab"), R"({"ok":true,"project_name":"Robo Lab","project_directory":")" + parent.string() + R"(","vproj_path":")" +
+		(project / "Robo Lab.vproj").string() + "\"}");
+	EXPECT_THAT(TestSupport::ReadTextFile(project / "Robo Lab.vproj"), HasSubstr("ScriptAssemblyName: RoboLab\n"));
+	for (const char* folder : { "Audio", "Materials", "Meshes/Default", "Meshes/Default/Source", "Meshes/Source", "Scenes", "Scripts/Client/Source",
+			 "Scripts/Client/Binaries", "Textures" })
+		EXPECT_TRUE(std::filesystem::is_directory(project / "Assets" / folder)) << folder;
+	EXPECT_TRUE(std::filesystem::is_regular_file(project / "Assets/Meshes/Default/Source/Cube.obj"));
+	EXPECT_TRUE(std::filesystem::is_regular_file(project / "Assets/Scenes/Main.vscene"));
+	EXPECT_THAT(CallTool(client, "get_current_scene"), HasSubstr("Current scene: Main (path: Scenes/Main.vscene)"));
+
+	EXPECT_THAT(create("../x"), HasSubstr(R"("ok":false)"));
+	EXPECT_FALSE(std::filesystem::exists(m_Root / "x"));
+	std::vector<std::filesystem::path> before;
+	for (const auto& entry : std::filesystem::recursive_directory_iterator(project))
+		before.push_back(entry.path());
+	const std::string projectFile = TestSupport::ReadTextFile(project / "Robo Lab.vproj");
+	EXPECT_THAT(create("Robo Lab"), HasSubstr(R"("ok":false)"));
+	std::vector<std::filesystem::path> after;
+	for (const auto& entry : std::filesystem::recursive_directory_iterator(project))
+		after.push_back(entry.path());
+	EXPECT_EQ(after, before);
+	EXPECT_EQ(TestSupport::ReadTextFile(project / "Robo Lab.vproj"), projectFile);
+
+	EXPECT_EQ(CallTool(client, "harness/new_scene", R"({"name":"Arena"})"), R"({"ok":true,"message":"new scene: Arena"})");
+	EXPECT_EQ(CallTool(client, "harness/new_scene", R"({"name":"Arena"})"), R"({"ok":true,"message":"new scene: Arena"})");
+	EXPECT_TRUE(std::filesystem::is_regular_file(project / "Assets/Scenes/Arena.vscene"));
+	EXPECT_TRUE(std::filesystem::is_regular_file(project / "Assets/Scenes/Arena (01).vscene"));
+	EXPECT_THAT(CallTool(client, "harness/new_scene", R"({"name":"../evil"})"), HasSubstr(R"("ok":false)"));
+	EXPECT_FALSE(std::filesystem::exists(project / "Assets/evil.vscene"));
+
+	const std::string log = BothLogs();
+	EXPECT_THAT(log, HasSubstr("Invalid project name: '../x'"));
+	EXPECT_THAT(log, HasSubstr("Project 'Robo Lab' already exists at '" + project.string() + "'."));
+	EXPECT_THAT(log, HasSubstr("Invalid scene name: '../evil'"));
+	kill(editor, SIGTERM);
+	EXPECT_EQ(WaitForExit(editor, 10s), 0);
+}
+
+// An edit over MCP is autosaved beside the scene file within the project's interval (1 s) and the
+// file stays as it was; harness/save_scene writes the file and drops the copy, and a save that
+// cannot write says so and keeps the copy. Run as an unprivileged user, for whom a read-only
+// folder is one.
+TEST_F(HeadlessHostProgramTest, AutosaveCopyStaysUntilTheSceneIsSaved)
+{
+	const std::filesystem::path scenes = m_Root / "Lab" / "Assets" / "Scenes";
+	const std::filesystem::path scene = scenes / "Main.vscene";
+	const std::filesystem::path autosave = scenes / "Main.vscene.auto";
+	const std::string saved = "Scene: Main\nEntities: []\n";
+	std::ofstream(scene) << saved;
+	std::ofstream(m_Root / "Lab" / "Lab.vproj", std::ios::app) << "  AutoSave: true\n  AutoSaveInterval: 1\n";
+	for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Root))
+		ASSERT_EQ(lchown(entry.path().c_str(), TestSupport::NobodyId, TestSupport::NobodyId), 0) << entry.path();
+	if (const std::string why = TestSupport::WhyUnprivilegedUserCannotReach(scenes); !why.empty())
+		GTEST_SKIP() << why;
+
+	const pid_t editor = Start({ "--headless", (m_Root / "Lab" / "Lab.vproj").string(), "--mcp=0" }, true);
+	const uint16_t port = WaitForTcpPort();
+	ASSERT_NE(port, 0);
+	TestSupport::McpTestClient client(port);
+	ASSERT_TRUE(client.IsConnected());
+	EXPECT_THAT(CallTool(client, "get_current_scene"), HasSubstr("Current scene: Main (path: Scenes/Main.vscene)"));
+
+	EXPECT_THAT(CallTool(client, "create_entity", R"({"name":"Crate"})"), HasSubstr("SUCCESS"));
+	const auto deadline = std::chrono::steady_clock::now() + 2s;
+	while (!std::filesystem::exists(autosave) && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(20ms);
+	ASSERT_TRUE(std::filesystem::exists(autosave)) << BothLogs();
+	EXPECT_THAT(TestSupport::ReadTextFile(autosave), HasSubstr("Tag: Crate"));
+	EXPECT_EQ(TestSupport::ReadTextFile(scene), saved);
+
+	ASSERT_EQ(chmod(scenes.c_str(), 0555), 0);
+	EXPECT_EQ(CallTool(client, "harness/save_scene"), R"x({"ok":false,"error":"scene not saved (see the editor log)"})x");
+	EXPECT_THAT(BothLogs(), HasSubstr("Failed to save scene to '" + scene.string() + "'"));
+	EXPECT_TRUE(std::filesystem::exists(autosave));
+	EXPECT_EQ(TestSupport::ReadTextFile(scene), saved);
+
+	ASSERT_EQ(chmod(scenes.c_str(), 0755), 0);
+	EXPECT_EQ(CallTool(client, "harness/save_scene"), R"({"ok":true,"message":"scene saved: )" + scene.string() + "\"}");
+	EXPECT_FALSE(std::filesystem::exists(autosave));
+	EXPECT_THAT(TestSupport::ReadTextFile(scene), HasSubstr("Tag: Crate"));
+
+	kill(editor, SIGTERM);
+	EXPECT_EQ(WaitForExit(editor, 10s), 0);
 }
 
 } // namespace Vorna

@@ -120,7 +120,7 @@ TEST_F(PlayModeProgramTest, PlayLetsTheBoxFallAndStopRestoresTheEditedScene)
 	Stop();
 
 	// The preparation's steps, in order: the editor's lines and the compile thread's.
-	ExpectInOrder(AppLog(), { "[Preparing] OnScenePlay: entering Preparing state, target=Play", "[Preparing] All bakes complete. Launching async MuJoCo compile...",
+	ExpectInOrder(Log("APP.log"), { "[Preparing] OnScenePlay: entering Preparing state, target=Play", "[Preparing] All bakes complete. Launching async MuJoCo compile...",
 								"[Preparing] MuJoCo compile complete. Transitioning to Play state." });
 	ExpectInOrder(Log(), { "Background thread: CompileMujocoInstances starting", "Background thread: CompileMujocoInstances finished" });
 }
@@ -138,7 +138,7 @@ TEST_F(PlayModeProgramTest, AModelThatCannotCompileKeepsTheEditorInEdit)
 	EXPECT_EQ(WaitForMode(*client, "Edit"), "Edit");
 	EXPECT_EQ(CallTool(*client, "harness/get_scene_state_mode"), R"({"ok":true,"mode":0,"name":"Edit"})");
 	Stop();
-	EXPECT_THAT(AppLog() + Log(), HasSubstr("Play could not start: MuJoCo compile failed: "));
+	EXPECT_THAT(BothLogs(), HasSubstr("Play could not start: MuJoCo compile failed: "));
 }
 
 TEST_F(PlayModeProgramTest, TwoPlayRequestsInOneFrameMakeOneRunCopy)
@@ -152,10 +152,10 @@ TEST_F(PlayModeProgramTest, TwoPlayRequestsInOneFrameMakeOneRunCopy)
 	client->ReadLine();
 	EXPECT_EQ(WaitForMode(*client, "Play"), "Play");
 	Stop();
-	const std::string log = AppLog();
+	const std::string log = Log("APP.log");
 	EXPECT_NE(log.find("[Preparing] OnScenePlay: entering Preparing state"), std::string::npos) << log;
 	EXPECT_EQ(log.find("[Preparing] OnScenePlay: entering Preparing state"), log.rfind("[Preparing] OnScenePlay: entering Preparing state"));
-	EXPECT_THAT(AppLog() + Log(), HasSubstr("ignored in state"));
+	EXPECT_THAT(BothLogs(), HasSubstr("ignored in state"));
 }
 
 } // namespace Vorna

@@ -58,10 +58,21 @@ TEST(StringUtilsTest, IsValidProjectName)
 		EXPECT_EQ(IsValidProjectName(name), valid) << "'" << name << "'";
 }
 
+TEST(StringUtilsTest, IsValidSceneName)
+{
+	const std::pair<std::string, bool> cases[] = {
+		{ "Arena", true }, { "Arena (01)", true }, { "..Arena", true }, { "Level.v2", true }, { "R\xC3\xB6bot", true },
+		{ "", false }, { ".", false }, { "..", false }, { "../evil", false }, { "a/b", false }, { "a\\b", false },
+		{ "tab\there", false }, { "line\n", false }, { std::string("nul\0", 4), false }, { "del\x7f", false },
+	};
+	for (const auto& [name, valid] : cases)
+		EXPECT_EQ(IsValidSceneName(name), valid) << "'" << name << "'";
+}
+
 TEST(StringUtilsTest, CSharpNames)
 {
 	const std::pair<const char*, const char*> namespaces[] = {
-		{ "my robot-lab", "MyRobotLab" }, { "3d tools", "_3dTools" }, { "!!", "_" }, { "", "_" }, { "alreadyFine", "AlreadyFine" },
+		{ "my robot-lab", "MyRobotLab" }, { "my robot-sim 2", "MyRobotSim2" }, { "3d tools", "_3dTools" }, { "!!", "_" }, { "", "_" }, { "alreadyFine", "AlreadyFine" },
 	};
 	for (const auto& [text, expected] : namespaces)
 		EXPECT_EQ(ToValidCSharpNamespace(text), expected) << text;

@@ -102,6 +102,7 @@ const ToolEntry s_Tools[] = {
 		"Enter simulate mode (simulation copy of the scene, physics only). Transition is async: state goes Edit -> Preparing -> Simulate. Poll harness/get_scene_state_mode to wait for Simulate.",
 		NoArguments },
 	{ "harness/exit_simulate_mode", &HarnessBridge::ExitSimulateMode, "Exit simulate mode and return to edit scene.", NoArguments },
+	{ "harness/save_scene", &HarnessBridge::SaveScene, "Save the current scene to its file, as File > Save does.", NoArguments },
 };
 
 std::string BuildDescriptor(const ToolEntry& entry)
@@ -128,16 +129,6 @@ std::string SceneYamlJson(const Ref<Scene>& scene)
 	// The same document the scene file holds, editor camera included.
 	const std::string yaml = SceneSerializer(scene).SerializeToString(true);
 	return R"({"format":"yaml","scene_yaml":")" + EscapeJsonString(yaml) + "\"}";
-}
-
-// True when the path names a directory that holds at least one entry; every error counts as no.
-bool IsNonEmptyDirectory(const std::filesystem::path& path)
-{
-	std::error_code error;
-	if (!std::filesystem::is_directory(path, error) || error)
-		return false;
-	std::filesystem::directory_iterator entries(path, error);
-	return !error && entries != std::filesystem::directory_iterator();
 }
 
 // Every message, hidden ones included, with the optional members only when they say something.
@@ -330,22 +321,16 @@ std::string HarnessBridge::CreateProject(const std::string& argumentsJson)
 	// A relative folder would land wherever the editor happens to run.
 	if (!std::filesystem::path(directory).is_absolute())
 		return JsonErr("project_directory must be an absolute path: " + directory);
-	if (IsNonEmptyDirectory(directory))
-		return JsonErr("project_directory exists and is not empty: " + directory);
 
-	return MainThreadDispatcher::Execute([this, name, directory] {
+	// The project is made in a folder named after it inside the given one; the editor refuses that
+	// folder when anything is there already (and checks the name), so it is the one to ask.
+	const std::filesystem::path projectFolder = std::filesystem::path(directory) / name;
+	return MainThreadDispatcher::Execute([this, name, directory, projectFolder] {
 		if (!m_Host)
 			return JsonErr(NoHost);
-		try
-		{
-			m_Host->CreateNewProject(name, directory);
-		}
-		catch (const std::exception& exception)
-		{
-			return JsonErr(std::string("CreateProject failed: ") + exception.what());
-		}
-		// The host makes the project in a folder named after it inside the given folder.
-		const std::filesystem::path projectFile = std::filesystem::path(directory) / name / (name + ".vproj");
+		if (!m_Host->CreateNewProject(name, directory))
+			return JsonErr("project not created at " + projectFolder.string() + " (see the editor log)");
+		const std::filesystem::path projectFile = projectFolder / (name + ".vproj");
 		return R"({"ok":true,"project_name":")" + EscapeJsonString(name) + R"(","project_directory":")" + EscapeJsonString(directory) +
 			R"(","vproj_path":")" + EscapeJsonString(projectFile.string()) + "\"}";
 	});
@@ -357,8 +342,22 @@ std::string HarnessBridge::NewScene(const std::string& argumentsJson)
 	return MainThreadDispatcher::Execute([this, name] {
 		if (!m_Host)
 			return JsonErr(NoHost);
-		m_Host->NewEmptyScene(name);
+		const std::string path = m_Host->NewEmptyScene(name);
+		if (path.empty())
+			return JsonErr("scene file not created: " + name + " (see the editor log)");
 		return JsonOk("new scene: " + name);
+	});
+}
+
+std::string HarnessBridge::SaveScene(const std::string&)
+{
+	return MainThreadDispatcher::Execute([this] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		if (!m_Host->SaveCurrentScene())
+			return JsonErr("scene not saved (see the editor log)");
+		const std::filesystem::path path = m_Host->GetCurrentScenePath();
+		return JsonOk("scene saved: " + path.string());
 	});
 }
 

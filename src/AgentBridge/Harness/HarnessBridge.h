@@ -36,7 +36,8 @@ public:
 	AgentClient* GetAgentClient() const;
 
 	// Registers the tools on the stopped server, the fifteen harness tools in their fixed order,
-	// then harness/undo, harness/redo, harness/enter_simulate_mode and harness/exit_simulate_mode;
+	// then harness/undo, harness/redo, harness/enter_simulate_mode, harness/exit_simulate_mode and
+	// harness/save_scene;
 	// a name the server already has keeps its first tool.
 	void RegisterTools(McpServer& server);
 	// Tells waiting tools that the server is stopping, so that harness/wait_for_agent_idle answers
@@ -64,6 +65,7 @@ public:
 	std::string GetAgentStatus(const std::string& argumentsJson);
 	std::string Undo(const std::string& argumentsJson);
 	std::string Redo(const std::string& argumentsJson);
+	std::string SaveScene(const std::string& argumentsJson);
 
 private:
 	PindoEditorAgent::IEditorAgentHost* m_Host = nullptr; // not owned; read on the main thread

@@ -180,6 +180,13 @@ bool IsValidProjectName(std::string_view text)
 	return !hasForbiddenByte && !IsReservedDeviceName(text);
 }
 
+bool IsValidSceneName(std::string_view text)
+{
+	if (text.empty() || text == "." || text == "..")
+		return false;
+	return std::none_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 32 || c == 127 || c == '/' || c == '\\'; });
+}
+
 size_t EditDistanceIgnoreCase(std::string_view a, std::string_view b)
 {
 	if (a.size() < b.size())

@@ -37,6 +37,9 @@ bool IsValidCSharpIdentifier(std::string_view text);
 // Whether the text may name a project folder on every desktop system: 1 to 128 bytes, no leading
 // point, no trailing space or point, no control or reserved path character, no device name.
 bool IsValidProjectName(std::string_view text);
+// Whether the text may name a scene file inside a project's scene folder: not empty, not "." or
+// "..", and no path separator or control character, so the file stays in that folder.
+bool IsValidSceneName(std::string_view text);
 
 // The Levenshtein distance with A-Z folded to a-z.
 size_t EditDistanceIgnoreCase(std::string_view a, std::string_view b);

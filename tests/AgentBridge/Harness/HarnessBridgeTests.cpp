@@ -42,14 +42,14 @@ protected:
 	HarnessBridge m_Bridge;
 };
 
-TEST_F(HarnessBridgeTest, RegistersTheFifteenHarnessToolsUndoRedoAndSimulate)
+TEST_F(HarnessBridgeTest, RegistersTheFifteenHarnessToolsUndoRedoSimulateAndSave)
 {
 	McpServer server;
 	m_Bridge.RegisterTools(server);
 	const std::string list = server.BuildToolsListJson();
 	for (const char* name : { "submit_prompt", "wait_for_agent_idle", "get_transcript", "get_scene_state", "reset_agent_conversation", "open_project",
 			 "create_project", "dismiss_welcome", "frame_scene", "enter_play_mode", "exit_play_mode", "get_scene_state_mode", "set_auto_approve",
-			 "new_scene", "get_agent_status", "undo", "redo", "enter_simulate_mode", "exit_simulate_mode" })
+			 "new_scene", "get_agent_status", "undo", "redo", "enter_simulate_mode", "exit_simulate_mode", "save_scene" })
 		EXPECT_NE(list.find(std::string(R"({"name":"harness/)") + name + "\""), std::string::npos) << name;
 	EXPECT_NE(list.find(R"({"name":"harness/get_scene_state_mode","description":"Returns {mode:int, name:string} where mode is one of Edit=0 / Play=1 / Pause=2 / Simulate=3 / Preparing=4 / Loading=5.","inputSchema":{"type":"object","properties":{}}})"),
 		std::string::npos);
@@ -74,7 +74,6 @@ TEST_F(HarnessBridgeTest, RepliesFromTheHost)
 			R"x({"ok":true,"message":"entered simulate mode (async: state transitions Edit->Preparing->Simulate)"})x" },
 		{ "exit simulate", [](HarnessBridge& b) { return b.ExitSimulateMode("{}"); }, R"({"ok":true,"message":"exited simulate mode"})" },
 		{ "new scene, default name", [](HarnessBridge& b) { return b.NewScene("not json"); }, R"({"ok":true,"message":"new scene: HarnessScene"})" },
-		{ "new scene, empty name", [](HarnessBridge& b) { return b.NewScene(R"({"name":""})"); }, R"({"ok":true,"message":"new scene: "})" },
 		{ "open project", [&](HarnessBridge& b) { return b.OpenProject(R"({"path":")" + project + "\"}"); }, R"({"ok":true,"message":"project opened: )" + project + "\"}" },
 		{ "open missing project", [](HarnessBridge& b) { return b.OpenProject(R"({"path":"/p/Missing.vproj"})"); }, R"({"ok":false,"error":"project file not found: /p/Missing.vproj"})" },
 		{ "open a folder", [&](HarnessBridge& b) { return b.OpenProject(R"({"path":")" + m_Root.string() + "\"}"); }, R"({"ok":false,"error":"project file not found: )" + m_Root.string() + "\"}" },
@@ -98,7 +97,7 @@ TEST_F(HarnessBridgeTest, RepliesFromTheHost)
 	for (const Case& c : cases)
 		EXPECT_EQ(c.Call(m_Bridge), c.Reply) << c.Name;
 	EXPECT_THAT(m_Host.Calls, ElementsAre("HarnessEnterPlayMode", "HarnessExitPlayMode", "HarnessEnterSimulateMode", "HarnessExitSimulateMode",
-		"NewEmptyScene HarnessScene", "NewEmptyScene ",
+		"NewEmptyScene HarnessScene",
 		"OpenProjectAtPath " + project, "CreateNewProject Robo " + folder));
 }
 
@@ -112,10 +111,14 @@ TEST_F(HarnessBridgeTest, RepliesTellWhenNothingHappened)
 	EXPECT_EQ(m_Bridge.OpenProject(R"({"path":")" + (m_Root / "Notes.txt").string() + "\"}"),
 		R"({"ok":false,"error":"not a project file (.vproj): )" + (m_Root / "Notes.txt").string() + "\"}");
 
-	// A folder that holds something is refused before the host is asked.
-	std::ofstream(m_Root / "file.txt") << "x";
+	// What the editor refused is an error for the client, with the place it was asked for.
+	m_Host.CreateProjectResult = false;
 	EXPECT_EQ(m_Bridge.CreateProject(R"({"project_name":"P","project_directory":")" + m_Root.string() + "\"}"),
-		R"({"ok":false,"error":"project_directory exists and is not empty: )" + m_Root.string() + "\"}");
+		R"({"ok":false,"error":"project not created at )" + (m_Root / "P").string() + R"x( (see the editor log)"})x");
+	m_Host.NewSceneResult.clear();
+	EXPECT_EQ(m_Bridge.NewScene(R"({"name":"../evil"})"), R"x({"ok":false,"error":"scene file not created: ../evil (see the editor log)"})x");
+	m_Host.SaveSceneResult = false;
+	EXPECT_EQ(m_Bridge.SaveScene("{}"), R"x({"ok":false,"error":"scene not saved (see the editor log)"})x");
 
 	m_Host.Mode = 9;
 	EXPECT_EQ(m_Bridge.GetSceneStateMode("{}"), R"({"ok":true,"mode":9,"name":"Unknown"})");
@@ -124,8 +127,8 @@ TEST_F(HarnessBridgeTest, RepliesTellWhenNothingHappened)
 
 	m_Bridge.Bind(nullptr);
 	EXPECT_EQ(m_Bridge.EnterPlayMode("{}"), R"({"ok":false,"error":"no agent host"})");
-	// Neither the refused folder nor the missing host reached the host.
-	EXPECT_THAT(m_Host.Calls, ElementsAre("OpenProjectAtPath " + project));
+	// The missing host was not asked.
+	EXPECT_THAT(m_Host.Calls, ElementsAre("OpenProjectAtPath " + project, "CreateNewProject P " + m_Root.string(), "NewEmptyScene ../evil", "SaveCurrentScene"));
 }
 
 TEST_F(HarnessBridgeTest, EntityListNamesTaggedEntitiesWithTheirUuids)

@@ -74,6 +74,9 @@ public:
 
 	std::unordered_set<AssetHandle> GetAllAssetsWithType(AssetType type) override;
 	const AssetMap& GetLoadedAssets() override { return m_LoadedAssets; }
+	// Makes `asset` the loaded object of the handle, replacing what was loaded: for an object the
+	// editor made itself and just registered (a scene saved under a new file). Main thread.
+	void SetLoadedAsset(AssetHandle handle, const Ref<Asset>& asset) { m_LoadedAssets[handle] = asset; }
 
 	// --- Metadata and paths ---
 
