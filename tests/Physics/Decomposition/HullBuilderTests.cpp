@@ -107,6 +107,7 @@ TEST(DecompositionVHACDBuilder, SameHullsWithoutThreadingAndBadTrianglesDropped)
 	settings.VHACDInternalThreading = false;
 	const std::vector<ConvexHull> first = BuildVHACDHulls(block, settings, nullptr, nullptr, 0, 1);
 	ASSERT_FALSE(first.empty());
+	// A triangle naming a vertex that does not exist never reaches V-HACD.
 	block.Triangles.push_back({ { 0, 1, 100000 } });
 	EXPECT_EQ(BuildVHACDHulls(block, settings, nullptr, nullptr, 0, 1), first);
 }

@@ -1,5 +1,7 @@
 #include "Vorna/Physics/Decomposition/MeshBake.h"
 
+#include "Vorna/Core/Log.h"
+
 #include "Vorna/Physics/Decomposition/DecompositionManager.h"
 #include "Vorna/Physics/Decomposition/DecompositionSettings.h"
 #include "Vorna/Physics/Decomposition/HullCacheFile.h"
@@ -213,6 +215,7 @@ protected:
 	void SetUp() override
 	{
 		TemporaryFolderTest::SetUp();
+		Log::Init();
 		m_Assets = Ref<TestSupport::FakeAssetManager>::Create();
 		Ref<Project> project = Ref<Project>::Create();
 		project->GetConfig().ProjectDirectory = m_Root;
@@ -236,6 +239,7 @@ protected:
 	void TearDown() override
 	{
 		Project::SetActiveState(nullptr, nullptr);
+		Log::Shutdown();
 		TemporaryFolderTest::TearDown();
 	}
 
@@ -334,11 +338,15 @@ TEST_F(DecompositionBakeTest, CacheSwitchesKeysAndCancel)
 	EXPECT_EQ(cancelled.Seconds, 0.0f);
 	EXPECT_FALSE(std::filesystem::exists(file));
 
-	// Cancelled during a grid split: no hulls at all.
+	// Cancelled during a grid split (by the first cell's build): no hulls at all.
+	cancel = false;
 	Settings grid = settings;
 	grid.AutoSubdivisions = 2;
+	const size_t callsBefore = recorder.Calls.size();
 	const BakeResult gridCancelled = BakeInternal(mesh, 7, grid, nullptr, &cancel, recorder.Builder());
 	EXPECT_TRUE(gridCancelled.Hulls.empty());
+	EXPECT_EQ(recorder.Calls.size(), callsBefore + 1);
+	EXPECT_TRUE(std::filesystem::is_empty(CacheFolder()));
 
 	// No hull, no file.
 	recorder.RaiseOnCall = nullptr;

@@ -32,8 +32,16 @@ std::string LibraryPath()
 CoACDEntry LoadLibrary()
 {
 	const std::string path = LibraryPath();
-	// Local binding keeps its runtime's symbols away from the process's.
-	void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+	// The library's own copies of spdlog and the C++ runtime must bind to themselves (see below),
+	// and the sanitizer runtimes refuse RTLD_DEEPBIND: sanitizer builds run without CoACD.
+	VN_CORE_WARN_TAG("Decomposition", "CoACD is not loaded in sanitizer builds; its pieces are decomposed with V-HACD");
+	return {};
+#endif
+	// RTLD_LOCAL keeps its symbols out of the process; RTLD_DEEPBIND makes the library bind its own
+	// symbols first. Without it, its inlined spdlog and C++ runtime code calls into the process's
+	// spdlog (another version, another layout) and corrupts the heap on its first log line.
+	void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
 	if (!library)
 	{
 		VN_CORE_ERROR_TAG("Decomposition", "CoACD is not available ({}); its pieces are decomposed with V-HACD", dlerror());
