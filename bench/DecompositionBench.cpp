@@ -5,6 +5,7 @@
 //   Compute of the same points with the same parameters, and their ratio (goal: at most 1.05).
 // V-HACD runs without its internal threads here, so the figures compare work, not scheduling.
 
+#include "Vorna/Physics/Decomposition/CoACDHullBuilder.h"
 #include "Vorna/Physics/Decomposition/DecompositionManager.h"
 #include "Vorna/Physics/Decomposition/DecompositionSettings.h"
 #include "Vorna/Physics/Decomposition/VHACDHullBuilder.h"
@@ -17,6 +18,8 @@
 #include <VHACD.h>
 
 #include <fmt/format.h>
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +66,42 @@ size_t BareCompute(const std::vector<float>& points, const Decomposition::FlatMe
 	return hulls;
 }
 
+double HullVolume(const Decomposition::ConvexHull& hull)
+{
+	double volume = 0.0;
+	for (size_t i = 0; i + 2 < hull.Indices.size(); i += 3)
+	{
+		const glm::dvec3 a = hull.Vertices[hull.Indices[i]];
+		const glm::dvec3 b = hull.Vertices[hull.Indices[i + 1]];
+		const glm::dvec3 c = hull.Vertices[hull.Indices[i + 2]];
+		volume += glm::dot(a, glm::cross(b, c)) / 6.0;
+	}
+	return std::abs(volume);
+}
+
+// The sanitizer test build cannot load CoACD, so its bake of the 2k-triangle block is shown here.
+void PrintBackends()
+{
+	const Decomposition::FlatMeshData block = TestSupport::MakeLBlock(8);
+	const Decomposition::PreFetchedMeshData data{ block.Vertices, block.Triangles };
+	for (Decomposition::Backend backend : { Decomposition::Backend::VHACD, Decomposition::Backend::CoACD })
+	{
+		Decomposition::Settings settings;
+		settings.Backend = backend;
+		settings.UseCache = false;
+		Decomposition::ResetCoACDFallbackCount();
+		const auto start = std::chrono::steady_clock::now();
+		const Decomposition::BakeResult result = DecompositionManager::BakeFromPreFetched(data, UUID(8), settings, nullptr, nullptr);
+		double volume = 0.0;
+		for (const Decomposition::ConvexHull& hull : result.Hulls)
+			volume += HullVolume(hull);
+		fmt::print("{:>6}: {} triangles, {} hulls, hull volume {:.3f} of 3 ({:+.1f} %), {:.2f} s, CoACD fallbacks {}\n",
+		           backend == Decomposition::Backend::CoACD ? "CoACD" : "V-HACD", block.Triangles.size(), result.Hulls.size(), volume,
+		           (volume / 3.0 - 1.0) * 100.0, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+		           Decomposition::GetCoACDFallbackCount());
+	}
+}
+
 } // namespace
 
 int main()
@@ -102,6 +141,7 @@ int main()
 		fmt::print("{:>9} {:>12.4f} {:>12.6f} {:>8.0f}x {:>14.4f} {:>14.4f} {:>6.3f}x\n", block.Triangles.size(), coldSeconds, hitSeconds,
 		           coldSeconds / hitSeconds, ourSeconds, bareSeconds, ourSeconds / bareSeconds);
 	}
+	PrintBackends();
 	Project::SetActiveState(nullptr, nullptr);
 	std::filesystem::remove_all(folder);
 	return 0;
