@@ -52,6 +52,11 @@ if [ -f scripts/registry-packages.sh ]; then
   source scripts/registry-packages.sh
   install_registry_packages "$ROOT/.deps"
 fi
+if [ -f scripts/decomposers.sh ]; then
+  # shellcheck source=/dev/null
+  source scripts/decomposers.sh
+  install_decomposers "$ROOT/.deps"
+fi
 if [ -f scripts/onnxruntime.sh ]; then
   # shellcheck source=/dev/null
   source scripts/onnxruntime.sh

@@ -31,14 +31,14 @@ protected:
 		Ref<ConvexHullAsset> asset = Ref<ConvexHullAsset>::Create();
 		asset->SourceMesh = 987654321;
 		Decomposition::Settings& settings = asset->Settings;
-		settings.Method = Decomposition::Backend::CoACD;
+		settings.Backend = Decomposition::Backend::CoACD;
 		settings.MaxHulls = 12;
 		settings.MaxVerticesPerHull = 64;
-		settings.HullPadding = 0.002f;
+		settings.Padding = 0.002f;
 		settings.MinOccupancy = 0.25f;
 		settings.AutoSubdivisions = 3;
 		settings.DetailRegions = { { { 1, 2, 3 }, { 0.5f, 0.5f, 0.25f }, { 0, 1.5f, 0 }, 4 }, {} };
-		settings.ConcavityThreshold = 0.02f;
+		settings.Threshold = 0.02f;
 		settings.VoxelResolution = 1000;
 		// Not stored: a load gives the defaults back.
 		settings.VHACDMaxVerticesPerHull = 7;

@@ -98,7 +98,7 @@ public:
 	Decomposition::PreFetchedMeshData PreFetchMeshData(UUID meshHandle) override
 	{
 		PreFetched.push_back(meshHandle);
-		return { { { 0.0f, 0.0f, 0.0f } }, { 0, 0, 0 } };
+		return { { { 0.0f, 0.0f, 0.0f } }, { Decomposition::Triangle{ { 0, 0, 0 } } } };
 	}
 };
 

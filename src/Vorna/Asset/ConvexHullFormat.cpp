@@ -80,8 +80,8 @@ bool Write(StreamWriter& stream, const ConvexHullAsset& asset)
 {
 	const Decomposition::Settings& settings = asset.Settings;
 	bool written = stream.WriteData(Magic, sizeof(Magic)) && stream.WriteRaw(Version) && stream.WriteRaw(uint64_t(asset.SourceMesh)) &&
-	               stream.WriteRaw(uint8_t(settings.Method)) && stream.WriteRaw(settings.ConcavityThreshold) && stream.WriteRaw(settings.MaxHulls) &&
-	               stream.WriteRaw(settings.MaxVerticesPerHull) && stream.WriteRaw(settings.VoxelResolution) && stream.WriteRaw(settings.HullPadding) &&
+	               stream.WriteRaw(uint8_t(settings.Backend)) && stream.WriteRaw(settings.Threshold) && stream.WriteRaw(settings.MaxHulls) &&
+	               stream.WriteRaw(settings.MaxVerticesPerHull) && stream.WriteRaw(settings.VoxelResolution) && stream.WriteRaw(settings.Padding) &&
 	               stream.WriteRaw(settings.MinOccupancy) && stream.WriteRaw(settings.AutoSubdivisions);
 
 	written = written && stream.WriteRaw(uint32_t(settings.DetailRegions.size()));
@@ -107,13 +107,13 @@ ReadResult Read(StreamReader& stream, ConvexHullAsset& asset)
 	Decomposition::Settings& settings = asset.Settings;
 	uint64_t sourceMesh = 0;
 	uint8_t method = 0;
-	const bool header = stream.ReadRaw(sourceMesh) && stream.ReadRaw(method) && stream.ReadRaw(settings.ConcavityThreshold) &&
+	const bool header = stream.ReadRaw(sourceMesh) && stream.ReadRaw(method) && stream.ReadRaw(settings.Threshold) &&
 	                    stream.ReadRaw(settings.MaxHulls) && stream.ReadRaw(settings.MaxVerticesPerHull) && stream.ReadRaw(settings.VoxelResolution) &&
-	                    stream.ReadRaw(settings.HullPadding) && stream.ReadRaw(settings.MinOccupancy) && stream.ReadRaw(settings.AutoSubdivisions);
+	                    stream.ReadRaw(settings.Padding) && stream.ReadRaw(settings.MinOccupancy) && stream.ReadRaw(settings.AutoSubdivisions);
 	if (!header || method > uint8_t(Decomposition::Backend::VHACD))
 		return ReadResult::Damaged;
 	asset.SourceMesh = sourceMesh;
-	settings.Method = static_cast<Decomposition::Backend>(method);
+	settings.Backend = static_cast<Decomposition::Backend>(method);
 
 	uint32_t regionCount = 0;
 	if (!stream.ReadRaw(regionCount) || !Fits(stream, regionCount, DetailRegionSize))

@@ -11,4 +11,9 @@ MeshSource::MeshSource(std::vector<Vertex> vertices, std::vector<Index> indices,
 	submesh.Transform = transform;
 }
 
+MeshSource::MeshSource(std::vector<Vertex> vertices, std::vector<Index> indices, std::vector<Submesh> submeshes)
+	: m_Vertices(std::move(vertices)), m_Indices(std::move(indices)), m_Submeshes(std::move(submeshes))
+{
+}
+
 } // namespace Vorna

@@ -52,6 +52,9 @@ public:
 	MeshSource() = default;
 	// A single-submesh mesh over all of `vertices` and `indices`, placed by `transform`.
 	MeshSource(std::vector<Vertex> vertices, std::vector<Index> indices, const glm::mat4& transform);
+	// A mesh over `vertices` and `indices` with these parts, taken as they are (ranges unchecked:
+	// readers of the lists check them).
+	MeshSource(std::vector<Vertex> vertices, std::vector<Index> indices, std::vector<Submesh> submeshes);
 
 	static constexpr AssetType GetStaticType() { return AssetType::MeshSource; }
 	AssetType GetAssetType() const override { return GetStaticType(); }

@@ -7,11 +7,19 @@
 
 namespace Vorna {
 
+class MeshSource;
+
 // A mesh asset without bones over a MeshSource: the handle of its source and the source's
 // submeshes it draws.
 class StaticMesh : public Asset
 {
 public:
+	enum class SubmeshMask : uint8_t
+	{
+		All,      // every submesh of the source, in order
+		Selection // the selected submeshes that the source has, in selection order
+	};
+
 	// Draws every submesh of the mesh source `meshSource` as the asset manager serves it now
 	// (none when it serves no such source). `generateColliders` asks for collider assets with it.
 	StaticMesh(AssetHandle meshSource, bool generateColliders);
@@ -21,6 +29,9 @@ public:
 
 	AssetHandle GetMeshSource() const { return m_MeshSource; }
 	const std::vector<uint32_t>& GetSubmeshes() const { return m_Submeshes; }
+	// Resolves the drawn submeshes against `source`: all of them, or the selected indices below
+	// its submesh count (a repeated index is drawn twice).
+	void SetSubmeshes(SubmeshMask mask, const std::vector<uint32_t>& selection, const MeshSource& source);
 	bool GeneratesColliders() const { return m_GenerateColliders; }
 
 private:

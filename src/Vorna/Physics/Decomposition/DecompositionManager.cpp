@@ -38,9 +38,4 @@ Decomposition::BakeOverlayState DecompositionManager::GetBakeOverlayState() cons
 	return {};
 }
 
-Decomposition::PreFetchedMeshData DecompositionManager::PreFetchMeshData(UUID)
-{
-	return {};
-}
-
 } // namespace Vorna

@@ -2,15 +2,21 @@
 
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Core/UUID.h"
+#include "Vorna/Physics/Decomposition/BakeResult.h"
 #include "Vorna/Physics/Decomposition/PreFetchedMeshData.h"
 
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
 
 namespace Vorna {
 
 class Scene;
 
 namespace Decomposition {
+
+struct BakeProgress;
+struct Settings;
 
 // What the editor shows over the viewport while convex colliders are baked.
 struct BakeOverlayState
@@ -22,10 +28,11 @@ struct BakeOverlayState
 
 } // namespace Decomposition
 
-// Bakes the convex hulls of mesh colliders in the background and flattens meshes for the MuJoCo
-// compile. This build has no convex decomposition: the manager bakes nothing, so its overlay is
-// never active, and a prefetched mesh is empty. A replacement can be installed (SetInstance), so
-// that the editor's preparation can be driven by bakes that take frames. Main thread.
+// Bakes the convex hulls of mesh colliders and keeps them in the project's decomposition cache
+// ("Cache/Mujoco/Convex/<mesh>-<key>.mjcch"). The static functions bake on the caller's thread;
+// the instance's queue of background bakes comes later, so the built-in manager queues nothing and
+// its overlay is never active. A replacement can be installed (SetInstance), so that the editor's
+// preparation can be driven by bakes that take frames. Main thread unless a function says otherwise.
 class DecompositionManager
 {
 public:
@@ -43,8 +50,27 @@ public:
 	// Advances the bake tasks by one frame.
 	virtual void ProcessBakeTasks();
 	virtual Decomposition::BakeOverlayState GetBakeOverlayState() const;
-	// The vertices and triangles of the mesh asset `meshHandle`; empty when it has none.
+	// The flattened vertices and triangles of the static mesh asset `meshHandle`, for a bake on
+	// another thread; empty when the mesh or its source is not there.
 	virtual Decomposition::PreFetchedMeshData PreFetchMeshData(UUID meshHandle);
+
+	// The project's decomposition cache folder, created when missing (a failure is logged and the
+	// path still returned; writes into it then fail). Any thread.
+	static std::filesystem::path GetCacheDirectory();
+	// Bakes prefetched mesh data of `mesh` through the cache. `progress` and `cancel` may be null;
+	// a raised cancel gives an empty or partial result and writes no file. Any thread.
+	static Decomposition::BakeResult BakeFromPreFetched(const Decomposition::PreFetchedMeshData& data, UUID mesh, const Decomposition::Settings& settings,
+	                                                    Decomposition::BakeProgress* progress, const std::atomic<bool>* cancel);
+	// Flattens the static mesh `mesh` and bakes it through the cache; an empty result when the mesh
+	// or its source is not there. The caller's thread (it reads assets).
+	static Decomposition::BakeResult GetOrBake(UUID mesh, const Decomposition::Settings& settings, Decomposition::BakeProgress* progress,
+	                                           const std::atomic<bool>* cancel);
+	// The newest cache file of `mesh` whose stored settings match, for callers without the mesh
+	// data. It cannot tell whether the mesh changed since: callers that have the data bake through
+	// BakeFromPreFetched, whose lookup goes by the exact key. Empty when none. Any thread.
+	static Decomposition::BakeResult TryLoadCached(UUID mesh, const Decomposition::Settings& settings);
+	// Deletes every cache file and logs how many. Returns that count.
+	static uint32_t ClearCache();
 };
 
 } // namespace Vorna

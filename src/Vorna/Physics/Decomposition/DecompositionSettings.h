@@ -26,26 +26,29 @@ struct SceneLevelSettings
 	float MaxThreshold = 0.05f;               // cap on any entity's CoACD concavity threshold
 };
 
-// The settings one bake ran with: the entity's choices capped by the scene's values. A convex
-// hull asset keeps them beside its hulls, so a later bake can tell whether they changed.
+// The settings one bake runs with: the entity's choices capped by the scene's values. A convex
+// hull asset and a cache file keep them beside their hulls, so a later bake can tell whether they
+// changed. Only the selected backend's own parameters count when settings are compared or hashed.
 struct Settings
 {
-	Backend Method = Backend::VHACD;
-	int32_t MaxHulls = -1;              // -1 lets the decomposer decide
-	int32_t MaxVerticesPerHull = 256;
-	float HullPadding = 0.001f;         // outward offset of hull vertices, mesh units
+	Decomposition::Backend Backend = Decomposition::Backend::VHACD;
+	int32_t MaxHulls = -1;              // hull budget; -1 lets the decomposer decide
+	int32_t MaxVerticesPerHull = 256;   // CoACD vertex limit per hull
+	float Padding = 0.001f;             // outward offset of hull vertices, mesh units
 	float MinOccupancy = 0.0001f;       // smallest volume fraction a hull must fill to stay
-	uint32_t AutoSubdivisions = 1;      // N x N x N grid of separately decomposed cells
+	uint32_t AutoSubdivisions = 1;      // N x N x N grid of separately decomposed cells (2..8)
+	bool UseCache = true;               // read and write the decomposition cache
+	bool ForceRebake = false;           // skip reading the cache; a new file is still written
+	std::vector<DetailRegion> DetailRegions;
+	float Threshold = 0.05f;            // CoACD concavity threshold; at most the scene's MaxThreshold
+	uint32_t VoxelResolution = 400000;  // V-HACD voxel count; at most the scene's MaxVoxelResolution
+	uint32_t VHACDMaxVerticesPerHull = 128;
+	float VolumeErrorPct = 1.0f;        // V-HACD volume error tolerance, percent
+	uint32_t MaxRecursionDepth = 10;    // V-HACD
+	bool VHACDInternalThreading = true; // V-HACD may use threads inside one bake
+	bool ConcurrentBaking = false;      // several background bakes may run at once
 	bool ShowBakeDebugHUD = true;       // per-thread bake overlay while this bake runs
 	bool ShowPrefetchStatus = false;    // data-preparation progress bar
-	std::vector<DetailRegion> DetailRegions;
-	float ConcavityThreshold = 0.05f;   // CoACD; at most the scene's MaxThreshold
-	uint32_t VoxelResolution = 400000;  // V-HACD; at most the scene's MaxVoxelResolution
-	uint32_t VHACDMaxVerticesPerHull = 128;
-	float VolumeErrorPct = 1.0f;        // percent
-	uint32_t MaxRecursionDepth = 10;
-	bool VHACDInternalThreading = true;
-	bool ConcurrentBaking = false;
 
 	bool operator==(const Settings&) const = default;
 };
