@@ -1,0 +1,116 @@
+// Steps per second of a pyramid of 1240 dynamic boxes (15 layers, 15² down to 1²) on a static
+// floor, 60 steps from rest at 60 Hz: the Bullet world driven through its five phases, beside bare
+// btDiscreteDynamicsWorld::stepSimulation on the same bodies. Each run starts from a fresh world
+// built from the same entities, so both paths simulate the same motion. The five-phase line runs
+// once with the poses written back to the entities after each step and once without; the second
+// is the phases' own overhead (goal: at most 1.05× the bare step).
+
+#include "Vorna/Core/StepContext.h"
+#include "Vorna/Physics/Bullet/BulletScene.h"
+#include "Vorna/Physics/PhysicsSystem.h"
+#include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/PhysicsComponents.h"
+#include "Vorna/Scene/Scene.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace Vorna;
+using Clock = std::chrono::steady_clock;
+
+constexpr int Layers = 15;
+constexpr int StepsPerRun = 60;
+constexpr int Runs = 5;
+constexpr float StepSeconds = 1.0f / 60.0f;
+
+struct Pyramid
+{
+	Ref<Scene> Scene;
+	std::vector<std::pair<Entity, glm::vec3>> Boxes; // with their starting positions
+};
+
+Pyramid MakePyramid()
+{
+	Pyramid pyramid{ Ref<Scene>::Create("Pyramid"), {} };
+	Entity floor = pyramid.Scene->CreateEntity("Floor");
+	floor.GetComponent<TransformComponent>().Translation = { 0.0f, -0.5f, 0.0f };
+	floor.AddComponent<BoxColliderComponent>().HalfSize = { 20.0f, 0.5f, 20.0f };
+	for (int layer = 0; layer < Layers; ++layer)
+	{
+		const int side = Layers - layer;
+		for (int i = 0; i < side; ++i)
+		{
+			for (int k = 0; k < side; ++k)
+			{
+				Entity box = pyramid.Scene->CreateEntity("Box");
+				const glm::vec3 position(float(i) - 0.5f * float(side - 1), 0.5f + float(layer), float(k) - 0.5f * float(side - 1));
+				box.GetComponent<TransformComponent>().Translation = position;
+				box.AddComponent<BoxColliderComponent>();
+				box.AddComponent<RigidBodyComponent>().BodyType = EBodyType::Dynamic;
+				pyramid.Boxes.emplace_back(box, position);
+			}
+		}
+	}
+	return pyramid;
+}
+
+// Best-of-runs seconds per step; each run gets a fresh world from the starting positions.
+double SecondsPerStep(Pyramid& pyramid, const std::function<void(BulletScene&)>& step, bool writeBack)
+{
+	double best = 1e30;
+	for (int run = 0; run < Runs; ++run)
+	{
+		for (auto& [box, position] : pyramid.Boxes)
+		{
+			TransformComponent& transform = box.GetComponent<TransformComponent>();
+			transform.Translation = position;
+			transform.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+		}
+		Ref<BulletScene> world = Ref<BulletScene>::Create(pyramid.Scene);
+		world->SetPoseWriteBack(writeBack);
+		const Clock::time_point start = Clock::now();
+		for (int i = 0; i < StepsPerRun; ++i)
+			step(*world);
+		best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / StepsPerRun);
+		world->Destroy();
+	}
+	return best;
+}
+
+} // namespace
+
+int main()
+{
+	PhysicsSystem::Init();
+	Pyramid pyramid = MakePyramid();
+	const StepContext context{ int64_t(double(StepSeconds) * 1e9), 0, nullptr };
+	auto phases = [&context](BulletScene& world) {
+		world.UpdateAcquisition(context);
+		world.UpdateControl(context);
+		world.UpdatePhysics(context);
+		world.UpdateValidation(context);
+		world.UpdateExport(context);
+	};
+	auto bare = [](BulletScene& world) { world.GetWorld()->stepSimulation(StepSeconds, 0); };
+
+	const double bareSeconds = SecondsPerStep(pyramid, bare, false);
+	const double withoutWriteBack = SecondsPerStep(pyramid, phases, false);
+	const double withWriteBack = SecondsPerStep(pyramid, phases, true);
+
+	fmt::print("PhysicsStepBench: {} boxes, {} steps from rest at 60 Hz, best of {} runs\n", pyramid.Boxes.size(), StepsPerRun, Runs);
+	fmt::print("  bare stepSimulation:           {:10.1f} steps/s\n", 1.0 / bareSeconds);
+	fmt::print("  five phases, no write-back:    {:10.1f} steps/s  ratio {:.3f}x (goal <= 1.05x)\n", 1.0 / withoutWriteBack, withoutWriteBack / bareSeconds);
+	fmt::print("  five phases, poses written:    {:10.1f} steps/s  ratio {:.3f}x\n", 1.0 / withWriteBack, withWriteBack / bareSeconds);
+
+	pyramid = {};
+	PhysicsSystem::Shutdown();
+	return 0;
+}
