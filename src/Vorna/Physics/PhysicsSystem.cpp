@@ -6,6 +6,7 @@
 #include "Vorna/Physics/Bullet/BulletAPI.h"
 #include "Vorna/Physics/MeshColliderAsset.h"
 #include "Vorna/Physics/PhysicsScene.h"
+#include "Vorna/Project/Project.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/MeshComponents.h"
 #include "Vorna/Scene/PhysicsComponents.h"
@@ -98,7 +99,9 @@ Ref<MeshColliderAsset> PhysicsSystem::GetOrCreateColliderAsset(Entity entity, Me
 	if (Ref<MeshColliderAsset> collider = AssetManager::GetAsset<MeshColliderAsset>(component.ColliderHandle))
 		return collider;
 
-	// A collider made from the entity's own mesh, kept in memory only.
+	// A collider made from the entity's own mesh, kept in memory only, which needs an asset manager.
+	if (!Project::GetAssetManager())
+		return nullptr;
 	constexpr ColliderMaterial OnDemandMaterial{ 0.5f, 0.15f };
 	if (const SubmeshComponent* submesh = entity.TryGetComponent<SubmeshComponent>())
 	{

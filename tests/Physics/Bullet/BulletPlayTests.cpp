@@ -69,7 +69,12 @@ TEST_F(BulletPlayTest, StackRestsLiftFollowsAndScalesStayInAPlayedScene)
 	}
 
 	for (int i = 0; i < 10; ++i)
-		ExpectNear(WorldPosition(boxes[i]), { 0.0f, 0.5f + float(i), 0.0f }, 0.01f, "Box" + std::to_string(i) + " rests in the stack");
+	{
+		const glm::vec3 position = WorldPosition(boxes[i]);
+		EXPECT_NEAR(position.y, 0.5f + float(i), 0.01f) << "Box" << i << " rests at its height in the stack";
+		EXPECT_LT(glm::length(glm::vec2(position.x, position.z)), 0.05f) << "Box" << i << " stays on the stack";
+		EXPECT_LT(glm::length(world->GetBodyByEntityID(boxes[i].GetUUID())->GetLinearVelocity()), 0.05f) << "Box" << i << " is at rest";
+	}
 	ExpectNear(WorldPosition(crate), { 10.0f, 0.5f, 0.0f }, 0.01f, "the crate rests on the floor");
 	EXPECT_NEAR(crate.GetComponent<TransformComponent>().Translation.y, 0.25f, 0.005f) << "local to a parent scaled by 2";
 }

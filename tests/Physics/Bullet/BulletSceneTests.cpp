@@ -27,6 +27,11 @@ struct LayerCase
 	bool Collide;
 };
 
+void PrintTo(const LayerCase& pair, std::ostream* stream)
+{
+	*stream << pair.Faller << " on " << pair.Floor;
+}
+
 class BulletLayerTest : public TestSupport::BulletWorldFixture, public ::testing::WithParamInterface<LayerCase>
 {
 };
@@ -308,6 +313,7 @@ TEST_F(BulletContactTest, ContactEventsReachBothScriptsOnceAndGoneEntitiesAreCon
 	World->OnContactEvent(ContactType::TriggerEnd, c.GetUUID(), a.GetUUID());
 	World->OnContactEvent(ContactType::TriggerBegin, plain.GetUUID(), b.GetUUID());
 	GetScene().DestroyEntity(c);
+	Host->Calls.clear(); // C's farewell
 	Step();
 	EXPECT_THAT(Host->Calls, ::testing::ElementsAre("A.OnCollisionBeginInternal(B)", "B.OnCollisionBeginInternal(A)", "B.OnTriggerBeginInternal(Plain)"));
 	EXPECT_EQ(World->GetPendingContactEventCount(), 0u);

@@ -59,8 +59,11 @@ BulletScene::BulletScene(const Ref<Scene>& scene)
 	btDiscreteDynamicsWorld& world = m_World->DynamicsWorld;
 	world.getPairCache()->setOverlapFilterCallback(&m_World->Filter);
 	world.setGravity(ToBulletVector(settings.Gravity));
-	// Bullet's solver has one iteration count; penetrations are resolved by its split impulse.
-	world.getSolverInfo().m_numIterations = int(settings.SolverVelocityIterations);
+	// Bullet's solver runs velocities and its split-impulse position correction in one loop, so
+	// it gets both counts. Two cached friction directions keep stacks from creeping sideways.
+	btContactSolverInfo& solver = world.getSolverInfo();
+	solver.m_numIterations = int(settings.SolverVelocityIterations + settings.SolverPositionIterations);
+	solver.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
 
 	CreateRigidBodies();
 	CreateCharacterControllers();
