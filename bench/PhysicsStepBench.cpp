@@ -33,14 +33,14 @@ constexpr float StepSeconds = 1.0f / 60.0f;
 
 struct Pyramid
 {
-	Ref<Scene> Scene;
+	Ref<Scene> World; // the scene the boxes live in
 	std::vector<std::pair<Entity, glm::vec3>> Boxes; // with their starting positions
 };
 
 Pyramid MakePyramid()
 {
 	Pyramid pyramid{ Ref<Scene>::Create("Pyramid"), {} };
-	Entity floor = pyramid.Scene->CreateEntity("Floor");
+	Entity floor = pyramid.World->CreateEntity("Floor");
 	floor.GetComponent<TransformComponent>().Translation = { 0.0f, -0.5f, 0.0f };
 	floor.AddComponent<BoxColliderComponent>().HalfSize = { 20.0f, 0.5f, 20.0f };
 	for (int layer = 0; layer < Layers; ++layer)
@@ -50,7 +50,7 @@ Pyramid MakePyramid()
 		{
 			for (int k = 0; k < side; ++k)
 			{
-				Entity box = pyramid.Scene->CreateEntity("Box");
+				Entity box = pyramid.World->CreateEntity("Box");
 				const glm::vec3 position(float(i) - 0.5f * float(side - 1), 0.5f + float(layer), float(k) - 0.5f * float(side - 1));
 				box.GetComponent<TransformComponent>().Translation = position;
 				box.AddComponent<BoxColliderComponent>();
@@ -74,7 +74,7 @@ double SecondsPerStep(Pyramid& pyramid, const std::function<void(BulletScene&)>&
 			transform.Translation = position;
 			transform.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 		}
-		Ref<BulletScene> world = Ref<BulletScene>::Create(pyramid.Scene);
+		Ref<BulletScene> world = Ref<BulletScene>::Create(pyramid.World);
 		world->SetPoseWriteBack(writeBack);
 		const Clock::time_point start = Clock::now();
 		for (int i = 0; i < StepsPerRun; ++i)
