@@ -1,7 +1,7 @@
-// Steps per second of a pyramid of 1240 dynamic boxes (15 layers, 15² down to 1²) on a static
-// floor, 60 steps from rest at 60 Hz: the Bullet world driven through its five phases, beside bare
+// Steps per second of a pyramid of 1240 dynamic boxes (15 layers, 15² down to 1², neighbours 2 cm
+// apart) on a static floor, 60 steps from rest at 60 Hz: the Bullet world driven through its five phases, beside bare
 // btDiscreteDynamicsWorld::stepSimulation on the same bodies. Each run starts from a fresh world
-// built from the same entities, so both paths simulate the same motion. The five-phase line runs
+// built from the same entities, so every path simulates the same motion; the paths take turns. The five-phase line runs
 // once with the poses written back to the entities after each step and once without; the second
 // is the phases' own overhead (goal: at most 1.05× the bare step).
 
@@ -30,6 +30,7 @@ constexpr int Layers = 15;
 constexpr int StepsPerRun = 60;
 constexpr int Runs = 5;
 constexpr float StepSeconds = 1.0f / 60.0f;
+constexpr float Spacing = 1.02f; // m between neighbouring box centres: a layer's boxes do not rub
 
 struct Pyramid
 {
@@ -51,7 +52,7 @@ Pyramid MakePyramid()
 			for (int k = 0; k < side; ++k)
 			{
 				Entity box = pyramid.World->CreateEntity("Box");
-				const glm::vec3 position(float(i) - 0.5f * float(side - 1), 0.5f + float(layer), float(k) - 0.5f * float(side - 1));
+				const glm::vec3 position(Spacing * (float(i) - 0.5f * float(side - 1)), 0.5f + float(layer), Spacing * (float(k) - 0.5f * float(side - 1)));
 				box.GetComponent<TransformComponent>().Translation = position;
 				box.AddComponent<BoxColliderComponent>();
 				box.AddComponent<RigidBodyComponent>().BodyType = EBodyType::Dynamic;
@@ -62,27 +63,23 @@ Pyramid MakePyramid()
 	return pyramid;
 }
 
-// Best-of-runs seconds per step; each run gets a fresh world from the starting positions.
-double SecondsPerStep(Pyramid& pyramid, const std::function<void(BulletScene&)>& step, bool writeBack)
+// Seconds per step of `step` over StepsPerRun steps of a fresh world built from the starting positions.
+double RunSeconds(Pyramid& pyramid, const std::function<void(BulletScene&)>& step, bool writeBack)
 {
-	double best = 1e30;
-	for (int run = 0; run < Runs; ++run)
+	for (auto& [box, position] : pyramid.Boxes)
 	{
-		for (auto& [box, position] : pyramid.Boxes)
-		{
-			TransformComponent& transform = box.GetComponent<TransformComponent>();
-			transform.Translation = position;
-			transform.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-		}
-		Ref<BulletScene> world = Ref<BulletScene>::Create(pyramid.World);
-		world->SetPoseWriteBack(writeBack);
-		const Clock::time_point start = Clock::now();
-		for (int i = 0; i < StepsPerRun; ++i)
-			step(*world);
-		best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / StepsPerRun);
-		world->Destroy();
+		TransformComponent& transform = box.GetComponent<TransformComponent>();
+		transform.Translation = position;
+		transform.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 	}
-	return best;
+	Ref<BulletScene> world = Ref<BulletScene>::Create(pyramid.World);
+	world->SetPoseWriteBack(writeBack);
+	const Clock::time_point start = Clock::now();
+	for (int i = 0; i < StepsPerRun; ++i)
+		step(*world);
+	const double seconds = std::chrono::duration<double>(Clock::now() - start).count() / StepsPerRun;
+	world->Destroy();
+	return seconds;
 }
 
 } // namespace
@@ -101,9 +98,14 @@ int main()
 	};
 	auto bare = [](BulletScene& world) { world.GetWorld()->stepSimulation(StepSeconds, 0); };
 
-	const double bareSeconds = SecondsPerStep(pyramid, bare, false);
-	const double withoutWriteBack = SecondsPerStep(pyramid, phases, false);
-	const double withWriteBack = SecondsPerStep(pyramid, phases, true);
+	// The paths take turns, so a busy machine slows them alike; each keeps its best run.
+	double bareSeconds = 1e30, withoutWriteBack = 1e30, withWriteBack = 1e30;
+	for (int run = 0; run < Runs; ++run)
+	{
+		bareSeconds = std::min(bareSeconds, RunSeconds(pyramid, bare, false));
+		withoutWriteBack = std::min(withoutWriteBack, RunSeconds(pyramid, phases, false));
+		withWriteBack = std::min(withWriteBack, RunSeconds(pyramid, phases, true));
+	}
 
 	fmt::print("PhysicsStepBench: {} boxes, {} steps from rest at 60 Hz, best of {} runs\n", pyramid.Boxes.size(), StepsPerRun, Runs);
 	fmt::print("  bare stepSimulation:           {:10.1f} steps/s\n", 1.0 / bareSeconds);
