@@ -17,6 +17,7 @@ APT_PACKAGES=(
   debian-archive-keyring binutils
   libsimdjson-dev
   libbox2d-dev
+  libbullet-dev
   libsecret-1-dev
   libcpp-httplib-dev
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb

@@ -152,3 +152,36 @@ TEST(PhysicsLayerTableTest, NamesStayUniqueAndClearingKeepsTheDefaultLayerAsItIs
 }
 
 } // namespace Vorna
+
+namespace Vorna {
+
+// The world's pair rule: one layer asks its own flag, two layers need each other's bit, and the
+// answer never depends on which body comes first.
+TEST(PhysicsLayerTableTest, WorldPairsCollideOnlyWhenBothMasksAgree)
+{
+	PhysicsLayerTable fresh; // Default alone, with an empty mask
+	PhysicsLayerTable table;
+	const uint32_t a = table.AddLayer("A", false);
+	const uint32_t b = table.AddLayer("B", false);
+	table.SetLayerCollision(b, 0, true);
+	PhysicsLayerTable selfless = table;
+	selfless.SetCollidesWithSelf(a, false);
+
+	struct Case { const PhysicsLayerTable* Table; uint32_t First; uint32_t Second; bool Collide; const char* Why; };
+	const Case cases[] = {
+		{ &table, a, 0, false, "A and Default are not connected" },
+		{ &table, a, a, true, "A collides with itself" },
+		{ &selfless, a, a, false, "A no longer collides with itself" },
+		{ &table, b, 0, true, "B and Default were connected" },
+		{ &table, 0, 0, true, "Default collides with itself" },
+		{ &fresh, 7, 0, true, "an id that names no layer collides, even with an empty mask" },
+		{ &table, 7, 9, true, "two ids that name no layer collide" },
+	};
+	for (const Case& c : cases)
+	{
+		EXPECT_EQ(c.Table->CollidesInWorld(c.First, c.Second), c.Collide) << c.Why;
+		EXPECT_EQ(c.Table->CollidesInWorld(c.Second, c.First), c.Collide) << c.Why << " (other order)";
+	}
+}
+
+} // namespace Vorna

@@ -25,7 +25,7 @@ TEST(ProjectConfigTest, Defaults)
 	EXPECT_TRUE(config.AutomaticallyReloadAssembly);
 	EXPECT_TRUE(config.AutoSave);
 	EXPECT_EQ(config.AutoSaveInterval, 60);
-	EXPECT_EQ(config.CurrentPhysicsAPI, PhysicsAPIType::Jolt);
+	EXPECT_EQ(config.CurrentPhysicsAPI, PhysicsAPIType::Bullet);
 	EXPECT_NE(uint64_t(config.StartSceneHandle), uint64_t(ProjectConfig().StartSceneHandle)) << "each config draws its own handle";
 }
 

@@ -23,7 +23,7 @@ public:
 	Ref<PhysicsBody> CreateBody(Entity entity, BodyAddType) override
 	{
 		m_Calls.push_back("CreateBody " + entity.Name());
-		return Ref<PhysicsBody>::Create();
+		return nullptr;
 	}
 	void DestroyBody(Entity entity) override { m_Calls.push_back("DestroyBody " + entity.Name()); }
 	Ref<CharacterController> CreateCharacterController(Entity entity) override

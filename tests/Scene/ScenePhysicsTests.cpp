@@ -26,13 +26,13 @@ namespace Vorna {
 namespace {
 
 // Half extents and centre of a box fixture, from its four vertices.
-struct BoxShape
+struct Box2DShape
 {
 	glm::vec2 HalfExtents;
 	glm::vec2 Centre;
 };
 
-BoxShape ReadBox(const b2Fixture& fixture)
+Box2DShape ReadBox(const b2Fixture& fixture)
 {
 	const auto& polygon = static_cast<const b2PolygonShape&>(*fixture.GetShape());
 	glm::vec2 min(1e9f), max(-1e9f);
@@ -73,7 +73,7 @@ TEST_F(ScenePhysicsTest, WorldCreationGivesBodiesTheComponentMassAndScaledShapes
 	const b2Body* crateBody = crate.GetComponent<RigidBody2DComponent>().RuntimeBody;
 	ASSERT_TRUE(crateBody);
 	EXPECT_FLOAT_EQ(crateBody->GetMass(), 3.0f);
-	const BoxShape crateBox = ReadBox(*crate.GetComponent<BoxCollider2DComponent>().RuntimeFixture);
+	const Box2DShape crateBox = ReadBox(*crate.GetComponent<BoxCollider2DComponent>().RuntimeFixture);
 	EXPECT_FLOAT_EQ(crateBox.HalfExtents.x, 1.0f);
 	EXPECT_FLOAT_EQ(crateBox.HalfExtents.y, 1.5f);
 	EXPECT_FLOAT_EQ(crateBox.Centre.x, 1.0f) << "the offset applies at play start";
@@ -99,7 +99,7 @@ TEST_F(ScenePhysicsTest, CollidersAddedDuringPlaySitAtTheBodyCentre)
 	collider.Offset = { 1.0f, 0.0f };
 	crate.AddComponent<BoxCollider2DComponent>(collider);
 
-	const BoxShape shape = ReadBox(*crate.GetComponent<BoxCollider2DComponent>().RuntimeFixture);
+	const Box2DShape shape = ReadBox(*crate.GetComponent<BoxCollider2DComponent>().RuntimeFixture);
 	EXPECT_FLOAT_EQ(shape.Centre.x, 0.0f) << "the offset is ignored for colliders added during play";
 	EXPECT_FLOAT_EQ(shape.HalfExtents.x, 0.5f);
 

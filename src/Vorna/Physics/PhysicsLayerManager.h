@@ -28,6 +28,7 @@ public:
 	static const PhysicsLayer& GetLayer(uint32_t layerID) { return s_Layers.GetLayer(layerID); }
 	static const PhysicsLayer& GetLayer(std::string_view name) { return s_Layers.GetLayer(name); }
 	static bool ShouldCollide(uint32_t layerID, uint32_t otherLayerID) { return s_Layers.ShouldCollide(layerID, otherLayerID); }
+	static bool CollidesInWorld(uint32_t layerID, uint32_t otherLayerID) { return s_Layers.CollidesInWorld(layerID, otherLayerID); }
 	static std::vector<PhysicsLayer> GetLayerCollisions(uint32_t layerID) { return s_Layers.GetLayerCollisions(layerID); }
 	static bool IsLayerValid(uint32_t layerID) { return s_Layers.IsLayerValid(layerID); }
 	static bool IsLayerValid(std::string_view name) { return s_Layers.IsLayerValid(name); }

@@ -139,6 +139,17 @@ bool PhysicsLayerTable::ShouldCollide(uint32_t layerID, uint32_t otherLayerID) c
 	return (GetLayer(layerID).CollidesWith & GetLayer(otherLayerID).BitValue) != 0;
 }
 
+bool PhysicsLayerTable::CollidesInWorld(uint32_t layerID, uint32_t otherLayerID) const
+{
+	const PhysicsLayer* layer = FindLayer(layerID);
+	const PhysicsLayer* other = FindLayer(otherLayerID);
+	if (!layer || !other)
+		return true;
+	if (layer->LayerID == other->LayerID)
+		return layer->CollidesWithSelf;
+	return (layer->CollidesWith & other->BitValue) != 0 && (other->CollidesWith & layer->BitValue) != 0;
+}
+
 std::vector<PhysicsLayer> PhysicsLayerTable::GetLayerCollisions(uint32_t layerID) const
 {
 	const PhysicsLayer& layer = GetLayer(layerID);

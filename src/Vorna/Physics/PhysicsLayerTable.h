@@ -49,6 +49,10 @@ public:
 	const PhysicsLayer& GetLayer(std::string_view name) const;
 	// Whether layer a's mask holds layer b's bit (no same-layer rule).
 	bool ShouldCollide(uint32_t layerID, uint32_t otherLayerID) const;
+	// Whether bodies on the two layers collide in a physics world: on one layer, when it collides
+	// with itself; on two, when each mask holds the other's bit, so the order never matters. An id
+	// that names no layer collides with everything.
+	bool CollidesInWorld(uint32_t layerID, uint32_t otherLayerID) const;
 	// Copies of the other layers whose bit is in the layer's mask, in table order; every layer for
 	// an id that names none.
 	std::vector<PhysicsLayer> GetLayerCollisions(uint32_t layerID) const;

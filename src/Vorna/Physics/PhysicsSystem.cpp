@@ -3,9 +3,12 @@
 #include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Physics/Bullet/BulletAPI.h"
 #include "Vorna/Physics/MeshColliderAsset.h"
 #include "Vorna/Physics/PhysicsScene.h"
+#include "Vorna/Project/Project.h"
 #include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/MeshComponents.h"
 #include "Vorna/Scene/PhysicsComponents.h"
 
 #include <atomic>
@@ -26,7 +29,7 @@ void WarnOnceAboutMissingBackEnd(Scene& scene)
 	const size_t controllers = scene.GetRegistry().storage<CharacterControllerComponent>().size();
 	if ((bodies == 0 && controllers == 0) || s_Warned.exchange(true))
 		return;
-	VN_CORE_WARN_TAG("Physics", "Jolt physics is not part of this build: the {} rigid bodies and {} character controllers of scene '{}' do not simulate",
+	VN_CORE_WARN_TAG("Physics", "3D physics is not initialised: the {} rigid bodies and {} character controllers of scene '{}' do not simulate",
 		bodies, controllers, scene.GetName());
 }
 } // namespace
@@ -34,17 +37,12 @@ void WarnOnceAboutMissingBackEnd(Scene& scene)
 void PhysicsSystem::Init()
 {
 	VN_CORE_VERIFY(!s_PhysicsAPI, "Physics is already initialised");
-	if (PhysicsAPI::Current() != PhysicsAPIType::Jolt)
+	if (PhysicsAPI::Current() != PhysicsAPIType::Bullet)
 	{
 		VN_CORE_ERROR_TAG("Physics", "Unknown PhysicsAPI");
 		return;
 	}
-	if (!s_BackendFactory)
-	{
-		VN_CORE_WARN_TAG("Physics", "No physics back end is available; scenes run without 3D physics");
-		return;
-	}
-	s_PhysicsAPI = s_BackendFactory();
+	s_PhysicsAPI = s_BackendFactory ? s_BackendFactory() : std::make_unique<BulletAPI>();
 	if (s_PhysicsAPI)
 		s_PhysicsAPI->Init();
 }
@@ -76,6 +74,11 @@ Ref<PhysicsScene> PhysicsSystem::CreatePhysicsScene(const Ref<Scene>& scene)
 {
 	if (s_SceneFactory)
 		return s_SceneFactory(scene);
+	if (s_PhysicsAPI)
+	{
+		if (Ref<PhysicsScene> world = s_PhysicsAPI->CreateScene(scene))
+			return world;
+	}
 	WarnOnceAboutMissingBackEnd(*scene);
 	return Ref<PhysicsScene>::Create();
 }
@@ -85,12 +88,35 @@ void PhysicsSystem::SetSceneFactory(SceneFactory factory)
 	s_SceneFactory = std::move(factory);
 }
 
+const std::string& PhysicsSystem::GetLastErrorMessage()
+{
+	static const std::string s_None;
+	return s_PhysicsAPI ? s_PhysicsAPI->GetLastErrorMessage() : s_None;
+}
+
 Ref<MeshColliderAsset> PhysicsSystem::GetOrCreateColliderAsset(Entity entity, MeshColliderComponent& component)
 {
 	if (Ref<MeshColliderAsset> collider = AssetManager::GetAsset<MeshColliderAsset>(component.ColliderHandle))
 		return collider;
-	VN_CORE_WARN_TAG("Physics", "Mesh collider {} of entity '{}' is not available", component.ColliderHandle, entity.Name());
-	return nullptr;
+
+	// A collider made from the entity's own mesh, kept in memory only, which needs an asset manager.
+	if (!Project::GetAssetManager())
+		return nullptr;
+	constexpr ColliderMaterial OnDemandMaterial{ 0.5f, 0.15f };
+	if (const SubmeshComponent* submesh = entity.TryGetComponent<SubmeshComponent>())
+	{
+		component.ColliderHandle = AssetManager::AddMemoryOnlyAsset(Ref<MeshColliderAsset>::Create(submesh->Mesh, OnDemandMaterial));
+		component.SubmeshIndex = submesh->SubmeshIndex;
+	}
+	else if (const StaticMeshComponent* staticMesh = entity.TryGetComponent<StaticMeshComponent>())
+	{
+		component.ColliderHandle = AssetManager::AddMemoryOnlyAsset(Ref<MeshColliderAsset>::Create(staticMesh->StaticMesh, OnDemandMaterial));
+	}
+	else
+	{
+		return nullptr;
+	}
+	return AssetManager::GetAsset<MeshColliderAsset>(component.ColliderHandle);
 }
 
 } // namespace Vorna

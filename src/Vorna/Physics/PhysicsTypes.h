@@ -40,6 +40,34 @@ enum class EActorAxis : uint32_t
 	RotationZ = 1u << 5
 };
 
+// How a force vector acts on a dynamic body.
+enum class EForceMode : uint32_t
+{
+	Force = 0,          // added to the force accumulated for the next step (N)
+	Impulse = 1,        // velocity += vector × inverse mass (N·s)
+	VelocityChange = 2, // velocity += vector, mass ignored (m/s)
+	Acceleration = 3    // accumulated force += vector × mass (m/s²)
+};
+
+// How a radial impulse weakens with the distance from its origin.
+enum class EFalloffMode : uint32_t
+{
+	Constant = 0, // full strength inside the radius
+	Linear = 1    // strength × (1 − distance / radius)
+};
+
+// The kind of a collision shape; a body keeps its shapes grouped by it, lowest first.
+enum class ShapeType : uint32_t
+{
+	Box = 0,
+	Sphere = 1,
+	Capsule = 2,
+	ConvexMesh = 3,
+	TriangleMesh = 4,
+	ImmutableCompound = 5,
+	MutableCompound = 6
+};
+
 // How a body created during play enters the physics world.
 enum class BodyAddType : uint32_t
 {

@@ -39,7 +39,7 @@ struct ProjectConfig
 	int32_t AutoSaveInterval = 60; // seconds
 
 	// Never stored in a file; the settings panel sets it.
-	PhysicsAPIType CurrentPhysicsAPI = PhysicsAPIType::Jolt;
+	PhysicsAPIType CurrentPhysicsAPI = PhysicsAPIType::Bullet;
 
 	// Set by the readers, never stored.
 	std::string ProjectFileName;

@@ -2,12 +2,13 @@
 
 #include "Vorna/Core/Identifier.h"
 
+#include <cstdint>
 #include <variant>
 
 namespace Vorna {
 
 // The one argument the engine passes to a script method: none ("OnCreate"), the step in seconds
-// (the update methods) or a graph event's identifier.
-using ScriptArgument = std::variant<std::monostate, float, Identifier>;
+// (the update methods), a graph event's identifier or an entity's UUID (the contact callbacks).
+using ScriptArgument = std::variant<std::monostate, float, Identifier, uint64_t>;
 
 } // namespace Vorna

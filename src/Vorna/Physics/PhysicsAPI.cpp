@@ -1,0 +1,13 @@
+#include "Vorna/Physics/PhysicsAPI.h"
+
+#include "Vorna/Physics/PhysicsScene.h"
+#include "Vorna/Scene/Scene.h"
+
+namespace Vorna {
+
+Ref<PhysicsScene> PhysicsAPI::CreateScene(const Ref<Scene>&) const
+{
+	return nullptr;
+}
+
+} // namespace Vorna
