@@ -66,19 +66,6 @@ size_t BareCompute(const std::vector<float>& points, const Decomposition::FlatMe
 	return hulls;
 }
 
-double HullVolume(const Decomposition::ConvexHull& hull)
-{
-	double volume = 0.0;
-	for (size_t i = 0; i + 2 < hull.Indices.size(); i += 3)
-	{
-		const glm::dvec3 a = hull.Vertices[hull.Indices[i]];
-		const glm::dvec3 b = hull.Vertices[hull.Indices[i + 1]];
-		const glm::dvec3 c = hull.Vertices[hull.Indices[i + 2]];
-		volume += glm::dot(a, glm::cross(b, c)) / 6.0;
-	}
-	return std::abs(volume);
-}
-
 // The sanitizer test build cannot load CoACD, so its bake of the 2k-triangle block is shown here.
 void PrintBackends()
 {
@@ -94,7 +81,7 @@ void PrintBackends()
 		const Decomposition::BakeResult result = DecompositionManager::BakeFromPreFetched(data, UUID(8), settings, nullptr, nullptr);
 		double volume = 0.0;
 		for (const Decomposition::ConvexHull& hull : result.Hulls)
-			volume += HullVolume(hull);
+			volume += TestSupport::HullVolume(hull);
 		fmt::print("{:>6}: {} triangles, {} hulls, hull volume {:.3f} of 3 ({:+.1f} %), {:.2f} s, CoACD fallbacks {}\n",
 		           backend == Decomposition::Backend::CoACD ? "CoACD" : "V-HACD", block.Triangles.size(), result.Hulls.size(), volume,
 		           (volume / 3.0 - 1.0) * 100.0, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),

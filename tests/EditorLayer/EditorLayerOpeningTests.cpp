@@ -3,6 +3,7 @@
 // loads on a worker thread, and the script module watch.
 
 #include "EditorLayer/EditorLayer.h"
+#include "EditorLayerProjectFixture.h"
 
 #include "Panels/Viewport.h"
 #include "Vorna/Core/Application.h"
@@ -75,57 +76,10 @@ void MakeNewer(const std::filesystem::path& later, const std::filesystem::path& 
 
 } // namespace
 
-// A headless application, preferences that live in a file of the test's folder, and a copy of the
-// "Small" project (opening and closing a project writes its files back).
-class EditorLayerOpeningTest : public TestSupport::TemporaryFolderTest
+// The editor layer over a copy of the "Small" project (opening and closing a project writes its files
+// back).
+class EditorLayerOpeningTest : public TestSupport::EditorLayerProjectTest
 {
-protected:
-	void SetUp() override
-	{
-		TemporaryFolderTest::SetUp();
-		Log::Init();
-		m_Application = std::make_unique<Application>(TestSupport::HeadlessApplicationSpecification());
-		m_Preferences = Ref<UserPreferences>::Create();
-		ASSERT_TRUE(UserPreferencesSerializer(m_Preferences).Serialize(m_Root / "UserPreferences.yaml"));
-		std::filesystem::copy(TestSupport::TestsSourceDirectory() / "Fixtures" / "Projects" / "Small", m_Root / "Small", std::filesystem::copy_options::recursive);
-		ScriptBuilder::ClearRecordedCalls();
-	}
-
-	void TearDown() override
-	{
-		m_Application.reset();
-		Log::Shutdown();
-		TemporaryFolderTest::TearDown();
-	}
-
-	EditorLayer& PushLayer(bool headless = true)
-	{
-		auto* layer = new EditorLayer(m_Preferences, { .Headless = headless });
-		m_Application->PushLayer(layer);
-		return *layer;
-	}
-
-	// Frames until the load that runs has ended.
-	static void FinishLoading(EditorLayer& layer)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-		while (layer.GetSceneState() == SceneState::Loading && std::chrono::steady_clock::now() < deadline)
-		{
-			layer.OnUpdate(0.016f);
-			std::this_thread::sleep_for(std::chrono::milliseconds(1));
-		}
-		ASSERT_EQ(layer.GetSceneState(), SceneState::Edit);
-	}
-
-	static void MakeDirty(EditorLayer& layer) { layer.GetCurrentScene()->CreateEntity("Added"); }
-
-	std::filesystem::path SmallProject() const { return m_Root / "Small" / "Small.vproj"; }
-	std::filesystem::path StartScene() const { return m_Root / "Small" / "Assets" / "Scenes" / "Start.vscene"; }
-	// The engine's log and the console's (the user-facing lines).
-	std::string Log() const { return TestSupport::ReadLogFile("VORNA.log") + TestSupport::ReadLogFile("APP.log"); }
-
-	std::unique_ptr<Application> m_Application;
-	Ref<UserPreferences> m_Preferences;
 };
 
 // --- Projects -------------------------------------------------------------------------------------

@@ -144,7 +144,7 @@ TEST_P(EditorLayerFailedSaveTest, ChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadOnly, EditorLayerFailedSaveTest, ::testing::Values(false, true),
-	[](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Folder" : "Files"; });
+	[](const ::testing::TestParamInfo<bool>& testCase) { return testCase.param ? "Folder" : "Files"; });
 
 TEST_F(EditorLayerSavingTest, SaveAsRegistersTheFileOnceAndCanBecomeTheStartScene)
 {

@@ -70,7 +70,9 @@ TEST_F(AssetPackTest, AssetsAreFoundUnderTheirSceneElseUnderTheLowestSceneListin
 		const Ref<Asset> asset = pack->LoadAsset(test.Scene, test.Asset);
 		EXPECT_EQ(TextOf(asset), test.Expected);
 		if (asset)
+		{
 			EXPECT_EQ(asset->Handle, test.Asset);
+		}
 		EXPECT_EQ(pack->GetAssetType(test.Scene, test.Asset), asset ? AssetType::Material : AssetType::None);
 	}
 

@@ -61,7 +61,7 @@ TEST(StringUtilsTest, IsValidProjectName)
 TEST(StringUtilsTest, IsValidSceneName)
 {
 	const std::pair<std::string, bool> cases[] = {
-		{ "Arena", true }, { "Arena (01)", true }, { "..Arena", true }, { "Level.v2", true }, { "R\xC3\xB6bot", true },
+		{ "Arena", true }, { "Arena (01)", true }, { "..Arena", true }, { "Level.v2", true }, { "R\xC3\xB6" "bot", true },
 		{ "", false }, { ".", false }, { "..", false }, { "../evil", false }, { "a/b", false }, { "a\\b", false },
 		{ "tab\there", false }, { "line\n", false }, { std::string("nul\0", 4), false }, { "del\x7f", false },
 	};

@@ -9,6 +9,8 @@
 #define UNW_LOCAL_ONLY
 #include <libunwind.h>
 
+#include "Vorna/CrashReporter/CrashDumpUnwind.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -291,15 +293,7 @@ uint32_t UnwindFromContext(void* context, uintptr_t* frames, uint32_t maxFrames)
 	unw_cursor_t cursor;
 	if (unw_init_local2(&cursor, static_cast<unw_context_t*>(context), UNW_INIT_SIGNAL_FRAME) != 0)
 		return 0;
-	uint32_t count = 0;
-	do
-	{
-		unw_word_t ip = 0;
-		if (unw_get_reg(&cursor, UNW_REG_IP, &ip) != 0 || ip == 0)
-			break;
-		frames[count++] = static_cast<uintptr_t>(ip);
-	} while (count < maxFrames && unw_step(&cursor) > 0);
-	return count;
+	return CollectFrames(cursor, frames, maxFrames);
 }
 
 // Opens the dump's file in new/; -1 on failure.

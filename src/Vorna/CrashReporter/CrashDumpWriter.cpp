@@ -7,6 +7,8 @@
 #define UNW_LOCAL_ONLY
 #include <libunwind.h>
 
+#include "Vorna/CrashReporter/CrashDumpUnwind.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cerrno>
@@ -229,15 +231,7 @@ uint32_t UnwindSelf(uintptr_t* frames, uint32_t maxFrames)
 	unw_cursor_t cursor;
 	if (unw_getcontext(&context) != 0 || unw_init_local(&cursor, &context) != 0)
 		return 0;
-	uint32_t count = 0;
-	do
-	{
-		unw_word_t ip = 0;
-		if (unw_get_reg(&cursor, UNW_REG_IP, &ip) != 0 || ip == 0)
-			break;
-		frames[count++] = static_cast<uintptr_t>(ip);
-	} while (count < maxFrames && unw_step(&cursor) > 0);
-	return count;
+	return CollectFrames(cursor, frames, maxFrames);
 }
 
 } // namespace CrashDump

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Vorna/Physics/Decomposition/ConvexHull.h"
 #include "Vorna/Physics/Decomposition/FlatMeshData.h"
 
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
+
+#include <cmath>
 
 #include <map>
 #include <tuple>
@@ -62,6 +66,20 @@ inline Decomposition::FlatMeshData MakeLBlock(int n)
 		}
 	}
 	return mesh;
+}
+
+// The volume a closed, outward-wound hull encloses (divergence theorem over its triangles).
+inline double HullVolume(const Decomposition::ConvexHull& hull)
+{
+	double volume = 0.0;
+	for (size_t i = 0; i + 2 < hull.Indices.size(); i += 3)
+	{
+		const glm::dvec3 a = hull.Vertices[hull.Indices[i]];
+		const glm::dvec3 b = hull.Vertices[hull.Indices[i + 1]];
+		const glm::dvec3 c = hull.Vertices[hull.Indices[i + 2]];
+		volume += glm::dot(a, glm::cross(b, c)) / 6.0;
+	}
+	return std::abs(volume);
 }
 
 } // namespace Vorna::TestSupport

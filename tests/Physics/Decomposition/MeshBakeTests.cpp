@@ -254,23 +254,6 @@ protected:
 	}
 };
 
-namespace {
-
-double HullVolume(const ConvexHull& hull)
-{
-	double volume = 0.0;
-	for (size_t i = 0; i + 2 < hull.Indices.size(); i += 3)
-	{
-		const glm::dvec3 a = hull.Vertices[hull.Indices[i]];
-		const glm::dvec3 b = hull.Vertices[hull.Indices[i + 1]];
-		const glm::dvec3 c = hull.Vertices[hull.Indices[i + 2]];
-		volume += glm::dot(a, glm::cross(b, c)) / 6.0;
-	}
-	return std::abs(volume);
-}
-
-} // namespace
-
 TEST_F(DecompositionBakeTest, LBlockBakesThroughTheCacheWithEitherBackend)
 {
 	for (Backend backend : { Backend::VHACD, Backend::CoACD })
@@ -281,7 +264,7 @@ TEST_F(DecompositionBakeTest, LBlockBakesThroughTheCacheWithEitherBackend)
 		EXPECT_FALSE(baked.FromCache);
 		double volume = 0.0;
 		for (const ConvexHull& hull : baked.Hulls)
-			volume += HullVolume(hull);
+			volume += TestSupport::HullVolume(hull);
 		EXPECT_NEAR(volume, 3.0, 0.3) << int(backend);
 
 		const std::filesystem::path file = CacheFolder() / CacheFileName(k_Mesh, baked.Key);
