@@ -1,6 +1,7 @@
 #include "EditorLayer/ProjectJobs.h"
 
 #include "Vorna/Utilities/FileSystem.h"
+#include "Vorna/Utilities/StringUtils.h"
 
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
@@ -240,8 +241,11 @@ std::unique_ptr<ProjectJob> StartImportProjectJob(const fs::path& archive, const
 	const fs::path destination = folder / name;
 	if (!fs::is_regular_file(archive, error))
 		return ProjectJob::Failed(fmt::format("Archive does not exist: {}", archive.string()));
-	if (name.empty() || folder.empty())
-		return ProjectJob::Failed("Project name and destination folder must not be empty.");
+	if (folder.empty())
+		return ProjectJob::Failed("Destination folder must not be empty.");
+	// The name becomes a folder name: one with a separator or a parent step would leave `folder`.
+	if (!Utils::String::IsValidProjectName(name))
+		return ProjectJob::Failed(fmt::format("Invalid project name: '{}'", name));
 	if (fs::symlink_status(destination, error).type() != fs::file_type::not_found)
 		return ProjectJob::Failed(fmt::format("Destination already exists: {}", destination.string()));
 

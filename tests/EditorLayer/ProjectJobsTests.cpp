@@ -155,6 +155,9 @@ TEST_F(ProjectJobsTest, ImportFailuresNameTheirCause)
 	TestSupport::WriteTextFile(m_Root / "broken.zip", "not an archive");
 	EXPECT_FALSE(RunToEnd(StartImportProjectJob(m_Root / "broken.zip", "Imported", Folder())).Success);
 	EXPECT_THAT(RunToEnd(StartImportProjectJob(m_Root / "missing.zip", "Imported", Folder())).Message, HasSubstr("Archive does not exist"));
+	WriteArchive(Archive(), { { "Packed/Packed.vproj", ProjectFile } });
+	EXPECT_EQ(RunToEnd(StartImportProjectJob(Archive(), "../Escaped", Folder())).Message, "Invalid project name: '../Escaped'");
+	EXPECT_FALSE(fs::exists(m_Root / "Escaped"));
 }
 
 TEST_F(ProjectJobsTest, SaveAsCopiesTheFolderAndRenamesTheProject)
