@@ -50,6 +50,16 @@ public:
 	virtual bool CreateNewProject(const std::string& name, const std::filesystem::path& directory) = 0;
 	// Saves the edited scene to its file as File > Save does; false when nothing was written.
 	virtual bool SaveCurrentScene() = 0;
+	// Starts copying the project to the folder of the project file `projectFile` under its stem,
+	// as File > Save Project As does; false when refused (the editor's log says why). The copy
+	// opens once made.
+	virtual bool SaveProjectAsAtPath(const std::filesystem::path& projectFile) = 0;
+	// Starts packing the project into the zip archive; false when refused.
+	virtual bool ExportProjectToPath(const std::filesystem::path& archive) = 0;
+	// Starts unpacking the project archive into `folder`/`name`; false when refused. It opens once made.
+	virtual bool ImportProjectArchive(const std::filesystem::path& archive, const std::string& name, const std::filesystem::path& folder) = 0;
+	// Saves the scene and runs the project's runtime builds; their end is logged.
+	virtual void BuildAllRuntimeData() = 0;
 	// Reloads the C# script assemblies; refused, with a log line, while a scene plays.
 	virtual void ReloadCSharp() = 0;
 	// Whether the welcome screen dismisses itself when the editor layer attaches.

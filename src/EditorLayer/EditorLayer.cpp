@@ -42,7 +42,15 @@ EditorLayer::EditorLayer(const Ref<UserPreferences>& userPreferences, const Edit
 	std::erase_if(m_UserPreferences->RecentProjects, [](const RecentProject& project) { return IsGone(project.FilePath); });
 }
 
-EditorLayer::~EditorLayer() = default;
+EditorLayer::~EditorLayer()
+{
+	// A running asset-pack build reads the active project: the layer waits for it, and a thread
+	// left joinable would end the process.
+	if (m_AssetPackBuildFuture.valid())
+		m_AssetPackBuildFuture.wait();
+	if (m_AssetPackBuildThread.joinable())
+		m_AssetPackBuildThread.join();
+}
 
 // --- Attach and detach ---
 

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "AgentBridge/IEditorAgentHost.h"
+#include "EditorLayer/BackgroundJobOverlay.h"
 #include "EditorLayer/EditorPopups.h"
 #include "EditorLayer/MujocoCompileTask.h"
+#include "EditorLayer/ProjectJobs.h"
 #include "EditorLayer/SceneState.h"
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Core/Layer.h"
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Editor/AssetEditorPanelManager.h"
 #include "Vorna/Editor/PanelManager.h"
+#include "Vorna/Scene/EntityDomain.h"
 
 #include <atomic>
 #include <filesystem>
@@ -17,12 +20,15 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace Vorna {
 
+class AssetPack;
 class ContentVaultSystem;
 class DirectoryWatcher;
 class Entity;
@@ -48,6 +54,16 @@ struct EditorLayerSpecification
 	// The engine resources new projects are made from ("NewProjectTemplate", "Meshes/Default");
 	// empty: the "Resources" folder of the engine root.
 	std::filesystem::path ResourcesFolder;
+	// Writes one domain's asset pack of the active project on the build's thread; null writes it
+	// with AssetPack::CreateFromActiveProject.
+	std::function<Ref<AssetPack>(std::atomic<float>& progress, EntityDomain domain)> BuildAssetPack;
+};
+
+// The packs one asset-pack build made; a domain that was not built stays empty.
+struct AssetPacks
+{
+	Ref<AssetPack> ClientPack;
+	Ref<AssetPack> ServerPack;
 };
 
 // The editor's one application layer: it owns the panels (through the panel manager), the
@@ -61,7 +77,8 @@ public:
 	// Keeps the preferences and forgets their recent projects whose file no longer exists (the
 	// file is not written here). The layer starts in Edit with no scene until it is attached.
 	explicit EditorLayer(const Ref<UserPreferences>& userPreferences, const EditorLayerSpecification& specification = {});
-	// Releases the members in reverse order; waits for a script build that still runs.
+	// Releases the members in reverse order; waits for a script build, an asset-pack build and
+	// the project jobs that still run.
 	~EditorLayer() override;
 
 	// Creates the main viewport "Viewport 1" and the panel manager with the editor's panels,
@@ -91,6 +108,13 @@ public:
 	bool OpenProjectAtPath(const std::filesystem::path& path) override;
 	bool CreateNewProject(const std::string& name, const std::filesystem::path& directory) override;
 	bool SaveCurrentScene() override;
+	bool SaveProjectAsAtPath(const std::filesystem::path& projectFile) override { return SaveProjectAs(projectFile); }
+	bool ExportProjectToPath(const std::filesystem::path& archive) override { return ExportProject(archive); }
+	bool ImportProjectArchive(const std::filesystem::path& archive, const std::string& name, const std::filesystem::path& folder) override
+	{
+		return ImportProject(archive, name, folder);
+	}
+	void BuildAllRuntimeData() override { BuildAll(); }
 	void ReloadCSharp() override;
 	void SetAutoDismissWelcome(bool dismiss) override;
 	void HarnessEnterPlayMode() override;
@@ -265,6 +289,58 @@ public:
 	// update. Any thread.
 	void UpdateWindowTitle(const std::string& sceneName);
 
+	// --- Project jobs: one at a time, on threads of their own; the frame update reports them ---
+
+	// Copies the active project to a new folder under a new name, asking for its project file with
+	// the save dialog. The scene and the project are saved first; the copy opens once it is made.
+	void SaveProjectAs();
+	// The same with the project file chosen (".vproj" appended when it has no extension): the copy
+	// goes to "<its folder>/<its stem>". Refused (a user message) without a project, while a project
+	// job runs, for an unsafe name, for a destination at or below the project folder and for one
+	// that exists. True when the job started.
+	bool SaveProjectAs(const std::filesystem::path& projectFile);
+	// Packs the active project into a zip archive chosen with the save dialog.
+	void ExportProject();
+	// The same with the archive chosen (".zip" appended when it has no extension); refused as
+	// SaveProjectAs, and for an archive inside the project folder. True when the job started.
+	bool ExportProject(const std::filesystem::path& archive);
+	// Unpacks a project archive into `folder`/`name` and opens it once done. Refused while a
+	// project job runs. True when the job started (it may still fail).
+	bool ImportProject(const std::filesystem::path& archive, const std::string& name, const std::filesystem::path& folder);
+	bool HasProjectJob() const;
+	const BackgroundJobOverlay& GetBackgroundJobOverlay() const { return m_BackgroundJobOverlay; }
+	// A project that a finished save-as or import left to open at the next interface pass, and
+	// whether it passes the unsaved-changes gate.
+	struct PendingProjectOpen
+	{
+		std::filesystem::path Path;
+		bool CheckUnsavedChanges = false;
+	};
+	const std::optional<PendingProjectOpen>& GetPendingProjectOpen() const { return m_PendingProjectOpen; }
+
+	// --- Runtime builds of the active project (all need one with a folder) ---
+
+	// Writes "Project.vdat" into the project folder.
+	void BuildProjectData();
+	// Writes the renderer's shaders into "Resources/ShaderPack.vsp" of the engine root.
+	void BuildShaderPack();
+	// Has the audio engine write "SoundBank.vsb" into the asset folder.
+	void BuildSoundBank();
+	// Starts the asset-pack build of the domain on a thread of its own; while one runs, only
+	// refreshes its progress line.
+	void BuildAssetPack(EntityDomain domain);
+	// Takes a finished asset-pack build: logs its result and joins its thread. True when it just did.
+	bool TryFinalizeAssetPackBuild();
+	// Saves the scene and runs the four builds; the end is reported once the asset packs are built.
+	void BuildAll();
+	// The per-frame report of the asset-pack build: its progress line, and the end of a Build All.
+	void BuildAssetPackDialog();
+	bool IsAssetPackBuildRunning() const { return m_AssetPackBuildFuture.valid(); }
+	// The build progress line ("Building Asset Pack" and a fraction); empty text when none shows.
+	const std::string& GetBuildProgressText() const { return m_BuildProgressText; }
+	float GetBuildProgressFraction() const { return m_BuildProgressFraction; }
+	const std::string& GetAssetPackBuildStatus() const { return m_AssetPackBuildStatus; }
+
 	// --- Background work ---
 
 	// Runs a C# build on a thread of its own; the frame update reloads C# once it has succeeded.
@@ -348,6 +424,21 @@ private:
 	void CancelSceneLoad();
 	// Opens the project the open-file dialog chose, at the frame after the dialog.
 	void OpenPendingProject();
+	// The interface pass's per-frame work that does not draw (run by the frame update when headless).
+	void RunInterfaceFrameWork();
+	// Opens the project a finished save-as or import left, reporting a failure.
+	void OpenRequestedProject();
+	// Takes and reports the finished project jobs: export, save-as, import.
+	void TakeFinishedProjectJobs();
+	// The checks and saves every project operation starts with; false (the user told) when refused.
+	bool BeginProjectOperation();
+	bool StartSaveProjectAs(std::filesystem::path projectFile);
+	bool StartExportProject(std::filesystem::path archive);
+	// True when a project with a folder is active; otherwise says that nothing was built.
+	bool RequireBuildableProject() const;
+	void SetBuildProgress(std::string text, float fraction);
+	// "Build All complete." or, when any of its builds failed, "Build All failed.".
+	void ReportBuildAllEnd();
 	void RecordRecentScene(const std::filesystem::path& path);
 	// The per-state work of the frame update.
 	void UpdatePlayState(Timestep timestep);
@@ -450,6 +541,25 @@ private:
 	Ref<Scene> m_PreparingScene; // the copy being prepared; only the compile touches it meanwhile
 	std::shared_ptr<MujocoCompileProgress> m_CompileProgress; // from a preparation's start to its end
 	bool m_CompileLaunched = false; // the compile of the current preparation was dispatched
+
+	// Project jobs; at most one of the three exists.
+	std::unique_ptr<ProjectJob> m_ExportProjectJob;
+	std::unique_ptr<ProjectJob> m_SaveProjectAsJob;
+	std::unique_ptr<ProjectJob> m_ImportProjectJob;
+	BackgroundJobOverlay m_BackgroundJobOverlay;
+	std::optional<PendingProjectOpen> m_PendingProjectOpen;
+
+	// The asset-pack build: the future is valid exactly until the build is finalised; the thread
+	// is joined then (or by the destructor, after waiting for the future).
+	std::thread m_AssetPackBuildThread;
+	std::future<AssetPacks> m_AssetPackBuildFuture;
+	std::atomic<float> m_AssetPackBuildProgress = 0.0f;
+	std::string m_AssetPackBuildStatus;
+	bool m_BuildAllPending = false;
+	bool m_BuildAllFailed = false; // a build of the running Build All failed
+	bool m_AssetPackBuildSucceeded = false;
+	std::string m_BuildProgressText;
+	float m_BuildProgressFraction = 0.0f;
 };
 
 } // namespace Vorna

@@ -113,6 +113,8 @@ void EditorLayer::UpdateAssetEditors(Timestep timestep)
 
 void EditorLayer::OnImGuiRender()
 {
+	if (!m_Specification.Headless)
+		RunInterfaceFrameWork();
 	if (!ImGuiCalls::Get())
 	{
 		// A window without an ImGui context yet: nothing can be drawn, but requests are still served.

@@ -37,6 +37,7 @@ void EditorLayer::OnUpdate(Timestep timestep)
 	MainThreadDispatcher::ProcessPendingOperations();
 	AuthService::Get().Update(timestep);
 	OpenPendingProject();
+	TakeFinishedProjectJobs();
 	DecompositionManager::Get().ProcessBakeTasks();
 	RetryDeferredCSharpReload();
 	TakeFinishedScriptBuild();
@@ -53,6 +54,15 @@ void EditorLayer::OnUpdate(Timestep timestep)
 
 	if (const Ref<AssetManagerBase> assetManager = Project::GetAssetManager())
 		assetManager->SyncWithAssetThread();
+	// No interface pass runs without a window; its work that draws nothing runs here.
+	if (m_Specification.Headless)
+		RunInterfaceFrameWork();
+}
+
+void EditorLayer::RunInterfaceFrameWork()
+{
+	BuildAssetPackDialog();
+	OpenRequestedProject();
 }
 
 void EditorLayer::BindViewportsToScene()

@@ -17,6 +17,7 @@ public:
 	int32_t Mode = 0;
 	bool OpenProjectResult = true;
 	bool CreateProjectResult = true;
+	bool ProjectJobResult = true;
 	bool SaveSceneResult = true;
 	std::string NewSceneResult = "Scenes/New.vscene";
 	bool OpenSceneResult = false;
@@ -61,6 +62,22 @@ public:
 		Calls.push_back("SaveCurrentScene");
 		return SaveSceneResult;
 	}
+	bool SaveProjectAsAtPath(const std::filesystem::path& projectFile) override
+	{
+		Calls.push_back("SaveProjectAsAtPath " + projectFile.string());
+		return ProjectJobResult;
+	}
+	bool ExportProjectToPath(const std::filesystem::path& archive) override
+	{
+		Calls.push_back("ExportProjectToPath " + archive.string());
+		return ProjectJobResult;
+	}
+	bool ImportProjectArchive(const std::filesystem::path& archive, const std::string& name, const std::filesystem::path& folder) override
+	{
+		Calls.push_back("ImportProjectArchive " + archive.string() + " " + name + " " + folder.string());
+		return ProjectJobResult;
+	}
+	void BuildAllRuntimeData() override { Calls.push_back("BuildAllRuntimeData"); }
 	void ReloadCSharp() override { Calls.push_back("ReloadCSharp"); }
 	void SetAutoDismissWelcome(bool dismiss) override { AutoDismissWelcome = dismiss; }
 	void HarnessEnterPlayMode() override { Calls.push_back("HarnessEnterPlayMode"); }

@@ -42,7 +42,7 @@ TEST_F(HeadlessHostProgramTest, ServesTheHarnessOverTcpAndEndsOnSigterm)
 	size_t harnessTools = 0;
 	for (size_t at = list.find(R"("name":"harness/)"); at != std::string::npos; at = list.find(R"("name":"harness/)", at + 1))
 		++harnessTools;
-	EXPECT_EQ(harnessTools, 20u) << list; // the fifteen, undo, redo, the two of Simulate and save
+	EXPECT_EQ(harnessTools, 24u) << list; // the fifteen, undo, redo, the two of Simulate, save, and the four project jobs and builds
 
 	EXPECT_EQ(CallTool(client, "harness/get_scene_state_mode"), R"({"ok":true,"mode":0,"name":"Edit"})");
 	EXPECT_THAT(CallTool(client, "harness/get_scene_state", R"({"format":"entity_list"})"), HasSubstr(R"({"format":"entity_list","entities":[)"));

@@ -16,6 +16,13 @@ inline std::string ReadTextFile(const std::filesystem::path& path)
 	return contents.str();
 }
 
+// Writes the text as the whole file, making its folders first.
+inline void WriteTextFile(const std::filesystem::path& path, const std::string& text)
+{
+	std::filesystem::create_directories(path.parent_path());
+	std::ofstream(path, std::ios::binary) << text;
+}
+
 inline std::vector<std::string> ReadLines(const std::filesystem::path& path)
 {
 	std::ifstream stream(path);

@@ -103,6 +103,18 @@ const ToolEntry s_Tools[] = {
 		NoArguments },
 	{ "harness/exit_simulate_mode", &HarnessBridge::ExitSimulateMode, "Exit simulate mode and return to edit scene.", NoArguments },
 	{ "harness/save_scene", &HarnessBridge::SaveScene, "Save the current scene to its file, as File > Save does.", NoArguments },
+	{ "harness/save_project_as", &HarnessBridge::SaveProjectAs,
+		"Copy the open project to a new folder, as File > Save Project As does. path: the new absolute .vproj path; the copy goes to its folder joined with its stem and opens when done. The editor log reports the result.",
+		R"({"type":"object","properties":{"path":{"type":"string"}},"required":["path"]})" },
+	{ "harness/export_project", &HarnessBridge::ExportProject,
+		"Pack the open project into a zip archive in the background, as File > Export Project does. path: the absolute archive path (.zip appended when it has no extension).",
+		R"({"type":"object","properties":{"path":{"type":"string"}},"required":["path"]})" },
+	{ "harness/import_project", &HarnessBridge::ImportProject,
+		"Unpack a project archive into folder/name in the background and open it when done.",
+		R"({"type":"object","properties":{"archive":{"type":"string"},"name":{"type":"string"},"folder":{"type":"string"}},"required":["archive","name","folder"]})" },
+	{ "harness/build_all", &HarnessBridge::BuildAll,
+		"Save the scene and build the project's runtime data, shader pack, sound bank and asset packs. The editor log reports each build and the end.",
+		NoArguments },
 };
 
 std::string BuildDescriptor(const ToolEntry& entry)
@@ -358,6 +370,82 @@ std::string HarnessBridge::SaveScene(const std::string&)
 			return JsonErr("scene not saved (see the editor log)");
 		const std::filesystem::path path = m_Host->GetCurrentScenePath();
 		return JsonOk("scene saved: " + path.string());
+	});
+}
+
+// --- Project jobs and builds ---
+
+namespace {
+
+// The path argument `key`, which must be absolute: a relative one would land wherever the editor runs.
+std::string ReadAbsolutePathArg(const std::string& argumentsJson, const char* key, std::string& error)
+{
+	const std::string path = ExtractStringArg(argumentsJson, key, "");
+	if (path.empty())
+		error = std::string("missing required parameter: ") + key;
+	else if (!std::filesystem::path(path).is_absolute())
+		error = std::string(key) + " must be an absolute path: " + path;
+	return path;
+}
+
+} // namespace
+
+std::string HarnessBridge::SaveProjectAs(const std::string& argumentsJson)
+{
+	std::string error;
+	const std::string path = ReadAbsolutePathArg(argumentsJson, "path", error);
+	if (!error.empty())
+		return JsonErr(error);
+	return MainThreadDispatcher::Execute([this, path] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		if (!m_Host->SaveProjectAsAtPath(path))
+			return JsonErr("save as refused (see the editor log)");
+		return JsonOk("save as started: " + path);
+	});
+}
+
+std::string HarnessBridge::ExportProject(const std::string& argumentsJson)
+{
+	std::string error;
+	const std::string path = ReadAbsolutePathArg(argumentsJson, "path", error);
+	if (!error.empty())
+		return JsonErr(error);
+	return MainThreadDispatcher::Execute([this, path] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		if (!m_Host->ExportProjectToPath(path))
+			return JsonErr("export refused (see the editor log)");
+		return JsonOk("export started: " + path);
+	});
+}
+
+std::string HarnessBridge::ImportProject(const std::string& argumentsJson)
+{
+	std::string error;
+	const std::string archive = ReadAbsolutePathArg(argumentsJson, "archive", error);
+	const std::string folder = error.empty() ? ReadAbsolutePathArg(argumentsJson, "folder", error) : std::string();
+	const std::string name = ExtractStringArg(argumentsJson, "name", "");
+	if (error.empty() && name.empty())
+		error = "missing required parameter: name";
+	if (!error.empty())
+		return JsonErr(error);
+	return MainThreadDispatcher::Execute([this, archive, name, folder] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		if (!m_Host->ImportProjectArchive(archive, name, folder))
+			return JsonErr("import refused (see the editor log)");
+		return JsonOk("import started: " + archive);
+	});
+}
+
+std::string HarnessBridge::BuildAll(const std::string&)
+{
+	return MainThreadDispatcher::Execute([this] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		m_Host->BuildAllRuntimeData();
+		return JsonOk("build all started (see the editor log)");
 	});
 }
 

@@ -37,7 +37,8 @@ public:
 
 	// Registers the tools on the stopped server, the fifteen harness tools in their fixed order,
 	// then harness/undo, harness/redo, harness/enter_simulate_mode, harness/exit_simulate_mode and
-	// harness/save_scene;
+	// harness/save_scene, harness/save_project_as, harness/export_project, harness/import_project
+	// and harness/build_all;
 	// a name the server already has keeps its first tool.
 	void RegisterTools(McpServer& server);
 	// Tells waiting tools that the server is stopping, so that harness/wait_for_agent_idle answers
@@ -66,6 +67,10 @@ public:
 	std::string Undo(const std::string& argumentsJson);
 	std::string Redo(const std::string& argumentsJson);
 	std::string SaveScene(const std::string& argumentsJson);
+	std::string SaveProjectAs(const std::string& argumentsJson);
+	std::string ExportProject(const std::string& argumentsJson);
+	std::string ImportProject(const std::string& argumentsJson);
+	std::string BuildAll(const std::string& argumentsJson);
 
 private:
 	PindoEditorAgent::IEditorAgentHost* m_Host = nullptr; // not owned; read on the main thread

@@ -49,7 +49,8 @@ TEST_F(HarnessBridgeTest, RegistersTheFifteenHarnessToolsUndoRedoSimulateAndSave
 	const std::string list = server.BuildToolsListJson();
 	for (const char* name : { "submit_prompt", "wait_for_agent_idle", "get_transcript", "get_scene_state", "reset_agent_conversation", "open_project",
 			 "create_project", "dismiss_welcome", "frame_scene", "enter_play_mode", "exit_play_mode", "get_scene_state_mode", "set_auto_approve",
-			 "new_scene", "get_agent_status", "undo", "redo", "enter_simulate_mode", "exit_simulate_mode", "save_scene" })
+			 "new_scene", "get_agent_status", "undo", "redo", "enter_simulate_mode", "exit_simulate_mode", "save_scene", "save_project_as",
+			 "export_project", "import_project", "build_all" })
 		EXPECT_NE(list.find(std::string(R"({"name":"harness/)") + name + "\""), std::string::npos) << name;
 	EXPECT_NE(list.find(R"({"name":"harness/get_scene_state_mode","description":"Returns {mode:int, name:string} where mode is one of Edit=0 / Play=1 / Pause=2 / Simulate=3 / Preparing=4 / Loading=5.","inputSchema":{"type":"object","properties":{}}})"),
 		std::string::npos);
@@ -129,6 +130,32 @@ TEST_F(HarnessBridgeTest, RepliesTellWhenNothingHappened)
 	EXPECT_EQ(m_Bridge.EnterPlayMode("{}"), R"({"ok":false,"error":"no agent host"})");
 	// The missing host was not asked.
 	EXPECT_THAT(m_Host.Calls, ElementsAre("OpenProjectAtPath " + project, "CreateNewProject P " + m_Root.string(), "NewEmptyScene ../evil", "SaveCurrentScene"));
+}
+
+TEST_F(HarnessBridgeTest, ProjectJobToolsPassAbsolutePathsToTheHost)
+{
+	const std::string copy = (m_Root / "Copy" / "Copy.vproj").string();
+	const std::string archive = (m_Root / "Small.zip").string();
+	EXPECT_EQ(m_Bridge.SaveProjectAs(R"({"path":")" + copy + "\"}"), R"({"ok":true,"message":"save as started: )" + copy + "\"}");
+	EXPECT_EQ(m_Bridge.ExportProject(R"({"path":")" + archive + "\"}"), R"({"ok":true,"message":"export started: )" + archive + "\"}");
+	EXPECT_EQ(m_Bridge.ImportProject(R"({"archive":")" + archive + R"(","name":"Imported","folder":")" + m_Root.string() + "\"}"),
+		R"({"ok":true,"message":"import started: )" + archive + "\"}");
+	EXPECT_EQ(m_Bridge.BuildAll("{}"), R"x({"ok":true,"message":"build all started (see the editor log)"})x");
+
+	// Relative paths would land wherever the editor runs; nothing reaches the host.
+	const std::pair<std::string, std::string> refused[] = {
+		{ m_Bridge.SaveProjectAs(R"({"path":"Copy/Copy.vproj"})"), R"({"ok":false,"error":"path must be an absolute path: Copy/Copy.vproj"})" },
+		{ m_Bridge.ExportProject("{}"), R"({"ok":false,"error":"missing required parameter: path"})" },
+		{ m_Bridge.ImportProject(R"({"archive":")" + archive + R"(","name":"I","folder":"rel"})"), R"({"ok":false,"error":"folder must be an absolute path: rel"})" },
+		{ m_Bridge.ImportProject(R"({"archive":")" + archive + R"(","folder":"/x"})"), R"({"ok":false,"error":"missing required parameter: name"})" },
+	};
+	for (const auto& [reply, expected] : refused)
+		EXPECT_EQ(reply, expected);
+	m_Host.ProjectJobResult = false;
+	EXPECT_EQ(m_Bridge.ExportProject(R"({"path":")" + archive + "\"}"), R"x({"ok":false,"error":"export refused (see the editor log)"})x");
+
+	EXPECT_THAT(m_Host.Calls, ElementsAre("SaveProjectAsAtPath " + copy, "ExportProjectToPath " + archive,
+		"ImportProjectArchive " + archive + " Imported " + m_Root.string(), "BuildAllRuntimeData", "ExportProjectToPath " + archive));
 }
 
 TEST_F(HarnessBridgeTest, EntityListNamesTaggedEntitiesWithTheirUuids)
