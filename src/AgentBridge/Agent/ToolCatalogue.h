@@ -34,6 +34,11 @@ ToolDefinition GetCurrentScene();
 ToolDefinition CreateScene();
 ToolDefinition OpenScene();
 
+// Project file tools.
+ToolDefinition ReadFile();
+ToolDefinition WriteFile();
+ToolDefinition EditFile();
+
 // A text parameter of an untyped tool; `defaultText` is the JSON text of its documented default.
 ToolParam TextParam(const char* name, const char* description, bool required, const char* defaultText = "");
 

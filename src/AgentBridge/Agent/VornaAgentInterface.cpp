@@ -66,6 +66,9 @@ const ToolAutoRegister s_CreateScene(ToolCatalogue::CreateScene());
 const ToolAutoRegister s_OpenScene(ToolCatalogue::OpenScene());
 const ToolAutoRegister s_BatchSetEntityProperty(ToolCatalogue::BatchSetEntityProperty());
 const ToolAutoRegister s_BatchDestroyEntities(ToolCatalogue::BatchDestroyEntities());
+const ToolAutoRegister s_ReadFile(ToolCatalogue::ReadFile());
+const ToolAutoRegister s_WriteFile(ToolCatalogue::WriteFile());
+const ToolAutoRegister s_EditFile(ToolCatalogue::EditFile());
 
 } // namespace
 

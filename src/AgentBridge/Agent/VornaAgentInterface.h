@@ -93,6 +93,19 @@ public:
 	// "Current scene: <name> (path: <path relative to the asset folder>)", without a status word.
 	std::string GetCurrentScene();
 
+	// Project files. Unlike the operations above these run on the calling thread (the main thread
+	// in the editor) and read no member. Paths are relative to the project directory or absolute.
+
+	// Lines offset to offset + lineLimit - 1 (counted from 1, each at least 1) in a Markdown code
+	// fence chosen by the extension, with a "Lines a-b of n" header unless the whole file is shown.
+	// Files over 16 MiB and binary files are refused.
+	std::string ReadFile(const std::string& filePath, int offset, int lineLimit);
+	// Replaces or creates the file (and its missing folders inside the project) through a temporary
+	// sibling, after checking that source files get source text.
+	std::string WriteFile(const std::string& filePath, const std::string& content);
+	// Replaces the one match of `oldString` (every match with `replaceAll`), then writes as WriteFile.
+	std::string EditFile(const std::string& filePath, const std::string& oldString, const std::string& newString, bool replaceAll);
+
 private:
 	Ref<Scene> m_ActiveScene;
 	PindoEditorAgent::IEditorAgentHost* m_Host = nullptr;
