@@ -34,6 +34,20 @@ ToolDefinition GetCurrentScene();
 ToolDefinition CreateScene();
 ToolDefinition OpenScene();
 
+// Asset tools.
+ToolDefinition SearchAssets();
+ToolDefinition GetAssetDependencies();
+ToolDefinition GetAssetMetadata();
+ToolDefinition RefreshAssets();
+
+// Capture tools.
+ToolDefinition CaptureViewportScreenshot();
+ToolDefinition CaptureScene();
+
+// Documentation tools.
+ToolDefinition SearchDocs();
+ToolDefinition ReadDoc();
+
 // Project file tools.
 ToolDefinition ReadFile();
 ToolDefinition WriteFile();

@@ -15,6 +15,8 @@ namespace Vorna {
 class ContentVaultSystem;
 class Scene;
 struct BatchPropertyOp;
+struct ReadDocArgs;
+struct SearchDocsArgs;
 struct SearchEntitiesArgs;
 
 // The one object through which every agent tool acts on the editor: MCP calls (through the tool
@@ -92,6 +94,22 @@ public:
 	std::string OpenScene(const std::string& scenePath);
 	// "Current scene: <name> (path: <path relative to the asset folder>)", without a status word.
 	std::string GetCurrentScene();
+
+	// Asset queries, answered by the asset back end on the main thread.
+	std::string SearchAssets(const std::string& assetType, const std::string& pathPrefix, const std::string& namePattern, int maxResults);
+	std::string RefreshAssets(const std::string& assetType);
+	std::string GetAssetDependencies(const std::string& assetHandle);
+	std::string GetAssetMetadata(const std::string& assetHandle);
+
+	// Images of the scene through the host's main viewport, as base64 PNG text; headless there is
+	// no viewport and the back end says so.
+	std::string CaptureViewportScreenshot();
+	std::string CaptureSceneFromCamera(float x, float y, float z, float lookAtX, float lookAtY, float lookAtZ);
+
+	// The agent knowledge base. A topic or path prefix that is absolute or climbs with ".." never
+	// leaves the documentation folder: it finds nothing.
+	std::string SearchDocs(const SearchDocsArgs& args);
+	std::string ReadDoc(const ReadDocArgs& args);
 
 	// Project files. Unlike the operations above these run on the calling thread (the main thread
 	// in the editor) and read no member. Paths are relative to the project directory or absolute.

@@ -290,7 +290,9 @@ TEST_F(ProjectFileOperationsTest, EditFileReplacesExactTextWithoutRecursing)
 		const std::string reply = m_Agent.EditFile("Edit.txt", test.Old, test.New, test.All);
 		EXPECT_THAT(reply, StartsWith(std::string(test.Reply) + (reply.starts_with("SUCCESS") ? "" : " ")));
 		if (reply.starts_with("SUCCESS"))
+		{
 			EXPECT_EQ(reply, std::string(test.Reply) + " in " + file.string());
+		}
 		EXPECT_EQ(Slurp(file), test.After) << test.Before << " / " << test.Old;
 	}
 
