@@ -3,34 +3,12 @@
 
 #include "AgentBridge/ScenarioTable.h"
 #include "PindoEditor/HeadlessEditorProgram.h"
-#include "Vorna/SimdjsonBridge/DomParser.h"
 
 #include <gtest/gtest.h>
 
 namespace Vorna {
 
 namespace {
-
-// The tool's own reply text out of a "tools/call" reply line: a harness tool's JSON as it stands,
-// a registry tool's "result" (or, when the editor could not run it, its whole reply marked so).
-std::string ToolReplyText(const std::string& tool, const std::string& line)
-{
-	SimdjsonBridge::DomParser parser;
-	std::string text;
-	parser.Parse(line)["result"]["content"].GetArray().ForEach([&text](const SimdjsonBridge::DomElement& item) {
-		text = std::string(item["text"].GetString());
-		return false;
-	});
-	if (text.empty())
-		return "<no tool text in> " + line;
-	if (tool.starts_with("harness/"))
-		return text;
-	const SimdjsonBridge::DomElement inner = parser.Parse(text);
-	// A failed tool's text comes with "ok" false, still as the "result".
-	if (inner.HasField("result"))
-		return std::string(inner["result"].GetString());
-	return "<not run> " + text;
-}
 
 class EntityScenarioProgramTest : public TestSupport::HeadlessEditorProgramTest
 {
@@ -55,7 +33,7 @@ TEST_F(EntityScenarioProgramTest, TheScenarioTableRunsOverTcp)
 	const std::vector<std::string> failures = TestSupport::RunScenario(table, [&](const std::string& tool, const std::string& arguments) {
 		client.Send(R"({"jsonrpc":"2.0","id":)" + std::to_string(++id) + R"(,"method":"tools/call","params":{"name":")" + tool
 			+ R"(","arguments":)" + arguments + "}}\n");
-		return ToolReplyText(tool, client.ReadLine().value_or(""));
+		return TestSupport::ToolReplyText(tool, client.ReadLine().value_or(""));
 	});
 	for (const std::string& failure : failures)
 		ADD_FAILURE() << failure;

@@ -8,6 +8,7 @@
 #include "Support/TestFiles.h"
 #include "Support/TestPaths.h"
 #include "AgentBridge/Mcp/McpTestClient.h"
+#include "Vorna/SimdjsonBridge/DomParser.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,27 @@ extern char** environ;
 namespace Vorna::TestSupport {
 
 using namespace std::chrono_literals;
+
+// The tool's own reply text out of a "tools/call" reply line: a harness tool's JSON as it stands,
+// a registry tool's "result" (or, when the editor could not run it, its whole reply marked so).
+inline std::string ToolReplyText(const std::string& tool, const std::string& line)
+{
+	SimdjsonBridge::DomParser parser;
+	std::string text;
+	parser.Parse(line)["result"]["content"].GetArray().ForEach([&text](const SimdjsonBridge::DomElement& item) {
+		text = std::string(item["text"].GetString());
+		return false;
+	});
+	if (text.empty())
+		return "<no tool text in> " + line;
+	if (tool.starts_with("harness/"))
+		return text;
+	const SimdjsonBridge::DomElement inner = parser.Parse(text);
+	// A failed tool's text comes with "ok" false, still as the "result".
+	if (inner.HasField("result"))
+		return std::string(inner["result"].GetString());
+	return "<not run> " + text;
+}
 
 class HeadlessEditorProgramTest : public TemporaryFolderTest
 {

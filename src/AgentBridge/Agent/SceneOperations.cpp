@@ -1,9 +1,11 @@
-// The agent operations that create, open and name the editor's scene, through the editor host.
+// The agent operations that create, open and name the editor's scene, through the editor host, and
+// the thin queries of the project's assets.
 
 #include "AgentBridge/Agent/VornaAgentInterface.h"
 
 #include "AgentBridge/IEditorAgentHost.h"
 #include "AgentBridge/MainThreadDispatcher.h"
+#include "AgentBridge/SceneTools/AssetQueryTools.h"
 #include "AgentBridge/Tools/AgentHelpers.h"
 #include "AgentBridge/Tools/ScenePathConfinement.h"
 #include "Vorna/Project/Project.h"
@@ -77,6 +79,28 @@ std::string VornaAgentInterface::GetCurrentScene()
 		const Ref<Scene> scene = m_Host->GetCurrentScene();
 		return "Current scene: " + (scene ? scene->GetName() : std::string("Unknown")) + " (path: " + relative.generic_string() + ")";
 	});
+}
+
+std::string VornaAgentInterface::SearchAssets(const std::string& assetType, const std::string& pathPrefix, const std::string& namePattern, int maxResults)
+{
+	return MainThreadDispatcher::Execute([assetType, pathPrefix, namePattern, maxResults]() {
+		return AssetQueryTools::SearchAssets(assetType, pathPrefix, namePattern, maxResults);
+	});
+}
+
+std::string VornaAgentInterface::RefreshAssets(const std::string& assetType)
+{
+	return MainThreadDispatcher::Execute([assetType]() { return AssetQueryTools::RefreshAssets(assetType); });
+}
+
+std::string VornaAgentInterface::GetAssetDependencies(const std::string& assetHandle)
+{
+	return MainThreadDispatcher::Execute([assetHandle]() { return AssetQueryTools::GetAssetDependencies(assetHandle); });
+}
+
+std::string VornaAgentInterface::GetAssetMetadata(const std::string& assetHandle)
+{
+	return MainThreadDispatcher::Execute([assetHandle]() { return AssetQueryTools::GetAssetMetadata(assetHandle); });
 }
 
 } // namespace Vorna

@@ -34,6 +34,25 @@ ToolDefinition GetCurrentScene();
 ToolDefinition CreateScene();
 ToolDefinition OpenScene();
 
+// Asset tools.
+ToolDefinition SearchAssets();
+ToolDefinition GetAssetDependencies();
+ToolDefinition GetAssetMetadata();
+ToolDefinition RefreshAssets();
+
+// Capture tools.
+ToolDefinition CaptureViewportScreenshot();
+ToolDefinition CaptureScene();
+
+// Documentation tools.
+ToolDefinition SearchDocs();
+ToolDefinition ReadDoc();
+
+// Project file tools.
+ToolDefinition ReadFile();
+ToolDefinition WriteFile();
+ToolDefinition EditFile();
+
 // A text parameter of an untyped tool; `defaultText` is the JSON text of its documented default.
 ToolParam TextParam(const char* name, const char* description, bool required, const char* defaultText = "");
 

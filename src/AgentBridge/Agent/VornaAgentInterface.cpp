@@ -48,7 +48,13 @@ const ToolPhantomSteerAutoRegister s_HarnessExitPlayMode("harness_exit_play_mode
 
 const ToolAutoRegister s_GetEntityProperties(ToolCatalogue::GetEntityProperties());
 const ToolAutoRegister s_GetSelectedEntities(ToolCatalogue::GetSelectedEntities());
+const ToolAutoRegister s_SearchAssets(ToolCatalogue::SearchAssets());
+const ToolAutoRegister s_GetAssetDependencies(ToolCatalogue::GetAssetDependencies());
+const ToolAutoRegister s_GetAssetMetadata(ToolCatalogue::GetAssetMetadata());
+const ToolAutoRegister s_CaptureViewportScreenshot(ToolCatalogue::CaptureViewportScreenshot());
+const ToolAutoRegister s_CaptureScene(ToolCatalogue::CaptureScene());
 const ToolAutoRegister s_GetCurrentScene(ToolCatalogue::GetCurrentScene());
+const ToolAutoRegister s_RefreshAssets(ToolCatalogue::RefreshAssets());
 const ToolAutoRegister s_CreateEntity(ToolCatalogue::CreateEntity());
 const ToolAutoRegister s_SelectEntity(ToolCatalogue::SelectEntity());
 const ToolAutoRegister s_FocusCameraOnEntity(ToolCatalogue::FocusCameraOnEntity());
@@ -66,6 +72,11 @@ const ToolAutoRegister s_CreateScene(ToolCatalogue::CreateScene());
 const ToolAutoRegister s_OpenScene(ToolCatalogue::OpenScene());
 const ToolAutoRegister s_BatchSetEntityProperty(ToolCatalogue::BatchSetEntityProperty());
 const ToolAutoRegister s_BatchDestroyEntities(ToolCatalogue::BatchDestroyEntities());
+const ToolAutoRegister s_ReadFile(ToolCatalogue::ReadFile());
+const ToolAutoRegister s_WriteFile(ToolCatalogue::WriteFile());
+const ToolAutoRegister s_EditFile(ToolCatalogue::EditFile());
+const ToolAutoRegister s_SearchDocs(ToolCatalogue::SearchDocs());
+const ToolAutoRegister s_ReadDoc(ToolCatalogue::ReadDoc());
 
 } // namespace
 

@@ -15,6 +15,8 @@ namespace Vorna {
 class ContentVaultSystem;
 class Scene;
 struct BatchPropertyOp;
+struct ReadDocArgs;
+struct SearchDocsArgs;
 struct SearchEntitiesArgs;
 
 // The one object through which every agent tool acts on the editor: MCP calls (through the tool
@@ -92,6 +94,35 @@ public:
 	std::string OpenScene(const std::string& scenePath);
 	// "Current scene: <name> (path: <path relative to the asset folder>)", without a status word.
 	std::string GetCurrentScene();
+
+	// Asset queries, answered by the asset back end on the main thread.
+	std::string SearchAssets(const std::string& assetType, const std::string& pathPrefix, const std::string& namePattern, int maxResults);
+	std::string RefreshAssets(const std::string& assetType);
+	std::string GetAssetDependencies(const std::string& assetHandle);
+	std::string GetAssetMetadata(const std::string& assetHandle);
+
+	// Images of the scene through the host's main viewport, as base64 PNG text; headless there is
+	// no viewport and the back end says so.
+	std::string CaptureViewportScreenshot();
+	std::string CaptureSceneFromCamera(float x, float y, float z, float lookAtX, float lookAtY, float lookAtZ);
+
+	// The agent knowledge base. A topic or path prefix that is absolute or climbs with ".." never
+	// leaves the documentation folder: it finds nothing.
+	std::string SearchDocs(const SearchDocsArgs& args);
+	std::string ReadDoc(const ReadDocArgs& args);
+
+	// Project files. Unlike the operations above these run on the calling thread (the main thread
+	// in the editor) and read no member. Paths are relative to the project directory or absolute.
+
+	// Lines offset to offset + lineLimit - 1 (counted from 1, each at least 1) in a Markdown code
+	// fence chosen by the extension, with a "Lines a-b of n" header unless the whole file is shown.
+	// Files over 16 MiB and binary files are refused.
+	std::string ReadFile(const std::string& filePath, int offset, int lineLimit);
+	// Replaces or creates the file (and its missing folders inside the project) through a temporary
+	// sibling, after checking that source files get source text.
+	std::string WriteFile(const std::string& filePath, const std::string& content);
+	// Replaces the one match of `oldString` (every match with `replaceAll`), then writes as WriteFile.
+	std::string EditFile(const std::string& filePath, const std::string& oldString, const std::string& newString, bool replaceAll);
 
 private:
 	Ref<Scene> m_ActiveScene;

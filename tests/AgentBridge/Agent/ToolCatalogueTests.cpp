@@ -41,7 +41,7 @@ protected:
 	VornaAgentInterface m_Agent;
 };
 
-TEST_F(ToolCatalogueTest, EveryEntityAndSceneToolIsRegistered)
+TEST_F(ToolCatalogueTest, EveryBuiltToolIsRegistered)
 {
 	std::vector<std::string> names;
 	for (const auto& [name, definition] : ToolRegistry::Get().GetTools())
@@ -49,7 +49,9 @@ TEST_F(ToolCatalogueTest, EveryEntityAndSceneToolIsRegistered)
 	EXPECT_THAT(names, IsSupersetOf({ "search_entities", "get_entity_properties", "get_selected_entities", "get_current_scene", "create_entity",
 		"select_entity", "focus_camera_on_entity", "parent_entity", "unparent_entity", "destroy_entity", "reorder_child_entity",
 		"duplicate_entity", "add_component", "remove_component", "make_mujoco_dynamic_body", "set_entity_property",
-		"create_prefab_from_entity", "create_scene", "open_scene", "batch_set_entity_property", "batch_destroy_entities" }));
+		"create_prefab_from_entity", "create_scene", "open_scene", "batch_set_entity_property", "batch_destroy_entities", "search_assets",
+		"get_asset_dependencies", "get_asset_metadata", "refresh_assets", "capture_viewport_screenshot", "capture_scene", "read_file",
+		"write_file", "edit_file", "search_docs", "read_doc" }));
 	// Aliases and steers are names that answer, not tools of the list.
 	for (const char* other : { "get_entity_list", "get_scene_state", "frame_scene", "harness_enter_play_mode" })
 		EXPECT_FALSE(ToolRegistry::Get().GetTools().contains(other)) << other;
