@@ -13,6 +13,7 @@ namespace Vorna {
 
 int Main(int argc, char** argv)
 {
+	StartCrashSupervision(argc, argv);
 	TerminationSignals::Install();
 	int exitCode = 0;
 	while (g_ApplicationRunning)
