@@ -13,7 +13,6 @@ namespace Vorna {
 
 int Main(int argc, char** argv)
 {
-	StartCrashSupervision(argc, argv);
 	TerminationSignals::Install();
 	int exitCode = 0;
 	while (g_ApplicationRunning)
