@@ -6,10 +6,20 @@
 //                         or segv-two-threads (two threads fault at once)
 //   --symbolize=<dump>    writes the dump with its frames named to standard output and exits;
 //                         the supervisor's side, run in a process other than the one that died
+//   --supervise           runs under the crash supervisor (VORNA_CRASH_DETECTION=0 turns it off)
+//                         through the editor's crash reporter client, with --storage=<folder> as
+//                         the storage folder (reports in CrashReports, dumps in Crashpad)
+//   --heartbeats=<s>      sends heartbeats at 60 per second for s seconds
+//   --report-problem      asks the supervisor for a problem report
+//   --hang                stops sending heartbeats and sleeps
+//   --run-child           starts "env" and "ls -l /proc/self/fd" and prints what they print
+//   --exit=<n>            ends with status n
 
 #include "Vorna/Core/CommandLineParser.h"
 #include "Vorna/Core/Thread.h"
+#include "Vorna/CrashReporter/CrashDetection.h"
 #include "Vorna/CrashReporter/CrashDumpWriter.h"
+#include "Vorna/CrashReporter/CrashReporterClient.h"
 #include "Vorna/CrashReporter/DumpSymbolizer.h"
 #include "Vorna/Utilities/FileSystem.h"
 
@@ -94,6 +104,39 @@ int Symbolize(const std::string& dump)
 	return 0;
 }
 
+// The editor's start-up order: the supervisor first, then the client in the process that goes on.
+bool StartSupervised(int argc, char** argv, const Vorna::CommandLineParser& parser)
+{
+	Vorna::CrashReportingConfig config;
+	config.StorageDirectory = parser.HaveOpt("storage") ? std::filesystem::path(parser.GetOpt("storage"))
+														: Vorna::FileSystem::GetPersistentStoragePath() / "PindoEditor";
+	config.ProductName = "PindoCrashHost";
+	config.DisplayName = "Pindo Crash Host";
+	config.HangDetection = true;
+	Vorna::DetectCrashesIfNeeded(argc, argv, config);
+	Vorna::CrashReporterClient& client = Vorna::CrashReporterClient::Get();
+	client.InitReporter(config);
+	client.InitDumpCapture();
+	return Vorna::CrashDumpWriter::IsInstalled();
+}
+
+void SendHeartbeats(uint32_t seconds)
+{
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+	while (std::chrono::steady_clock::now() < end)
+	{
+		Vorna::CrashReporterClient::Get().SendHeartbeat();
+		std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
+	}
+}
+
+void RunChild()
+{
+	std::fflush(stdout);
+	const int status = std::system("env; ls -l /proc/self/fd");
+	std::printf("child status %d\n", status);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,15 +145,26 @@ int main(int argc, char** argv)
 	if (parser.HaveOpt("symbolize"))
 		return Symbolize(std::string(parser.GetOpt("symbolize")));
 
-	Vorna::CrashDumpWriterSpecification specification;
-	specification.ProductName = "PindoCrashHost";
-	specification.DatabaseFolder = parser.HaveOpt("database")
-		? std::filesystem::path(parser.GetOpt("database"))
-		: Vorna::FileSystem::GetPersistentStoragePath() / "PindoEditor" / "Crashpad";
-	if (!Vorna::CrashDumpWriter::Install(specification))
+	if (parser.HaveOpt("supervise"))
 	{
-		std::fprintf(stderr, "cannot install the crash dump writer in %s\n", specification.DatabaseFolder.c_str());
-		return 3;
+		if (!StartSupervised(argc, argv, parser))
+		{
+			std::fprintf(stderr, "cannot install the crash dump writer\n");
+			return 3;
+		}
+	}
+	else
+	{
+		Vorna::CrashDumpWriterSpecification specification;
+		specification.ProductName = "PindoCrashHost";
+		specification.DatabaseFolder = parser.HaveOpt("database")
+			? std::filesystem::path(parser.GetOpt("database"))
+			: Vorna::FileSystem::GetPersistentStoragePath() / "PindoEditor" / "Crashpad";
+		if (!Vorna::CrashDumpWriter::Install(specification))
+		{
+			std::fprintf(stderr, "cannot install the crash dump writer in %s\n", specification.DatabaseFolder.c_str());
+			return 3;
+		}
 	}
 
 	std::atomic<bool> stop { false };
@@ -135,6 +189,25 @@ int main(int argc, char** argv)
 	std::printf("ready %d\n", static_cast<int>(getpid()));
 	std::fflush(stdout);
 
+	if (parser.HaveOpt("heartbeats"))
+	{
+		const std::optional<uint32_t> seconds = ParseCount(parser.GetOpt("heartbeats"));
+		if (!seconds)
+		{
+			std::fprintf(stderr, "--heartbeats needs a whole number of seconds\n");
+			return 2;
+		}
+		SendHeartbeats(*seconds);
+		std::printf("active %d\n", Vorna::CrashReporterClient::Get().IsActive() ? 1 : 0);
+	}
+	if (parser.HaveOpt("report-problem"))
+		std::printf("report requested %d\n", Vorna::CrashReporterClient::Get().RequestDumpCapture() ? 1 : 0);
+	if (parser.HaveOpt("run-child"))
+		RunChild();
+	std::fflush(stdout);
+
+	if (parser.HaveOpt("hang"))
+		CrashHostSleep(3600);
 	if (parser.HaveOpt("sleep"))
 	{
 		const std::optional<uint32_t> seconds = ParseCount(parser.GetOpt("sleep"));
@@ -170,5 +243,11 @@ int main(int argc, char** argv)
 	stop.store(true);
 	for (auto& worker : workers)
 		worker->Join();
+	if (parser.HaveOpt("exit"))
+	{
+		const std::optional<uint32_t> code = ParseCount(parser.GetOpt("exit"));
+		Vorna::CrashReporterClient::Get().NotifyShuttingDown();
+		return code ? static_cast<int>(*code) : 2;
+	}
 	return 0;
 }

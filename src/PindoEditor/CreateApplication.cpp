@@ -38,12 +38,15 @@ CrashReportingConfig MakeCrashReportingConfig()
 	return config;
 }
 
-void StartCrashReporting(int argc, char** argv)
+// Once per process: a restart of the application keeps the client and its handlers.
+void StartCrashReporterClient()
 {
-	const CrashReportingConfig config = MakeCrashReportingConfig();
-	DetectCrashesIfNeeded(argc, argv, config);
+	static bool s_Started = false;
+	if (s_Started)
+		return;
+	s_Started = true;
 	CrashReporterClient& client = CrashReporterClient::Get();
-	client.InitReporter(config);
+	client.InitReporter(MakeCrashReportingConfig());
 	client.InitDumpCapture();
 }
 
@@ -101,9 +104,19 @@ ApplicationSpecification MakeSpecification(bool headless, uint32_t frameRate)
 
 } // namespace
 
+void StartCrashSupervision(int argc, char** argv)
+{
+	CrashReportingConfig config;
+	config.StorageDirectory = FileSystem::GetPersistentStoragePath() / "PindoEditor";
+	config.ProductName = "PindoEditor";
+	config.DisplayName = "Pindo Editor";
+	config.HangDetection = false;
+	DetectCrashesIfNeeded(argc, argv, std::move(config));
+}
+
 Application* CreateApplication(int argc, char** argv)
 {
-	StartCrashReporting(argc, argv);
+	StartCrashReporterClient();
 
 	EditorCommandLine commandLine = ParseEditorCommandLine(argc, argv);
 	ForwardDeepLinkOrKeep(commandLine.PendingDeepLink);

@@ -11,7 +11,7 @@ import sys
 
 SIGNAL_SAFE = {
     "open", "open64", "read", "write", "close", "fsync", "rename", "unlink", "getpid", "gettid",
-    "getdents64", "clock_gettime", "nanosleep", "sigaction", "raise", "__errno_location",
+    "getdents64", "clock_gettime", "nanosleep", "sigaction", "raise", "poll", "__errno_location",
 }
 # libunwind's local-only unwinder (UNW_LOCAL_ONLY names its entry points _UL<arch>_...).
 LOCAL_UNWINDER = re.compile(r"^_ULx86_64_[a-z_0-9]+$")

@@ -34,7 +34,8 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
 	: m_Watch(std::move(other.m_Watch)),
 	  m_Pid(std::exchange(other.m_Pid, -1)),
 	  m_KilledBySupervisor(std::exchange(other.m_KilledBySupervisor, false)),
-	  m_Reaped(std::exchange(other.m_Reaped, false))
+	  m_Reaped(std::exchange(other.m_Reaped, false)),
+	  m_ForwardedSignal(std::exchange(other.m_ForwardedSignal, 0))
 {
 }
 
@@ -46,6 +47,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
 		m_Pid = std::exchange(other.m_Pid, -1);
 		m_KilledBySupervisor = std::exchange(other.m_KilledBySupervisor, false);
 		m_Reaped = std::exchange(other.m_Reaped, false);
+		m_ForwardedSignal = std::exchange(other.m_ForwardedSignal, 0);
 	}
 	return *this;
 }
@@ -86,10 +88,18 @@ std::optional<ChildProcess::ExitInfo> ChildProcess::CheckExit()
 	m_Reaped = true;
 	m_Watch.Close();
 	if (WIFSIGNALED(status))
-		return ExitInfo { !m_KilledBySupervisor, WTERMSIG(status) };
+		return ExitInfo { !m_KilledBySupervisor && WTERMSIG(status) != m_ForwardedSignal, WTERMSIG(status), true };
 	if (WIFEXITED(status))
 		return ExitInfo { false, WEXITSTATUS(status) };
 	return ExitInfo { false, 1 };
+}
+
+void ChildProcess::Forward(int32_t signal)
+{
+	if (m_Pid <= 0 || m_Reaped)
+		return;
+	m_ForwardedSignal = signal;
+	::kill(static_cast<pid_t>(m_Pid), signal);
 }
 
 void ChildProcess::Kill()

@@ -16,8 +16,9 @@ public:
 	// How the child ended.
 	struct ExitInfo
 	{
-		bool Crashed = false; // a signal the supervisor did not send ended it
+		bool Crashed = false; // a signal the supervisor did not send or forward ended it
 		int32_t Code = 0;     // the signal number when a signal ended it, else the exit status
+		bool Signalled = false; // a signal ended it
 	};
 
 	ChildProcess() = default;
@@ -38,6 +39,10 @@ public:
 	// belong to another process.
 	void Kill();
 
+	// Passes on a signal sent to the supervisor (SIGTERM, SIGINT, SIGHUP); an end by it is a
+	// requested end, not a crash. Does nothing once the child was reaped.
+	void Forward(int32_t signal);
+
 	// The child's pid; -1 without a child.
 	int64_t GetPid() const { return m_Pid; }
 	// The descriptor that becomes readable when the child ends, for poll; -1 where the system has
@@ -53,6 +58,7 @@ private:
 	int64_t m_Pid = -1;
 	bool m_KilledBySupervisor = false;
 	bool m_Reaped = false;
+	int32_t m_ForwardedSignal = 0;
 };
 
 // Everything a supervisor holds of its child, moved as one value.

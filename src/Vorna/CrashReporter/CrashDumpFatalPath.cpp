@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/types.h>
 #include <time.h>
 #include <ucontext.h>
@@ -347,6 +348,25 @@ void WriteCrashDump(int signal, const siginfo_t* info, void* context)
 	FinishDump(file, fd, paths);
 }
 
+// Tells the supervisor, if any, and gives it up to 2 s to capture the windows while they are still
+// on screen. Without a supervisor both steps fail at once.
+void NotifySupervisor()
+{
+	const int notify = s_State.NotifyFd.load();
+	const char crash = 'C';
+	if (notify < 0 || ::write(notify, &crash, 1) != 1)
+		return;
+	const int done = s_State.ScreenshotDoneFd.load();
+	if (done < 0)
+		return;
+	pollfd entry { done, POLLIN, 0 };
+	if (::poll(&entry, 1, 2000) == 1 && (entry.revents & POLLIN))
+	{
+		char byte = 0;
+		[[maybe_unused]] const ssize_t count = ::read(done, &byte, 1);
+	}
+}
+
 // Lets the signal end the process as it would have without us: the default action is put back
 // and the signal raised again; it is blocked while this handler runs and arrives on return (a
 // fault simply happens again at the same instruction).
@@ -369,6 +389,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context)
 {
 	if (!s_State.FatalTaken.exchange(true))
 	{
+		NotifySupervisor();
 		WriteCrashDump(signal, info, context);
 	}
 	else

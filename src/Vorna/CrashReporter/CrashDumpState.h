@@ -56,6 +56,11 @@ struct State
 	std::atomic<bool> FatalTaken { false }; // the first fatal signal writes; later ones wait to die
 	std::atomic<uint32_t> Sequence { 0 };   // keeps names of dumps written in one nanosecond apart
 
+	// A supervisor, when there is one: the first fatal signal writes 'C' to NotifyFd and waits up
+	// to 2 s for a byte on ScreenshotDoneFd, so the windows are captured before the process dies.
+	std::atomic<int> NotifyFd { -1 };
+	std::atomic<int> ScreenshotDoneFd { -1 };
+
 	int StackSignal = 0;        // the real-time signal that asks a thread for its stack
 	int WakeWriteFd = -1;       // a byte here wakes the dump thread
 	StackSlot Slots[MaxThreads];

@@ -11,7 +11,7 @@ namespace Vorna {
 enum class ReportMode : int
 {
 	Crash = 0,         // the program crashed
-	RequestedDump = 1, // the user asked for a dump of the running program
+	Manual = 1,        // the user asked for a report of the running program
 	Hang = 2           // the program stopped answering
 };
 
