@@ -1,6 +1,7 @@
 // The project file tools against the editor program over MCP on TCP, as an outside agent uses them.
 
 #include "PindoEditor/HeadlessEditorProgram.h"
+#include "Support/TestFiles.h"
 #include "Vorna/SimdjsonBridge/DomParser.h"
 
 #include <gmock/gmock.h>
@@ -18,13 +19,6 @@ namespace {
 using testing::HasSubstr;
 using testing::StartsWith;
 
-std::string Slurp(const fs::path& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::ostringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -79,14 +73,14 @@ TEST_F(ProjectFileProgramTest, FilesAreReadWrittenAndEditedInsideTheProjectOnly)
 	EXPECT_EQ(Call("read_file", R"({"filePath":"Assets/Scripts/Crate.cs"})"), "```cs\n" + script + "```");
 	EXPECT_EQ(Call("edit_file", R"({"filePath":"Assets/Scripts/Crate.cs","oldString":"= 0;","newString":"= 1;","replaceAll":true})"),
 		"SUCCESS: Replaced 2 occurrences in " + (project / "Assets" / "Scripts" / "Crate.cs").string());
-	EXPECT_THAT(Slurp(m_Project / "Assets" / "Scripts" / "Crate.cs"), HasSubstr("int count = 1; int total = 1;"));
+	EXPECT_THAT(TestSupport::ReadTextFile(m_Project / "Assets" / "Scripts" / "Crate.cs"), HasSubstr("int count = 1; int total = 1;"));
 
 	std::ofstream(m_Root / "outside" / "x", std::ios::binary) << "outside\n";
 	for (const std::string& path : { std::string("../x"), std::string("../../outside/x"), (m_Root / "outside" / "x").string(), std::string("Assets/Out/x") })
 		for (const char* tool : { "read_file", "write_file", "edit_file" })
 			EXPECT_EQ(Call(tool, R"({"filePath":)" + Quoted(path) + R"(,"content":"y","oldString":"outside","newString":"in"})"),
 				"ERROR: Path outside project directory") << tool << " " << path;
-	EXPECT_EQ(Slurp(m_Root / "outside" / "x"), "outside\n");
+	EXPECT_EQ(TestSupport::ReadTextFile(m_Root / "outside" / "x"), "outside\n");
 	EXPECT_FALSE(fs::exists(m_Root / "x"));
 
 	// Bytes that are not UTF-8 come back as replacement characters in a reply that stays JSON.
@@ -146,7 +140,7 @@ TEST_F(ProjectFileProgramTest, KillingTheEditorDuringWritesNeverLeavesATruncated
 	kill(m_Editor, SIGKILL);
 	WaitForExit(m_Editor, std::chrono::seconds(10));
 
-	const std::string content = Slurp(m_Project / "Assets" / "Data.txt");
+	const std::string content = TestSupport::ReadTextFile(m_Project / "Assets" / "Data.txt");
 	EXPECT_TRUE(content == longer || content == shorter) << content.size() << " bytes";
 }
 

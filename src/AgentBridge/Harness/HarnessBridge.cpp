@@ -390,19 +390,24 @@ std::string ReadAbsolutePathArg(const std::string& argumentsJson, const char* ke
 
 } // namespace
 
+std::string HarnessBridge::StartHostJob(std::function<bool(PindoEditorAgent::IEditorAgentHost&)> start, const std::string& refused, const std::string& started)
+{
+	return MainThreadDispatcher::Execute([this, start = std::move(start), refused, started] {
+		if (!m_Host)
+			return JsonErr(NoHost);
+		if (!start(*m_Host))
+			return JsonErr(refused);
+		return JsonOk(started);
+	});
+}
+
 std::string HarnessBridge::SaveProjectAs(const std::string& argumentsJson)
 {
 	std::string error;
 	const std::string path = ReadAbsolutePathArg(argumentsJson, "path", error);
 	if (!error.empty())
 		return JsonErr(error);
-	return MainThreadDispatcher::Execute([this, path] {
-		if (!m_Host)
-			return JsonErr(NoHost);
-		if (!m_Host->SaveProjectAsAtPath(path))
-			return JsonErr("save as refused (see the editor log)");
-		return JsonOk("save as started: " + path);
-	});
+	return StartHostJob([path](auto& host) { return host.SaveProjectAsAtPath(path); }, "save as refused (see the editor log)", "save as started: " + path);
 }
 
 std::string HarnessBridge::ExportProject(const std::string& argumentsJson)
@@ -411,13 +416,7 @@ std::string HarnessBridge::ExportProject(const std::string& argumentsJson)
 	const std::string path = ReadAbsolutePathArg(argumentsJson, "path", error);
 	if (!error.empty())
 		return JsonErr(error);
-	return MainThreadDispatcher::Execute([this, path] {
-		if (!m_Host)
-			return JsonErr(NoHost);
-		if (!m_Host->ExportProjectToPath(path))
-			return JsonErr("export refused (see the editor log)");
-		return JsonOk("export started: " + path);
-	});
+	return StartHostJob([path](auto& host) { return host.ExportProjectToPath(path); }, "export refused (see the editor log)", "export started: " + path);
 }
 
 std::string HarnessBridge::ImportProject(const std::string& argumentsJson)
@@ -430,13 +429,7 @@ std::string HarnessBridge::ImportProject(const std::string& argumentsJson)
 		error = "missing required parameter: name";
 	if (!error.empty())
 		return JsonErr(error);
-	return MainThreadDispatcher::Execute([this, archive, name, folder] {
-		if (!m_Host)
-			return JsonErr(NoHost);
-		if (!m_Host->ImportProjectArchive(archive, name, folder))
-			return JsonErr("import refused (see the editor log)");
-		return JsonOk("import started: " + archive);
-	});
+	return StartHostJob([archive, name, folder](auto& host) { return host.ImportProjectArchive(archive, name, folder); }, "import refused (see the editor log)", "import started: " + archive);
 }
 
 std::string HarnessBridge::BuildAll(const std::string&)

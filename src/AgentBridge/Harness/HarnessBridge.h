@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 namespace PindoEditorAgent {
@@ -73,6 +74,10 @@ public:
 	std::string BuildAll(const std::string& argumentsJson);
 
 private:
+	// Runs `start` on the main thread against the host; answers `started` when it accepted the job,
+	// else `refused` (the editor logs why).
+	std::string StartHostJob(std::function<bool(PindoEditorAgent::IEditorAgentHost&)> start, const std::string& refused, const std::string& started);
+
 	PindoEditorAgent::IEditorAgentHost* m_Host = nullptr; // not owned; read on the main thread
 	std::atomic<bool> m_Stopping = false;
 };

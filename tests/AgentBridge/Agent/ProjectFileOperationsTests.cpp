@@ -5,6 +5,7 @@
 #include "Vorna/Project/Project.h"
 
 #include "Support/TemporaryFolder.h"
+#include "Support/TestFiles.h"
 #include "Support/UnprivilegedUser.h"
 
 #include <gmock/gmock.h>
@@ -24,13 +25,6 @@ namespace {
 using testing::HasSubstr;
 using testing::StartsWith;
 
-std::string Slurp(const fs::path& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::ostringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
 
 void Put(const fs::path& path, std::string_view bytes)
 {
@@ -216,12 +210,12 @@ TEST_F(ProjectFileOperationsTest, WriteFileReplacesWholeFilesInsideTheProjectOnl
 {
 	const fs::path nested = m_Canonical / "A" / "B" / "Twelve.txt";
 	EXPECT_EQ(m_Agent.WriteFile("A/B/Twelve.txt", "twelve bytes"), "SUCCESS: Written 12 bytes to " + nested.string());
-	EXPECT_EQ(Slurp(nested), "twelve bytes");
+	EXPECT_EQ(TestSupport::ReadTextFile(nested), "twelve bytes");
 
 	// An existing file keeps its permission bits and leaves no temporary file beside it.
 	ASSERT_EQ(chmod(nested.c_str(), 0640), 0);
 	EXPECT_THAT(m_Agent.WriteFile(nested.string(), "new"), StartsWith("SUCCESS: Written 3 bytes"));
-	EXPECT_EQ(Slurp(nested), "new");
+	EXPECT_EQ(TestSupport::ReadTextFile(nested), "new");
 	EXPECT_EQ(fs::status(nested).permissions(), fs::perms(0640));
 	EXPECT_EQ(std::distance(fs::directory_iterator(nested.parent_path()), fs::directory_iterator()), 1);
 
@@ -258,7 +252,7 @@ TEST_F(ProjectFileOperationsTest, WriteFileIntoAReadOnlyFolderKeepsTheOriginal)
 		const std::string reply = m_Agent.WriteFile("Locked/Keep.cs", "class Changed {}\n");
 		if (reply != "ERROR: Could not write to file: " + (m_Canonical / "Locked" / "Keep.cs").string())
 			return "reply: " + reply;
-		if (Slurp(locked / "Keep.cs") != "class Keep {}\n")
+		if (TestSupport::ReadTextFile(locked / "Keep.cs") != "class Keep {}\n")
 			return "the original changed";
 		return std::string(m_Agent.EditFile("Locked/Keep.cs", "Keep", "Other", false).starts_with("ERROR: Could not write") ? "" : "edit wrote");
 	});
@@ -293,7 +287,7 @@ TEST_F(ProjectFileOperationsTest, EditFileReplacesExactTextWithoutRecursing)
 		{
 			EXPECT_EQ(reply, std::string(test.Reply) + " in " + file.string());
 		}
-		EXPECT_EQ(Slurp(file), test.After) << test.Before << " / " << test.Old;
+		EXPECT_EQ(TestSupport::ReadTextFile(file), test.After) << test.Before << " / " << test.Old;
 	}
 
 	EXPECT_EQ(m_Agent.EditFile("Edit.txt", "", "x", false), "ERROR: edit_file oldString must not be empty.");
@@ -306,7 +300,7 @@ TEST_F(ProjectFileOperationsTest, EditFileReplacesExactTextWithoutRecursing)
 	Put(m_Project / "Scripts" / "Player.cs", "class Player {}\n");
 	EXPECT_THAT(m_Agent.EditFile("Scripts/Player.cs", "class Player {}", "[1, 2]", false),
 		StartsWith("ERROR: write_file content starts with '[', which is not valid for a .cs source file."));
-	EXPECT_EQ(Slurp(m_Project / "Scripts" / "Player.cs"), "class Player {}\n");
+	EXPECT_EQ(TestSupport::ReadTextFile(m_Project / "Scripts" / "Player.cs"), "class Player {}\n");
 	EXPECT_EQ(std::distance(fs::directory_iterator(m_Project / "Scripts"), fs::directory_iterator()), 1);
 }
 
