@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Vorna/Editor/ComponentState.h"
+#include "Vorna/Editor/EditorStack.h"
+#include "Vorna/Scene/Entity.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace Vorna {
+
+// Runs `handler` (sets one property of the entity's T and returns the reply) and, when the reply is
+// a success, records the component as it was before as one undo step. Values are never compared: an
+// agent that sets a field to its current value still gets an undo step, so the number of undos that
+// reverses a run of agent edits is the number of successful replies. Without the component the
+// handler's own missing-component reply is returned and nothing is recorded.
+template<typename T, typename F>
+std::string PushUndoIfChanged(Entity& entity, F&& handler)
+{
+	if (!entity.HasComponent<T>())
+		return std::forward<F>(handler)();
+
+	T previous = entity.GetComponent<T>();
+	std::string reply = std::forward<F>(handler)();
+	if (std::string_view(reply).starts_with("SUCCESS:"))
+		EditorStack::Get().PushComponent<T>(entity, previous);
+	return reply;
+}
+
+} // namespace Vorna
