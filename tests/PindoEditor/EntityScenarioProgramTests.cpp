@@ -1,5 +1,6 @@
-// The entity and scene tool scenario, run against the editor program over MCP on TCP as an outside
-// agent runs it: the table of steps is the one every transport runs.
+// The agent tool scenarios, each run against the editor program over MCP on TCP as an outside agent
+// runs it. A table names its own fixture project; tables of one family of tools stay apart so each
+// reads as one story.
 
 #include "AgentBridge/ScenarioTable.h"
 #include "PindoEditor/HeadlessEditorProgram.h"
@@ -10,13 +11,13 @@ namespace Vorna {
 
 namespace {
 
-class EntityScenarioProgramTest : public TestSupport::HeadlessEditorProgramTest
+class EntityScenarioProgramTest : public TestSupport::HeadlessEditorProgramTest, public ::testing::WithParamInterface<const char*>
 {
 };
 
-TEST_F(EntityScenarioProgramTest, TheScenarioTableRunsOverTcp)
+TEST_P(EntityScenarioProgramTest, TheScenarioTableRunsOverTcp)
 {
-	const std::filesystem::path tableFile = TestSupport::TestsSourceDirectory() / "AgentBridge" / "Scenarios" / "EntitySceneTools.yaml";
+	const std::filesystem::path tableFile = TestSupport::TestsSourceDirectory() / "AgentBridge" / "Scenarios" / GetParam();
 	const TestSupport::ScenarioTable table = TestSupport::LoadScenarioTable(tableFile);
 	// The editor writes into its project (registry, caches): it runs on a copy.
 	const std::filesystem::path fixture = tableFile.parent_path() / table.Fixture;
@@ -38,6 +39,11 @@ TEST_F(EntityScenarioProgramTest, TheScenarioTableRunsOverTcp)
 	for (const std::string& failure : failures)
 		ADD_FAILURE() << failure;
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, EntityScenarioProgramTest,
+	::testing::Values( //
+		"EntitySceneTools.yaml"),
+	[](const ::testing::TestParamInfo<const char*>& table) { return std::filesystem::path(table.param).stem().string(); });
 
 } // namespace
 
