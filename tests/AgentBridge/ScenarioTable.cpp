@@ -3,6 +3,8 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cctype>
+#include <fstream>
+#include <sstream>
 #include <regex>
 #include <stdexcept>
 
@@ -27,6 +29,16 @@ std::string DigitsAt(const std::string& text, size_t at)
 	while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
 		++end;
 	return text.substr(at, end - at);
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	if (!in)
+		throw std::runtime_error("scenario table names a file it cannot read: " + path.string());
+	std::ostringstream text;
+	text << in.rdbuf();
+	return text.str();
 }
 
 std::string Describe(size_t index, const ScenarioStep& step, const std::string& reply)
@@ -56,11 +68,21 @@ ScenarioTable LoadScenarioTable(const std::filesystem::path& file)
 	for (const YAML::Node& node : root["steps"])
 	{
 		ScenarioStep step;
-		if (!node["tool"] || !node["expect"])
+		if (!node["tool"] || !(node["expect"] || node["equals"] || node["equalsFile"]))
 			throw std::runtime_error("scenario table " + file.string() + ": a step lacks its tool or expect");
 		step.Tool = node["tool"].as<std::string>();
 		step.Arguments = node["arguments"] ? node["arguments"].as<std::string>() : "{}";
-		step.Expect = node["expect"].as<std::string>();
+		if (node["expect"])
+			step.Expect = node["expect"].as<std::string>();
+		if (node["equals"])
+			step.Equals = node["equals"].as<std::string>();
+		if (node["equalsFile"])
+		{
+			step.Equals = ReadWholeFile(file.parent_path() / node["equalsFile"].as<std::string>());
+			step.EqualsIsLiteral = true;
+		}
+		if (node["keep"])
+			step.Keep = node["keep"].as<std::string>();
 		if (node["contains"])
 			step.Contains = node["contains"].as<std::vector<std::string>>();
 		step.Capture = ReadMarkers(node["capture"]);
@@ -88,10 +110,10 @@ std::string SubstituteCaptures(const std::string& text, const std::map<std::stri
 	return out;
 }
 
-std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioToolCall& call)
+std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioToolCall& call, std::map<std::string, std::string> presets)
 {
 	std::vector<std::string> failures;
-	std::map<std::string, std::string> captures;
+	std::map<std::string, std::string> captures = std::move(presets);
 	for (size_t index = 0; index < table.Steps.size(); ++index)
 	{
 		const ScenarioStep& step = table.Steps[index];
@@ -100,6 +122,12 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 		const std::string expect = SubstituteCaptures(step.Expect, captures);
 		if (!reply.starts_with(expect))
 			failures.push_back(Describe(index, step, reply) + "which does not begin with\n" + expect);
+		if (step.Equals)
+		{
+			const std::string wanted = step.EqualsIsLiteral ? *step.Equals : SubstituteCaptures(*step.Equals, captures);
+			if (reply != wanted)
+				failures.push_back(Describe(index, step, reply) + "which is not exactly\n" + wanted);
+		}
 		for (const std::string& fragment : step.Contains)
 		{
 			const std::string wanted = SubstituteCaptures(fragment, captures);
@@ -107,6 +135,8 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 				failures.push_back(Describe(index, step, reply) + "which does not hold\n" + wanted);
 		}
 
+		if (!step.Keep.empty())
+			captures[step.Keep] = reply;
 		for (const auto& [name, marker] : step.Capture)
 		{
 			const size_t at = reply.find(marker);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,9 @@
 // begin with `expect` and hold each text of `contains`. `capture` takes the decimal UUID that
 // follows a marker text into a name; `captureList` takes the comma-separated UUIDs after a marker
 // into name[0], name[1], ... A `{name}` in a later step's arguments, expect or contains stands for
-// the captured value.
+// the captured value. `keep` stores the whole reply under a name (usable as `{name}` too), and
+// `equals` asks for the whole reply; `equalsFile` asks for a file's bytes exactly (a path relative
+// to the table's folder, read when the table is loaded), in place of `expect`.
 namespace Vorna::TestSupport {
 
 struct ScenarioStep
@@ -26,6 +29,9 @@ struct ScenarioStep
 	std::vector<std::string> Contains;
 	std::vector<std::pair<std::string, std::string>> Capture;     // name, marker
 	std::vector<std::pair<std::string, std::string>> CaptureList; // name, marker
+	std::optional<std::string> Equals;                            // the whole reply
+	bool EqualsIsLiteral = false;                                 // Equals holds a file's bytes: no `{name}` in it is replaced
+	std::string Keep;                                             // name the whole reply is kept under; empty: not kept
 };
 
 struct ScenarioTable
@@ -42,8 +48,9 @@ using ScenarioToolCall = std::function<std::string(const std::string& tool, cons
 
 // Runs every step in order and returns one message per failed check, each naming its step, the
 // tool and the reply; empty when the whole scenario passed. A step whose capture finds nothing
-// leaves the name unset, so later steps that use it fail visibly.
-std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioToolCall& call);
+// leaves the name unset, so later steps that use it fail visibly. `presets` are names known before
+// the first step (the folder the fixture was copied to, say).
+std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioToolCall& call, std::map<std::string, std::string> presets = {});
 
 // `text` with each `{name}` or `{name[i]}` whose name was captured replaced by its value; other
 // braces (JSON objects) are left alone.

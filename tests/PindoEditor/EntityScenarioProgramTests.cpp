@@ -35,14 +35,15 @@ TEST_P(EntityScenarioProgramTest, TheScenarioTableRunsOverTcp)
 		client.Send(R"({"jsonrpc":"2.0","id":)" + std::to_string(++id) + R"(,"method":"tools/call","params":{"name":")" + tool
 			+ R"(","arguments":)" + arguments + "}}\n");
 		return TestSupport::ToolReplyText(tool, client.ReadLine().value_or(""));
-	});
+	}, { { "ProjectFolder", project.string() } });
 	for (const std::string& failure : failures)
 		ADD_FAILURE() << failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, EntityScenarioProgramTest,
 	::testing::Values( //
-		"EntitySceneTools.yaml"),
+		"EntitySceneTools.yaml",
+		"AssetAndDocsQueries.yaml"),
 	[](const ::testing::TestParamInfo<const char*>& table) { return std::filesystem::path(table.param).stem().string(); });
 
 } // namespace
