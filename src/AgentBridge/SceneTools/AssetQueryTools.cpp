@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace Vorna {
@@ -42,6 +43,19 @@ struct ResolvedAsset
 std::filesystem::path GetActiveAssetDirectory() { return Project::GetActiveAssetDirectory(); }
 
 std::string AssetName(const AssetMetadata& metadata) { return metadata.FilePath.stem().string(); }
+
+// The stem of a registry path as std::filesystem gives it, without copying: the file name without
+// its last extension (a name whose only point leads, ".hidden", is its own stem). A search takes it
+// for every registry entry, so it costs no allocation.
+std::string_view StemOf(std::string_view registryPath)
+{
+	const size_t slash = registryPath.rfind('/');
+	const std::string_view fileName = slash == std::string_view::npos ? registryPath : registryPath.substr(slash + 1);
+	if (fileName == "." || fileName == "..")
+		return fileName;
+	const size_t point = fileName.rfind('.');
+	return point == std::string_view::npos || point == 0 ? fileName : fileName.substr(0, point);
+}
 
 // The enumerator's name; "None" for a value outside the enumeration.
 std::string TypeName(AssetType type) { return Utils::AssetTypeToString(type); }
@@ -171,16 +185,17 @@ std::string AssetQueryTools::SearchAssets(const std::string& assetType, const st
 			continue;
 		for (const AssetMetadata& metadata : RegisteredAssetsOfType(*manager, type))
 		{
-			const std::string registryPath = metadata.FilePath.generic_string();
+			// Registry paths use "/" separators, so the path's own text is the registry path.
+			const std::string_view registryPath = metadata.FilePath.native();
 			if (!pathPrefix.empty() && !registryPath.starts_with(prefix))
 				continue;
-			const std::string name = AssetName(metadata);
+			const std::string_view name = StemOf(registryPath);
 			if (!namePattern.empty() && !Utils::String::ContainsIgnoreCase(name, namePattern))
 				continue;
 			++matches;
 			if (kept >= limit)
 				continue;
-			groups[type].push_back({ metadata.Handle, registryPath, (assetDirectory / metadata.FilePath).string(), name });
+			groups[type].push_back({ metadata.Handle, std::string(registryPath), (assetDirectory / metadata.FilePath).string(), std::string(name) });
 			++kept;
 		}
 	}
