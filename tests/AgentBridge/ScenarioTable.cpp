@@ -81,12 +81,12 @@ ScenarioTable LoadScenarioTable(const std::filesystem::path& file)
 			step.Equals = ReadWholeFile(file.parent_path() / node["equalsFile"].as<std::string>());
 			step.EqualsIsLiteral = true;
 		}
-		if (node["keep"])
-			step.Keep = node["keep"].as<std::string>();
 		if (node["contains"])
 			step.Contains = node["contains"].as<std::vector<std::string>>();
 		step.Capture = ReadMarkers(node["capture"]);
 		step.CaptureList = ReadMarkers(node["captureList"]);
+		step.Store = node["store"] ? node["store"].as<std::string>() : "";
+		step.Same = node["same"] ? node["same"].as<std::string>() : "";
 		table.Steps.push_back(std::move(step));
 	}
 	return table;
@@ -114,6 +114,7 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 {
 	std::vector<std::string> failures;
 	std::map<std::string, std::string> captures = std::move(presets);
+	std::map<std::string, std::string> stored; // whole replies, apart from captures: never substituted
 	for (size_t index = 0; index < table.Steps.size(); ++index)
 	{
 		const ScenarioStep& step = table.Steps[index];
@@ -135,8 +136,17 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 				failures.push_back(Describe(index, step, reply) + "which does not hold\n" + wanted);
 		}
 
-		if (!step.Keep.empty())
-			captures[step.Keep] = reply;
+		if (!step.Same.empty())
+		{
+			const auto kept = stored.find(step.Same);
+			if (kept == stored.end())
+				failures.push_back(Describe(index, step, reply) + "with no reply stored as " + step.Same);
+			else if (reply != kept->second)
+				failures.push_back(Describe(index, step, reply) + "which differs from the reply stored as " + step.Same + ":\n" + kept->second);
+		}
+		if (!step.Store.empty())
+			stored[step.Store] = reply;
+
 		for (const auto& [name, marker] : step.Capture)
 		{
 			const size_t at = reply.find(marker);

@@ -16,9 +16,10 @@
 // begin with `expect` and hold each text of `contains`. `capture` takes the decimal UUID that
 // follows a marker text into a name; `captureList` takes the comma-separated UUIDs after a marker
 // into name[0], name[1], ... A `{name}` in a later step's arguments, expect or contains stands for
-// the captured value. `keep` stores the whole reply under a name (usable as `{name}` too), and
-// `equals` asks for the whole reply; `equalsFile` asks for a file's bytes exactly (a path relative
-// to the table's folder, read when the table is loaded), in place of `expect`.
+// the captured value. `store` keeps the whole reply under a name; `same` requires the reply to equal
+// the reply stored under that name exactly (a scene's YAML before an edit and after its undo).
+// `equals` requires the whole reply (with `{name}` replaced); `equalsFile` requires a file's bytes
+// exactly (a path relative to the table's folder, read with the table). Either may replace `expect`.
 namespace Vorna::TestSupport {
 
 struct ScenarioStep
@@ -29,9 +30,10 @@ struct ScenarioStep
 	std::vector<std::string> Contains;
 	std::vector<std::pair<std::string, std::string>> Capture;     // name, marker
 	std::vector<std::pair<std::string, std::string>> CaptureList; // name, marker
-	std::optional<std::string> Equals;                            // the whole reply
-	bool EqualsIsLiteral = false;                                 // Equals holds a file's bytes: no `{name}` in it is replaced
-	std::string Keep;                                             // name the whole reply is kept under; empty: not kept
+	std::string Store; // name the whole reply is kept under; empty for none
+	std::string Same;  // name of a stored reply this reply must equal; empty for none
+	std::optional<std::string> Equals; // the whole reply
+	bool EqualsIsLiteral = false;      // Equals holds a file's bytes: no `{name}` in it is replaced
 };
 
 struct ScenarioTable
