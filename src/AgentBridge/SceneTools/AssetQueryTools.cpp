@@ -125,7 +125,9 @@ ResolvedAsset ResolveAssetHandle(const std::string& text)
 // ("Assets/Meshes/"); registry paths are relative to that folder, so the name is dropped.
 std::string RegistryFormOfPrefix(const std::string& prefix, const std::filesystem::path& assetDirectory)
 {
-	const std::string folderName = assetDirectory.filename().string() + "/";
+	// A configured folder written with a trailing separator ("Assets/") has an empty file name.
+	const std::filesystem::path folder = assetDirectory.has_filename() ? assetDirectory : assetDirectory.parent_path();
+	const std::string folderName = folder.filename().string() + "/";
 	if (folderName.size() > 1 && prefix.starts_with(folderName))
 		return prefix.substr(folderName.size());
 	return prefix;

@@ -102,6 +102,10 @@ TEST_F(AssetQueryToolsTest, SearchFilters)
 	for (const Row& row : rows)
 		EXPECT_EQ(AssetQueryTools::SearchAssets(row.Type, row.Prefix, row.Pattern, 500), row.Expected) << row.Case;
 	EXPECT_EQ(AssetQueryTools::SearchAssets("Texture", "", "", 500), AssetQueryTools::SearchAssets("", "Textures/", "", 500));
+
+	// The folder's name is recognised however the project names the folder.
+	m_Project->GetConfig().AssetDirectory = "Assets/";
+	EXPECT_EQ(AssetQueryTools::SearchAssets("", "Assets/Meshes/", "", 500), Meshes(3));
 }
 
 // The limit counts kept entries across groups, so the highest types are cut first; every match
