@@ -69,7 +69,7 @@ void Expect(bool condition, const char* what)
 Times TimeTool()
 {
 	Times best;
-	const std::string arguments = fmt::format(R"({{"sourceEntityID":"Tree","count":{}}})", CopyCount);
+	const std::string arguments = fmt::format(R"({{"sourceEntityID":"Tree","count":{},"namePrefix":""}})", CopyCount);
 	for (int run = 0; run < Runs; ++run)
 	{
 		Entity root;
@@ -80,7 +80,7 @@ Times TimeTool()
 		Clock::time_point start = Clock::now();
 		const std::string reply = ToolRegistry::Get().Execute(agent, "duplicate_entity", arguments);
 		best.Call = std::min(best.Call, MillisecondsSince(start));
-		Expect(reply.find("SUCCESS: Duplicated entity 'Tree' 256 time(s).") != std::string::npos, "the tool call failed");
+		Expect(reply.find("SUCCESS: Duplicated entity 'Tree' 256 time(s).") != std::string::npos, ("the tool call failed: " + reply).c_str());
 		Expect(scene->GetEntityMap().size() == TreeSize * (CopyCount + 1), "the copies are missing");
 
 		start = Clock::now();
