@@ -142,10 +142,9 @@ ScenarioTable LoadScenarioTable(const std::filesystem::path& file)
 			step.Contains = node["contains"].as<std::vector<std::string>>();
 		step.Capture = ReadMarkers(node["capture"]);
 		step.CaptureList = ReadMarkers(node["captureList"]);
-		if (node["store"])
-			step.Store = node["store"].as<std::string>();
-		if (node["matches"])
-			step.Matches = node["matches"].as<std::string>();
+		step.Store = node["store"] ? node["store"].as<std::string>() : "";
+		step.Same = node["same"] ? node["same"].as<std::string>() : "";
+		step.Matches = node["matches"] ? node["matches"].as<std::string>() : "";
 		if (node["retrySeconds"])
 			step.RetrySeconds = node["retrySeconds"].as<double>();
 		if (node["tolerance"])
@@ -218,6 +217,14 @@ std::vector<std::string> CheckReply(size_t index, const ScenarioStep& step, cons
 			if (reply.find(wanted) == std::string::npos)
 				failures.push_back(Describe(index, step, reply) + "which does not hold\n" + wanted);
 		}
+		if (!step.Same.empty())
+		{
+			const auto kept = stored.find(step.Same);
+			if (kept == stored.end())
+				failures.push_back(Describe(index, step, reply) + "with no reply stored as " + step.Same);
+			else if (reply != kept->second)
+				failures.push_back(Describe(index, step, reply) + "which differs from the reply stored as " + step.Same + ":\n" + kept->second);
+		}
 		if (!step.Matches.empty())
 		{
 			const auto kept = stored.find(step.Matches);
@@ -235,7 +242,7 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 {
 	std::vector<std::string> failures;
 	std::map<std::string, std::string> captures;
-	std::map<std::string, std::string> stored;
+	std::map<std::string, std::string> stored; // whole replies, apart from captures: never substituted
 	for (size_t index = 0; index < table.Steps.size(); ++index)
 	{
 		const ScenarioStep& step = table.Steps[index];

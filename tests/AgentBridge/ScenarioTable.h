@@ -15,11 +15,12 @@
 // begin with `expect` and hold each text of `contains`. `capture` takes the decimal UUID that
 // follows a marker text into a name; `captureList` takes the comma-separated UUIDs after a marker
 // into name[0], name[1], ... A `{name}` in a later step's arguments, expect or contains stands for
-// the captured value. `store` keeps the whole reply under a name; `matches` requires the reply to
-// equal a reply stored earlier, with numbers compared within `tolerance` (see CompareWithinTolerance),
-// so a scene's state can be taken before a run of edits and compared after their undos.
-// `retrySeconds` repeats a step until it passes, for states the editor reaches in its own time (a
-// scene that loads in the background).
+// the captured value. `store` keeps the whole reply under a name; `same` requires the reply to equal
+// the reply stored under that name exactly (a scene's YAML before an edit and after its undo);
+// `matches` requires it to equal a stored reply with numbers compared within `tolerance` (see
+// CompareWithinTolerance), for states reached through transform conversions (re-parenting and its
+// undo). `retrySeconds` repeats a step until it passes, for states the editor reaches in its own
+// time (a scene that loads in the background).
 namespace Vorna::TestSupport {
 
 struct ScenarioStep
@@ -30,8 +31,9 @@ struct ScenarioStep
 	std::vector<std::string> Contains;
 	std::vector<std::pair<std::string, std::string>> Capture;     // name, marker
 	std::vector<std::pair<std::string, std::string>> CaptureList; // name, marker
-	std::string Store;   // name the reply is kept under; empty: not kept
-	std::string Matches; // name of a kept reply this one must match; empty: none
+	std::string Store;   // name the whole reply is kept under; empty for none
+	std::string Same;    // name of a stored reply this reply must equal; empty for none
+	std::string Matches; // name of a stored reply this reply must match within Tolerance; empty for none
 	double Tolerance = 1e-5;
 	double RetrySeconds = 0.0; // the call is repeated until its checks pass or this time has passed
 };

@@ -1,10 +1,32 @@
 #include "AgentBridge/ScenarioTable.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-namespace Vorna::TestSupport {
+namespace Vorna {
+
+// A stored reply is compared whole and as it was, never through capture substitution.
+TEST(ScenarioTableTest, SameComparesWithTheWholeStoredReply)
+{
+	TestSupport::ScenarioTable table;
+	table.Steps = {
+		{ .Tool = "state", .Expect = "", .Store = "Before" },
+		{ .Tool = "state", .Expect = "", .Same = "Before" },
+		{ .Tool = "state", .Expect = "", .Same = "Before" },
+		{ .Tool = "state", .Expect = "", .Same = "Never" },
+	};
+	const std::vector<std::string> replies = { "{\"a\":{Before}}", "{\"a\":{Before}}", "{\"a\":{Before}} and more", "x" };
+	size_t call = 0;
+	const std::vector<std::string> failures = TestSupport::RunScenario(table, [&](const std::string&, const std::string&) { return replies[call++]; });
+
+	ASSERT_EQ(failures.size(), 2u);
+	EXPECT_THAT(failures[0], testing::StartsWith("step 3 (state)"));
+	EXPECT_THAT(failures[0], testing::HasSubstr("differs from the reply stored as Before"));
+	EXPECT_THAT(failures[1], testing::HasSubstr("with no reply stored as Never"));
+}
 
 // Scene texts compared after undo: float noise passes, any other change does not.
 TEST(ScenarioTableTest, RepliesMatchWithNumbersWithinTheTolerance)
@@ -28,12 +50,12 @@ TEST(ScenarioTableTest, RepliesMatchWithNumbersWithinTheTolerance)
 		{ "Children: [1002]\\n", "Children: [1002]", false },
 	};
 	for (const auto& c : cases)
-		EXPECT_EQ(CompareWithinTolerance(c.Expected, c.Actual, 1e-5).empty(), c.Match) << c.Expected << " / " << c.Actual;
+		EXPECT_EQ(TestSupport::CompareWithinTolerance(c.Expected, c.Actual, 1e-5).empty(), c.Match) << c.Expected << " / " << c.Actual;
 }
 
-TEST(ScenarioTableTest, StoredRepliesAreComparedByLaterSteps)
+TEST(ScenarioTableTest, MatchesComparesWithAStoredReplyWithinTheTolerance)
 {
-	ScenarioTable table;
+	TestSupport::ScenarioTable table;
 	table.Steps = {
 		{ .Tool = "state", .Expect = "", .Store = "A" },
 		{ .Tool = "edit", .Expect = "SUCCESS" },
@@ -41,7 +63,7 @@ TEST(ScenarioTableTest, StoredRepliesAreComparedByLaterSteps)
 		{ .Tool = "state", .Expect = "", .Matches = "B" },
 	};
 	std::string state = "x: 1";
-	const auto failures = RunScenario(table, [&](const std::string& tool, const std::string&) {
+	const auto failures = TestSupport::RunScenario(table, [&](const std::string& tool, const std::string&) {
 		if (tool == "edit")
 			state = "x: 2";
 		return tool == "edit" ? std::string("SUCCESS") : state;
@@ -51,4 +73,21 @@ TEST(ScenarioTableTest, StoredRepliesAreComparedByLaterSteps)
 	EXPECT_NE(failures[1].find("no reply was stored as B"), std::string::npos) << failures[1];
 }
 
-} // namespace Vorna::TestSupport
+// A step that passes only once the editor has caught up is repeated; one without a retry is not.
+TEST(ScenarioTableTest, RetriedStepsPassOnceTheReplyComes)
+{
+	TestSupport::ScenarioTable table;
+	table.Steps = {
+		{ .Tool = "scene", .Expect = "Current scene: Storeroom", .RetrySeconds = 10.0 },
+		{ .Tool = "scene", .Expect = "Current scene: Other" },
+	};
+	int calls = 0;
+	const auto failures = TestSupport::RunScenario(table, [&](const std::string&, const std::string&) {
+		return ++calls < 3 ? std::string("Current scene: Untitled") : std::string("Current scene: Storeroom");
+	});
+	EXPECT_EQ(calls, 4);
+	ASSERT_EQ(failures.size(), 1u);
+	EXPECT_THAT(failures[0], testing::StartsWith("step 2 (scene)"));
+}
+
+} // namespace Vorna
