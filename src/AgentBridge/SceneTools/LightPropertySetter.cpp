@@ -5,8 +5,6 @@
 #include "Vorna/Scene/LightComponents.h"
 #include "Vorna/Scene/Scene.h"
 
-#include <string_view>
-
 namespace Vorna {
 
 namespace {

@@ -5,6 +5,8 @@
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/Scene.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -99,7 +101,7 @@ std::string FormatFloat(float value) { return AgentHelpers::FormatFixed(value); 
 
 std::string FormatVec3(const glm::vec3& value)
 {
-	return "(" + FormatFloat(value.x) + ", " + FormatFloat(value.y) + ", " + FormatFloat(value.z) + ")";
+	return fmt::format("({}, {}, {})", FormatFloat(value.x), FormatFloat(value.y), FormatFloat(value.z));
 }
 
 bool ParseVec4(const std::string& text, glm::vec4& out)
@@ -117,7 +119,7 @@ bool ParseVec4(const std::string& text, glm::vec4& out)
 
 std::string FormatVec4(const glm::vec4& value)
 {
-	return "(" + FormatFloat(value.x) + ", " + FormatFloat(value.y) + ", " + FormatFloat(value.z) + ", " + FormatFloat(value.w) + ")";
+	return fmt::format("({}, {}, {}, {})", FormatFloat(value.x), FormatFloat(value.y), FormatFloat(value.z), FormatFloat(value.w));
 }
 
 std::string SetFloatField(std::string_view name, const std::string& value, float& field)

@@ -1,0 +1,146 @@
+// The agent property batch: one batch_set_entity_property of 10,000 operations (colours of 5,000
+// point lights and masses of 5,000 rigid bodies, named by UUID) through the agent interface the
+// editor hosts in process, on the main thread, against a bare loop over the same entities that
+// copies each component, writes the field and pushes the same value-mode undo record. Both paths
+// record onto the editor's undo stack. Prints the time per operation of each and their ratio: what
+// resolving, parsing, routing and replying add to the edit itself. No project is active; logging is
+// not started.
+
+#include "AgentBridge/Agent/VornaAgentInterface.h"
+#include "AgentBridge/MainThreadDispatcher.h"
+#include "AgentBridge/Tools/ToolArgs.h"
+#include "Vorna/Editor/ComponentState.h"
+#include "Vorna/Editor/EditorStack.h"
+#include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/LightComponents.h"
+#include "Vorna/Scene/PhysicsComponents.h"
+#include "Vorna/Scene/Scene.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Vorna;
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t s_PairCount = 5'000;
+constexpr size_t s_OperationCount = 2 * s_PairCount;
+constexpr int s_Runs = 5;
+
+struct BenchScene
+{
+	Ref<Scene> Edited;
+	std::vector<Entity> Lamps;
+	std::vector<Entity> Bodies;
+};
+
+BenchScene BuildScene()
+{
+	BenchScene bench{ Ref<Scene>::Create("BatchSetBench", true), {}, {} };
+	for (size_t i = 0; i < s_PairCount; ++i)
+	{
+		Entity lamp = bench.Edited->CreateEntity(fmt::format("Lamp {}", i));
+		lamp.AddComponent<PointLightComponent>();
+		bench.Lamps.push_back(lamp);
+		Entity body = bench.Edited->CreateEntity(fmt::format("Body {}", i));
+		body.AddComponent<RigidBodyComponent>();
+		bench.Bodies.push_back(body);
+	}
+	return bench;
+}
+
+std::vector<BatchPropertyOp> MakeOperations(const BenchScene& bench)
+{
+	std::vector<BatchPropertyOp> operations;
+	operations.reserve(s_OperationCount);
+	for (size_t i = 0; i < s_PairCount; ++i)
+	{
+		operations.push_back({ std::to_string(uint64_t(bench.Lamps[i].GetUUID())), "PointLight", "Color", fmt::format("1 0.{} 0.5", i) });
+		operations.push_back({ std::to_string(uint64_t(bench.Bodies[i].GetUUID())), "RigidBody", "Mass", fmt::format("{}.25", i) });
+	}
+	return operations;
+}
+
+double SecondsSince(Clock::time_point start)
+{
+	return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Seconds for the whole batch through the agent interface, best of the runs, each on a fresh scene.
+double TimeAgentBatch()
+{
+	double best = std::numeric_limits<double>::max();
+	for (int run = 0; run < s_Runs; ++run)
+	{
+		BenchScene bench = BuildScene();
+		const std::vector<BatchPropertyOp> operations = MakeOperations(bench);
+		VornaAgentInterface agent;
+		agent.SetActiveScene(bench.Edited);
+
+		const Clock::time_point start = Clock::now();
+		const std::string reply = agent.BatchSetEntityProperty(operations);
+		best = std::min(best, SecondsSince(start));
+
+		const std::string expected = fmt::format("Batch complete: {} succeeded, 0 failed", s_OperationCount);
+		if (reply != expected)
+		{
+			fmt::print(stderr, "BatchSetBench: the batch answered \"{}\"\n", reply.substr(0, 400));
+			std::exit(1);
+		}
+	}
+	return best;
+}
+
+// Seconds for the same edits written directly: copy, write, push.
+double TimeBareLoop()
+{
+	double best = std::numeric_limits<double>::max();
+	for (int run = 0; run < s_Runs; ++run)
+	{
+		BenchScene bench = BuildScene();
+		EditorStack& stack = EditorStack::Get();
+
+		const Clock::time_point start = Clock::now();
+		for (size_t i = 0; i < s_PairCount; ++i)
+		{
+			PointLightComponent& light = bench.Lamps[i].GetComponent<PointLightComponent>();
+			PointLightComponent lightBefore = light;
+			light.Radiance = { 1.0f, float(i) * 1e-4f, 0.5f };
+			stack.PushComponent<PointLightComponent>(bench.Lamps[i], lightBefore);
+
+			RigidBodyComponent& body = bench.Bodies[i].GetComponent<RigidBodyComponent>();
+			RigidBodyComponent bodyBefore = body;
+			body.Mass = float(i) + 0.25f;
+			stack.PushComponent<RigidBodyComponent>(bench.Bodies[i], bodyBefore);
+		}
+		best = std::min(best, SecondsSince(start));
+	}
+	return best;
+}
+
+} // namespace
+
+int main()
+{
+	// The bench's thread is the editor's main thread: operations run at once, as in a tool call.
+	MainThreadDispatcher::RecordMainThread();
+
+	const double agent = TimeAgentBatch();
+	const double bare = TimeBareLoop();
+	const double agentPerOperation = agent / double(s_OperationCount) * 1e6;
+	const double barePerOperation = bare / double(s_OperationCount) * 1e6;
+	fmt::print("BatchSetBench: one batch of {} operations ({} point-light colours, {} rigid-body masses), undo records included\n", s_OperationCount,
+		s_PairCount, s_PairCount);
+	fmt::print("  agent batch (in-process interface): {:8.3f} us/operation  {:8.2f} ms/batch\n", agentPerOperation, agent * 1e3);
+	fmt::print("  bare copy+write+push loop:          {:8.3f} us/operation  {:8.2f} ms/batch\n", barePerOperation, bare * 1e3);
+	fmt::print("  ratio agent / bare: {:.1f}x the time\n", agent / bare);
+	return 0;
+}
