@@ -42,7 +42,8 @@ TEST_P(EntityScenarioProgramTest, TheScenarioTableRunsOverTcp)
 
 INSTANTIATE_TEST_SUITE_P(Tables, EntityScenarioProgramTest,
 	::testing::Values( //
-		"EntitySceneTools.yaml", //
+		"EntitySceneTools.yaml",
+		"ComponentTools.yaml",
 		"PropertySetters.yaml"),
 	[](const ::testing::TestParamInfo<const char*>& table) { return std::filesystem::path(table.param).stem().string(); });
 

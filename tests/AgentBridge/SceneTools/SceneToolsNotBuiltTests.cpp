@@ -1,4 +1,3 @@
-#include "AgentBridge/SceneTools/ComponentManagementTools.h"
 #include "AgentBridge/SceneTools/MeshPropertySetter.h"
 #include "AgentBridge/SceneTools/MujocoPropertySetter.h"
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
@@ -21,9 +20,6 @@ TEST(SceneToolsNotBuiltTest, MissingBackEndsAnswerWithAnError)
 		MeshPropertySetter::SetProperty(scene, "A", "StaticMesh", "Visible", "true"),
 		MujocoPropertySetter::SetProperty(scene, "A", "MujocoJoint", "Damping", "1"),
 		ScriptPropertySetter::SetProperty(scene, "A", "Speed", "1"),
-		ComponentManagementTools::AddComponent(scene, "A", "PointLight", ""),
-		ComponentManagementTools::RemoveComponent(scene, "A", "PointLight"),
-		ComponentManagementTools::MakeMujocoDynamicBody(scene, "A", "box", false),
 		PrefabCreationTools::CreatePrefabFromEntity(scene, "A", "P"),
 	};
 	for (const std::string& reply : replies)
