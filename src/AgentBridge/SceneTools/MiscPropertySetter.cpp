@@ -57,10 +57,14 @@ std::string SetClip(CameraComponent& camera, std::string_view name, bool nearCli
 		return reply;
 	SceneCamera& sceneCamera = camera.Camera;
 	const bool perspective = camera.ProjectionType == SceneCamera::ProjectionType::Perspective;
-	if (nearClip)
-		perspective ? sceneCamera.SetPerspectiveNearClip(distance) : sceneCamera.SetOrthographicNearClip(distance);
+	if (nearClip && perspective)
+		sceneCamera.SetPerspectiveNearClip(distance);
+	else if (nearClip)
+		sceneCamera.SetOrthographicNearClip(distance);
+	else if (perspective)
+		sceneCamera.SetPerspectiveFarClip(distance);
 	else
-		perspective ? sceneCamera.SetPerspectiveFarClip(distance) : sceneCamera.SetOrthographicFarClip(distance);
+		sceneCamera.SetOrthographicFarClip(distance);
 	return reply;
 }
 
