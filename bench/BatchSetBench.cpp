@@ -1,5 +1,5 @@
-// The agent property batch: one batch_set_entity_property of 10,000 operations (colours of 5,000
-// point lights and masses of 5,000 rigid bodies, named by UUID) through the agent interface the
+// The agent property batch: one batch_set_entity_property of 10,000 operations (positions of 5,000
+// entities and intensities of 5,000 point lights, named by UUID) through the agent interface the
 // editor hosts in process, on the main thread, against a bare loop over the same entities that
 // copies each component, writes the field and pushes the same value-mode undo record. Both paths
 // record onto the editor's undo stack. Prints the time per operation of each and their ratio: what
@@ -14,7 +14,6 @@
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/LightComponents.h"
-#include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/Scene.h"
 
 #include <fmt/format.h>
@@ -38,8 +37,8 @@ constexpr int s_Runs = 5;
 struct BenchScene
 {
 	Ref<Scene> Edited;
+	std::vector<Entity> Boxes;
 	std::vector<Entity> Lamps;
-	std::vector<Entity> Bodies;
 };
 
 BenchScene BuildScene()
@@ -47,12 +46,10 @@ BenchScene BuildScene()
 	BenchScene bench{ Ref<Scene>::Create("BatchSetBench", true), {}, {} };
 	for (size_t i = 0; i < s_PairCount; ++i)
 	{
+		bench.Boxes.push_back(bench.Edited->CreateEntity(fmt::format("Box {}", i)));
 		Entity lamp = bench.Edited->CreateEntity(fmt::format("Lamp {}", i));
 		lamp.AddComponent<PointLightComponent>();
 		bench.Lamps.push_back(lamp);
-		Entity body = bench.Edited->CreateEntity(fmt::format("Body {}", i));
-		body.AddComponent<RigidBodyComponent>();
-		bench.Bodies.push_back(body);
 	}
 	return bench;
 }
@@ -63,8 +60,8 @@ std::vector<BatchPropertyOp> MakeOperations(const BenchScene& bench)
 	operations.reserve(s_OperationCount);
 	for (size_t i = 0; i < s_PairCount; ++i)
 	{
-		operations.push_back({ std::to_string(uint64_t(bench.Lamps[i].GetUUID())), "PointLight", "Color", fmt::format("1 0.{} 0.5", i) });
-		operations.push_back({ std::to_string(uint64_t(bench.Bodies[i].GetUUID())), "RigidBody", "Mass", fmt::format("{}.25", i) });
+		operations.push_back({ std::to_string(uint64_t(bench.Boxes[i].GetUUID())), "Transform", "Position", fmt::format("{} 0 1.5", i) });
+		operations.push_back({ std::to_string(uint64_t(bench.Lamps[i].GetUUID())), "PointLight", "Intensity", fmt::format("{}.25", i) });
 	}
 	return operations;
 }
@@ -111,15 +108,15 @@ double TimeBareLoop()
 		const Clock::time_point start = Clock::now();
 		for (size_t i = 0; i < s_PairCount; ++i)
 		{
+			TransformComponent& transform = bench.Boxes[i].GetComponent<TransformComponent>();
+			TransformComponent transformBefore = transform;
+			transform.Translation = { float(i), 0.0f, 1.5f };
+			stack.PushComponent<TransformComponent>(bench.Boxes[i], transformBefore);
+
 			PointLightComponent& light = bench.Lamps[i].GetComponent<PointLightComponent>();
 			PointLightComponent lightBefore = light;
-			light.Radiance = { 1.0f, float(i) * 1e-4f, 0.5f };
+			light.Intensity = float(i) + 0.25f;
 			stack.PushComponent<PointLightComponent>(bench.Lamps[i], lightBefore);
-
-			RigidBodyComponent& body = bench.Bodies[i].GetComponent<RigidBodyComponent>();
-			RigidBodyComponent bodyBefore = body;
-			body.Mass = float(i) + 0.25f;
-			stack.PushComponent<RigidBodyComponent>(bench.Bodies[i], bodyBefore);
 		}
 		best = std::min(best, SecondsSince(start));
 	}
@@ -137,7 +134,7 @@ int main()
 	const double bare = TimeBareLoop();
 	const double agentPerOperation = agent / double(s_OperationCount) * 1e6;
 	const double barePerOperation = bare / double(s_OperationCount) * 1e6;
-	fmt::print("BatchSetBench: one batch of {} operations ({} point-light colours, {} rigid-body masses), undo records included\n", s_OperationCount,
+	fmt::print("BatchSetBench: one batch of {} operations ({} positions, {} point-light intensities), undo records included\n", s_OperationCount,
 		s_PairCount, s_PairCount);
 	fmt::print("  agent batch (in-process interface): {:8.3f} us/operation  {:8.2f} ms/batch\n", agentPerOperation, agent * 1e3);
 	fmt::print("  bare copy+write+push loop:          {:8.3f} us/operation  {:8.2f} ms/batch\n", barePerOperation, bare * 1e3);
