@@ -2,11 +2,8 @@
 // tool that cannot work yet, so a batch counts it as failed and the client's isError is set.
 
 #include "AgentBridge/SceneTools/EntityQueryTools.h"
-#include "AgentBridge/SceneTools/LightPropertySetter.h"
 #include "AgentBridge/SceneTools/MeshPropertySetter.h"
-#include "AgentBridge/SceneTools/MiscPropertySetter.h"
 #include "AgentBridge/SceneTools/MujocoPropertySetter.h"
-#include "AgentBridge/SceneTools/PhysicsPropertySetter.h"
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
 #include "AgentBridge/SceneTools/ScriptPropertySetter.h"
 #include "AgentBridge/SceneTools/ViewportCaptureTools.h"
@@ -22,22 +19,7 @@ std::string NotBuiltYet(const char* tool) { return std::string("ERROR: not built
 
 std::string EntityQueryTools::SearchEntities(Ref<Scene>, const SearchEntitiesArgs&) { return NotBuiltYet("search_entities"); }
 
-std::string LightPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
-
 std::string MeshPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
-
-std::string PhysicsPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
-
-std::string MiscPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
 {
 	return NotBuiltYet("set_entity_property");
 }
