@@ -15,6 +15,11 @@ enum class MessageLevel : int32_t
 	All = Trace | Info | Warning | Error,
 };
 
+constexpr MessageLevel operator|(MessageLevel left, MessageLevel right)
+{
+	return static_cast<MessageLevel>(static_cast<int32_t>(left) | static_cast<int32_t>(right));
+}
+
 using MessageCallbackFn = std::function<void(std::string_view, MessageLevel)>;
 using ExceptionCallbackFn = std::function<void(std::string_view)>;
 

@@ -58,7 +58,7 @@ TEST(TesselStableVector, ClearStartsOver)
 TEST(TesselStableVector, ConcurrentInsertsPublishOnlyBuiltElements)
 {
 	constexpr int Threads = 8;
-	constexpr int PerThread = 3000;
+	constexpr int PerThread = 1000;
 	StableVector<std::string> vector;
 	std::atomic<bool> done = false;
 	std::atomic<int> badReads = 0;

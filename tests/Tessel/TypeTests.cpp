@@ -222,11 +222,21 @@ TEST_F(TesselTypes, CopiesShareTheObjectAndMovesReleaseTheTarget)
 	EXPECT_EQ(box.GetFieldValue<int32_t>("Count"), 11);
 }
 
-TEST_F(TesselTypes, UnbuildableObjectsAreEmptyWithTheirType)
+// Misuse reports a message and returns, leaving result storage untouched; nothing reaches the
+// runtime with a null object.
+TEST_F(TesselTypes, MisdirectedCallsReportAndReturn)
 {
 	Tessel::ManagedObject none = Box().CreateInstance(int32_t(1), int32_t(2), int32_t(3));
 	EXPECT_FALSE(none.IsValid());
-	EXPECT_FALSE(TesselTest::GetRecorder().TakeMessages().empty());
+	EXPECT_EQ(&none.GetType(), &Box()); // the type is set even when no object was made
+	EXPECT_EQ(none.InvokeMethod<int32_t>("AddInt", int32_t(1), int32_t(2)), 0);
+	none.SetFieldValue<int32_t>("Count", 1);
+	EXPECT_EQ(Box().InvokeStaticMethod<int32_t>("AddInt", int32_t(1), int32_t(2)), 0); // not static
+	Tessel::ManagedObject box = Box().CreateInstance();
+	EXPECT_EQ(box.InvokeMethod<int32_t>("NoSuchMethod"), 0);
+	EXPECT_EQ(box.GetFieldValue<int32_t>("NoSuchField"), 0);
+	EXPECT_EQ(TesselTest::GetRecorder().TakeMessages().size(), 6u);
+	EXPECT_TRUE(TesselTest::GetRecorder().TakeExceptions().empty());
 }
 
 TEST_F(TesselTypes, TypeCacheKeepsRepeatedIdsAndClears)

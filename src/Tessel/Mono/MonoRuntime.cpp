@@ -218,6 +218,7 @@ TypeId RegisterClass(MonoClass* klass)
 
 MonoClass* LookupClass(TypeId id)
 {
+	EnterRuntime();
 	std::lock_guard lock(s_RegistryMutex);
 	if (id <= 0 || static_cast<size_t>(id) >= s_Types.size())
 		return nullptr;
@@ -234,6 +235,7 @@ ManagedHandle RegisterMember(MemberKind kind, void* member, MonoClass* owner)
 
 void* LookupMember(MemberKind kind, ManagedHandle handle)
 {
+	EnterRuntime();
 	std::lock_guard lock(s_RegistryMutex);
 	auto& records = s_Members[static_cast<int>(kind)];
 	if (handle < 0 || static_cast<size_t>(handle) >= records.size())

@@ -3,6 +3,7 @@
 #include "Tessel/Mono/MonoRuntime.h"
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/attrdefs.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
@@ -100,6 +101,13 @@ void Invoke(MonoClass* klass, MonoObject* target, String name, const void** args
 	if (!method)
 	{
 		ReportError(std::string("Method not found: ") + (klass ? mono_class_get_name(klass) : "(no type)") + "." + NameText(name) + " with " + std::to_string(count) + " arguments");
+		return;
+	}
+	uint32_t implFlags = 0;
+	if (!target && !(mono_method_get_flags(method, &implFlags) & MONO_METHOD_ATTR_STATIC))
+	{
+		// The runtime would dereference a null "this" from native code.
+		ReportError(std::string("Instance method called without an object: ") + mono_class_get_name(klass) + "." + NameText(name));
 		return;
 	}
 	MonoMethodSignature* signature = mono_method_signature(method);
