@@ -1,4 +1,7 @@
+#include "Tessel/Assembly.h"
 #include "Tessel/HostInstance.h"
+#include "Tessel/Type.h"
+#include "Tessel/TypeCache.h"
 #include "Tessel/TesselTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +146,19 @@ TEST(TesselHostInstanceDeathTest, FilterAppliesToManagedMessagesOnly)
 			},
 			testing::ExitedWithCode(c.Messages), "");
 	}
+}
+
+// The runtime cannot restart: a later instance joins the running one and binds again.
+TEST(TesselHostInstance, LaterInstanceJoinsTheRunningRuntime)
+{
+	TesselTest::Host().Shutdown();
+	Tessel::HostInstance second;
+	ASSERT_EQ(second.Initialize(TesselTest::RecordingSettings()), Tessel::HostInitStatus::Success);
+	Tessel::AssemblyLoadContext context = second.CreateAssemblyLoadContext("Second");
+	Tessel::ManagedAssembly& assembly = context.LoadAssembly(TesselTest::TestAssemblyPath());
+	ASSERT_EQ(assembly.m_LoadStatus, 0);
+	EXPECT_EQ(assembly.GetLocalType("TesselTests.Box").InvokeStaticMethod<int32_t>("StaticTwice", int32_t(5)), 10);
+	second.UnloadAssemblyLoadContext(context);
+	Tessel::TypeCache::Get().Clear();
+	second.Shutdown();
 }

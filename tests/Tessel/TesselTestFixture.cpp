@@ -41,22 +41,25 @@ Recorder& GetRecorder()
 	return s_Recorder;
 }
 
+Tessel::HostSettings RecordingSettings()
+{
+	Tessel::HostSettings settings;
+	settings.ManagedDirectory = ManagedDirectory();
+	settings.MessageCallback = [](std::string_view message, Tessel::MessageLevel) {
+		std::lock_guard lock(GetRecorder().Mutex);
+		GetRecorder().Messages.emplace_back(message);
+	};
+	settings.ExceptionCallback = [](std::string_view message) {
+		std::lock_guard lock(GetRecorder().Mutex);
+		GetRecorder().Exceptions.emplace_back(message);
+	};
+	return settings;
+}
+
 Tessel::HostInstance& Host()
 {
 	static Tessel::HostInstance s_Host;
-	static const Tessel::HostInitStatus s_Status = [] {
-		Tessel::HostSettings settings;
-		settings.ManagedDirectory = ManagedDirectory();
-		settings.MessageCallback = [](std::string_view message, Tessel::MessageLevel) {
-			std::lock_guard lock(GetRecorder().Mutex);
-			GetRecorder().Messages.emplace_back(message);
-		};
-		settings.ExceptionCallback = [](std::string_view message) {
-			std::lock_guard lock(GetRecorder().Mutex);
-			GetRecorder().Exceptions.emplace_back(message);
-		};
-		return s_Host.Initialize(std::move(settings));
-	}();
+	static const Tessel::HostInitStatus s_Status = s_Host.Initialize(RecordingSettings());
 	EXPECT_EQ(s_Status, Tessel::HostInitStatus::Success);
 	return s_Host;
 }

@@ -26,6 +26,9 @@ struct Recorder
 };
 Recorder& GetRecorder();
 
+// Settings whose callbacks record into GetRecorder().
+Tessel::HostSettings RecordingSettings();
+
 // The process's runtime, started once with recording callbacks.
 Tessel::HostInstance& Host();
 
