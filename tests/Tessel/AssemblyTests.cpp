@@ -159,6 +159,7 @@ TEST(TesselAssembly, InternalCallKeysAndRepeatedUploads)
 {
 	static std::vector<std::pair<std::string, void*>> s_Uploaded;
 	static int32_t s_UploadContext = -1;
+	s_Uploaded.clear();
 	const auto real = Tessel::s_ManagedFunctions.SetInternalCallsFptr;
 	Tessel::s_ManagedFunctions.SetInternalCallsFptr = [](int32_t contextId, const Tessel::InternalCall* calls, int32_t count) {
 		s_UploadContext = contextId;
