@@ -195,6 +195,12 @@ TEST_F(TesselTypes, ManagedExceptionsReachTheCallbackAndTheCallReturns)
 	std::vector<std::string> exceptions = TesselTest::GetRecorder().TakeExceptions();
 	ASSERT_EQ(exceptions.size(), 1u);
 	EXPECT_EQ(exceptions[0].rfind("System.InvalidOperationException: the box is closed", 0), 0u) << exceptions[0];
+	// A null dereference in managed code faults natively; the runtime's signal handling turns it
+	// into an exception (the sanitizers' handlers are chained, not replaced).
+	EXPECT_EQ(box.InvokeMethod<int32_t>("NullLength"), 0);
+	exceptions = TesselTest::GetRecorder().TakeExceptions();
+	ASSERT_EQ(exceptions.size(), 1u);
+	EXPECT_EQ(exceptions[0].rfind("System.NullReferenceException", 0), 0u) << exceptions[0];
 	// The runtime is still usable afterwards.
 	EXPECT_EQ(box.InvokeMethod<int32_t>("AddInt", int32_t(1), int32_t(1)), 2);
 }

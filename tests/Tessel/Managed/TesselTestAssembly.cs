@@ -52,6 +52,7 @@ namespace TesselTests
 		public string Greet(string who) { return "hello " + who; }
 		public float SumPosition(Vector3 v) { return v.X + v.Y + v.Z; }
 		public void Fail() { throw new InvalidOperationException("the box is closed"); }
+		public int NullLength() { string missing = Title; return missing.Length; }
 		public static int StaticTwice(int value) { return value * 2; }
 
 		public class Lid { }
