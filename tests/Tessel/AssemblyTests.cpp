@@ -114,6 +114,22 @@ TEST(TesselAssembly, LoadFromMemoryCachesTypesWithoutLocalCopies)
 	Tessel::TypeCache::Get().Clear();
 }
 
+// The second text of a context is the folder its assemblies resolve their references from.
+TEST(TesselAssembly, ContextBaseDirectoryIsTheDomainsBase)
+{
+	Tessel::HostInstance& host = TesselTest::Host();
+	const std::string folder = testing::TempDir();
+	Tessel::AssemblyLoadContext context = host.CreateAssemblyLoadContext("Scripts", folder);
+	Tessel::ManagedAssembly& assembly = context.LoadAssembly(TesselTest::TestAssemblyPath());
+	ASSERT_EQ(assembly.m_LoadStatus, 0);
+	Tessel::String base = assembly.GetType("TesselTests.Bridge").InvokeStaticMethod<Tessel::String>("BaseDirectory");
+	const std::string baseText = base;
+	Tessel::String::Free(base);
+	EXPECT_EQ(baseText.rfind(folder.substr(0, folder.find_last_not_of('/') + 1), 0), 0u) << baseText;
+	host.UnloadAssemblyLoadContext(context);
+	Tessel::TypeCache::Get().Clear();
+}
+
 TEST(TesselAssemblyDeathTest, NullInternalCallIsFatal)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");

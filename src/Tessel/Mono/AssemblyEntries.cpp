@@ -155,8 +155,8 @@ std::string MonoCallName(std::string_view key)
 
 void BindAssemblyFunctions(ManagedFunctions& functions)
 {
-	functions.CreateAssemblyLoadContextFptr = [](String name, String) {
-		return CreateContext(name.m_Text ? name.m_Text : "");
+	functions.CreateAssemblyLoadContextFptr = [](String name, String baseDirectory) {
+		return CreateContext(name.m_Text ? name.m_Text : "", baseDirectory.m_Text ? baseDirectory.m_Text : "");
 	};
 	functions.UnloadAssemblyLoadContextFptr = [](int32_t contextId) {
 		ForgetAssemblies(contextId);

@@ -263,12 +263,14 @@ MonoObject* HandleTarget(ObjectHandle handle)
 	return mono_gchandle_get_target(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)));
 }
 
-int32_t CreateContext(const std::string& name)
+int32_t CreateContext(const std::string& name, const std::string& baseDirectory)
 {
 	EnterRuntime();
 	MonoDomain* domain = mono_domain_create_appdomain(const_cast<char*>(name.c_str()), nullptr);
 	if (!domain)
 		return -1;
+	if (!baseDirectory.empty())
+		mono_domain_set_config(domain, baseDirectory.c_str(), "");
 	int32_t id = 0;
 	{
 		std::lock_guard lock(s_RegistryMutex);

@@ -59,8 +59,9 @@ enum class MemberKind : int32_t { Method, Field, Property, Event, Constructor, A
 ManagedHandle RegisterMember(MemberKind kind, void* member, MonoClass* owner);
 void* LookupMember(MemberKind kind, ManagedHandle handle);
 
-// Load contexts are application domains; id 0 is the root domain.
-int32_t CreateContext(const std::string& name);
+// Load contexts are application domains; id 0 is the root domain. A base directory, when given,
+// is where the domain resolves the references of its assemblies.
+int32_t CreateContext(const std::string& name, const std::string& baseDirectory);
 MonoDomain* ContextDomain(int32_t contextId);
 // Unloads the domain and retires every type id and member handle that named its classes.
 void UnloadContext(int32_t contextId);

@@ -82,6 +82,7 @@ namespace TesselTests
 		}
 
 		public static int AddThrough(int a, int b) { return Add(a, b); }
+		public static string BaseDirectory() { return AppDomain.CurrentDomain.BaseDirectory; }
 
 		public static int SumReversed(int count)
 		{
