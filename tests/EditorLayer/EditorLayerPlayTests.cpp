@@ -564,7 +564,7 @@ TEST_F(EditorLayerPlayTest, PrefetchFetchesEachMeshOnceAndSkipsUnknownHandles)
 	const MujocoCompileProgress& progress = *m_Layer->GetCompileProgress();
 	EXPECT_EQ(progress.PreFetchedMeshes.size(), 1u);
 	EXPECT_TRUE(progress.PreFetchedMeshes.contains(sharedMesh));
-	EXPECT_THAT(progress.ConvexHullAssets, IsEmpty());
+	EXPECT_THAT(progress.HullAssets, IsEmpty());
 	m_Compile.Release();
 	ASSERT_TRUE(UpdateUntilState(SceneState::Play));
 }

@@ -69,6 +69,11 @@ public:
 	// data. It cannot tell whether the mesh changed since: callers that have the data bake through
 	// BakeFromPreFetched, whose lookup goes by the exact key. Empty when none. Any thread.
 	static Decomposition::BakeResult TryLoadCached(UUID mesh, const Decomposition::Settings& settings);
+	// The cache file of exactly this mesh data and these settings; empty when there is none or
+	// the settings do not use the cache. A mesh re-imported with other geometry never finds the
+	// hulls of its old data here. Any thread.
+	static Decomposition::BakeResult TryLoadCachedExact(const Decomposition::PreFetchedMeshData& data, UUID mesh,
+	                                                    const Decomposition::Settings& settings);
 	// Deletes every cache file and logs how many. Returns that count.
 	static uint32_t ClearCache();
 };
