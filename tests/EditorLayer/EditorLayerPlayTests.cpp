@@ -93,7 +93,10 @@ public:
 		const bool active = ActiveReadsLeft > 0;
 		if (active)
 			--const_cast<FakeDecompositionManager*>(this)->ActiveReadsLeft;
-		return { active, active ? 1u : 0u, 0 };
+		Decomposition::BakeOverlayState state;
+		state.Active = active;
+		state.MeshesRemaining = active ? 1u : 0u;
+		return state;
 	}
 	Decomposition::PreFetchedMeshData PreFetchMeshData(UUID meshHandle) override
 	{
