@@ -1,7 +1,8 @@
 // The background bake queue with 100 requests for 100 different static meshes (an L-shaped block
 // of 1792 triangles each, baked with V-HACD at a low resolution and without the cache):
-// - every pump call's duration, the longest and the 99th percentile (goal: at most 50 ms; the pump
-//   prefetches and launches within its budget and leaves the rest to later frames);
+// - every pump call's duration: the longest, and the 99th percentile of the calls that launched or
+//   finished a bake (goal: at most 50 ms; the pump prefetches and launches within its budget and
+//   leaves the rest to later frames; the idle calls in between take microseconds);
 // - the wall time of the whole batch with ConcurrentBaking on against off, and the throughput
 //   ratio.
 // The main loop pumps once per millisecond, as a fast editor frame would.
@@ -35,9 +36,18 @@ struct BatchFigures
 {
 	double WallSeconds = 0.0;
 	double LongestPumpMs = 0.0;
-	double P99PumpMs = 0.0;
+	double P99PumpMs = 0.0;     // of the calls that launched or finished a bake
 	size_t PumpCalls = 0;
+	size_t WorkingCalls = 0;
 };
+
+double Percentile99(std::vector<double> values)
+{
+	if (values.empty())
+		return 0.0;
+	std::sort(values.begin(), values.end());
+	return values[std::min(values.size() - 1, size_t(double(values.size()) * 0.99))];
+}
 
 BatchFigures RunBatch(bool concurrent)
 {
@@ -50,21 +60,27 @@ BatchFigures RunBatch(bool concurrent)
 		queue.QueueBake(UUID(1), UUID(uint64_t(i + 1)), UUID(uint64_t(1000 + i)), settings, fmt::format("Mesh {}", i));
 
 	std::vector<double> pumps;
+	std::vector<double> working;
 	const Clock::time_point start = Clock::now();
-	while (queue.GetBakeOverlayState().Active)
+	for (Decomposition::BakeOverlayState state = queue.GetBakeOverlayState(); state.Active;)
 	{
 		const Clock::time_point before = Clock::now();
 		queue.ProcessBakeTasks();
-		pumps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+		const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+		const Decomposition::BakeOverlayState after = queue.GetBakeOverlayState();
+		pumps.push_back(milliseconds);
+		if (after.Completed != state.Completed || after.MeshesRemaining - after.ActiveThreads != state.MeshesRemaining - state.ActiveThreads)
+			working.push_back(milliseconds);
+		state = after;
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	}
 	queue.ProcessBakeTasks();
 	BatchFigures figures;
 	figures.WallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-	std::sort(pumps.begin(), pumps.end());
 	figures.PumpCalls = pumps.size();
-	figures.LongestPumpMs = pumps.empty() ? 0.0 : pumps.back();
-	figures.P99PumpMs = pumps.empty() ? 0.0 : pumps[std::min(pumps.size() - 1, size_t(double(pumps.size()) * 0.99))];
+	figures.WorkingCalls = working.size();
+	figures.LongestPumpMs = pumps.empty() ? 0.0 : *std::max_element(pumps.begin(), pumps.end());
+	figures.P99PumpMs = Percentile99(working);
 	return figures;
 }
 
@@ -102,8 +118,10 @@ int main()
 	const BatchFigures serial = RunBatch(false);
 	const BatchFigures concurrent = RunBatch(true);
 	for (const auto& [name, figures] : { std::pair{ "ConcurrentBaking off", serial }, std::pair{ "ConcurrentBaking on", concurrent } })
-		fmt::print("{:<21} {} bakes in {:.2f} s ({:.1f} bakes/s); {} pump calls, longest {:.2f} ms, 99th percentile {:.2f} ms (goal <= 50 ms)\n", name,
-		           k_Bakes, figures.WallSeconds, k_Bakes / figures.WallSeconds, figures.PumpCalls, figures.LongestPumpMs, figures.P99PumpMs);
+		fmt::print("{:<21} {} bakes in {:.2f} s ({:.1f} bakes/s); {} pump calls ({} launched or finished bakes): longest {:.2f} ms, 99th "
+		           "percentile of the working calls {:.2f} ms (goal <= 50 ms)\n",
+		           name, k_Bakes, figures.WallSeconds, k_Bakes / figures.WallSeconds, figures.PumpCalls, figures.WorkingCalls, figures.LongestPumpMs,
+		           figures.P99PumpMs);
 	fmt::print("throughput on/off: {:.2f}x (at most {} bakes at once on {} hardware threads)\n", serial.WallSeconds / concurrent.WallSeconds,
 	           Decomposition::BakeQueue::MaxConcurrentBakesFor(std::thread::hardware_concurrency()), std::thread::hardware_concurrency());
 

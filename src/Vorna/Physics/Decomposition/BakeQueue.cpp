@@ -1,8 +1,8 @@
 #include "Vorna/Physics/Decomposition/BakeQueue.h"
 
-#include "Vorna/Asset/AssetImporter.h"
 #include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
+#include "Vorna/Asset/ConvexHullFormat.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Editor/EditorAppLog.h"
 #include "Vorna/Physics/Decomposition/BakeProgress.h"
@@ -16,6 +16,7 @@
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/MujocoComponents.h"
 #include "Vorna/Scene/Scene.h"
+#include "Vorna/Serialization/FileStreamWriter.h"
 
 #include <fmt/format.h>
 
@@ -32,7 +33,8 @@ namespace {
 constexpr const char* LogTag = "Decomposition";
 constexpr float SettingsTolerance = 0.0001f;
 
-bool IsReady(const std::future<BakeResult>& future)
+template<typename T>
+bool IsReady(const std::future<T>& future)
 {
 	return future.valid() && future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
@@ -90,58 +92,60 @@ std::string DisplayName(Scene& scene, Entity entity)
 	return name;
 }
 
-// Writes the hulls as "<mesh>-<key>.vchull" under the asset folder and registers the file; the
-// key keeps bakes of one mesh with other settings apart. Returns the asset's handle, 0 when the
-// folder could not be made. Without the editor's registry (a runtime) the asset lives in memory.
-AssetHandle WriteHullAsset(UUID mesh, const Settings& settings, const BakeResult& result)
+// Writes the hulls as "<mesh>-<key>.vchull" into `folder`; the path, or empty when the folder
+// could not be made or the file not written (both logged). Any thread.
+std::filesystem::path WriteHullFile(const std::filesystem::path& folder, UUID mesh, const Settings& settings, const BakeResult& result)
 {
-	Ref<ConvexHullAsset> asset = Ref<ConvexHullAsset>::Create();
-	asset->SourceMesh = mesh;
-	asset->Settings = settings;
-	asset->Hulls = result.Hulls;
-
-	const std::filesystem::path folder = Project::GetActiveAssetDirectory() / "Physics" / "ConvexHulls";
 	std::error_code error;
 	std::filesystem::create_directories(folder, error);
 	if (error)
 	{
 		VN_CORE_ERROR_TAG(LogTag, "Failed to create ConvexHull asset directory: {} ({})", folder.string(), error.message());
-		return 0;
+		return {};
 	}
+	ConvexHullAsset asset;
+	asset.SourceMesh = mesh;
+	asset.Settings = settings;
+	asset.Hulls = result.Hulls;
 	const uint64_t key = result.Key != 0 ? result.Key : HashSettings(settings);
 	const std::filesystem::path path = folder / fmt::format("{}-{:016x}.vchull", uint64_t(mesh), key);
+	// The writer fills a temporary sibling and renames it over the file only when all went well.
+	FileStreamWriter stream(path);
+	const bool written = ConvexHullFormat::Write(stream, asset);
+	if (!stream.Close() || !written)
+	{
+		VN_CORE_ERROR_TAG(LogTag, "Failed to write ConvexHull asset {}", path.string());
+		return {};
+	}
+	return path;
+}
 
-	const Ref<EditorAssetManager> manager = Project::GetEditorAssetManager();
-	const std::filesystem::path relativePath = manager ? manager->GetRelativePath(path) : std::filesystem::relative(path, Project::GetActiveAssetDirectory());
-	AssetHandle handle = manager ? manager->GetAssetHandleFromFilePath(relativePath) : AssetHandle(0);
-	if (handle != 0)
+// Makes the written file the asset the colliders name: the registry's handle of the file, reloaded,
+// or a new registry entry. Without the editor's registry (a runtime) the asset lives in memory.
+// 0 when it could not be registered.
+AssetHandle RegisterHullAsset(const std::filesystem::path& path, UUID mesh, const Settings& settings, const BakeResult& result)
+{
+	if (const Ref<EditorAssetManager> manager = Project::GetEditorAssetManager())
 	{
-		asset->Handle = handle;
-		AssetImporter::Serialize(manager->GetMetadata(handle), asset);
-		manager->ReloadData(handle);
-	}
-	else
-	{
-		asset->Handle = AssetHandle();
-		AssetMetadata metadata;
-		metadata.Handle = asset->Handle;
-		metadata.Type = AssetType::ConvexHull;
-		metadata.FilePath = relativePath;
-		AssetImporter::Serialize(metadata, asset);
-		if (manager)
-		{
+		AssetHandle handle = manager->GetAssetHandleFromFilePath(manager->GetRelativePath(path));
+		if (handle != 0)
+			manager->ReloadData(handle);
+		else
 			handle = manager->ImportAsset(path);
-			if (handle == 0)
-				handle = asset->Handle;
-		}
-		else if (const Ref<AssetManagerBase> base = Project::GetAssetManager())
-		{
-			handle = asset->Handle;
-			base->AddMemoryOnlyAsset(asset);
-		}
+		if (handle == 0)
+			VN_CORE_ERROR_TAG(LogTag, "Could not register ConvexHull asset {}", path.string());
+		return handle;
 	}
-	VN_CORE_TRACE_TAG(LogTag, "Saved ConvexHullAsset: {} ({} hulls) -> {}", handle, result.Hulls.size(), path.string());
-	return handle;
+	const Ref<AssetManagerBase> manager = Project::GetAssetManager();
+	if (!manager)
+		return 0;
+	Ref<ConvexHullAsset> asset = Ref<ConvexHullAsset>::Create();
+	asset->Handle = AssetHandle();
+	asset->SourceMesh = mesh;
+	asset->Settings = settings;
+	asset->Hulls = result.Hulls;
+	manager->AddMemoryOnlyAsset(asset);
+	return asset->Handle;
 }
 
 } // namespace
@@ -260,9 +264,14 @@ void BakeQueue::LaunchOneBake(QueuedBake& request)
 {
 	auto progress = std::make_shared<BakeProgress>();
 	auto cancel = std::make_shared<std::atomic<bool>>(false);
-	std::future<BakeResult> future = std::async(std::launch::async, [bake = m_Specification.Bake, data = request.PreFetched, progress, cancel,
-	                                                                  mesh = request.Mesh, settings = request.BakeSettings] {
-		return bake(*data, mesh, settings, progress.get(), cancel.get());
+	std::filesystem::path folder = Project::GetActiveAssetDirectory() / "Physics" / "ConvexHulls";
+	std::future<BakeOutcome> future = std::async(std::launch::async, [bake = m_Specification.Bake, data = request.PreFetched, progress, cancel,
+	                                                                   mesh = request.Mesh, settings = request.BakeSettings, folder = std::move(folder)] {
+		BakeOutcome outcome;
+		outcome.Result = bake(*data, mesh, settings, progress.get(), cancel.get());
+		if (!outcome.Result.Hulls.empty() && !cancel->load())
+			outcome.AssetFile = WriteHullFile(folder, mesh, settings, outcome.Result);
+		return outcome;
 	});
 	m_Tasks.emplace(m_NextTaskID++, BakeTask{ request.SceneID, std::move(request.Entities), request.Mesh, request.BakeSettings, std::move(request.Name),
 	                                          std::move(progress), std::move(cancel), std::move(future) });
@@ -284,10 +293,10 @@ void BakeQueue::FinalizeCompletedTasks()
 			continue;
 		}
 
-		BakeResult result;
+		BakeOutcome outcome;
 		try
 		{
-			result = task.Future.get();
+			outcome = task.Future.get();
 		}
 		catch (const std::exception& error)
 		{
@@ -299,13 +308,14 @@ void BakeQueue::FinalizeCompletedTasks()
 			EditorAppLog::Error("Convex bake failed for '{}' with an unknown error", task.Name);
 		}
 		if (!task.Cancel->load())
-			Finalize(task, result, m_Tasks.size() == 1 && m_Queue.empty());
+			Finalize(task, outcome, m_Tasks.size() == 1 && m_Queue.empty());
 		it = m_Tasks.erase(it);
 	}
 }
 
-void BakeQueue::Finalize(BakeTask& task, const BakeResult& result, bool lastTask)
+void BakeQueue::Finalize(BakeTask& task, const BakeOutcome& outcome, bool lastTask)
 {
+	const BakeResult& result = outcome.Result;
 	const Ref<Scene> scene = Scene::GetScene(task.SceneID);
 	if (scene)
 	{
@@ -323,9 +333,10 @@ void BakeQueue::Finalize(BakeTask& task, const BakeResult& result, bool lastTask
 		}
 	}
 
-	if (!result.Hulls.empty())
+	if (!outcome.AssetFile.empty())
 	{
-		const AssetHandle handle = WriteHullAsset(task.Mesh, task.BakeSettings, result);
+		const AssetHandle handle = RegisterHullAsset(outcome.AssetFile, task.Mesh, task.BakeSettings, result);
+		VN_CORE_TRACE_TAG(LogTag, "Saved ConvexHullAsset: {} ({} hulls) -> {}", handle, result.Hulls.size(), outcome.AssetFile.string());
 		if (handle != 0 && scene)
 		{
 			for (const UUID id : task.Entities)
@@ -354,7 +365,9 @@ void BakeQueue::StopBakes()
 	m_PrefetchName.clear();
 	for (auto& [id, task] : m_Tasks)
 		task.Cancel->store(true);
-	// Each future's destruction waits for its bake, which notices the flag and returns early.
+	// Each future's destruction waits for its bake, which notices the flag and returns early
+	// without writing its file. (One that finished writing just before stays: it holds the right
+	// hulls for its key, and may replace a file a collider already names.)
 	m_Tasks.clear();
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
@@ -41,8 +42,9 @@ struct BakeQueueSpecification
 // equal requests (same scene and mesh, identical settings) are merged. The main thread pumps the
 // queue once per frame: it prefetches each mesh's data and launches a bake on a thread of its own,
 // at most one at a time, or half the hardware threads when the settings allow concurrent baking.
-// A finished bake becomes a ConvexHull asset "Physics/ConvexHulls/<mesh>-<key:016x>.vchull" that
-// the requesting entities' MuJoCo mesh colliders then name. Main thread only.
+// A finished bake becomes a ConvexHull asset "Physics/ConvexHulls/<mesh>-<key:016x>.vchull" (the
+// key keeps the bakes of one mesh with other settings apart) that the requesting entities' MuJoCo
+// mesh colliders then name. Main thread only.
 class BakeQueue
 {
 public:
@@ -84,6 +86,16 @@ private:
 		std::shared_ptr<PreFetchedMeshData> PreFetched; // empty until the pump prefetches
 	};
 
+	// What a background task hands back: the bake, and the ".vchull" file it wrote of it (empty
+	// when there were no hulls, the bake was cancelled, or the file could not be written). The file
+	// is written on the task's thread: its flush to disk can take long on a busy disk, and the
+	// frame must not wait for it.
+	struct BakeOutcome
+	{
+		BakeResult Result;
+		std::filesystem::path AssetFile;
+	};
+
 	struct BakeTask
 	{
 		UUID SceneID = 0;
@@ -93,12 +105,12 @@ private:
 		std::string Name;
 		std::shared_ptr<BakeProgress> ProgressRecord;  // shared with the background task
 		std::shared_ptr<std::atomic<bool>> Cancel;     // shared with the background task
-		std::future<BakeResult> Future;
+		std::future<BakeOutcome> Future;
 	};
 
 	void LaunchOneBake(QueuedBake& request);
 	void FinalizeCompletedTasks();
-	void Finalize(BakeTask& task, const BakeResult& result, bool lastTask);
+	void Finalize(BakeTask& task, const BakeOutcome& outcome, bool lastTask);
 	uint32_t CountRunningTasks() const;
 
 	BakeQueueSpecification m_Specification;
