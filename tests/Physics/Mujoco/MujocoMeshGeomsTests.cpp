@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <thread>
@@ -362,6 +363,54 @@ TEST_F(MujocoMeshGeomsTest, NoHullsFallBackAndNoMeshAddsNothing)
 	ASSERT_EQ(geoms.size(), 1u);
 	EXPECT_EQ(geoms[0].Name, fmt::format("pindo_geom_{}", picky.GetUUID()));
 	EXPECT_EQ(geoms[0].MeshName, fmt::format("pindo_mesh_{}", picky.GetUUID()));
+	EXPECT_EQ(geoms[0].Vertices.size(), m_Block.Vertices.size() * 3);
+	EXPECT_TRUE(Compiles());
+}
+
+namespace {
+
+// Serves the fixture's assets, but the first load of one handle throws, as a damaged import might.
+class ThrowOnceAssetManager : public TestSupport::FakeAssetManager
+{
+public:
+	UUID Throwing = 0;
+
+	Ref<Asset> GetAsset(AssetHandle handle) override
+	{
+		if (handle == Throwing && !m_Thrown)
+		{
+			m_Thrown = true;
+			throw std::runtime_error("mesh import gave up");
+		}
+		return FakeAssetManager::GetAsset(handle);
+	}
+	bool IsAssetHandleValid(AssetHandle handle) override { return Known.contains(handle); }
+
+private:
+	bool m_Thrown = false;
+};
+
+} // namespace
+
+// A bake that throws on the compile thread ends neither the build nor the record's bake: it is
+// logged with the entity's name and the raw mesh follows.
+TEST_F(MujocoMeshGeomsTest, ThrowingBakeFallsBackToTheRawMesh)
+{
+	auto assets = Ref<ThrowOnceAssetManager>::Create();
+	assets->Known = m_Assets->Known;
+	assets->Throwing = k_Mesh;
+	Ref<Project> project = Ref<Project>::Create();
+	project->GetConfig().ProjectDirectory = m_Folder;
+	Project::SetActiveState(project, assets);
+
+	Entity entity = AddMeshCollider("Arm", true);
+	MujocoCompileProgress progress; // no prefetched data: the bake reads the mesh itself
+	const std::vector<MeshGeom> geoms = Build(entity, &progress);
+	const std::string log = NewLog();
+	EXPECT_THAT(log, HasSubstr("Convex bake of 'Arm' failed: mesh import gave up"));
+	EXPECT_THAT(log, HasSubstr("No convex hulls for 'Arm' (fromCache=false, isRuntime=true). Falling back to single mesh geom."));
+	EXPECT_FALSE(progress.ConvexBakeActive.load());
+	ASSERT_EQ(geoms.size(), 1u);
 	EXPECT_EQ(geoms[0].Vertices.size(), m_Block.Vertices.size() * 3);
 	EXPECT_TRUE(Compiles());
 }
