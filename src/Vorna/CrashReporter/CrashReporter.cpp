@@ -234,6 +234,8 @@ ReportMode CrashReporter::ShowDialog(ReportMode mode, int32_t signal, const std:
 	request.KnownPendingCount = m_KnownPendingCount;
 	request.CaptureCounter = m_CaptureCounter;
 	request.RequestDump = [this] { TriggerDumpThenWait(); };
+	// The dialog never signals a pid itself: the supervisor is the child's one reaper.
+	request.KillChild = [this] { m_Child.Process.Kill(); };
 	return RunReportDialog(std::move(request));
 }
 

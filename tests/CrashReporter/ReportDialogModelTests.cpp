@@ -1,0 +1,368 @@
+#include "Vorna/CrashReporter/ReportDialogModel.h"
+#include "Vorna/CrashReporter/ScriptedReportDialog.h"
+#include "Vorna/CrashReporter/TerminalReportDialog.h"
+#include "Vorna/Utilities/FileSystem.h"
+
+#include "Support/TemporaryFolder.h"
+#include "Support/TestFiles.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace Vorna {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+	fs::create_directories(path.parent_path());
+	std::ofstream(path, std::ios::binary) << text;
+}
+
+Attachment Grouped(std::string group, std::string fileName, uint64_t size, bool include)
+{
+	Attachment attachment;
+	attachment.FileName = std::move(fileName);
+	attachment.SourcePath = "/nowhere/" + attachment.FileName;
+	attachment.Size = size;
+	attachment.DisplayGroup = std::move(group);
+	attachment.Include = include;
+	return attachment;
+}
+
+std::vector<std::string> GroupNames(const ReportDialogModel& model)
+{
+	std::vector<std::string> names;
+	for (const ReportDialogGroup& group : model.Groups())
+		names.push_back(group.Name);
+	return names;
+}
+
+// A storage folder (the settings files), a logs folder and a dump database, each empty unless a
+// test puts something there; the child's pid is made up and never signalled.
+class ReportDialogModelTest : public TestSupport::TemporaryFolderTest
+{
+protected:
+	void SetUp() override
+	{
+		TemporaryFolderTest::SetUp();
+		m_Database = std::make_unique<CrashpadDatabase>(m_Root / "storage" / "Crashpad");
+	}
+
+	ReportDialogRequest Request(ReportMode mode, std::vector<Attachment> attachments = {})
+	{
+		ReportDialogRequest request;
+		request.Config.StorageDirectory = m_Root / "storage";
+		request.Config.ProductName = "PindoEditor";
+		request.Config.DisplayName = "Pindo Editor";
+		request.Config.ReportCallback = [this](const fs::path& path, std::string_view description, ReportMode reported) {
+			m_Callbacks.push_back({ path, std::string(description), reported });
+		};
+		request.Mode = mode;
+		request.ChildPid = 4242;
+		request.Attachments = std::move(attachments);
+		request.Database = m_Database.get();
+		request.KnownPendingCount = m_Database->GetPendingCount();
+		request.CaptureCounter = mode == ReportMode::Crash ? 0 : 1;
+		request.LogsFolder = m_Root / "logs";
+		request.KillChild = [this] { m_Kills++; };
+		request.CaptureScreenshot = [](const std::string& path, const std::string& group, const std::string& reason, int64_t) {
+			WriteFile(path, "\x89PNG");
+			Attachment picture = Grouped(group, fs::path(path).filename().string(), 4, false);
+			picture.SourcePath = path;
+			picture.Reason = reason;
+			picture.RemoveSourceAfterCopy = true;
+			return std::optional<Attachment>(picture);
+		};
+		return request;
+	}
+
+	// A finished dump in the database, as the dump writer leaves it.
+	fs::path AddDump(const std::string& name, int32_t signal)
+	{
+		const fs::path path = m_Root / "storage" / "Crashpad" / "pending" / name;
+		WriteFile(path, signal > 0 ? "VornaDump 1\nKind: Crash\nSignal: " + std::to_string(signal) + "\nCode: 1\nThread 1 main crashed\nEnd\n"
+								   : "VornaDump 1\nKind: Request\nRequestingThread: 7\nThread 7 main\nEnd\n");
+		return path;
+	}
+
+	struct Callback
+	{
+		fs::path Path;
+		std::string Description;
+		ReportMode Mode;
+	};
+	std::unique_ptr<CrashpadDatabase> m_Database;
+	std::vector<Callback> m_Callbacks;
+	int m_Kills = 0;
+};
+
+TEST_F(ReportDialogModelTest, ReportButtonNeedsADescriptionAndConsent)
+{
+	struct Case
+	{
+		const char* Description;
+		bool Consent;
+		bool Enabled;
+	};
+	const Case cases[] = { { "", false, false }, { "", true, false }, { "   ", false, false }, { "   ", true, true }, { "It froze", false, false },
+		{ "It froze", true, true } };
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(std::string("'") + c.Description + "' consent " + (c.Consent ? "yes" : "no"));
+		ReportDialogModel model(Request(ReportMode::Manual));
+		model.SetDescription(c.Description);
+		model.SetConsent(c.Consent);
+		EXPECT_EQ(model.CanReport(), c.Enabled);
+		EXPECT_EQ(model.Report(), c.Enabled);
+		EXPECT_EQ(model.IsFinished(), c.Enabled);
+		EXPECT_EQ(m_Callbacks.size(), c.Enabled ? 1u : 0u);
+		m_Callbacks.clear();
+	}
+}
+
+TEST_F(ReportDialogModelTest, TextsAndTheRedHintFollowTheMode)
+{
+	struct Case
+	{
+		ReportMode Mode;
+		const char* Headline;
+		const char* Hint;
+		bool Question;
+		bool Capture;
+	};
+	const Case cases[] = {
+		{ ReportMode::Crash, "An unexpected error occurred and Pindo Editor had to close.", "Please describe what you were doing at the time.", true, false },
+		{ ReportMode::Manual, "Report Problem", "Please describe the problem.", false, true },
+		{ ReportMode::Hang, "Pindo Editor stopped responding.", "Please describe what you were doing at the time.", false, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.Headline);
+		ReportDialogModel model(Request(c.Mode));
+		EXPECT_EQ(model.Headline(), c.Headline);
+		EXPECT_EQ(model.Question().empty(), !c.Question);
+		EXPECT_EQ(model.CanAddCapture(), c.Capture);
+		EXPECT_EQ(model.Hint(), ""); // no consent yet
+		model.SetConsent(true);
+		EXPECT_EQ(model.Hint(), c.Hint);
+		model.SetDescription("x");
+		EXPECT_EQ(model.Hint(), "");
+	}
+}
+
+TEST_F(ReportDialogModelTest, GroupsSortByteWiseWithViewAndTotals)
+{
+	ReportDialogModel model(Request(ReportMode::Manual,
+		{ Grouped("Screenshot #1", "capture-1.png", 100, false), Grouped("Logs", "VORNA.log", 1000, true), Grouped("Capture #2", "c2.dmp", 1, true),
+			Grouped("Crash Capture", "crash.dmp", 1, true), Grouped("Capture #10", "c10.dmp", 1, true), Grouped("Config", "Shot.PNG", 7, true),
+			Grouped("Capture #1", "c1.dmp", 1, true), Grouped("Logs", "APP.log", 24, true) }));
+
+	EXPECT_THAT(GroupNames(model), ElementsAre("Capture #1", "Capture #10", "Capture #2", "Config", "Crash Capture", "Logs", "Screenshot #1"));
+	const std::vector<ReportDialogGroup> groups = model.Groups();
+	EXPECT_EQ(groups[5].TotalSize, 1024u);
+	EXPECT_FALSE(groups[5].CanView);  // several members
+	EXPECT_FALSE(groups[3].CanView);  // ".PNG": the extension test is case-sensitive
+	EXPECT_TRUE(groups[6].CanView);
+	EXPECT_TRUE(groups[6].ShowScreenshotHint); // a picture left out
+	EXPECT_EQ(model.TotalText(), "Total: 1.01 KB"); // 1 + 1 + 7 + 1 + 1 + 1024
+
+	for (const std::string& name : GroupNames(model))
+		model.SetGroupIncluded(name, false);
+	EXPECT_EQ(model.TotalText(), "Total: 0.00 bytes");
+	EXPECT_FALSE(model.SetGroupIncluded("Nothing", true));
+}
+
+TEST_F(ReportDialogModelTest, OutcomeIsManualAfterDismissTheModeAfterCloseOrReport)
+{
+	for (const ReportMode mode : { ReportMode::Crash, ReportMode::Manual, ReportMode::Hang })
+	{
+		SCOPED_TRACE(static_cast<int>(mode));
+		ReportDialogModel dismissed(Request(mode));
+		dismissed.Dismiss();
+		EXPECT_EQ(dismissed.GetResult(), ReportMode::Manual);
+
+		ReportDialogModel closed(Request(mode));
+		closed.Close();
+		EXPECT_TRUE(closed.IsFinished());
+		EXPECT_EQ(closed.GetResult(), mode);
+
+		ReportDialogModel reported(Request(mode));
+		reported.SetDescription("It broke");
+		reported.SetConsent(true);
+		ASSERT_TRUE(reported.Report());
+		EXPECT_EQ(reported.GetResult(), mode);
+		ASSERT_EQ(m_Callbacks.size(), 1u);
+		EXPECT_EQ(m_Callbacks[0].Path, reported.GetReportPath());
+		EXPECT_EQ(m_Callbacks[0].Description, "It broke");
+		EXPECT_EQ(m_Callbacks[0].Mode, mode);
+		EXPECT_TRUE(fs::exists(reported.GetReportPath()));
+		m_Callbacks.clear();
+	}
+}
+
+TEST_F(ReportDialogModelTest, AnotherCaptureTakesTheNextNumber)
+{
+	ReportDialogRequest request = Request(ReportMode::Manual);
+	request.RequestDump = [this] { AddDump("00000000000000000500-1-0000.dmp", 0); };
+	ReportDialogModel model(std::move(request));
+
+	model.AddAnotherCapture();
+
+	EXPECT_THAT(GroupNames(model), ElementsAre("Capture #2", "Screenshot #2"));
+	const std::vector<ReportDialogGroup> groups = model.Groups();
+	EXPECT_TRUE(groups[0].Included);
+	EXPECT_FALSE(groups[1].Included);
+	EXPECT_TRUE(groups[1].CanView);
+	ASSERT_EQ(model.GetCaptures().size(), 1u);
+	EXPECT_TRUE(model.GetCaptures()[0].Name.starts_with("capture-2-"));
+	EXPECT_EQ(model.GetCaptures()[0].Reason, "Manual");
+
+	ReportDialogRequest gone = Request(ReportMode::Manual);
+	gone.ChildPid = 0;
+	ReportDialogModel withoutChild(std::move(gone));
+	withoutChild.AddAnotherCapture();
+	EXPECT_TRUE(withoutChild.GetAttachments().empty());
+	EXPECT_TRUE(withoutChild.GetCaptures().empty());
+}
+
+// A crash the program announced: the dialog waits for the dump, polling every 250 ms, then takes
+// the newest dump with the signal it records, and asks the supervisor (never a pid) to end the child.
+TEST_F(ReportDialogModelTest, GeneratingCrashReportUntilTheDatabaseCountRises)
+{
+	AddDump("00000000000000000100-1-0000.dmp", 6); // an older crash, already known
+	ReportDialogRequest request = Request(ReportMode::Crash);
+	request.Captures = { MakeCapture("crash", "Crash") };
+	ReportDialogModel model(std::move(request));
+	const auto start = ReportDialogModel::Clock::now();
+
+	model.Poll(start);
+	EXPECT_TRUE(model.IsWaitingForDump());
+	const fs::path dump = AddDump("00000000000000000200-1-0000.dmp", 11);
+	model.Poll(start + std::chrono::milliseconds(249));
+	EXPECT_TRUE(model.IsWaitingForDump()); // too soon to look again
+	EXPECT_EQ(m_Kills, 0);
+	model.Poll(start + std::chrono::milliseconds(250));
+
+	EXPECT_FALSE(model.IsWaitingForDump());
+	EXPECT_EQ(model.GetDumpPath(), dump.string());
+	EXPECT_EQ(model.GetSignal(), 11);
+	EXPECT_EQ(m_Kills, 1);
+	EXPECT_THAT(GroupNames(model), ElementsAre("Crash Capture"));
+	EXPECT_EQ(model.GetCaptures().size(), 1u); // the supervisor's crash capture, not a second one
+	EXPECT_EQ(model.GetAttachments()[0].FileName, model.GetCaptures()[0].Name + ".dmp");
+
+	model.SetDescription("I pressed play");
+	model.SetConsent(true);
+	ASSERT_TRUE(model.Report());
+	EXPECT_TRUE(model.GetReportPath().filename().string().starts_with("Crash-PindoEditor-"));
+}
+
+TEST_F(ReportDialogModelTest, ACrashReportedAfterDeathDoesNotWait)
+{
+	ReportDialogRequest request = Request(ReportMode::Crash);
+	request.Signal = 9;
+	ReportDialogModel model(std::move(request));
+	EXPECT_FALSE(model.IsWaitingForDump());
+	EXPECT_TRUE(model.GetDumpPath().empty());
+	EXPECT_EQ(model.GetSignal(), 9);
+}
+
+// Only the user's own regular files are offered, never through a link; settings start unticked.
+TEST_F(ReportDialogModelTest, LogsAndSettingsAreOfferedAsOwnRegularFiles)
+{
+	WriteFile(m_Root / "logs" / "VORNA.log", "log");
+	WriteFile(m_Root / "storage" / "EditorApplicationSettings.yaml", "ApiKey: x\n");
+	WriteFile(m_Root / "elsewhere" / "shadow", "not yours");
+	fs::create_symlink(m_Root / "elsewhere" / "shadow", m_Root / "logs" / "shadow.log");
+	fs::create_symlink(m_Root / "elsewhere" / "shadow", m_Root / "storage" / "Linked.yaml");
+	fs::create_directories(m_Root / "storage" / "CrashReports");
+
+	ReportDialogModel model(Request(ReportMode::Manual));
+
+	std::vector<std::string> offered;
+	for (const Attachment& attachment : model.GetAttachments())
+	{
+		offered.push_back(attachment.Subfolder + "/" + attachment.FileName + (attachment.Include ? " ticked" : " unticked"));
+		EXPECT_TRUE(attachment.RedactSecrets);
+	}
+	EXPECT_THAT(offered, ElementsAre("Logs/VORNA.log ticked", "Config/EditorApplicationSettings.yaml unticked"));
+}
+
+TEST_F(ReportDialogModelTest, DescriptionKeepsAtMost4095BytesWholeCharacters)
+{
+	ReportDialogModel model(Request(ReportMode::Manual));
+	model.SetDescription(std::string(4094, 'a') + "\xC3\xA9" + "tail"); // "é" straddles the limit
+	EXPECT_EQ(model.GetDescription(), std::string(4094, 'a'));
+	model.SetDescription(std::string(5000, 'b'));
+	EXPECT_EQ(model.GetDescription().size(), 4095u);
+}
+
+TEST_F(ReportDialogModelTest, ScriptedAnswersTickGroupsDescribeAndReport)
+{
+	WriteFile(m_Root / "storage" / "Settings.yaml", "Token: abc\n");
+	WriteFile(m_Root / "script", "# a user who sends everything\ninclude Config\ndescription line one\\nline two\nconsent yes\nanswer report\nfly away\n");
+	ReportDialogModel model(Request(ReportMode::Manual));
+	ScriptedReportDialog script(m_Root / "script");
+
+	ASSERT_TRUE(script.Run(model));
+
+	EXPECT_EQ(model.GetResult(), ReportMode::Manual);
+	EXPECT_EQ(model.GetDescription(), "line one\nline two");
+	ASSERT_EQ(m_Callbacks.size(), 1u);
+	const FileSystem::CommandResult listing = FileSystem::RunCommandCapture({ "unzip", "-p", model.GetReportPath().string(), "*/Config/Settings.yaml" });
+	EXPECT_EQ(listing.Output, "Token: <redacted>\n");
+
+	ScriptedReportDialog missing(m_Root / "no-script");
+	ReportDialogModel untouched(Request(ReportMode::Manual));
+	EXPECT_FALSE(missing.Run(untouched));
+	EXPECT_FALSE(untouched.IsFinished());
+}
+
+TEST_F(ReportDialogModelTest, TerminalFormTakesOneCommandALine)
+{
+	WriteFile(m_Root / "logs" / "VORNA.log", "log");
+	struct Case
+	{
+		const char* Input;
+		bool Finished;
+		ReportMode Result;
+		bool Reported;
+	};
+	const Case cases[] = {
+		{ "r\nd\nIt froze\nwhile saving\n\nc\n1\nr\n", true, ReportMode::Hang, true }, // the first r is refused
+		{ "x\n", true, ReportMode::Manual, false },
+		{ "c\n", true, ReportMode::Hang, false }, // the input ends: closed like the window
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.Input);
+		ReportDialogModel model(Request(ReportMode::Hang));
+		std::istringstream in(c.Input);
+		std::ostringstream out;
+		TerminalReportDialog form(in, out);
+
+		ASSERT_TRUE(form.Run(model));
+
+		EXPECT_EQ(model.IsFinished(), c.Finished);
+		EXPECT_EQ(model.GetResult(), c.Result);
+		EXPECT_EQ(!model.GetReportPath().empty(), c.Reported);
+		EXPECT_THAT(out.str(), HasSubstr("Pindo Editor stopped responding."));
+		EXPECT_THAT(out.str(), HasSubstr("1. [x] Logs  (3.00 bytes)"));
+		if (c.Reported)
+		{
+			EXPECT_EQ(model.GetDescription(), "It froze\nwhile saving");
+			EXPECT_THAT(out.str(), HasSubstr("1. [ ] Logs"));
+			EXPECT_THAT(out.str(), HasSubstr("Report written: " + model.GetReportPath().string()));
+		}
+	}
+}
+
+} // namespace
+} // namespace Vorna
