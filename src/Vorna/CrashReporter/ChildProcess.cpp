@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,11 +59,17 @@ ChildProcess ChildProcess::SpawnSelf(int argc, char** argv)
 	std::vector<char*> arguments(argv, argv + argc);
 	arguments.push_back(nullptr);
 
+	const pid_t parent = ::getpid();
 	const pid_t pid = ::fork();
 	if (pid < 0)
 		return ChildProcess();
 	if (pid == 0)
 	{
+		// A supervisor ended by SIGKILL cannot pass anything on: the child is asked to close then,
+		// as a forwarded SIGTERM would, rather than running on unwatched. Kept across the exec.
+		::prctl(PR_SET_PDEATHSIG, SIGTERM);
+		if (::getppid() != parent)
+			::_exit(1); // the supervisor died before the request took effect
 		::execv(exe.c_str(), arguments.data());
 		::_exit(1);
 	}

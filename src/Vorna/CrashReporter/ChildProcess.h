@@ -30,6 +30,7 @@ public:
 	// Starts the running executable again with the same argument vector and the current
 	// environment (pipe ends published just before are inherited). A failed exec shows as a child
 	// that exits with status 1. On a failed fork the result has pid -1.
+	// The child is sent SIGTERM should this process die first (even by SIGKILL).
 	static ChildProcess SpawnSelf(int argc, char** argv);
 
 	// How the child ended, once, when it has ended; empty while it runs, after it was reaped and

@@ -39,7 +39,7 @@ std::vector<std::unique_ptr<ReportDialogFrontEnd>> AvailableFrontEnds()
 		frontEnds.push_back(std::make_unique<ScriptedReportDialog>(script));
 		return frontEnds;
 	}
-	if (!Platform::GetEnvironmentVariable("DISPLAY").empty() || !Platform::GetEnvironmentVariable("WAYLAND_DISPLAY").empty())
+	if (Platform::IsDisplayReachable())
 		frontEnds.push_back(std::make_unique<ZenityReportDialog>());
 	if (::isatty(STDIN_FILENO))
 		frontEnds.push_back(std::make_unique<TerminalReportDialog>(std::cin, std::cerr));
