@@ -1,6 +1,7 @@
 #include "Vorna/CrashReporter/ReportDialogModel.h"
 #include "Vorna/CrashReporter/ScriptedReportDialog.h"
 #include "Vorna/CrashReporter/TerminalReportDialog.h"
+#include "Vorna/CrashReporter/ZenityReportDialog.h"
 #include "Vorna/Utilities/FileSystem.h"
 
 #include "Support/TemporaryFolder.h"
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -361,6 +363,104 @@ TEST_F(ReportDialogModelTest, TerminalFormTakesOneCommandALine)
 			EXPECT_THAT(out.str(), HasSubstr("1. [ ] Logs"));
 			EXPECT_THAT(out.str(), HasSubstr("Report written: " + model.GetReportPath().string()));
 		}
+	}
+}
+
+
+// zenity is replaced by a recording fake on PATH: each call appends its arguments (each ended by
+// 0x1E, the call by 0x1D) to a log and answers with the next exit status and output of its answer files.
+class ZenityReportDialogTest : public ReportDialogModelTest
+{
+protected:
+	void SetUp() override
+	{
+		ReportDialogModelTest::SetUp();
+		const fs::path bin = m_Root / "bin";
+		WriteFile(bin / "zenity", "#!/bin/sh\n"
+								  "dir=$(dirname \"$0\")\n"
+								  "for a in \"$@\"; do printf '%s\\036' \"$a\" >> \"$dir/calls\"; done; printf '\\035' >> \"$dir/calls\"\n"
+								  "n=$(cat \"$dir/count\" 2>/dev/null || echo 0); n=$((n + 1)); echo $n > \"$dir/count\"\n"
+								  "cat \"$dir/out$n\" 2>/dev/null; exit $(cat \"$dir/exit$n\")\n");
+		fs::permissions(bin / "zenity", fs::perms::owner_all);
+		m_OldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+		setenv("PATH", (bin.string() + ":" + m_OldPath).c_str(), 1);
+	}
+	void TearDown() override
+	{
+		setenv("PATH", m_OldPath.c_str(), 1);
+		ReportDialogModelTest::TearDown();
+	}
+
+	void Answer(int call, int exitCode, const std::string& output = {})
+	{
+		WriteFile(m_Root / "bin" / ("exit" + std::to_string(call)), std::to_string(exitCode));
+		WriteFile(m_Root / "bin" / ("out" + std::to_string(call)), output);
+	}
+
+	// The arguments of each call.
+	std::vector<std::vector<std::string>> Calls() const
+	{
+		std::vector<std::vector<std::string>> calls;
+		std::istringstream log(TestSupport::ReadTextFile(m_Root / "bin" / "calls"));
+		for (std::string call; std::getline(log, call, '\x1d');)
+		{
+			calls.emplace_back();
+			std::istringstream arguments(call);
+			for (std::string argument; std::getline(arguments, argument, '\x1e');)
+				calls.back().push_back(argument);
+		}
+		return calls;
+	}
+
+	std::string m_OldPath;
+};
+
+TEST_F(ZenityReportDialogTest, ChecklistThenDescriptionWithConsentMakesTheReport)
+{
+	WriteFile(m_Root / "logs" / "VORNA.log", "log");
+	Answer(1, 1, "Add Another Capture\n");             // the extra button
+	Answer(2, 0, "Capture #2\x1fScreenshot #2\n");     // Logs cleared, the new picture ticked
+	Answer(3, 0, "");                                  // consent, but no description
+	Answer(4, 0, "");                                  // the warning
+	Answer(5, 0, "It froze\nwhile saving\n");
+	ReportDialogModel model(Request(ReportMode::Hang));
+
+	ASSERT_TRUE(ZenityReportDialog().Run(model));
+
+	EXPECT_EQ(model.GetResult(), ReportMode::Hang);
+	EXPECT_EQ(model.GetDescription(), "It froze\nwhile saving");
+	ASSERT_EQ(m_Callbacks.size(), 1u);
+	const std::vector<ReportDialogGroup> groups = model.Groups();
+	ASSERT_THAT(GroupNames(model), ElementsAre("Logs", "Screenshot #2"));
+	EXPECT_FALSE(groups[0].Included);
+	EXPECT_TRUE(groups[1].Included);
+
+	const std::vector<std::vector<std::string>> calls = Calls();
+	ASSERT_EQ(calls.size(), 5u);
+	EXPECT_THAT(calls[0], ::testing::IsSupersetOf({ std::string("--checklist"), std::string("--extra-button=Add Another Capture"),
+							  std::string("--cancel-label=Dismiss"), std::string("TRUE"), std::string("Logs"), std::string("3.00 bytes") }));
+	EXPECT_THAT(calls[1], ::testing::IsSupersetOf({ std::string("FALSE"), std::string("Screenshot #2") }));
+	EXPECT_THAT(calls[2], ::testing::IsSupersetOf({ std::string("--text-info"), std::string("--editable"),
+							  std::string("--checkbox=") + ReportDialogModel::ConsentText, std::string("--ok-label=Open GitHub Issue") }));
+	EXPECT_THAT(calls[3], ::testing::Contains(std::string("--text=Please describe what you were doing at the time.")));
+}
+
+TEST_F(ZenityReportDialogTest, DismissOrNoWindowAtAll)
+{
+	struct Case
+	{
+		int ExitCode;
+		bool Shown;
+	};
+	for (const Case c : { Case { 1, true }, Case { 127, false }, Case { 255, false } })
+	{
+		SCOPED_TRACE(c.ExitCode);
+		fs::remove(m_Root / "bin" / "count");
+		Answer(1, c.ExitCode);
+		ReportDialogModel model(Request(ReportMode::Hang, { Grouped("Capture #1", "capture-1.dmp", 1, true) }));
+		EXPECT_EQ(ZenityReportDialog().Run(model), c.Shown);
+		EXPECT_EQ(model.IsFinished(), c.Shown);
+		EXPECT_EQ(model.GetResult(), c.Shown ? ReportMode::Manual : ReportMode::Hang);
 	}
 }
 
