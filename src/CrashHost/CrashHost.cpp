@@ -8,7 +8,8 @@
 //                         the supervisor's side, run in a process other than the one that died
 //   --supervise           runs under the crash supervisor (VORNA_CRASH_DETECTION=0 turns it off)
 //                         through the editor's crash reporter client, with --storage=<folder> as
-//                         the storage folder (reports in CrashReports, dumps in Crashpad)
+//                         the storage folder (reports in CrashReports, dumps in Crashpad); the
+//                         supervisor's report dialog answers from VORNA_CRASH_DIALOG_SCRIPT when set
 //   --heartbeats=<s>      sends heartbeats at 60 per second for s seconds
 //   --report-problem      asks the supervisor for a problem report
 //   --hang                stops sending heartbeats and sleeps

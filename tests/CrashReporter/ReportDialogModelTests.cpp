@@ -209,6 +209,25 @@ TEST_F(ReportDialogModelTest, OutcomeIsManualAfterDismissTheModeAfterCloseOrRepo
 	}
 }
 
+// A CrashReports folder that cannot be made leaves no report to hand on, but the dialog still ends
+// with its mode (the failure goes to the supervisor's standard error).
+TEST_F(ReportDialogModelTest, AReportThatCannotBeWrittenStillFinishes)
+{
+	WriteFile(m_Root / "blocked", "a file where the storage folder should be");
+	ReportDialogRequest request = Request(ReportMode::Hang);
+	request.Config.StorageDirectory = m_Root / "blocked";
+	ReportDialogModel model(std::move(request));
+	model.SetDescription("It hung");
+	model.SetConsent(true);
+
+	EXPECT_TRUE(model.Report());
+
+	EXPECT_TRUE(model.IsFinished());
+	EXPECT_EQ(model.GetResult(), ReportMode::Hang);
+	EXPECT_FALSE(fs::exists(model.GetReportPath()));
+	EXPECT_TRUE(m_Callbacks.empty());
+}
+
 TEST_F(ReportDialogModelTest, AnotherCaptureTakesTheNextNumber)
 {
 	ReportDialogRequest request = Request(ReportMode::Manual);
