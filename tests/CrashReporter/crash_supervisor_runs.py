@@ -158,17 +158,19 @@ def run_supervised_child_checks():
         ours = {os.readlink(f"/proc/self/fd/{fd}") for fd in os.listdir("/proc/self/fd") if os.path.exists(f"/proc/self/fd/{fd}")}
         check(all(l.split(" -> ")[1] in ours for l in inherited), "grandchild holds the supervisor's pipes:\n" + "\n".join(inherited))
 
-        # SIGUSR1 adds one pending dump and the host lives on.
+        # SIGUSR1 adds one pending dump and the host lives on, sent to the host or to the pid the
+        # user started (the supervisor passes it on).
         process = start(storage, "--sleep=5")
         wait_ready(process)
-        before = pending(storage)
         child = children(process.pid)[0]
-        os.kill(child, signal.SIGUSR1)
-        deadline = time.time() + 5
-        while pending(storage) == before and time.time() < deadline:
-            time.sleep(0.05)
-        check(pending(storage) == before + 1, "SIGUSR1 did not add one dump")
-        check(process.poll() is None, "host ended after SIGUSR1")
+        for target, name in ((child, "host"), (process.pid, "supervisor")):
+            before = pending(storage)
+            os.kill(target, signal.SIGUSR1)
+            deadline = time.time() + 5
+            while pending(storage) == before and time.time() < deadline:
+                time.sleep(0.05)
+            check(pending(storage) == before + 1, f"SIGUSR1 to the {name} did not add one dump")
+            check(process.poll() is None, f"SIGUSR1 to the {name}: the supervisor ended")
         process.communicate(timeout=30)
         check(process.returncode == 0, f"after SIGUSR1: exit {process.returncode}")
 

@@ -16,20 +16,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A terminating signal sent to the supervisor, to be passed on to the child by the loop.
-std::atomic<int> s_PendingSignal { 0 };
+// Signals sent to the supervisor, one bit each, to be passed on to the child by the loop: the
+// requests to end, and SIGUSR1, which asks the editor for a dump (sent to the pid the user started,
+// it must not end the supervisor by its default action).
+std::atomic<uint64_t> s_PendingSignals { 0 };
+static_assert(std::atomic<uint64_t>::is_always_lock_free);
+constexpr int ForwardedSignals[] = { SIGTERM, SIGINT, SIGHUP, SIGUSR1 };
 
-void OnTerminatingSignal(int signal)
+void OnForwardedSignal(int signal)
 {
-	s_PendingSignal.store(signal);
+	s_PendingSignals.fetch_or(uint64_t { 1 } << signal);
 }
 
 void InstallForwarding()
 {
 	struct sigaction action {};
-	action.sa_handler = &OnTerminatingSignal;
+	action.sa_handler = &OnForwardedSignal;
 	sigemptyset(&action.sa_mask);
-	for (int signal : { SIGTERM, SIGINT, SIGHUP })
+	for (int signal : ForwardedSignals)
 		::sigaction(signal, &action, nullptr);
 }
 
@@ -90,8 +94,12 @@ void CrashReporter::Run()
 
 void CrashReporter::ForwardPendingSignal()
 {
-	if (const int signal = s_PendingSignal.exchange(0); signal != 0)
-		m_Child.Process.Forward(signal);
+	const uint64_t pending = s_PendingSignals.exchange(0);
+	for (int signal : ForwardedSignals)
+	{
+		if (pending & (uint64_t { 1 } << signal))
+			m_Child.Process.Forward(signal);
+	}
 }
 
 void CrashReporter::ReadEvents()
