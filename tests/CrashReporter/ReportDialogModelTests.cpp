@@ -464,22 +464,33 @@ TEST_F(ZenityReportDialogTest, ChecklistThenDescriptionWithConsentMakesTheReport
 	EXPECT_THAT(calls[3], ::testing::Contains(std::string("--text=Please describe what you were doing at the time.")));
 }
 
+// Cancel dismisses; zenity that cannot open a window leaves the dialog to the next front end, and
+// one that fails half-way dismisses (never the mode, which would end a hanging editor).
 TEST_F(ZenityReportDialogTest, DismissOrNoWindowAtAll)
 {
 	struct Case
 	{
-		int ExitCode;
+		std::vector<std::pair<int, std::string>> Answers; // exit status and output per call
 		bool Shown;
 	};
-	for (const Case c : { Case { 1, true }, Case { 127, false }, Case { 255, false } })
+	const Case cases[] = {
+		{ { { 1, "" } }, true },
+		{ { { 127, "" } }, false },
+		{ { { 255, "" } }, false },
+		{ { { 1, "Add Another Capture\n" }, { 255, "" } }, true },
+		{ { { 0, "Capture #1\n" }, { 255, "" } }, true },
+	};
+	for (const Case& c : cases)
 	{
-		SCOPED_TRACE(c.ExitCode);
+		SCOPED_TRACE(::testing::PrintToString(c.Answers));
 		fs::remove(m_Root / "bin" / "count");
-		Answer(1, c.ExitCode);
+		for (size_t i = 0; i < c.Answers.size(); i++)
+			Answer(static_cast<int>(i) + 1, c.Answers[i].first, c.Answers[i].second);
 		ReportDialogModel model(Request(ReportMode::Hang, { Grouped("Capture #1", "capture-1.dmp", 1, true) }));
 		EXPECT_EQ(ZenityReportDialog().Run(model), c.Shown);
 		EXPECT_EQ(model.IsFinished(), c.Shown);
 		EXPECT_EQ(model.GetResult(), c.Shown ? ReportMode::Manual : ReportMode::Hang);
+		EXPECT_TRUE(model.GetReportPath().empty());
 	}
 }
 

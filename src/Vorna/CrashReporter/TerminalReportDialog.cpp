@@ -43,7 +43,10 @@ void TerminalReportDialog::ShowForm(const ReportDialogModel& model) const
 	m_Out << "\n[" << (model.GetConsent() ? 'x' : ' ') << "] " << ReportDialogModel::ConsentText << "\n";
 	if (const std::string hint = model.Hint(); !hint.empty())
 		m_Out << hint << "\n";
-	m_Out << "\nd: describe, 1-" << groups.size() << ": tick or clear a group, c: consent, ";
+	m_Out << "\nd: describe, ";
+	if (!groups.empty())
+		m_Out << "1-" << groups.size() << ": tick or clear a group, ";
+	m_Out << "c: consent, ";
 	if (model.CanAddCapture())
 		m_Out << "a: " << ReportDialogModel::CaptureButton << ", ";
 	m_Out << "r: " << ReportDialogModel::ReportButton << (model.CanReport() ? "" : " (needs a description and consent)") << ", x: "

@@ -145,19 +145,25 @@ bool ZenityReportDialog::Run(ReportDialogModel& model)
 	bool shownOnce = false;
 	while (!model.IsFinished())
 	{
-		Step step = AskForGroups(model, title);
-		while (step == Step::Again)
-			step = AskForGroups(model, title);
+		Step step = Step::Again;
+		while ((step = AskForGroups(model, title)) == Step::Again)
+			shownOnce = true;
 		if (step == Step::NotShown)
-			return shownOnce ? (model.Close(), true) : false;
+		{
+			if (!shownOnce)
+				return false;
+			// zenity failing half-way is no answer of the user's: nothing is reported or ended for it.
+			model.Dismiss();
+			break;
+		}
 		shownOnce = true;
 		if (step == Step::Dismissed)
 			break;
-		do
-			step = AskForDescription(model, title);
-		while (step == Step::Again);
+		while ((step = AskForDescription(model, title)) == Step::Again)
+		{
+		}
 		if (step == Step::NotShown)
-			model.Close();
+			model.Dismiss();
 	}
 	return true;
 }
