@@ -4,6 +4,7 @@ the child's own children inherit, dumps on request, and that nothing is signalle
 
 Usage: crash_supervisor_runs.py <PindoCrashHost>"""
 
+import fcntl
 import glob
 import os
 import re
@@ -11,6 +12,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 HOST = sys.argv[1]
@@ -138,6 +140,29 @@ def run_headless_crash():
         check(len(named) == 1 and len(dump) == 1 and dump[0] in named[0], f"headless segv: {lines}")
 
 
+def run_terminal_interrupt():
+    """Ctrl-C on the terminal reaches the supervisor and its child at once: the supervisor must not
+    send a second SIGINT, which would end a program that closes gracefully on the first."""
+    master, slave = os.openpty()
+
+    def take_terminal():
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    with tempfile.TemporaryDirectory() as storage:
+        answers = script(storage, "answer dismiss")
+        process = subprocess.Popen([HOST, "--supervise", "--storage=" + storage, "--graceful", "--sleep=30"],
+                                   env=environment(VORNA_CRASH_DIALOG_SCRIPT=answers), stdin=slave, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True, start_new_session=True, preexec_fn=take_terminal)
+        os.close(slave)
+        wait_ready(process)
+        time.sleep(0.3)
+        os.write(master, b"\x03")
+        stdout, stderr = process.communicate(timeout=30)
+        os.close(master)
+        check(process.returncode == 0 and "closing on signal" in stdout and not supervisor_lines(stderr),
+              f"Ctrl-C: exit {process.returncode}, output {stdout!r}\n{stderr}")
+
+
 def run_supervised_child_checks():
     with tempfile.TemporaryDirectory() as storage:
         process = start(storage, "--sleep=3")
@@ -209,6 +234,7 @@ def run_no_kill_after_reap():
 
 run_table()
 run_headless_crash()
+run_terminal_interrupt()
 run_supervised_child_checks()
 run_no_kill_after_reap()
 if failures:

@@ -110,9 +110,14 @@ void ChildProcess::Forward(int32_t signal)
 {
 	if (m_Pid <= 0 || m_Reaped)
 		return;
+	NoteRequested(signal);
+	::kill(static_cast<pid_t>(m_Pid), signal);
+}
+
+void ChildProcess::NoteRequested(int32_t signal)
+{
 	if (signal > 0 && signal < 64)
 		m_ForwardedSignals |= uint64_t { 1 } << signal;
-	::kill(static_cast<pid_t>(m_Pid), signal);
 }
 
 void ChildProcess::Kill()

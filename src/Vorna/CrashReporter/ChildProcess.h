@@ -43,6 +43,9 @@ public:
 	// Passes on a signal sent to the supervisor (SIGTERM, SIGINT, SIGHUP, SIGUSR1); an end by any
 	// signal passed on is a requested end, not a crash. Does nothing once the child was reaped.
 	void Forward(int32_t signal);
+	// Records a signal the child received from elsewhere (the terminal sends it to the whole process
+	// group) as a requested end, without sending it again.
+	void NoteRequested(int32_t signal);
 
 	// The child's pid; -1 without a child.
 	int64_t GetPid() const { return m_Pid; }

@@ -18,20 +18,25 @@ using Clock = std::chrono::steady_clock;
 
 // Signals sent to the supervisor, one bit each, to be passed on to the child by the loop: the
 // requests to end, and SIGUSR1, which asks the editor for a dump (sent to the pid the user started,
-// it must not end the supervisor by its default action).
+// it must not end the supervisor by its default action). A signal the terminal sent (Ctrl-C, a
+// hang-up) reached the child's process group already: passing it on would be a second one, which
+// the editor takes as "end at once".
 std::atomic<uint64_t> s_PendingSignals { 0 };
+std::atomic<uint64_t> s_TerminalSignals { 0 };
 static_assert(std::atomic<uint64_t>::is_always_lock_free);
 constexpr int ForwardedSignals[] = { SIGTERM, SIGINT, SIGHUP, SIGUSR1 };
 
-void OnForwardedSignal(int signal)
+void OnForwardedSignal(int signal, siginfo_t* info, void*)
 {
-	s_PendingSignals.fetch_or(uint64_t { 1 } << signal);
+	std::atomic<uint64_t>& set = info && info->si_code == SI_KERNEL ? s_TerminalSignals : s_PendingSignals;
+	set.fetch_or(uint64_t { 1 } << signal);
 }
 
 void InstallForwarding()
 {
 	struct sigaction action {};
-	action.sa_handler = &OnForwardedSignal;
+	action.sa_sigaction = &OnForwardedSignal;
+	action.sa_flags = SA_SIGINFO;
 	sigemptyset(&action.sa_mask);
 	for (int signal : ForwardedSignals)
 		::sigaction(signal, &action, nullptr);
@@ -95,10 +100,13 @@ void CrashReporter::Run()
 void CrashReporter::ForwardPendingSignal()
 {
 	const uint64_t pending = s_PendingSignals.exchange(0);
+	const uint64_t fromTerminal = s_TerminalSignals.exchange(0);
 	for (int signal : ForwardedSignals)
 	{
 		if (pending & (uint64_t { 1 } << signal))
 			m_Child.Process.Forward(signal);
+		else if (fromTerminal & (uint64_t { 1 } << signal))
+			m_Child.Process.NoteRequested(signal);
 	}
 }
 
