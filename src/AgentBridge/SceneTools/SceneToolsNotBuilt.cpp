@@ -2,14 +2,10 @@
 // tool that cannot work yet, so a batch counts it as failed and the client's isError is set.
 
 #include "AgentBridge/SceneTools/AssetQueryTools.h"
-#include "AgentBridge/SceneTools/ComponentManagementTools.h"
 #include "AgentBridge/SceneTools/DocsQueryTools.h"
 #include "AgentBridge/SceneTools/EntityQueryTools.h"
-#include "AgentBridge/SceneTools/LightPropertySetter.h"
 #include "AgentBridge/SceneTools/MeshPropertySetter.h"
-#include "AgentBridge/SceneTools/MiscPropertySetter.h"
 #include "AgentBridge/SceneTools/MujocoPropertySetter.h"
-#include "AgentBridge/SceneTools/PhysicsPropertySetter.h"
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
 #include "AgentBridge/SceneTools/ScriptPropertySetter.h"
 #include "AgentBridge/SceneTools/ViewportCaptureTools.h"
@@ -25,22 +21,7 @@ std::string NotBuiltYet(const char* tool) { return std::string("ERROR: not built
 
 std::string EntityQueryTools::SearchEntities(Ref<Scene>, const SearchEntitiesArgs&) { return NotBuiltYet("search_entities"); }
 
-std::string LightPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
-
 std::string MeshPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
-
-std::string PhysicsPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
-
-std::string MiscPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
 {
 	return NotBuiltYet("set_entity_property");
 }
@@ -53,21 +34,6 @@ std::string MujocoPropertySetter::SetProperty(Ref<Scene>, const std::string&, co
 std::string ScriptPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&)
 {
 	return NotBuiltYet("set_entity_property");
-}
-
-std::string ComponentManagementTools::AddComponent(Ref<Scene>, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("add_component");
-}
-
-std::string ComponentManagementTools::RemoveComponent(Ref<Scene>, const std::string&, const std::string&)
-{
-	return NotBuiltYet("remove_component");
-}
-
-std::string ComponentManagementTools::MakeMujocoDynamicBody(Ref<Scene>, const std::string&, const std::string&, bool)
-{
-	return NotBuiltYet("make_mujoco_dynamic_body");
 }
 
 std::string PrefabCreationTools::CreatePrefabFromEntity(Ref<Scene>, const std::string&, const std::string&)
