@@ -44,7 +44,8 @@ CrashReportingConfig MakeCrashReportingConfig()
 	}
 	catch (const std::filesystem::filesystem_error&)
 	{
-		// Left empty: the dump database and reports then fail to be made and say so on their own.
+		// Never an empty (relative) folder: dumps would land in whatever the working directory is.
+		config.StorageDirectory = FileSystem::GetTempStoragePath() / "PindoEditor";
 	}
 	config.ProductName = "PindoEditor";
 	config.DisplayName = "Pindo Editor";
