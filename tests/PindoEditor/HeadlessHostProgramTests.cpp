@@ -244,10 +244,18 @@ TEST_F(HeadlessHostProgramTest, AutosaveCopyStaysUntilTheSceneIsSaved)
 	ASSERT_NE(port, 0);
 	TestSupport::McpTestClient client(port);
 	ASSERT_TRUE(client.IsConnected());
-	EXPECT_THAT(CallTool(client, "get_current_scene"), HasSubstr("Current scene: Main (path: Scenes/Main.vscene)"));
+	// The start scene loads in the background: on a loaded machine the first calls can come first.
+	std::string current;
+	for (const auto loaded = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < loaded; std::this_thread::sleep_for(50ms))
+	{
+		current = CallTool(client, "get_current_scene");
+		if (current.find("Current scene: Main") != std::string::npos)
+			break;
+	}
+	EXPECT_THAT(current, HasSubstr("Current scene: Main (path: Scenes/Main.vscene)"));
 
 	EXPECT_THAT(CallTool(client, "create_entity", R"({"name":"Crate"})"), HasSubstr("SUCCESS"));
-	const auto deadline = std::chrono::steady_clock::now() + 2s;
+	const auto deadline = std::chrono::steady_clock::now() + 10s;
 	while (!std::filesystem::exists(autosave) && std::chrono::steady_clock::now() < deadline)
 		std::this_thread::sleep_for(20ms);
 	ASSERT_TRUE(std::filesystem::exists(autosave)) << BothLogs();
