@@ -157,6 +157,8 @@ BulletCharacterController::BulletCharacterController(BulletScene& scene, Entity 
 	{
 		Ref<BoxShape> box = BoxShape::Create(entity, CharacterMass);
 		m_SweepShape = std::make_unique<btBoxShape>(ToBulletVector(box->GetHalfSize()));
+		// A thin margin keeps the box's bottom flat up to its edges, so it lands on narrow step tops.
+		m_SweepShape->setMargin(std::min(0.005f, 0.25f * std::min({ box->GetHalfSize().x, box->GetHalfSize().y, box->GetHalfSize().z })));
 		m_ShapeOffset = entity.GetComponent<BoxColliderComponent>().Offset * world.Scale;
 		m_Shape = box;
 	}
@@ -350,9 +352,13 @@ bool BulletCharacterController::StepUp(const glm::vec3& horizontal)
 	SlideMove(horizontal, false, 2);
 	const glm::vec3 forward = m_Position - before;
 	const Sweep down = Cast(-Up * (rise + GroundProbe));
-	if (!down.Hit || IsTooSteep(down.Normal) || down.Normal.y <= 0.0f || glm::length(glm::vec2(forward.x, forward.z)) < 1.0e-4f)
+	if (!down.Hit || down.Normal.y <= 0.0f || glm::length(glm::vec2(forward.x, forward.z)) < 1.0e-4f)
 		return false;
-	m_Position -= Up * std::max(0.0f, (rise + GroundProbe) * down.Fraction - Skin);
+	const float drop = std::max(0.0f, (rise + GroundProbe) * down.Fraction - Skin);
+	// Only walkable ground ends a step: a rounded character meeting a step's edge does not climb it.
+	if (IsTooSteep(down.Normal))
+		return false;
+	m_Position -= Up * drop;
 	PlaceObject();
 	return true;
 }
@@ -410,7 +416,8 @@ void BulletCharacterController::UpdateGroundAndContacts()
 	{
 		m_GroundNormal = ground.Normal;
 		m_GroundState = IsTooSteep(ground.Normal) ? GroundState::OnSteepGround : GroundState::OnGround;
-		if (m_Velocity.y < 0.0f)
+		// Standing stops a fall; on ground too steep to stand on the character keeps sliding.
+		if (m_GroundState == GroundState::OnGround && m_Velocity.y < 0.0f)
 			m_Velocity.y = 0.0f;
 	}
 	else
