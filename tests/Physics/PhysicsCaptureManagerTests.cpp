@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace Vorna {
 
@@ -62,6 +64,33 @@ TEST_F(PhysicsCaptureManagerTest, RemovingAPathListedTwiceRemovesBoth)
 	manager.RemoveCapture(twice);
 	ASSERT_EQ(manager.GetCaptures().size(), 1u);
 	EXPECT_NE(manager.GetCaptures().front(), twice);
+}
+
+// The viewer gets the capture's whole path as one argument, spaces and all.
+TEST_F(PhysicsCaptureManagerTest, OpeningACaptureHandsTheViewerItsPath)
+{
+	const std::filesystem::path viewer = m_Root / "PindoEditor" / "Tools" / "JoltViewer" / "JoltViewer";
+	std::filesystem::create_directories(viewer.parent_path());
+	std::ofstream(viewer) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened.tmp\" && mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened\"\n";
+	std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+	const std::filesystem::path capture = m_Root / "my captures" / "run 1.jolt";
+	std::filesystem::create_directories(capture.parent_path());
+	std::ofstream(capture) << "frames";
+
+	const char* saved = std::getenv("OVERRIDE_SOLUTION_DIR");
+	const std::string previous = saved ? saved : "";
+	setenv("OVERRIDE_SOLUTION_DIR", m_Root.c_str(), 1);
+	BulletCaptureManager(capture.parent_path()).OpenCapture(capture);
+	if (saved)
+		setenv("OVERRIDE_SOLUTION_DIR", previous.c_str(), 1);
+	else
+		unsetenv("OVERRIDE_SOLUTION_DIR");
+
+	const std::filesystem::path opened = viewer.parent_path() / "opened";
+	for (int i = 0; i < 500 && !std::filesystem::exists(opened); ++i)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	std::ifstream in(opened);
+	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), capture.string());
 }
 
 TEST(PhysicsCaptureFolderTest, LivesUnderXdgDataHome)

@@ -68,6 +68,7 @@ TEST_F(BulletCharacterTest, CharacterTable)
 			[](const CharacterController& c, const glm::vec3&) {
 				EXPECT_NEAR(c.GetLinearVelocity().y, 5.0f, 1e-4f);
 				EXPECT_FALSE(c.IsGrounded());
+				EXPECT_EQ(c.GetCollisionFlags(), 0) << "a step without contact clears the flags";
 			} },
 		{ "jump in the air waits for the ground", { 4, 3.0f, 0 }, [](CharacterController& c) { c.Jump(5.0f); }, 1,
 			[](const CharacterController& c, const glm::vec3&) { EXPECT_LT(c.GetLinearVelocity().y, 0.0f); } },

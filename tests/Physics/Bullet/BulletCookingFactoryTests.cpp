@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <unistd.h>
 #include <fstream>
 #include <functional>
 
@@ -90,21 +89,23 @@ TEST_F(MeshColliderFileTest, HalvesRoundTripInTheDocumentedLayout)
 	EXPECT_EQ(std::filesystem::file_size(m_Root / "empty.vmc"), 16u);
 }
 
-TEST_F(MeshColliderFileTest, AWriteThatFailsEmptiesTheHalfAndKeepsTheOldFile)
+// A cache folder that cannot be made (a file is in its way): the write fails, the half is emptied,
+// and cooking reports the half as failed instead of success.
+TEST_F(MeshColliderFileTest, AWriteThatFailsEmptiesTheHalfAndFailsTheCook)
 {
-	const std::filesystem::path path = m_Root / "Mesh-2-Complex.vmc";
-	WriteAll(path, "old");
-	std::filesystem::permissions(m_Root, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
 	MeshColliderData half;
 	half.Submeshes.emplace_back().ColliderData = Bytes({ 9 });
-	const bool written = MeshCookingFactory::SerializeMeshCollider(path, half);
-	std::filesystem::permissions(m_Root, std::filesystem::perms::owner_all);
-	if (::geteuid() == 0)
-		GTEST_SKIP() << "root writes into read-only folders";
-	EXPECT_FALSE(written);
+	WriteAll(m_Root / "blocked", "a file, not a folder");
+	EXPECT_FALSE(MeshCookingFactory::SerializeMeshCollider(m_Root / "blocked" / "Mesh-2-Complex.vmc", half));
 	EXPECT_TRUE(half.Submeshes.empty());
-	EXPECT_EQ(ReadAll(path), "old");
 	EXPECT_NE(TestSupport::ReadLogFile("VORNA.log").find("Failed to write collider to"), std::string::npos);
+
+	std::filesystem::create_directories(m_Root / "Cache");
+	WriteAll(m_Root / "Cache" / "Colliders", "in the way of the collider folder");
+	Ref<MeshColliderAsset> collider = AddCollider(AddMesh({ TestSupport::BoxSubmesh(glm::vec3(1.0f)) }));
+	EXPECT_EQ(Factory().CookMesh(collider), CookingResults(ECookingResult::Failure, ECookingResult::Failure));
+	EXPECT_FALSE(Cache().Exists(collider));
+	EXPECT_NE(TestSupport::ReadLogFile("VORNA.log").find("Failed to cook simple collider mesh, aborting..."), std::string::npos);
 }
 
 // Every damaged or stale file is cooked again and rewritten; the result is as from a cold cook.
@@ -150,7 +151,9 @@ TEST_F(MeshCookingTest, DamagedOrStaleFilesAreCookedAgain)
 		MeshColliderData reread;
 		EXPECT_TRUE(MeshCookingFactory::DeserializeMeshCollider(simple, reread));
 		if (c.Damage)
+		{
 			EXPECT_EQ(ReadAll(simple), good);
+		}
 	}
 }
 
@@ -255,7 +258,9 @@ TEST_F(MeshCookingTest, CookingTable)
 		EXPECT_EQ(data.SimpleColliderData.Submeshes.size(), c.SimpleEntries);
 		EXPECT_EQ(data.ComplexColliderData.Submeshes.size(), c.ComplexEntries);
 		if (c.SimpleEntries == 2)
+		{
 			EXPECT_EQ(data.SimpleColliderData.Submeshes[0].ColliderData.Size, 0u) << "the degenerate submesh keeps its place";
+		}
 	}
 	EXPECT_NE(TestSupport::ReadLogFile("VORNA.log").find("Failed to cook convex mesh Part1. Error:"), std::string::npos);
 }

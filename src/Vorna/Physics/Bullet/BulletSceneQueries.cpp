@@ -156,6 +156,26 @@ private:
 	std::vector<const btCollisionObject*> m_Order;
 };
 
+// Whether any object the filter accepts has its bounding box around `point`: most rays start in the
+// open, and then the exact inside test is not needed.
+bool AnyBoxAround(btCollisionWorld& world, const btVector3& point, const QueryFilter& filter)
+{
+	struct Callback : btBroadphaseAabbCallback
+	{
+		const QueryFilter& Filter;
+		bool Found = false;
+		explicit Callback(const QueryFilter& filter) : Filter(filter) {}
+		bool process(const btBroadphaseProxy* proxy) override
+		{
+			Found = Found || Filter.Accepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+			return !Found;
+		}
+	} callback(filter);
+	const btVector3 extent(InsideProbeRadius, InsideProbeRadius, InsideProbeRadius);
+	world.getBroadphase()->aabbTest(point - extent, point + extent, callback);
+	return callback.Found;
+}
+
 std::vector<OverlapCallback::Touch> Touching(btCollisionWorld& world, btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter, float maxDistance)
 {
 	btCollisionObject probe;
@@ -181,7 +201,8 @@ bool BulletScene::CastRay(const RayCastInfo& info, SceneQueryHit& hit)
 	// test only sees surfaces it crosses from outside, so the start is probed first.
 	btSphereShape probe(InsideProbeRadius);
 	const btTransform start(btQuaternion::getIdentity(), ToBulletVector(info.Origin));
-	for (const OverlapCallback::Touch& touch : Touching(world, probe, start, filter, -InsideProbeRadius))
+	const bool mayBeInside = AnyBoxAround(world, start.getOrigin(), filter);
+	for (const OverlapCallback::Touch& touch : mayBeInside ? Touching(world, probe, start, filter, -InsideProbeRadius) : std::vector<OverlapCallback::Touch>())
 	{
 		if (touch.Concave)
 			continue;
