@@ -41,7 +41,7 @@ struct QueryFilter
 			return false;
 		if (kind == BodyObject && (object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
 			return false;
-		return !Excluded.contains(BulletContactListener::EntityOf(object));
+		return Excluded.empty() || !Excluded.contains(BulletContactListener::EntityOf(object));
 	}
 };
 
