@@ -152,7 +152,7 @@ def parse_header(path):
     return calls
 
 
-def collect(glue_dir):
+def collect(glue_dir, check_tables=True):
     calls = []
     for header in sorted(glue_dir.glob("*Calls.h"), key=lambda p: p.name):
         calls.extend(parse_header(header))
@@ -161,7 +161,8 @@ def collect(glue_dir):
     if duplicates:
         raise GeneratorError("declared more than once: " + ", ".join(duplicates))
     unknown = (ORDINARY_CALLS | FREES_TEXT) - set(names)
-    if unknown:
+    # A renamed call would otherwise quietly lose its mark and be registered in the raw form.
+    if check_tables and unknown:
         raise GeneratorError("the tables name calls nobody declares: " + ", ".join(sorted(unknown)))
     return calls
 
@@ -210,9 +211,11 @@ def main():
     parser.add_argument("--glue-dir", required=True, type=pathlib.Path)
     parser.add_argument("--native-out", required=True, type=pathlib.Path)
     parser.add_argument("--managed-out", required=True, type=pathlib.Path)
+    parser.add_argument("--no-table-check", action="store_true",
+                        help="allow the tables to name calls the folder does not declare (for a partial folder)")
     args = parser.parse_args()
     try:
-        calls = collect(args.glue_dir)
+        calls = collect(args.glue_dir, check_tables=not args.no_table_check)
     except GeneratorError as error:
         print(f"generate_internal_calls: {error}", file=sys.stderr)
         return 1
