@@ -11,7 +11,7 @@ namespace Vorna::ScriptGlueTest {
 
 std::string CoreAssemblyPath()
 {
-	return VORNA_SCRIPT_CORE_DIR "/Vorna-ScriptCore.dll";
+	return SCRIPT_GLUE_CORE_DIR "/Vorna-ScriptCore.dll";
 }
 
 std::string TestScriptsPath()
@@ -24,12 +24,22 @@ std::string IncompleteCorePath(const char* variant)
 	return std::string(SCRIPT_GLUE_TEST_DIR "/IncompleteCore") + variant + ".dll";
 }
 
+std::string TesselManagedDirectory()
+{
+	return SCRIPT_GLUE_TESSEL_DIR;
+}
+
+std::string CallNamesPath()
+{
+	return SCRIPT_GLUE_SOURCE_DIR "/InternalCallNames.txt";
+}
+
 Tessel::HostInstance& Host()
 {
 	static Tessel::HostInstance s_Host;
 	static const Tessel::HostInitStatus s_Status = [] {
 		Tessel::HostSettings settings;
-		settings.ManagedDirectory = TESSEL_MANAGED_DIR;
+		settings.ManagedDirectory = TesselManagedDirectory();
 		return s_Host.Initialize(settings);
 	}();
 	EXPECT_EQ(s_Status, Tessel::HostInitStatus::Success);
@@ -39,7 +49,7 @@ Tessel::HostInstance& Host()
 BoundCoreAssembly::BoundCoreAssembly()
 {
 	// The context resolves the core assembly's reference to Tessel.Managed from Tessel's folder.
-	Context = Host().CreateAssemblyLoadContext("VornaLoadContext", TESSEL_MANAGED_DIR);
+	Context = Host().CreateAssemblyLoadContext("VornaLoadContext", TesselManagedDirectory());
 	Core = &Context.LoadAssembly(CoreAssemblyPath());
 	EXPECT_EQ(Core->m_LoadStatus, 0);
 	Scripts = &Context.LoadAssembly(TestScriptsPath());

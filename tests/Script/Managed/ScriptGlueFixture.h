@@ -11,6 +11,9 @@ namespace Vorna::ScriptGlueTest {
 std::string CoreAssemblyPath();
 std::string TestScriptsPath();
 std::string IncompleteCorePath(const char* variant);
+std::string TesselManagedDirectory();
+// The expected registration order, one call name a line.
+std::string CallNamesPath();
 
 // The process's runtime, started once.
 Tessel::HostInstance& Host();

@@ -40,7 +40,7 @@ using ScriptGlueTest::BoundCoreAssembly;
 // The expected registration order, listed by hand from the family list: one name a line.
 std::vector<std::string> ExpectedCallNames()
 {
-	std::ifstream file(SCRIPT_GLUE_TEST_SOURCE_DIR "/InternalCallNames.txt");
+	std::ifstream file(ScriptGlueTest::CallNamesPath());
 	std::vector<std::string> names;
 	for (std::string line; std::getline(file, line);)
 		if (!line.empty())
@@ -246,7 +246,7 @@ TEST(ScriptGlueDeathTests, MissingComponentClassStopsAtTheFirstInTableOrder)
 		SCOPED_TRACE(c.Variant);
 		EXPECT_DEATH(
 			{
-				Tessel::AssemblyLoadContext context = ScriptGlueTest::Host().CreateAssemblyLoadContext("Damaged", TESSEL_MANAGED_DIR);
+				Tessel::AssemblyLoadContext context = ScriptGlueTest::Host().CreateAssemblyLoadContext("Damaged", ScriptGlueTest::TesselManagedDirectory());
 				ScriptGlue::RegisterComponentTypes(context.LoadAssembly(ScriptGlueTest::IncompleteCorePath(c.Variant)));
 			},
 			c.Message);
