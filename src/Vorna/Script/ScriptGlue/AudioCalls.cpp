@@ -4,39 +4,46 @@
 
 namespace Vorna::InternalCalls {
 
-void Audio_PostEvent()
+uint32_t Audio_PostEvent(uint32_t, uint64_t)
 {
 	ReportStandIn("Audio_PostEvent");
+	return {};
 }
 
-void Audio_PostEventFromAC()
+uint32_t Audio_PostEventFromAC(uint32_t, uint64_t)
 {
 	ReportStandIn("Audio_PostEventFromAC");
+	return {};
 }
 
-void Audio_PostEventAtLocation()
+uint32_t Audio_PostEventAtLocation(uint32_t, const Transform*)
 {
 	ReportStandIn("Audio_PostEventAtLocation");
+	return {};
 }
 
-void Audio_StopEventID()
+bool Audio_StopEventID(uint32_t)
 {
 	ReportStandIn("Audio_StopEventID");
+	return {};
 }
 
-void Audio_PauseEventID()
+bool Audio_PauseEventID(uint32_t)
 {
 	ReportStandIn("Audio_PauseEventID");
+	return {};
 }
 
-void Audio_ResumeEventID()
+bool Audio_ResumeEventID(uint32_t)
 {
 	ReportStandIn("Audio_ResumeEventID");
+	return {};
 }
 
-void Audio_CreateAudioEntity()
+uint64_t Audio_CreateAudioEntity(uint32_t, const Transform*, float, float)
 {
 	ReportStandIn("Audio_CreateAudioEntity");
+	return {};
 }
 
 } // namespace Vorna::InternalCalls

@@ -7,12 +7,12 @@
 // object gives and reports once that the call is not available yet.
 namespace Vorna::InternalCalls {
 
-void Audio_PostEvent();
-void Audio_PostEventFromAC();
-void Audio_PostEventAtLocation();
-void Audio_StopEventID();
-void Audio_PauseEventID();
-void Audio_ResumeEventID();
-void Audio_CreateAudioEntity();
+uint32_t Audio_PostEvent(uint32_t commandID, uint64_t objectID);
+uint32_t Audio_PostEventFromAC(uint32_t commandID, uint64_t entityID);
+uint32_t Audio_PostEventAtLocation(uint32_t commandID, const Transform* location);
+bool Audio_StopEventID(uint32_t eventID);
+bool Audio_PauseEventID(uint32_t eventID);
+bool Audio_ResumeEventID(uint32_t eventID);
+uint64_t Audio_CreateAudioEntity(uint32_t commandID, const Transform* location, float volume, float pitch);
 
 } // namespace Vorna::InternalCalls

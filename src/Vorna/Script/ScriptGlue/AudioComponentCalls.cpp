@@ -4,30 +4,34 @@
 
 namespace Vorna::InternalCalls {
 
-uint32_t AudioComponent_IsPlaying(uint64_t)
+bool AudioComponent_IsPlaying(uint64_t)
 {
 	ReportStandIn("AudioComponent_IsPlaying");
 	return {};
 }
 
-void AudioComponent_Play(uint64_t)
+bool AudioComponent_Play(uint64_t, float)
 {
 	ReportStandIn("AudioComponent_Play");
+	return {};
 }
 
-void AudioComponent_Stop(uint64_t)
+bool AudioComponent_Stop(uint64_t)
 {
 	ReportStandIn("AudioComponent_Stop");
+	return {};
 }
 
-void AudioComponent_Pause(uint64_t)
+bool AudioComponent_Pause(uint64_t)
 {
 	ReportStandIn("AudioComponent_Pause");
+	return {};
 }
 
-void AudioComponent_Resume(uint64_t)
+bool AudioComponent_Resume(uint64_t)
 {
 	ReportStandIn("AudioComponent_Resume");
+	return {};
 }
 
 float AudioComponent_GetVolumeMult(uint64_t)
@@ -52,7 +56,7 @@ void AudioComponent_SetPitchMult(uint64_t, float)
 	ReportStandIn("AudioComponent_SetPitchMult");
 }
 
-void AudioComponent_SetEvent(uint64_t, float)
+void AudioComponent_SetEvent(uint64_t, uint32_t)
 {
 	ReportStandIn("AudioComponent_SetEvent");
 }

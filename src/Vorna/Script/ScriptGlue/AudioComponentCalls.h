@@ -7,15 +7,15 @@
 // object gives and reports once that the call is not available yet.
 namespace Vorna::InternalCalls {
 
-uint32_t AudioComponent_IsPlaying(uint64_t entityID);
-void AudioComponent_Play(uint64_t entityID);
-void AudioComponent_Stop(uint64_t entityID);
-void AudioComponent_Pause(uint64_t entityID);
-void AudioComponent_Resume(uint64_t entityID);
+bool AudioComponent_IsPlaying(uint64_t entityID);
+bool AudioComponent_Play(uint64_t entityID, float startTime);
+bool AudioComponent_Stop(uint64_t entityID);
+bool AudioComponent_Pause(uint64_t entityID);
+bool AudioComponent_Resume(uint64_t entityID);
 float AudioComponent_GetVolumeMult(uint64_t entityID);
 void AudioComponent_SetVolumeMult(uint64_t entityID, float value);
 float AudioComponent_GetPitchMult(uint64_t entityID);
 void AudioComponent_SetPitchMult(uint64_t entityID, float value);
-void AudioComponent_SetEvent(uint64_t entityID, float value);
+void AudioComponent_SetEvent(uint64_t entityID, uint32_t commandID);
 
 } // namespace Vorna::InternalCalls

@@ -4,87 +4,87 @@
 
 namespace Vorna::InternalCalls {
 
-void Audio_SetParameterFloat(float)
+void Audio_SetParameterFloat(uint32_t, uint64_t, float)
 {
 	ReportStandIn("Audio_SetParameterFloat");
 }
 
-void Audio_SetParameterInt(int32_t)
+void Audio_SetParameterInt(uint32_t, uint64_t, int32_t)
 {
 	ReportStandIn("Audio_SetParameterInt");
 }
 
-void Audio_SetParameterBool(uint32_t)
+void Audio_SetParameterBool(uint32_t, uint64_t, uint32_t)
 {
 	ReportStandIn("Audio_SetParameterBool");
 }
 
-void Audio_SetParameterFloatForAC(float)
+void Audio_SetParameterFloatForAC(uint32_t, uint64_t, float)
 {
 	ReportStandIn("Audio_SetParameterFloatForAC");
 }
 
-void Audio_SetParameterIntForAC(int32_t)
+void Audio_SetParameterIntForAC(uint32_t, uint64_t, int32_t)
 {
 	ReportStandIn("Audio_SetParameterIntForAC");
 }
 
-void Audio_SetParameterBoolForAC(uint32_t)
+void Audio_SetParameterBoolForAC(uint32_t, uint64_t, uint32_t)
 {
 	ReportStandIn("Audio_SetParameterBoolForAC");
 }
 
-void Audio_SetParameterFloatForEvent(float)
+void Audio_SetParameterFloatForEvent(uint32_t, uint32_t, float)
 {
 	ReportStandIn("Audio_SetParameterFloatForEvent");
 }
 
-void Audio_SetParameterIntForEvent(int32_t)
+void Audio_SetParameterIntForEvent(uint32_t, uint32_t, int32_t)
 {
 	ReportStandIn("Audio_SetParameterIntForEvent");
 }
 
-void Audio_SetParameterBoolForEvent(uint32_t)
+void Audio_SetParameterBoolForEvent(uint32_t, uint32_t, uint32_t)
 {
 	ReportStandIn("Audio_SetParameterBoolForEvent");
 }
 
-void Audio_PreloadEventSources()
+void Audio_PreloadEventSources(uint32_t)
 {
 	ReportStandIn("Audio_PreloadEventSources");
 }
 
-void Audio_UnloadEventSources()
+void Audio_UnloadEventSources(uint32_t)
 {
 	ReportStandIn("Audio_UnloadEventSources");
 }
 
-void Audio_SetLowPassFilterValue(float)
+void Audio_SetLowPassFilterValue(uint64_t, float)
 {
 	ReportStandIn("Audio_SetLowPassFilterValue");
 }
 
-void Audio_SetHighPassFilterValue(float)
+void Audio_SetHighPassFilterValue(uint64_t, float)
 {
 	ReportStandIn("Audio_SetHighPassFilterValue");
 }
 
-void Audio_SetLowPassFilterValue_Event(float)
+void Audio_SetLowPassFilterValue_Event(uint32_t, float)
 {
 	ReportStandIn("Audio_SetLowPassFilterValue_Event");
 }
 
-void Audio_SetHighPassFilterValue_Event(float)
+void Audio_SetHighPassFilterValue_Event(uint32_t, float)
 {
 	ReportStandIn("Audio_SetHighPassFilterValue_Event");
 }
 
-void Audio_SetLowPassFilterValue_AC(float)
+void Audio_SetLowPassFilterValue_AC(uint64_t, float)
 {
 	ReportStandIn("Audio_SetLowPassFilterValue_AC");
 }
 
-void Audio_SetHighPassFilterValue_AC(float)
+void Audio_SetHighPassFilterValue_AC(uint64_t, float)
 {
 	ReportStandIn("Audio_SetHighPassFilterValue_AC");
 }

@@ -7,22 +7,22 @@
 // object gives and reports once that the call is not available yet.
 namespace Vorna::InternalCalls {
 
-void Audio_SetParameterFloat(float value);
-void Audio_SetParameterInt(int32_t value);
-void Audio_SetParameterBool(uint32_t value);
-void Audio_SetParameterFloatForAC(float value);
-void Audio_SetParameterIntForAC(int32_t value);
-void Audio_SetParameterBoolForAC(uint32_t value);
-void Audio_SetParameterFloatForEvent(float value);
-void Audio_SetParameterIntForEvent(int32_t value);
-void Audio_SetParameterBoolForEvent(uint32_t value);
-void Audio_PreloadEventSources();
-void Audio_UnloadEventSources();
-void Audio_SetLowPassFilterValue(float value);
-void Audio_SetHighPassFilterValue(float value);
-void Audio_SetLowPassFilterValue_Event(float value);
-void Audio_SetHighPassFilterValue_Event(float value);
-void Audio_SetLowPassFilterValue_AC(float value);
-void Audio_SetHighPassFilterValue_AC(float value);
+void Audio_SetParameterFloat(uint32_t parameterID, uint64_t objectID, float value);
+void Audio_SetParameterInt(uint32_t parameterID, uint64_t objectID, int32_t value);
+void Audio_SetParameterBool(uint32_t parameterID, uint64_t objectID, uint32_t value);
+void Audio_SetParameterFloatForAC(uint32_t parameterID, uint64_t entityID, float value);
+void Audio_SetParameterIntForAC(uint32_t parameterID, uint64_t entityID, int32_t value);
+void Audio_SetParameterBoolForAC(uint32_t parameterID, uint64_t entityID, uint32_t value);
+void Audio_SetParameterFloatForEvent(uint32_t parameterID, uint32_t eventID, float value);
+void Audio_SetParameterIntForEvent(uint32_t parameterID, uint32_t eventID, int32_t value);
+void Audio_SetParameterBoolForEvent(uint32_t parameterID, uint32_t eventID, uint32_t value);
+void Audio_PreloadEventSources(uint32_t commandID);
+void Audio_UnloadEventSources(uint32_t commandID);
+void Audio_SetLowPassFilterValue(uint64_t objectID, float value);
+void Audio_SetHighPassFilterValue(uint64_t objectID, float value);
+void Audio_SetLowPassFilterValue_Event(uint32_t commandID, float value);
+void Audio_SetHighPassFilterValue_Event(uint32_t commandID, float value);
+void Audio_SetLowPassFilterValue_AC(uint64_t entityID, float value);
+void Audio_SetHighPassFilterValue_AC(uint64_t entityID, float value);
 
 } // namespace Vorna::InternalCalls

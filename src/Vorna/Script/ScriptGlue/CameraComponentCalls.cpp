@@ -91,7 +91,7 @@ void CameraComponent_SetProjectionType(uint64_t, int32_t)
 	ReportStandIn("CameraComponent_SetProjectionType");
 }
 
-uint32_t CameraComponent_GetPrimary(uint64_t)
+bool CameraComponent_GetPrimary(uint64_t)
 {
 	ReportStandIn("CameraComponent_GetPrimary");
 	return {};

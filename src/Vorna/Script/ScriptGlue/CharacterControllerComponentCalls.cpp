@@ -4,12 +4,13 @@
 
 namespace Vorna::InternalCalls {
 
-void CharacterControllerComponent_GetIsGravityEnabled(uint64_t, glm::vec3*)
+bool CharacterControllerComponent_GetIsGravityEnabled(uint64_t)
 {
 	ReportStandIn("CharacterControllerComponent_GetIsGravityEnabled");
+	return {};
 }
 
-void CharacterControllerComponent_SetIsGravityEnabled(uint64_t, const glm::vec3*)
+void CharacterControllerComponent_SetIsGravityEnabled(uint64_t, uint32_t)
 {
 	ReportStandIn("CharacterControllerComponent_SetIsGravityEnabled");
 }
@@ -40,22 +41,22 @@ void CharacterControllerComponent_SetTranslation(uint64_t, const glm::vec3*)
 	ReportStandIn("CharacterControllerComponent_SetTranslation");
 }
 
-void CharacterControllerComponent_SetRotation(uint64_t, const glm::vec3*)
+void CharacterControllerComponent_SetRotation(uint64_t, const glm::quat*)
 {
 	ReportStandIn("CharacterControllerComponent_SetRotation");
 }
 
-void CharacterControllerComponent_Move(uint64_t)
+void CharacterControllerComponent_Move(uint64_t, const glm::vec3*)
 {
 	ReportStandIn("CharacterControllerComponent_Move");
 }
 
-void CharacterControllerComponent_Rotate(uint64_t)
+void CharacterControllerComponent_Rotate(uint64_t, const glm::quat*)
 {
 	ReportStandIn("CharacterControllerComponent_Rotate");
 }
 
-void CharacterControllerComponent_Jump(uint64_t)
+void CharacterControllerComponent_Jump(uint64_t, float)
 {
 	ReportStandIn("CharacterControllerComponent_Jump");
 }
@@ -80,13 +81,13 @@ void CharacterControllerComponent_SetAngularVelocity(uint64_t, const glm::vec3*)
 	ReportStandIn("CharacterControllerComponent_SetAngularVelocity");
 }
 
-uint32_t CharacterControllerComponent_IsGrounded(uint64_t)
+bool CharacterControllerComponent_IsGrounded(uint64_t)
 {
 	ReportStandIn("CharacterControllerComponent_IsGrounded");
 	return {};
 }
 
-uint32_t CharacterControllerComponent_GetCollisionFlags(uint64_t)
+int32_t CharacterControllerComponent_GetCollisionFlags(uint64_t)
 {
 	ReportStandIn("CharacterControllerComponent_GetCollisionFlags");
 	return {};

@@ -34,25 +34,25 @@ uint32_t Input_IsKeyToggledOn()
 	return {};
 }
 
-uint32_t Input_IsMouseButtonPressed()
+bool Input_IsMouseButtonPressed(int32_t)
 {
 	ReportStandIn("Input_IsMouseButtonPressed");
 	return {};
 }
 
-uint32_t Input_IsMouseButtonHeld()
+bool Input_IsMouseButtonHeld(int32_t)
 {
 	ReportStandIn("Input_IsMouseButtonHeld");
 	return {};
 }
 
-uint32_t Input_IsMouseButtonDown()
+bool Input_IsMouseButtonDown(int32_t)
 {
 	ReportStandIn("Input_IsMouseButtonDown");
 	return {};
 }
 
-uint32_t Input_IsMouseButtonReleased()
+bool Input_IsMouseButtonReleased(int32_t)
 {
 	ReportStandIn("Input_IsMouseButtonReleased");
 	return {};
@@ -74,7 +74,7 @@ int32_t Input_GetCursorMode()
 	return {};
 }
 
-uint32_t Input_IsControllerPresent()
+bool Input_IsControllerPresent(int32_t)
 {
 	ReportStandIn("Input_IsControllerPresent");
 	return {};
@@ -116,24 +116,25 @@ uint32_t Input_IsControllerButtonReleased()
 	return {};
 }
 
-void Input_GetControllerAxis(glm::vec3*)
+float Input_GetControllerAxis(int32_t, int32_t)
 {
 	ReportStandIn("Input_GetControllerAxis");
+	return {};
 }
 
-int32_t Input_GetControllerHat()
+uint8_t Input_GetControllerHat(int32_t, int32_t)
 {
 	ReportStandIn("Input_GetControllerHat");
 	return {};
 }
 
-float Input_GetControllerDeadzone()
+float Input_GetControllerDeadzone(int32_t, int32_t)
 {
 	ReportStandIn("Input_GetControllerDeadzone");
 	return {};
 }
 
-void Input_SetControllerDeadzone(float)
+void Input_SetControllerDeadzone(int32_t, int32_t, float)
 {
 	ReportStandIn("Input_SetControllerDeadzone");
 }

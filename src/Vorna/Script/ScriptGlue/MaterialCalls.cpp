@@ -4,64 +4,65 @@
 
 namespace Vorna::InternalCalls {
 
-void Material_GetAlbedoColor(glm::vec3*)
+void Material_GetAlbedoColor(uint64_t, uint64_t, uint64_t, glm::vec3*)
 {
 	ReportStandIn("Material_GetAlbedoColor");
 }
 
-void Material_SetAlbedoColor(const glm::vec3*)
+void Material_SetAlbedoColor(uint64_t, uint64_t, uint64_t, const glm::vec3*)
 {
 	ReportStandIn("Material_SetAlbedoColor");
 }
 
-float Material_GetMetalness()
+float Material_GetMetalness(uint64_t, uint64_t, uint64_t)
 {
 	ReportStandIn("Material_GetMetalness");
 	return {};
 }
 
-void Material_SetMetalness(float)
+void Material_SetMetalness(uint64_t, uint64_t, uint64_t, float)
 {
 	ReportStandIn("Material_SetMetalness");
 }
 
-float Material_GetRoughness()
+float Material_GetRoughness(uint64_t, uint64_t, uint64_t)
 {
 	ReportStandIn("Material_GetRoughness");
 	return {};
 }
 
-void Material_SetRoughness(float)
+void Material_SetRoughness(uint64_t, uint64_t, uint64_t, float)
 {
 	ReportStandIn("Material_SetRoughness");
 }
 
-void Material_GetEmission(glm::vec3*)
+float Material_GetEmission(uint64_t, uint64_t, uint64_t)
 {
 	ReportStandIn("Material_GetEmission");
+	return {};
 }
 
-void Material_SetEmission(const glm::vec3*)
+void Material_SetEmission(uint64_t, uint64_t, uint64_t, float)
 {
 	ReportStandIn("Material_SetEmission");
 }
 
-void Material_SetFloat(float)
+void Material_SetFloat(uint64_t, uint64_t, uint64_t, Tessel::String, float)
 {
 	ReportStandIn("Material_SetFloat");
 }
 
-void Material_SetVector3(const glm::vec3*)
+void Material_SetVector3(uint64_t, uint64_t, uint64_t, Tessel::String, const glm::vec3*)
 {
 	ReportStandIn("Material_SetVector3");
 }
 
-void Material_SetVector4(float)
+void Material_SetVector4(uint64_t, uint64_t, uint64_t, Tessel::String, const glm::vec4*)
 {
 	ReportStandIn("Material_SetVector4");
 }
 
-void Material_SetTexture(float)
+void Material_SetTexture(uint64_t, uint64_t, uint64_t, Tessel::String, uint64_t)
 {
 	ReportStandIn("Material_SetTexture");
 }

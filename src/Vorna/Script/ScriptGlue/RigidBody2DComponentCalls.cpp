@@ -68,22 +68,22 @@ void RigidBody2DComponent_SetGravityScale(uint64_t, float)
 	ReportStandIn("RigidBody2DComponent_SetGravityScale");
 }
 
-void RigidBody2DComponent_ApplyLinearImpulse(uint64_t)
+void RigidBody2DComponent_ApplyLinearImpulse(uint64_t, const glm::vec2*, const glm::vec2*, uint32_t)
 {
 	ReportStandIn("RigidBody2DComponent_ApplyLinearImpulse");
 }
 
-void RigidBody2DComponent_ApplyAngularImpulse(uint64_t)
+void RigidBody2DComponent_ApplyAngularImpulse(uint64_t, float, uint32_t)
 {
 	ReportStandIn("RigidBody2DComponent_ApplyAngularImpulse");
 }
 
-void RigidBody2DComponent_AddForce(uint64_t)
+void RigidBody2DComponent_AddForce(uint64_t, const glm::vec3*, const glm::vec2*, uint32_t)
 {
 	ReportStandIn("RigidBody2DComponent_AddForce");
 }
 
-void RigidBody2DComponent_AddTorque(uint64_t)
+void RigidBody2DComponent_AddTorque(uint64_t, float, uint32_t)
 {
 	ReportStandIn("RigidBody2DComponent_AddTorque");
 }

@@ -4,17 +4,17 @@
 
 namespace Vorna::InternalCalls {
 
-void RigidBodyComponent_AddForce(uint64_t)
+void RigidBodyComponent_AddForce(uint64_t, const glm::vec3*, int32_t)
 {
 	ReportStandIn("RigidBodyComponent_AddForce");
 }
 
-void RigidBodyComponent_AddForceAtLocation(uint64_t)
+void RigidBodyComponent_AddForceAtLocation(uint64_t, const glm::vec3*, const glm::vec3*, int32_t)
 {
 	ReportStandIn("RigidBodyComponent_AddForceAtLocation");
 }
 
-void RigidBodyComponent_AddTorque(uint64_t)
+void RigidBodyComponent_AddTorque(uint64_t, const glm::vec3*, int32_t)
 {
 	ReportStandIn("RigidBodyComponent_AddTorque");
 }
@@ -83,7 +83,7 @@ void RigidBodyComponent_SetAngularDrag(uint64_t, float)
 	ReportStandIn("RigidBodyComponent_SetAngularDrag");
 }
 
-void RigidBodyComponent_Rotate(uint64_t)
+void RigidBodyComponent_Rotate(uint64_t, const glm::vec3*)
 {
 	ReportStandIn("RigidBodyComponent_Rotate");
 }
@@ -105,7 +105,7 @@ Tessel::String RigidBodyComponent_GetLayerName(uint64_t)
 	return {};
 }
 
-void RigidBodyComponent_SetLayerByName(uint64_t, uint32_t)
+void RigidBodyComponent_SetLayerByName(uint64_t, Tessel::String)
 {
 	ReportStandIn("RigidBodyComponent_SetLayerByName");
 }
@@ -132,7 +132,7 @@ void RigidBodyComponent_SetBodyType(uint64_t, int32_t)
 	ReportStandIn("RigidBodyComponent_SetBodyType");
 }
 
-uint32_t RigidBodyComponent_IsTrigger(uint64_t)
+bool RigidBodyComponent_IsTrigger(uint64_t)
 {
 	ReportStandIn("RigidBodyComponent_IsTrigger");
 	return {};
@@ -143,19 +143,20 @@ void RigidBodyComponent_SetTrigger(uint64_t, uint32_t)
 	ReportStandIn("RigidBodyComponent_SetTrigger");
 }
 
-void RigidBodyComponent_MoveKinematic(uint64_t)
+void RigidBodyComponent_MoveKinematic(uint64_t, const glm::vec3*, const glm::vec3*, float)
 {
 	ReportStandIn("RigidBodyComponent_MoveKinematic");
 }
 
-void RigidBodyComponent_SetAxisLock(uint64_t, const glm::vec3*)
+void RigidBodyComponent_SetAxisLock(uint64_t, int32_t, uint32_t, uint32_t)
 {
 	ReportStandIn("RigidBodyComponent_SetAxisLock");
 }
 
-void RigidBodyComponent_IsAxisLocked(uint64_t, glm::vec3*)
+bool RigidBodyComponent_IsAxisLocked(uint64_t, int32_t)
 {
 	ReportStandIn("RigidBodyComponent_IsAxisLocked");
+	return {};
 }
 
 uint32_t RigidBodyComponent_GetLockedAxes(uint64_t)
@@ -164,7 +165,7 @@ uint32_t RigidBodyComponent_GetLockedAxes(uint64_t)
 	return {};
 }
 
-uint32_t RigidBodyComponent_IsSleeping(uint64_t)
+bool RigidBodyComponent_IsSleeping(uint64_t)
 {
 	ReportStandIn("RigidBodyComponent_IsSleeping");
 	return {};
@@ -175,17 +176,18 @@ void RigidBodyComponent_SetIsSleeping(uint64_t, uint32_t)
 	ReportStandIn("RigidBodyComponent_SetIsSleeping");
 }
 
-void RigidBodyComponent_IsGravityEnabled(uint64_t, glm::vec3*)
+bool RigidBodyComponent_IsGravityEnabled(uint64_t)
 {
 	ReportStandIn("RigidBodyComponent_IsGravityEnabled");
+	return {};
 }
 
-void RigidBodyComponent_SetIsGravityEnabled(uint64_t, const glm::vec3*)
+void RigidBodyComponent_SetIsGravityEnabled(uint64_t, uint32_t)
 {
 	ReportStandIn("RigidBodyComponent_SetIsGravityEnabled");
 }
 
-void RigidBodyComponent_AddRadialImpulse(uint64_t)
+void RigidBodyComponent_AddRadialImpulse(uint64_t, const glm::vec3*, float, float, int32_t, uint32_t)
 {
 	ReportStandIn("RigidBodyComponent_AddRadialImpulse");
 }
