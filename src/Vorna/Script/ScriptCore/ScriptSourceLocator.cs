@@ -21,7 +21,7 @@ namespace Vorna.Internal
 					className = className.Substring(0, nested);
 				string directory = Path.GetDirectoryName(Path.GetFullPath(assemblyPath));
 				// The assembly lands a few folders below the project's scripts; search upwards a little.
-				for (int level = 0; level < 4 && directory != null; ++level, directory = Path.GetDirectoryName(directory))
+				for (int level = 0; level < 3 && directory != null; ++level, directory = Path.GetDirectoryName(directory))
 				{
 					foreach (string file in Directory.EnumerateFiles(directory, className + ".cs", SearchOption.AllDirectories))
 						return file;
