@@ -67,8 +67,7 @@ protected:
 	void SetUp() override
 	{
 		MujocoSceneFixture::SetUp();
-		Log::Init();
-		m_LogStart = TestSupport::ReadLogFile("VORNA.log").size();
+		m_LogStart = ReadCoreLog().size();
 		m_AssetsDir = m_Folder / "Assets";
 		const Ref<MujocoSceneAsset> asset = AddMujocoAsset("robot", TwelveJointRobot());
 		m_Robot = GetScene().CreateEntity("Robot");
@@ -79,7 +78,6 @@ protected:
 	void TearDown() override
 	{
 		ScriptEngine::GetMutable().SetHost(nullptr);
-		Log::Shutdown();
 		MujocoSceneFixture::TearDown();
 	}
 
@@ -94,7 +92,7 @@ protected:
 
 	std::string Add(const fs::path& network, bool allowExample = true) { return PolicyDescriptorGenerator::AddPolicyToEntity(m_Robot, network, UUID(), allowExample); }
 	std::vector<PolicySlot>& Slots() { return m_Robot.GetComponent<RobotControllerComponent>().Policies; }
-	std::string CoreLog() const { return TestSupport::ReadLogFile("VORNA.log").substr(m_LogStart); }
+	std::string CoreLog() const { return ReadCoreLog().substr(m_LogStart); }
 	fs::path Generated(const char* file) const { return m_AssetsDir / "Scripts" / "Source" / "Generated" / file; }
 
 	fs::path m_AssetsDir;
