@@ -50,12 +50,14 @@ void Client::ConnectToServer(const std::string& address)
 	if (m_NetworkThread.joinable())
 		m_NetworkThread.join();
 	m_ServerAddress = address;
+	m_StopRequested = false;
 	m_Status = Connecting;
 	m_NetworkThread = std::thread([this] { NetworkThreadFunc(); });
 }
 
 void Client::Disconnect()
 {
+	m_StopRequested = true;
 	m_Running = false;
 	if (m_NetworkThread.joinable())
 		m_NetworkThread.join();
@@ -63,6 +65,7 @@ void Client::Disconnect()
 
 void Client::Shutdown()
 {
+	m_StopRequested = true;
 	m_Running = false;
 }
 
@@ -115,7 +118,8 @@ void Client::NetworkThreadFunc()
 		return;
 	}
 
-	m_Running = true;
+	// A stop asked for while the connection was being set up still counts.
+	m_Running = !m_StopRequested.load();
 	while (m_Running.load())
 	{
 		PollEvents();

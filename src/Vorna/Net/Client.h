@@ -69,6 +69,7 @@ private:
 
 	std::thread m_NetworkThread;
 	std::atomic<bool> m_Running = false;
+	std::atomic<bool> m_StopRequested = false; // Disconnect or Shutdown since the last ConnectToServer
 	std::atomic<Status> m_Status = Disconnected;
 	std::atomic<uint32_t> m_TimeoutMs = 0;
 	std::string m_ServerAddress;
