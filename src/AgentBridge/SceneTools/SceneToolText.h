@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace Vorna {
 
@@ -40,6 +41,11 @@ bool ParseVec3(const std::string& text, glm::vec3& out);
 std::string FormatFloat(float value);
 // "(x, y, z)" with each number as FormatFloat writes it.
 std::string FormatVec3(const glm::vec3& value);
+
+// User text (a tag, a text component's string, a policy name) made safe to put on one line of a
+// reply: each control byte is written as \n, \r, \t or \xNN, so a line feed in a name cannot
+// forge further lines. Every other byte, double quotes included, stays as it is.
+std::string OneLine(std::string_view text);
 
 } // namespace SceneToolText
 

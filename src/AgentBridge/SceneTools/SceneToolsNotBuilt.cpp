@@ -4,7 +4,6 @@
 #include "AgentBridge/SceneTools/AssetQueryTools.h"
 #include "AgentBridge/SceneTools/ComponentManagementTools.h"
 #include "AgentBridge/SceneTools/DocsQueryTools.h"
-#include "AgentBridge/SceneTools/EntityQueryTools.h"
 #include "AgentBridge/SceneTools/LightPropertySetter.h"
 #include "AgentBridge/SceneTools/MeshPropertySetter.h"
 #include "AgentBridge/SceneTools/MiscPropertySetter.h"
@@ -22,8 +21,6 @@ namespace {
 std::string NotBuiltYet(const char* tool) { return std::string("ERROR: not built yet (") + tool + ")"; }
 
 } // namespace
-
-std::string EntityQueryTools::SearchEntities(Ref<Scene>, const SearchEntitiesArgs&) { return NotBuiltYet("search_entities"); }
 
 std::string LightPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
 {
