@@ -65,6 +65,7 @@ ScenarioTable LoadScenarioTable(const std::filesystem::path& file)
 			step.Contains = node["contains"].as<std::vector<std::string>>();
 		step.Capture = ReadMarkers(node["capture"]);
 		step.CaptureList = ReadMarkers(node["captureList"]);
+		step.Exact = node["exact"] && node["exact"].as<bool>();
 		table.Steps.push_back(std::move(step));
 	}
 	return table;
@@ -100,6 +101,8 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 		const std::string expect = SubstituteCaptures(step.Expect, captures);
 		if (!reply.starts_with(expect))
 			failures.push_back(Describe(index, step, reply) + "which does not begin with\n" + expect);
+		else if (step.Exact && reply.size() != expect.size())
+			failures.push_back(Describe(index, step, reply) + "which goes on after\n" + expect);
 		for (const std::string& fragment : step.Contains)
 		{
 			const std::string wanted = SubstituteCaptures(fragment, captures);

@@ -15,7 +15,7 @@
 // begin with `expect` and hold each text of `contains`. `capture` takes the decimal UUID that
 // follows a marker text into a name; `captureList` takes the comma-separated UUIDs after a marker
 // into name[0], name[1], ... A `{name}` in a later step's arguments, expect or contains stands for
-// the captured value.
+// the captured value. With `exact: true` the reply must be `expect` and nothing more (a golden text).
 namespace Vorna::TestSupport {
 
 struct ScenarioStep
@@ -26,6 +26,7 @@ struct ScenarioStep
 	std::vector<std::string> Contains;
 	std::vector<std::pair<std::string, std::string>> Capture;     // name, marker
 	std::vector<std::pair<std::string, std::string>> CaptureList; // name, marker
+	bool Exact = false; // `exact: true`: the reply must equal `expect`, not only begin with it
 };
 
 struct ScenarioTable
