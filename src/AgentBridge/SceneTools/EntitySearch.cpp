@@ -198,9 +198,10 @@ bool Matches(const Entity& entity, const FilterContext& filters)
 int AddMatch(MatchTree& tree, UUID id, int parentIndex)
 {
 	const int index = int(tree.Matches.size());
-	const auto head = [&]() -> int& { return parentIndex < 0 ? tree.RootHead : tree.Matches[size_t(parentIndex)].FirstChild; };
-	tree.Matches.push_back({ id, -1, head(), 0 });
-	head() = index; // looked up again: the push may have moved the list
+	const int previousHead = parentIndex < 0 ? tree.RootHead : tree.Matches[size_t(parentIndex)].FirstChild;
+	tree.Matches.push_back({ id, -1, previousHead, 0 });
+	// Only now: the push may have moved the parent's match.
+	(parentIndex < 0 ? tree.RootHead : tree.Matches[size_t(parentIndex)].FirstChild) = index;
 	return index;
 }
 
