@@ -66,6 +66,8 @@ ScenarioTable LoadScenarioTable(const std::filesystem::path& file)
 		step.Capture = ReadMarkers(node["capture"]);
 		step.CaptureList = ReadMarkers(node["captureList"]);
 		step.Exact = node["exact"] && node["exact"].as<bool>();
+		step.Store = node["store"] ? node["store"].as<std::string>() : "";
+		step.Same = node["same"] ? node["same"].as<std::string>() : "";
 		table.Steps.push_back(std::move(step));
 	}
 	return table;
@@ -93,6 +95,7 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 {
 	std::vector<std::string> failures;
 	std::map<std::string, std::string> captures;
+	std::map<std::string, std::string> stored; // whole replies, apart from captures: never substituted
 	for (size_t index = 0; index < table.Steps.size(); ++index)
 	{
 		const ScenarioStep& step = table.Steps[index];
@@ -109,6 +112,17 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 			if (reply.find(wanted) == std::string::npos)
 				failures.push_back(Describe(index, step, reply) + "which does not hold\n" + wanted);
 		}
+
+		if (!step.Same.empty())
+		{
+			const auto kept = stored.find(step.Same);
+			if (kept == stored.end())
+				failures.push_back(Describe(index, step, reply) + "with no reply stored as " + step.Same);
+			else if (reply != kept->second)
+				failures.push_back(Describe(index, step, reply) + "which differs from the reply stored as " + step.Same + ":\n" + kept->second);
+		}
+		if (!step.Store.empty())
+			stored[step.Store] = reply;
 
 		for (const auto& [name, marker] : step.Capture)
 		{

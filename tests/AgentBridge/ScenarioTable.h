@@ -16,6 +16,8 @@
 // follows a marker text into a name; `captureList` takes the comma-separated UUIDs after a marker
 // into name[0], name[1], ... A `{name}` in a later step's arguments, expect or contains stands for
 // the captured value. With `exact: true` the reply must be `expect` and nothing more (a golden text).
+// `store` keeps the whole reply under a name; `same` requires the reply to equal
+// the reply stored under that name exactly (a scene's YAML before an edit and after its undo).
 namespace Vorna::TestSupport {
 
 struct ScenarioStep
@@ -27,6 +29,8 @@ struct ScenarioStep
 	std::vector<std::pair<std::string, std::string>> Capture;     // name, marker
 	std::vector<std::pair<std::string, std::string>> CaptureList; // name, marker
 	bool Exact = false; // `exact: true`: the reply must equal `expect`, not only begin with it
+	std::string Store; // name the whole reply is kept under; empty for none
+	std::string Same;  // name of a stored reply this reply must equal; empty for none
 };
 
 struct ScenarioTable

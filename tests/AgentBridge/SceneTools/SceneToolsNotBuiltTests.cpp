@@ -1,4 +1,3 @@
-#include "AgentBridge/SceneTools/ComponentManagementTools.h"
 #include "AgentBridge/SceneTools/LightPropertySetter.h"
 #include "AgentBridge/SceneTools/MeshPropertySetter.h"
 #include "AgentBridge/SceneTools/MiscPropertySetter.h"
@@ -27,9 +26,6 @@ TEST(SceneToolsNotBuiltTest, MissingBackEndsAnswerWithAnError)
 		MiscPropertySetter::SetProperty(scene, "A", "Tag", "Tag", "B"),
 		MujocoPropertySetter::SetProperty(scene, "A", "MujocoJoint", "Damping", "1"),
 		ScriptPropertySetter::SetProperty(scene, "A", "Speed", "1"),
-		ComponentManagementTools::AddComponent(scene, "A", "PointLight", ""),
-		ComponentManagementTools::RemoveComponent(scene, "A", "PointLight"),
-		ComponentManagementTools::MakeMujocoDynamicBody(scene, "A", "box", false),
 		PrefabCreationTools::CreatePrefabFromEntity(scene, "A", "P"),
 	};
 	for (const std::string& reply : replies)
