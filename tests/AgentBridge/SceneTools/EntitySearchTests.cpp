@@ -156,6 +156,7 @@ TEST_F(EntitySearchTest, FiltersRootsAndDepthFromOneTable)
 		EXPECT_EQ(Search(row.Args), row.Expected) << row.Case;
 
 	EXPECT_EQ(EntityQueryTools::SearchEntities(nullptr, { .parentID = "" }), "ERROR: No active scene");
+	EXPECT_EQ(EntityQueryTools::SearchEntities(Ref<Scene>::Create("Empty"), { .parentID = "" }), NoMatch);
 }
 
 TEST_F(EntitySearchTest, ComponentNamesAreCheckedBeforeTheAssetAndTheAnchor)
