@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace Vorna {
@@ -40,6 +41,12 @@ bool ParseVec3(const std::string& text, glm::vec3& out);
 std::string FormatFloat(float value);
 // "(x, y, z)" with each number as FormatFloat writes it.
 std::string FormatVec3(const glm::vec3& value);
+
+// An asset handle as agents write it: the leading base-10 number after optional blanks and one
+// sign, text after the digits ignored ("123abc" is 123); a minus sign wraps modulo 2^64 as the
+// standard unsigned conversion does. False, `out` untouched, without digits or above 64 bits.
+// `consumedAll` tells whether the number was the whole text.
+bool ParseAssetHandle(const std::string& text, uint64_t& out, bool* consumedAll = nullptr);
 
 } // namespace SceneToolText
 

@@ -6,9 +6,7 @@
 #include "AgentBridge/SceneTools/DocsQueryTools.h"
 #include "AgentBridge/SceneTools/EntityQueryTools.h"
 #include "AgentBridge/SceneTools/LightPropertySetter.h"
-#include "AgentBridge/SceneTools/MeshPropertySetter.h"
 #include "AgentBridge/SceneTools/MiscPropertySetter.h"
-#include "AgentBridge/SceneTools/MujocoPropertySetter.h"
 #include "AgentBridge/SceneTools/PhysicsPropertySetter.h"
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
 #include "AgentBridge/SceneTools/ScriptPropertySetter.h"
@@ -30,22 +28,12 @@ std::string LightPropertySetter::SetProperty(Ref<Scene>, const std::string&, con
 	return NotBuiltYet("set_entity_property");
 }
 
-std::string MeshPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
-
 std::string PhysicsPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
 {
 	return NotBuiltYet("set_entity_property");
 }
 
 std::string MiscPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
-
-std::string MujocoPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
 {
 	return NotBuiltYet("set_entity_property");
 }

@@ -1,8 +1,6 @@
 #include "AgentBridge/SceneTools/ComponentManagementTools.h"
 #include "AgentBridge/SceneTools/LightPropertySetter.h"
-#include "AgentBridge/SceneTools/MeshPropertySetter.h"
 #include "AgentBridge/SceneTools/MiscPropertySetter.h"
-#include "AgentBridge/SceneTools/MujocoPropertySetter.h"
 #include "AgentBridge/SceneTools/PhysicsPropertySetter.h"
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
 #include "AgentBridge/SceneTools/ScriptPropertySetter.h"
@@ -22,10 +20,8 @@ TEST(SceneToolsNotBuiltTest, MissingBackEndsAnswerWithAnError)
 	Ref<Scene> scene = Ref<Scene>::Create("Test");
 	const std::string replies[] = {
 		LightPropertySetter::SetProperty(scene, "A", "PointLight", "Intensity", "1"),
-		MeshPropertySetter::SetProperty(scene, "A", "StaticMesh", "Visible", "true"),
 		PhysicsPropertySetter::SetProperty(scene, "A", "RigidBody", "Mass", "1"),
 		MiscPropertySetter::SetProperty(scene, "A", "Tag", "Tag", "B"),
-		MujocoPropertySetter::SetProperty(scene, "A", "MujocoJoint", "Damping", "1"),
 		ScriptPropertySetter::SetProperty(scene, "A", "Speed", "1"),
 		ComponentManagementTools::AddComponent(scene, "A", "PointLight", ""),
 		ComponentManagementTools::RemoveComponent(scene, "A", "PointLight"),
