@@ -63,6 +63,8 @@ ScenarioTable LoadScenarioTable(const std::filesystem::path& file)
 		step.Expect = node["expect"].as<std::string>();
 		if (node["contains"])
 			step.Contains = node["contains"].as<std::vector<std::string>>();
+		if (node["lacks"])
+			step.Lacks = node["lacks"].as<std::vector<std::string>>();
 		step.Capture = ReadMarkers(node["capture"]);
 		step.CaptureList = ReadMarkers(node["captureList"]);
 		table.Steps.push_back(std::move(step));
@@ -105,6 +107,12 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 			const std::string wanted = SubstituteCaptures(fragment, captures);
 			if (reply.find(wanted) == std::string::npos)
 				failures.push_back(Describe(index, step, reply) + "which does not hold\n" + wanted);
+		}
+		for (const std::string& fragment : step.Lacks)
+		{
+			const std::string unwanted = SubstituteCaptures(fragment, captures);
+			if (reply.find(unwanted) != std::string::npos)
+				failures.push_back(Describe(index, step, reply) + "which holds\n" + unwanted);
 		}
 
 		for (const auto& [name, marker] : step.Capture)

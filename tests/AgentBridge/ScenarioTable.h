@@ -12,7 +12,7 @@
 // text (for a registry tool the "result" text inside the MCP reply; for a harness tool its JSON).
 //
 // A step calls `tool` with `arguments` (the JSON text sent as the call's arguments); the reply must
-// begin with `expect` and hold each text of `contains`. `capture` takes the decimal UUID that
+// begin with `expect`, hold each text of `contains` and none of `lacks`. `capture` takes the decimal UUID that
 // follows a marker text into a name; `captureList` takes the comma-separated UUIDs after a marker
 // into name[0], name[1], ... A `{name}` in a later step's arguments, expect or contains stands for
 // the captured value.
@@ -24,6 +24,7 @@ struct ScenarioStep
 	std::string Arguments;
 	std::string Expect;
 	std::vector<std::string> Contains;
+	std::vector<std::string> Lacks; // texts the reply must not hold (a change undone)
 	std::vector<std::pair<std::string, std::string>> Capture;     // name, marker
 	std::vector<std::pair<std::string, std::string>> CaptureList; // name, marker
 };

@@ -42,7 +42,7 @@ TEST_P(EntityScenarioProgramTest, TheScenarioTableRunsOverTcp)
 
 INSTANTIATE_TEST_SUITE_P(Tables, EntityScenarioProgramTest,
 	::testing::Values( //
-		"EntitySceneTools.yaml"),
+		"EntitySceneTools.yaml", "MujocoMeshProperties.yaml"),
 	[](const ::testing::TestParamInfo<const char*>& table) { return std::filesystem::path(table.param).stem().string(); });
 
 } // namespace

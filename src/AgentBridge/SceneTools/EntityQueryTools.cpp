@@ -1,8 +1,11 @@
 #include "AgentBridge/SceneTools/EntityQueryTools.h"
 
+#include "AgentBridge/SceneTools/EntityReportMujocoSections.h"
 #include "AgentBridge/SceneTools/SceneToolText.h"
+#include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/MujocoComponents.h"
 #include "Vorna/Scene/Scene.h"
 
 #include <glm/vec3.hpp>
@@ -67,6 +70,14 @@ std::string EntityQueryTools::GetEntityProperties(Ref<Scene> scene, const std::s
 		WriteTransform(out, *transform);
 	if (const auto* relationship = entity.TryGetComponent<RelationshipComponent>())
 		WriteRelationship(out, *relationship);
+	if (const auto* controller = entity.TryGetComponent<RobotControllerComponent>())
+		WriteRobotControllerSection(out, *controller);
+	if (const auto* mujocoScene = entity.TryGetComponent<MujocoSceneComponent>())
+		WriteMujocoSceneSection(out, *mujocoScene);
+	if (const auto* body = entity.TryGetComponent<MujocoBodyComponent>())
+		WriteMujocoBodySection(out, entity, *body);
+	if (const auto* geom = entity.TryGetComponent<MujocoGeomComponent>())
+		WriteMujocoGeomSection(out, entity, *geom);
 	return out.str();
 }
 
