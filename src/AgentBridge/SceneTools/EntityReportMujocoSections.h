@@ -31,9 +31,15 @@ std::string DescribeChocType(const ValueView& value);
 // without an instance does not stop the climb. Null at the top.
 Ref<MujocoSceneInstance> FindOwningMujocoInstance(Entity entity);
 
+// The motion graph handle and name, the exposed inputs (of the running graph, else of the compiled
+// asset, else "(motion graph not loaded)") and one line per policy slot.
 void WriteRobotControllerSection(std::ostream& out, const RobotControllerComponent& controller);
+// The scene asset's handle and name, then the model's actuators, joints and bodies by index, or
+// the model-not-instantiated line.
 void WriteMujocoSceneSection(std::ostream& out, const MujocoSceneComponent& scene);
+// The body index and its name in the model of the entity's owning MuJoCo scene.
 void WriteMujocoBodySection(std::ostream& out, Entity entity, const MujocoBodyComponent& body);
+// The geom index and type and its name in the model of the entity's owning MuJoCo scene.
 void WriteMujocoGeomSection(std::ostream& out, Entity entity, const MujocoGeomComponent& geom);
 
 } // namespace Vorna
