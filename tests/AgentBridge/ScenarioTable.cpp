@@ -63,10 +63,10 @@ ScenarioTable LoadScenarioTable(const std::filesystem::path& file)
 		step.Expect = node["expect"].as<std::string>();
 		if (node["contains"])
 			step.Contains = node["contains"].as<std::vector<std::string>>();
-		if (node["lacks"])
-			step.Lacks = node["lacks"].as<std::vector<std::string>>();
 		step.Capture = ReadMarkers(node["capture"]);
 		step.CaptureList = ReadMarkers(node["captureList"]);
+		step.Store = node["store"] ? node["store"].as<std::string>() : "";
+		step.Same = node["same"] ? node["same"].as<std::string>() : "";
 		table.Steps.push_back(std::move(step));
 	}
 	return table;
@@ -94,6 +94,7 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 {
 	std::vector<std::string> failures;
 	std::map<std::string, std::string> captures;
+	std::map<std::string, std::string> stored; // whole replies, apart from captures: never substituted
 	for (size_t index = 0; index < table.Steps.size(); ++index)
 	{
 		const ScenarioStep& step = table.Steps[index];
@@ -108,12 +109,17 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 			if (reply.find(wanted) == std::string::npos)
 				failures.push_back(Describe(index, step, reply) + "which does not hold\n" + wanted);
 		}
-		for (const std::string& fragment : step.Lacks)
+
+		if (!step.Same.empty())
 		{
-			const std::string unwanted = SubstituteCaptures(fragment, captures);
-			if (reply.find(unwanted) != std::string::npos)
-				failures.push_back(Describe(index, step, reply) + "which holds\n" + unwanted);
+			const auto kept = stored.find(step.Same);
+			if (kept == stored.end())
+				failures.push_back(Describe(index, step, reply) + "with no reply stored as " + step.Same);
+			else if (reply != kept->second)
+				failures.push_back(Describe(index, step, reply) + "which differs from the reply stored as " + step.Same + ":\n" + kept->second);
 		}
+		if (!step.Store.empty())
+			stored[step.Store] = reply;
 
 		for (const auto& [name, marker] : step.Capture)
 		{

@@ -12,10 +12,11 @@
 // text (for a registry tool the "result" text inside the MCP reply; for a harness tool its JSON).
 //
 // A step calls `tool` with `arguments` (the JSON text sent as the call's arguments); the reply must
-// begin with `expect`, hold each text of `contains` and none of `lacks`. `capture` takes the decimal UUID that
+// begin with `expect` and hold each text of `contains`. `capture` takes the decimal UUID that
 // follows a marker text into a name; `captureList` takes the comma-separated UUIDs after a marker
 // into name[0], name[1], ... A `{name}` in a later step's arguments, expect or contains stands for
-// the captured value.
+// the captured value. `store` keeps the whole reply under a name; `same` requires the reply to equal
+// the reply stored under that name exactly (a scene's YAML before an edit and after its undo).
 namespace Vorna::TestSupport {
 
 struct ScenarioStep
@@ -24,9 +25,10 @@ struct ScenarioStep
 	std::string Arguments;
 	std::string Expect;
 	std::vector<std::string> Contains;
-	std::vector<std::string> Lacks; // texts the reply must not hold (a change undone)
 	std::vector<std::pair<std::string, std::string>> Capture;     // name, marker
 	std::vector<std::pair<std::string, std::string>> CaptureList; // name, marker
+	std::string Store; // name the whole reply is kept under; empty for none
+	std::string Same;  // name of a stored reply this reply must equal; empty for none
 };
 
 struct ScenarioTable

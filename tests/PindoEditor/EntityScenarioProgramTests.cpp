@@ -42,7 +42,9 @@ TEST_P(EntityScenarioProgramTest, TheScenarioTableRunsOverTcp)
 
 INSTANTIATE_TEST_SUITE_P(Tables, EntityScenarioProgramTest,
 	::testing::Values( //
-		"EntitySceneTools.yaml", "MujocoMeshProperties.yaml"),
+		"EntitySceneTools.yaml",
+		"ComponentTools.yaml",
+		"MujocoMeshProperties.yaml"),
 	[](const ::testing::TestParamInfo<const char*>& table) { return std::filesystem::path(table.param).stem().string(); });
 
 } // namespace

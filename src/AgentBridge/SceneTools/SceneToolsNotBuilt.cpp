@@ -2,7 +2,6 @@
 // tool that cannot work yet, so a batch counts it as failed and the client's isError is set.
 
 #include "AgentBridge/SceneTools/AssetQueryTools.h"
-#include "AgentBridge/SceneTools/ComponentManagementTools.h"
 #include "AgentBridge/SceneTools/DocsQueryTools.h"
 #include "AgentBridge/SceneTools/EntityQueryTools.h"
 #include "AgentBridge/SceneTools/LightPropertySetter.h"
@@ -41,21 +40,6 @@ std::string MiscPropertySetter::SetProperty(Ref<Scene>, const std::string&, cons
 std::string ScriptPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&)
 {
 	return NotBuiltYet("set_entity_property");
-}
-
-std::string ComponentManagementTools::AddComponent(Ref<Scene>, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("add_component");
-}
-
-std::string ComponentManagementTools::RemoveComponent(Ref<Scene>, const std::string&, const std::string&)
-{
-	return NotBuiltYet("remove_component");
-}
-
-std::string ComponentManagementTools::MakeMujocoDynamicBody(Ref<Scene>, const std::string&, const std::string&, bool)
-{
-	return NotBuiltYet("make_mujoco_dynamic_body");
 }
 
 std::string PrefabCreationTools::CreatePrefabFromEntity(Ref<Scene>, const std::string&, const std::string&)

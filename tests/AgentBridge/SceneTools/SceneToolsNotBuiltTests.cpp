@@ -1,4 +1,3 @@
-#include "AgentBridge/SceneTools/ComponentManagementTools.h"
 #include "AgentBridge/SceneTools/LightPropertySetter.h"
 #include "AgentBridge/SceneTools/MiscPropertySetter.h"
 #include "AgentBridge/SceneTools/PhysicsPropertySetter.h"
@@ -23,9 +22,6 @@ TEST(SceneToolsNotBuiltTest, MissingBackEndsAnswerWithAnError)
 		PhysicsPropertySetter::SetProperty(scene, "A", "RigidBody", "Mass", "1"),
 		MiscPropertySetter::SetProperty(scene, "A", "Tag", "Tag", "B"),
 		ScriptPropertySetter::SetProperty(scene, "A", "Speed", "1"),
-		ComponentManagementTools::AddComponent(scene, "A", "PointLight", ""),
-		ComponentManagementTools::RemoveComponent(scene, "A", "PointLight"),
-		ComponentManagementTools::MakeMujocoDynamicBody(scene, "A", "box", false),
 		PrefabCreationTools::CreatePrefabFromEntity(scene, "A", "P"),
 	};
 	for (const std::string& reply : replies)
