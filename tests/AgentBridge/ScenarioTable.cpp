@@ -2,8 +2,14 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <regex>
+#include <string_view>
+#include <thread>
 #include <stdexcept>
 
 namespace Vorna::TestSupport {
@@ -27,6 +33,77 @@ std::string DigitsAt(const std::string& text, size_t at)
 	while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
 		++end;
 	return text.substr(at, end - at);
+}
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The length of the number that starts `text` at `at`, or 0; `integer` tells whether it has neither
+// fraction nor exponent.
+size_t NumberLength(const std::string& text, size_t at, bool& integer)
+{
+	if (at > 0)
+	{
+		const char before = text[at - 1];
+		if (std::isalnum(static_cast<unsigned char>(before)) || before == '_' || before == '.')
+			return 0;
+	}
+	size_t end = at;
+	if (end < text.size() && (text[end] == '-' || text[end] == '+'))
+		++end;
+	const size_t digitsStart = end;
+	while (end < text.size() && IsDigit(text[end]))
+		++end;
+	integer = true;
+	if (end + 1 < text.size() && text[end] == '.' && IsDigit(text[end + 1]))
+	{
+		integer = false;
+		for (++end; end < text.size() && IsDigit(text[end]);)
+			++end;
+	}
+	if (end == digitsStart)
+		return 0;
+	if (end < text.size() && (text[end] == 'e' || text[end] == 'E'))
+	{
+		size_t exponent = end + 1;
+		if (exponent < text.size() && (text[exponent] == '-' || text[exponent] == '+'))
+			++exponent;
+		if (exponent < text.size() && IsDigit(text[exponent]))
+		{
+			integer = false;
+			for (end = exponent; end < text.size() && IsDigit(text[end]);)
+				++end;
+		}
+	}
+	return end - at;
+}
+
+// An integer's text without its plus sign and leading zeros; zero has no sign.
+std::string CanonicalInteger(std::string_view text)
+{
+	bool negative = false;
+	if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+	{
+		negative = text[0] == '-';
+		text.remove_prefix(1);
+	}
+	while (text.size() > 1 && text[0] == '0')
+		text.remove_prefix(1);
+	return (negative && text != "0" ? "-" : "") + std::string(text);
+}
+
+bool NumbersMatch(std::string_view expected, bool expectedInteger, std::string_view actual, bool actualInteger, double tolerance)
+{
+	if (expectedInteger && actualInteger)
+		return CanonicalInteger(expected) == CanonicalInteger(actual);
+	const double a = std::strtod(std::string(expected).c_str(), nullptr);
+	const double b = std::strtod(std::string(actual).c_str(), nullptr);
+	return std::abs(a - b) <= tolerance * std::max({ 1.0, std::abs(a), std::abs(b) });
+}
+
+std::string Around(const std::string& text, size_t at)
+{
+	const size_t from = at > 40 ? at - 40 : 0;
+	return text.substr(from, 80);
 }
 
 std::string Describe(size_t index, const ScenarioStep& step, const std::string& reply)
@@ -67,9 +144,43 @@ ScenarioTable LoadScenarioTable(const std::filesystem::path& file)
 		step.CaptureList = ReadMarkers(node["captureList"]);
 		step.Store = node["store"] ? node["store"].as<std::string>() : "";
 		step.Same = node["same"] ? node["same"].as<std::string>() : "";
+		step.Matches = node["matches"] ? node["matches"].as<std::string>() : "";
+		if (node["retrySeconds"])
+			step.RetrySeconds = node["retrySeconds"].as<double>();
+		if (node["tolerance"])
+			step.Tolerance = node["tolerance"].as<double>();
 		table.Steps.push_back(std::move(step));
 	}
 	return table;
+}
+
+std::string CompareWithinTolerance(const std::string& expected, const std::string& actual, double tolerance)
+{
+	size_t e = 0;
+	size_t a = 0;
+	while (e < expected.size() && a < actual.size())
+	{
+		bool expectedInteger = false;
+		bool actualInteger = false;
+		const size_t expectedLength = NumberLength(expected, e, expectedInteger);
+		const size_t actualLength = NumberLength(actual, a, actualInteger);
+		if (expectedLength > 0 && actualLength > 0)
+		{
+			if (!NumbersMatch(std::string_view(expected).substr(e, expectedLength), expectedInteger, std::string_view(actual).substr(a, actualLength),
+					actualInteger, tolerance))
+				break;
+			e += expectedLength;
+			a += actualLength;
+			continue;
+		}
+		if (expected[e] != actual[a])
+			break;
+		++e;
+		++a;
+	}
+	if (e == expected.size() && a == actual.size())
+		return {};
+	return "they differ at byte " + std::to_string(a) + ": expected ..." + Around(expected, e) + "... but found ..." + Around(actual, a) + "...";
 }
 
 std::string SubstituteCaptures(const std::string& text, const std::map<std::string, std::string>& captures)
@@ -90,17 +201,14 @@ std::string SubstituteCaptures(const std::string& text, const std::map<std::stri
 	return out;
 }
 
-std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioToolCall& call)
+namespace {
+
+// The failed checks of one reply: its beginning, its fragments and the stored reply it must match.
+std::vector<std::string> CheckReply(size_t index, const ScenarioStep& step, const std::string& reply, const std::map<std::string, std::string>& captures,
+	const std::map<std::string, std::string>& stored)
 {
 	std::vector<std::string> failures;
-	std::map<std::string, std::string> captures;
-	std::map<std::string, std::string> stored; // whole replies, apart from captures: never substituted
-	for (size_t index = 0; index < table.Steps.size(); ++index)
-	{
-		const ScenarioStep& step = table.Steps[index];
-		const std::string reply = call(step.Tool, SubstituteCaptures(step.Arguments, captures));
-
-		const std::string expect = SubstituteCaptures(step.Expect, captures);
+	const std::string expect = SubstituteCaptures(step.Expect, captures);
 		if (!reply.starts_with(expect))
 			failures.push_back(Describe(index, step, reply) + "which does not begin with\n" + expect);
 		for (const std::string& fragment : step.Contains)
@@ -109,7 +217,6 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 			if (reply.find(wanted) == std::string::npos)
 				failures.push_back(Describe(index, step, reply) + "which does not hold\n" + wanted);
 		}
-
 		if (!step.Same.empty())
 		{
 			const auto kept = stored.find(step.Same);
@@ -118,6 +225,39 @@ std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioT
 			else if (reply != kept->second)
 				failures.push_back(Describe(index, step, reply) + "which differs from the reply stored as " + step.Same + ":\n" + kept->second);
 		}
+		if (!step.Matches.empty())
+		{
+			const auto kept = stored.find(step.Matches);
+			if (kept == stored.end())
+				failures.push_back("step " + std::to_string(index + 1) + " (" + step.Tool + "): no reply was stored as " + step.Matches);
+			else if (const std::string difference = CompareWithinTolerance(kept->second, reply, step.Tolerance); !difference.empty())
+				failures.push_back("step " + std::to_string(index + 1) + " (" + step.Tool + "): the reply does not match " + step.Matches + ": " + difference);
+		}
+	return failures;
+}
+
+} // namespace
+
+std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioToolCall& call)
+{
+	std::vector<std::string> failures;
+	std::map<std::string, std::string> captures;
+	std::map<std::string, std::string> stored; // whole replies, apart from captures: never substituted
+	for (size_t index = 0; index < table.Steps.size(); ++index)
+	{
+		const ScenarioStep& step = table.Steps[index];
+		const std::string arguments = SubstituteCaptures(step.Arguments, captures);
+		std::string reply = call(step.Tool, arguments);
+		std::vector<std::string> failed = CheckReply(index, step, reply, captures, stored);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(step.RetrySeconds);
+		while (!failed.empty() && std::chrono::steady_clock::now() < deadline)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(50));
+			reply = call(step.Tool, arguments);
+			failed = CheckReply(index, step, reply, captures, stored);
+		}
+		failures.insert(failures.end(), failed.begin(), failed.end());
+
 		if (!step.Store.empty())
 			stored[step.Store] = reply;
 

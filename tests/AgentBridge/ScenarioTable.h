@@ -16,7 +16,11 @@
 // follows a marker text into a name; `captureList` takes the comma-separated UUIDs after a marker
 // into name[0], name[1], ... A `{name}` in a later step's arguments, expect or contains stands for
 // the captured value. `store` keeps the whole reply under a name; `same` requires the reply to equal
-// the reply stored under that name exactly (a scene's YAML before an edit and after its undo).
+// the reply stored under that name exactly (a scene's YAML before an edit and after its undo);
+// `matches` requires it to equal a stored reply with numbers compared within `tolerance` (see
+// CompareWithinTolerance), for states reached through transform conversions (re-parenting and its
+// undo). `retrySeconds` repeats a step until it passes, for states the editor reaches in its own
+// time (a scene that loads in the background).
 namespace Vorna::TestSupport {
 
 struct ScenarioStep
@@ -27,8 +31,11 @@ struct ScenarioStep
 	std::vector<std::string> Contains;
 	std::vector<std::pair<std::string, std::string>> Capture;     // name, marker
 	std::vector<std::pair<std::string, std::string>> CaptureList; // name, marker
-	std::string Store; // name the whole reply is kept under; empty for none
-	std::string Same;  // name of a stored reply this reply must equal; empty for none
+	std::string Store;   // name the whole reply is kept under; empty for none
+	std::string Same;    // name of a stored reply this reply must equal; empty for none
+	std::string Matches; // name of a stored reply this reply must match within Tolerance; empty for none
+	double Tolerance = 1e-5;
+	double RetrySeconds = 0.0; // the call is repeated until its checks pass or this time has passed
 };
 
 struct ScenarioTable
@@ -47,6 +54,12 @@ using ScenarioToolCall = std::function<std::string(const std::string& tool, cons
 // tool and the reply; empty when the whole scenario passed. A step whose capture finds nothing
 // leaves the name unset, so later steps that use it fail visibly.
 std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioToolCall& call);
+
+// Empty when `actual` equals `expected` byte for byte except for numbers, which may differ by
+// `tolerance` times the larger of 1 and their magnitude; otherwise where and how they first differ.
+// Two integers (UUIDs, counts) must be equal, "-0" being 0. A number is a run of an optional sign,
+// digits, a fraction and an exponent that does not continue a word ("Crate_01" is text).
+std::string CompareWithinTolerance(const std::string& expected, const std::string& actual, double tolerance);
 
 // `text` with each `{name}` or `{name[i]}` whose name was captured replaced by its value; other
 // braces (JSON objects) are left alone.

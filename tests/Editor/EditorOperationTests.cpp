@@ -207,6 +207,26 @@ TEST_F(EntitySetParentTest, MovingToTheRootAndBackRestoresParentAndLocalMatrix)
 	ExpectMatrixNear(scene.GetWorldSpaceTransformMatrix(Link), worldBefore, 1e-5f);
 }
 
+TEST_F(EntitySetParentTest, UndoPutsTheChildBackAtItsPlaceAmongItsSiblings)
+{
+	Scene& scene = GetScene();
+	const Entity second = scene.CreateChildEntity(Base, "Second");
+	const Entity third = scene.CreateChildEntity(Base, "Third");
+	const std::vector<UUID> order = Base.Children();
+	ASSERT_EQ(order.front(), Link.GetUUID());
+
+	auto& move = Stack.Emplace<EntitySetParent>(scene.GetUUID(), std::vector<EntitySetParent::Pair>{ { Link.GetUUID(), third.GetUUID(), std::nullopt } });
+	move.Apply();
+	EXPECT_EQ(Base.Children(), (std::vector<UUID>{ second.GetUUID(), third.GetUUID() }));
+
+	Stack.Pop();
+	EXPECT_EQ(Base.Children(), order);
+	Stack.Advance();
+	EXPECT_EQ(Link.GetParentUUID(), third.GetUUID());
+	Stack.Pop();
+	EXPECT_EQ(Base.Children(), order) << "every undo restores the place, not only the first";
+}
+
 TEST_F(EntitySetParentTest, APairAlreadyInPlaceDoesNotStopTheOthers)
 {
 	Scene& scene = GetScene();

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, EntityScenarioProgramTest,
 	::testing::Values( //
 		"EntitySceneTools.yaml",
 		"ComponentTools.yaml",
+		"EntityUndo.yaml",
 		"MujocoMeshProperties.yaml"),
 	[](const ::testing::TestParamInfo<const char*>& table) { return std::filesystem::path(table.param).stem().string(); });
 

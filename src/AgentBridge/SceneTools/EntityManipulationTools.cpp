@@ -2,7 +2,11 @@
 
 #include "AgentBridge/SceneTools/SceneToolText.h"
 #include "Panels/Viewport.h"
+#include "Vorna/Editor/ComponentState.h"
 #include "Vorna/Editor/EditorCamera.h"
+#include "Vorna/Editor/EditorStack.h"
+#include "Vorna/Editor/EntityCreation.h"
+#include "Vorna/Editor/EntitySetParent.h"
 #include "Vorna/Editor/SelectionManager.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
@@ -12,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace Vorna {
@@ -45,6 +50,13 @@ void FocusViewportCamera(Viewport& viewport, const glm::vec3& point)
 	state = { camera.GetPosition(), camera.GetFocalPoint(), camera.GetDistance(), camera.GetPitch(), camera.GetYaw() };
 }
 
+// Records a parent change already made: applying the record moves the entity back under
+// `parentBefore` (0: a root), and the next apply moves it again.
+void PushParentChange(const Ref<Scene>& scene, Entity entity, UUID parentBefore)
+{
+	EditorStack::Get().Emplace<EntitySetParent>(scene->GetUUID(), std::vector<EntitySetParent::Pair>{ { entity.GetUUID(), parentBefore, std::nullopt } });
+}
+
 } // namespace
 
 std::string EntityManipulationTools::CreateEntity(Ref<Scene> scene, const std::string& name, float x, float y, float z)
@@ -59,7 +71,7 @@ std::string EntityManipulationTools::CreateEntity(Ref<Scene> scene, const std::s
 	Entity entity = scene->CreateEntity(name);
 	entity.GetComponent<TransformComponent>().Translation = { x, y, z };
 	ReplaceSelection(scene, { entity.GetUUID() });
-	// Undo: an entity-creation record (created) for the entity goes here.
+	EditorStack::Get().Emplace<EntityCreation>(EntityCreation::Mode::Created, scene, entity);
 	return "SUCCESS: Created entity '" + name + "' at " + QuotedPosition({ x, y, z }) + " with UUID: " + std::to_string(uint64_t(entity.GetUUID()));
 }
 
@@ -106,8 +118,9 @@ std::string EntityManipulationTools::ParentEntity(Ref<Scene> scene, const std::s
 	if (child.IsAncestorOf(parent))
 		return "ERROR: Cannot parent '" + child.Name() + "' under '" + parent.Name() + "' - would create circular hierarchy";
 
-	// Undo: a set-parent record of (child, its parent before this call) goes here.
+	const UUID parentBefore = child.GetParentUUID();
 	scene->ParentEntity(child, parent);
+	PushParentChange(scene, child, parentBefore);
 	return "SUCCESS: Parented entity '" + child.Name() + "' under '" + parent.Name() + "'";
 }
 
@@ -124,10 +137,21 @@ std::string EntityManipulationTools::UnparentEntity(Ref<Scene> scene, const std:
 		return "ERROR: Entity '" + entity.Name() + "' has no parent to unparent from";
 
 	const Entity parent = scene->TryGetEntityWithUUID(parentID);
-	const std::string parentName = parent ? parent.Name() : "unknown";
-	scene->UnparentEntity(entity, true);
-	// Undo: a set-parent record of (entity, parentID) goes here.
-	return "SUCCESS: Unparented entity '" + entity.Name() + "' from '" + parentName + "'";
+	if (parent)
+	{
+		scene->UnparentEntity(entity, true);
+		PushParentChange(scene, entity, parentID);
+		return "SUCCESS: Unparented entity '" + entity.Name() + "' from '" + parent.Name() + "'";
+	}
+
+	// The link names no entity (a deleted parent, a hand-edited file): the scene's own unparenting
+	// would leave it in place, so it is cleared here. There is no parent frame to convert from, so
+	// the transform stays; undo restores the link as it was.
+	RelationshipComponent& relationship = entity.GetComponent<RelationshipComponent>();
+	RelationshipComponent before = relationship;
+	relationship.ParentHandle = 0;
+	EditorStack::Get().PushComponent<RelationshipComponent>(entity, before);
+	return "SUCCESS: Unparented entity '" + entity.Name() + "' from 'unknown'";
 }
 
 std::string EntityManipulationTools::DuplicateEntity(Ref<Scene> scene, const std::string& sourceEntityID, int count, const std::string& namePrefix)
@@ -141,6 +165,10 @@ std::string EntityManipulationTools::DuplicateEntity(Ref<Scene> scene, const std
 	auto [source, error] = ResolveEntity(scene, sourceEntityID);
 	if (!error.empty())
 		return error;
+	const uint64_t entitiesPerCopy = 1 + scene->GetAllChildren(source).size();
+	const uint64_t created = uint64_t(count) * entitiesPerCopy;
+	if (created > MaxDuplicatedEntities)
+		return fmt::format("ERROR: count {} would create {} entities (limit {})", count, created, MaxDuplicatedEntities);
 
 	const std::string sourceName = source.Name();
 	const std::string baseName = namePrefix.empty() ? sourceName : namePrefix;
@@ -156,7 +184,7 @@ std::string EntityManipulationTools::DuplicateEntity(Ref<Scene> scene, const std
 	}
 
 	ReplaceSelection(scene, copies);
-	// Undo: one entity-creation record (created) for all the copies goes here.
+	EditorStack::Get().Emplace<EntityCreation>(EntityCreation::Mode::Created, scene, copies);
 	return fmt::format("SUCCESS: Duplicated entity '{}' {} time(s).\nNew UUIDs: {}\n"
 					   "All copies inherit the source's components, children, materials, AND position - they overlap the source.\n"
 					   "Follow up with ONE batch_set_entity_property call setting Transform.Translation per UUID to position them.",
@@ -184,10 +212,11 @@ std::string EntityManipulationTools::ReorderChildEntity(Ref<Scene> scene, const 
 	if (target == current)
 		return "SUCCESS: Entity '" + child.Name() + "' is already at index " + std::to_string(current);
 
-	// Undo: the parent's relationship component as it was before the move is recorded here.
+	RelationshipComponent before = parent.GetComponent<RelationshipComponent>();
 	const UUID moved = *found;
 	children.erase(found);
 	children.insert(children.begin() + target, moved);
+	EditorStack::Get().PushComponent<RelationshipComponent>(parent, before);
 	return fmt::format("SUCCESS: Moved entity '{}' from index {} to index {} in parent '{}'", child.Name(), current, target, parent.Name());
 }
 

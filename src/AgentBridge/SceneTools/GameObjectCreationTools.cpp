@@ -1,6 +1,8 @@
 #include "AgentBridge/SceneTools/GameObjectCreationTools.h"
 
 #include "AgentBridge/SceneTools/SceneToolText.h"
+#include "Vorna/Editor/EditorStack.h"
+#include "Vorna/Editor/EntityCreation.h"
 #include "Vorna/Scene/Scene.h"
 
 namespace Vorna {
@@ -15,8 +17,8 @@ std::string GameObjectCreationTools::DestroyEntity(Ref<Scene> scene, const std::
 	if (!error.empty())
 		return error;
 
-	// Undo: an entity-creation record (deleted) of the entity and its subtree is taken here, before
-	// they go.
+	// The record reads the entity and its subtree from the scene, so it is made before they go.
+	EditorStack::Get().Emplace<EntityCreation>(EntityCreation::Mode::Deleted, scene, entity);
 	scene->DestroyEntity(entity, false, true);
 	return "SUCCESS: Destroyed entity " + entityId;
 }

@@ -13,6 +13,26 @@ namespace {
 
 constexpr const char* LogTag = "Undo";
 
+std::optional<size_t> IndexAmongSiblings(Entity entity, Entity parent)
+{
+	if (!parent)
+		return std::nullopt;
+	const std::vector<UUID>& siblings = parent.Children();
+	const auto found = std::find(siblings.begin(), siblings.end(), entity.GetUUID());
+	return found == siblings.end() ? std::nullopt : std::optional<size_t>(found - siblings.begin());
+}
+
+// Parenting appends; an undo puts the child back at the place it had.
+void MoveToIndex(Entity entity, Entity parent, size_t index)
+{
+	std::vector<UUID>& siblings = parent.Children();
+	const auto found = std::find(siblings.begin(), siblings.end(), entity.GetUUID());
+	if (found == siblings.end())
+		return;
+	siblings.erase(found);
+	siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), entity.GetUUID());
+}
+
 } // namespace
 
 void EntitySetParent::Apply()
@@ -39,17 +59,25 @@ void EntitySetParent::Apply()
 		const UUID parentBefore = entity.GetParentUUID();
 		if (parentBefore == pair.ParentID)
 			continue;
+		const std::optional<size_t> indexBefore = IndexAmongSiblings(entity, scene->TryGetEntityWithUUID(parentBefore));
 
 		if (Entity parent = scene->TryGetEntityWithUUID(pair.ParentID))
+		{
 			scene->ParentEntity(entity, parent);
+			if (pair.ChildIndex)
+				MoveToIndex(entity, parent, *pair.ChildIndex);
+		}
 		else
+		{
 			scene->UnparentEntity(entity, true);
+		}
 
 		if (pair.LocalTransform)
 			entity.GetComponent<TransformComponent>().SetTransform(*pair.LocalTransform);
 
 		pair.ParentID = parentBefore;
 		pair.LocalTransform = localBefore;
+		pair.ChildIndex = indexBefore;
 	}
 }
 
