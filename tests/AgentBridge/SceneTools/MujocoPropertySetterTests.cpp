@@ -55,6 +55,8 @@ const SetCase SetCases[] = {
 	{ "MujocoMeshCollider", "Radius", "1", "ERROR: Unknown property 'Radius' for MujocoMeshColliderComponent. Available: StaticMesh, Density, Friction, Contype, Conaffinity",
 		[](Entity) { return true; } },
 	{ "MujocoMeshCollider", "StaticMesh", "abc", "ERROR: Invalid asset handle format for StaticMesh", [](Entity e) { return Get<MujocoMeshColliderComponent>(e).StaticMesh == 0; } },
+	{ "MujocoMeshCollider", "StaticMesh", "18446744073709551616", "ERROR: Invalid asset handle format for StaticMesh",
+		[](Entity e) { return Get<MujocoMeshColliderComponent>(e).StaticMesh == 0; } },
 	{ "MujocoJoint", "Type", "slide", "SUCCESS: Set Type to slide", [](Entity e) { return Get<MujocoJointComponent>(e).Type == JointType::Slide; } },
 	{ "MujocoJoint", "Type", "Free", "SUCCESS: Set Type to Free", [](Entity e) { return Get<MujocoJointComponent>(e).Type == JointType::Free; } },
 	{ "MujocoJoint", "Type", "HINGE", "ERROR: Invalid joint type 'HINGE'. Valid types: free, ball, slide, hinge",
