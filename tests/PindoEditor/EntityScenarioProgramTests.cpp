@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, EntityScenarioProgramTest,
 		"EntitySceneTools.yaml",
 		"ComponentTools.yaml",
 		"EntityUndo.yaml",
+		"PropertySetters.yaml",
 		"MujocoMeshProperties.yaml"),
 	[](const ::testing::TestParamInfo<const char*>& table) { return std::filesystem::path(table.param).stem().string(); });
 

@@ -13,6 +13,8 @@ class Scene;
 class MiscPropertySetter
 {
 public:
+	// Each success is one undo step. Only stored parameters change: a camera's matrices follow at
+	// its next viewport update, text geometry at its next draw.
 	static std::string SetProperty(Ref<Scene> scene, const std::string& entity, const std::string& componentType, const std::string& property, const std::string& value);
 };
 

@@ -21,39 +21,10 @@ namespace Vorna {
 
 namespace {
 
-using AgentHelpers::FormatFixed;
-
-std::string FormatVec3(const glm::vec3& value)
-{
-	return "(" + FormatFixed(value.x) + ", " + FormatFixed(value.y) + ", " + FormatFixed(value.z) + ")";
-}
-
-std::string SetFloat(float& field, const char* name, const std::string& value)
-{
-	float parsed = 0.0f;
-	if (!AgentHelpers::ParseFloat(value, parsed))
-		return std::string("ERROR: Invalid float format for ") + name;
-	field = parsed;
-	return std::string("SUCCESS: Set ") + name + " to " + FormatFixed(parsed);
-}
-
-std::string SetInt(int32_t& field, const char* name, const std::string& value)
-{
-	int parsed = 0;
-	if (!AgentHelpers::ParseInt(value, parsed))
-		return std::string("ERROR: Invalid int format for ") + name;
-	field = parsed;
-	return std::string("SUCCESS: Set ") + name + " to " + std::to_string(parsed);
-}
-
-std::string SetVec3(glm::vec3& field, const char* name, const char* expected, const std::string& value)
-{
-	glm::vec3 parsed;
-	if (!AgentHelpers::ParseVec3(value, parsed))
-		return std::string("ERROR: Invalid vec3 format for ") + name + ". Expected: " + expected;
-	field = parsed;
-	return std::string("SUCCESS: Set ") + name + " to " + FormatVec3(parsed);
-}
+using SceneToolText::SetBoolField;
+using SceneToolText::SetFloatField;
+using SceneToolText::SetIntField;
+using SceneToolText::SetVec3Field;
 
 // 0 clears the collider's mesh; any other handle must name a registered static mesh, since the
 // decomposer can make hulls of nothing else.
@@ -83,23 +54,23 @@ template<typename T>
 std::string SetColliderProperty(T& collider, const std::string& property, const std::string& value)
 {
 	if (property == "Density")
-		return SetFloat(collider.Density, "Density", value);
+		return SetFloatField("Density", value, collider.Density);
 	if constexpr (HasRadius<T>)
 	{
 		if (property == "Radius")
-			return SetFloat(collider.Radius, "Radius", value);
+			return SetFloatField("Radius", value, collider.Radius);
 	}
 	if constexpr (HasHalfHeight<T>)
 	{
 		if (property == "HalfHeight")
-			return SetFloat(collider.HalfHeight, "HalfHeight", value);
+			return SetFloatField("HalfHeight", value, collider.HalfHeight);
 	}
 	if (property == "Friction")
-		return SetVec3(collider.Friction, "Friction", "'slide torsion roll' (e.g., '1.0 0.1 0.01')", value);
+		return SetVec3Field("Friction", value, collider.Friction, "'slide torsion roll' (e.g., '1.0 0.1 0.01')");
 	if (property == "Contype")
-		return SetInt(collider.Contype, "Contype", value);
+		return SetIntField("Contype", value, collider.Contype);
 	if (property == "Conaffinity")
-		return SetInt(collider.Conaffinity, "Conaffinity", value);
+		return SetIntField("Conaffinity", value, collider.Conaffinity);
 	if constexpr (HasStaticMesh<T>)
 	{
 		if (property == "StaticMesh")
@@ -143,29 +114,23 @@ std::string SetJointProperty(MujocoJointComponent& joint, const std::string& pro
 		return "SUCCESS: Set Type to " + value;
 	}
 	if (property == "Position")
-		return SetVec3(joint.Position, "Position", VectorExample, value);
+		return SetVec3Field("Position", value, joint.Position, VectorExample);
 	if (property == "Axis")
-		return SetVec3(joint.Axis, "Axis", VectorExample, value);
+		return SetVec3Field("Axis", value, joint.Axis, VectorExample);
+	// The flag form of every other setter: a word it does not know is refused rather than silently
+	// read as false.
 	if (property == "Limited")
-	{
-		// The flag form of every other setter: a word it does not know is refused rather than
-		// silently read as false.
-		bool limited = false;
-		if (!AgentHelpers::ParseBool(value, limited))
-			return "ERROR: Invalid bool format for Limited. Expected: 'true' or 'false'";
-		joint.Limited = limited;
-		return std::string("SUCCESS: Set Limited to ") + (limited ? "true" : "false");
-	}
+		return SetBoolField("Limited", value, joint.Limited);
 	if (property == "LimitMin")
-		return SetFloat(joint.LimitMin, "LimitMin", value);
+		return SetFloatField("LimitMin", value, joint.LimitMin);
 	if (property == "LimitMax")
-		return SetFloat(joint.LimitMax, "LimitMax", value);
+		return SetFloatField("LimitMax", value, joint.LimitMax);
 	if (property == "Stiffness")
-		return SetFloat(joint.Stiffness, "Stiffness", value);
+		return SetFloatField("Stiffness", value, joint.Stiffness);
 	if (property == "Damping")
-		return SetFloat(joint.Damping, "Damping", value);
+		return SetFloatField("Damping", value, joint.Damping);
 	if (property == "Armature")
-		return SetFloat(joint.Armature, "Armature", value);
+		return SetFloatField("Armature", value, joint.Armature);
 	return std::string();
 }
 
@@ -211,7 +176,7 @@ constexpr EditableComponent<MujocoJointComponent> Joint{ "MujocoJoint", "MujocoJ
 template<typename T>
 bool Names(const EditableComponent<T>& component, const std::string& name)
 {
-	return name == component.ShortName || name == component.TypeName;
+	return SceneToolText::IsComponentName(name, component.ShortName);
 }
 
 } // namespace

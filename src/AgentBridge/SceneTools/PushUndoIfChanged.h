@@ -29,3 +29,30 @@ std::string PushUndoIfChanged(Entity& entity, F&& handler)
 }
 
 } // namespace Vorna
+
+namespace Vorna {
+
+// The per-component handler of a property setter: `handler(component)` sets one property of the
+// entity's T and returns the reply, under the undo rule above. Without the component the reply is
+// "ERROR: Entity does not have <typeName>" and nothing is recorded.
+template<typename T, typename F>
+std::string SetComponentProperty(Entity& entity, std::string_view typeName, F&& handler)
+{
+	return PushUndoIfChanged<T>(entity, [&]() -> std::string {
+		T* component = entity.TryGetComponent<T>();
+		if (!component)
+			return "ERROR: Entity does not have " + std::string(typeName);
+		return handler(*component);
+	});
+}
+
+// The same for a handler that takes the property's name and value text with the component, as the
+// setters write one such function per component type.
+template<typename T>
+std::string SetComponentProperty(Entity& entity, std::string_view typeName, std::string (*set)(T&, const std::string&, const std::string&),
+	const std::string& property, const std::string& value)
+{
+	return SetComponentProperty<T>(entity, typeName, [&](T& component) { return set(component, property, value); });
+}
+
+} // namespace Vorna

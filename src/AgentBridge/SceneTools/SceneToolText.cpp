@@ -1,8 +1,11 @@
 #include "AgentBridge/SceneTools/SceneToolText.h"
 
+#include "AgentBridge/Tools/AgentHelpers.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/Scene.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
@@ -94,11 +97,88 @@ bool ParseVec3(const std::string& text, glm::vec3& out)
 	return true;
 }
 
-std::string FormatFloat(float value) { return std::to_string(value); }
+// std::to_string follows the C locale's decimal point; replies must read the same everywhere.
+std::string FormatFloat(float value) { return AgentHelpers::FormatFixed(value); }
 
 std::string FormatVec3(const glm::vec3& value)
 {
-	return "(" + FormatFloat(value.x) + ", " + FormatFloat(value.y) + ", " + FormatFloat(value.z) + ")";
+	return fmt::format("({}, {}, {})", FormatFloat(value.x), FormatFloat(value.y), FormatFloat(value.z));
+}
+
+bool ParseVec4(const std::string& text, glm::vec4& out)
+{
+	std::istringstream stream(text);
+	stream.imbue(std::locale::classic());
+	glm::vec4 value;
+	if (!(stream >> value.x >> value.y >> value.z >> value.w))
+		return false;
+	if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z) || !std::isfinite(value.w))
+		return false;
+	out = value;
+	return true;
+}
+
+std::string FormatVec4(const glm::vec4& value)
+{
+	return fmt::format("({}, {}, {}, {})", FormatFloat(value.x), FormatFloat(value.y), FormatFloat(value.z), FormatFloat(value.w));
+}
+
+std::string SetFloatField(std::string_view name, const std::string& value, float& field)
+{
+	float parsed = 0.0f;
+	if (!AgentHelpers::ParseFloat(value, parsed))
+		return "ERROR: Invalid float format for " + std::string(name);
+	field = parsed;
+	return "SUCCESS: Set " + std::string(name) + " to " + FormatFloat(parsed);
+}
+
+std::string SetIntField(std::string_view name, const std::string& value, int& field)
+{
+	int parsed = 0;
+	if (!AgentHelpers::ParseInt(value, parsed))
+		return "ERROR: Invalid int format for " + std::string(name);
+	field = parsed;
+	return "SUCCESS: Set " + std::string(name) + " to " + std::to_string(parsed);
+}
+
+std::string SetBoolField(std::string_view name, const std::string& value, bool& field)
+{
+	bool parsed = false;
+	if (!AgentHelpers::ParseBool(value, parsed))
+		return "ERROR: Invalid bool format for " + std::string(name) + ". Expected: 'true' or 'false'";
+	field = parsed;
+	return "SUCCESS: Set " + std::string(name) + " to " + FormatBool(parsed);
+}
+
+std::string SetVec3Field(std::string_view name, const std::string& value, glm::vec3& field, std::string_view expected)
+{
+	glm::vec3 parsed;
+	if (!ParseVec3(value, parsed))
+		return "ERROR: Invalid vec3 format for " + std::string(name) + ". Expected: " + std::string(expected);
+	field = parsed;
+	return "SUCCESS: Set " + std::string(name) + " to " + FormatVec3(parsed);
+}
+
+std::string SetVec4Field(std::string_view name, const std::string& value, glm::vec4& field, std::string_view expected)
+{
+	glm::vec4 parsed;
+	if (!ParseVec4(value, parsed))
+		return "ERROR: Invalid vec4 format for " + std::string(name) + ". Expected: " + std::string(expected);
+	field = parsed;
+	return "SUCCESS: Set " + std::string(name) + " to " + FormatVec4(parsed);
+}
+
+bool IsComponentName(std::string_view componentName, std::string_view shortName)
+{
+	if (!componentName.starts_with(shortName))
+		return false;
+	componentName.remove_prefix(shortName.size());
+	return componentName.empty() || componentName == "Component";
+}
+
+std::string UnknownProperty(const std::string& property, std::string_view available)
+{
+	return "ERROR: Unknown property '" + property + std::string(available);
 }
 
 bool ParseAssetHandle(const std::string& text, uint64_t& out, bool* consumedAll)

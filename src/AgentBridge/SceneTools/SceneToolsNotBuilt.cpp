@@ -4,9 +4,6 @@
 #include "AgentBridge/SceneTools/AssetQueryTools.h"
 #include "AgentBridge/SceneTools/DocsQueryTools.h"
 #include "AgentBridge/SceneTools/EntityQueryTools.h"
-#include "AgentBridge/SceneTools/LightPropertySetter.h"
-#include "AgentBridge/SceneTools/MiscPropertySetter.h"
-#include "AgentBridge/SceneTools/PhysicsPropertySetter.h"
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
 #include "AgentBridge/SceneTools/ScriptPropertySetter.h"
 #include "AgentBridge/SceneTools/ViewportCaptureTools.h"
@@ -21,21 +18,6 @@ std::string NotBuiltYet(const char* tool) { return std::string("ERROR: not built
 } // namespace
 
 std::string EntityQueryTools::SearchEntities(Ref<Scene>, const SearchEntitiesArgs&) { return NotBuiltYet("search_entities"); }
-
-std::string LightPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
-
-std::string PhysicsPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
-
-std::string MiscPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
 
 std::string ScriptPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&)
 {

@@ -50,7 +50,7 @@ TEST_F(EntityEditingOperationsTest, PropertiesReachTheSetterTheirComponentNames)
 		{ "Transform", true, "SUCCESS: Set Translation to (1.000000, 2.000000, 3.000000)" },
 		{ "TransformComponent", true, "SUCCESS: Set Translation to (1.000000, 2.000000, 3.000000)" },
 		{ "Transform", false, "ERROR: No active scene" },
-		{ "SkyLight", true, "ERROR: not built yet (set_entity_property)" },
+		{ "SkyLight", true, "ERROR: Entity does not have SkyLightComponent" },
 		{ "transform", false, "ERROR: Unknown or unsupported component 'transform'. Supported: Transform, RigidBody, Camera," },
 		{ "", true, "ERROR: Unknown or unsupported component ''." },
 	};

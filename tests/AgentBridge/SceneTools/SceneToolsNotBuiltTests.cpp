@@ -1,6 +1,3 @@
-#include "AgentBridge/SceneTools/LightPropertySetter.h"
-#include "AgentBridge/SceneTools/MiscPropertySetter.h"
-#include "AgentBridge/SceneTools/PhysicsPropertySetter.h"
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
 #include "AgentBridge/SceneTools/ScriptPropertySetter.h"
 #include "Vorna/Scene/Scene.h"
@@ -18,9 +15,6 @@ TEST(SceneToolsNotBuiltTest, MissingBackEndsAnswerWithAnError)
 {
 	Ref<Scene> scene = Ref<Scene>::Create("Test");
 	const std::string replies[] = {
-		LightPropertySetter::SetProperty(scene, "A", "PointLight", "Intensity", "1"),
-		PhysicsPropertySetter::SetProperty(scene, "A", "RigidBody", "Mass", "1"),
-		MiscPropertySetter::SetProperty(scene, "A", "Tag", "Tag", "B"),
 		ScriptPropertySetter::SetProperty(scene, "A", "Speed", "1"),
 		PrefabCreationTools::CreatePrefabFromEntity(scene, "A", "P"),
 	};
