@@ -168,9 +168,9 @@ std::string MeshPropertySetter::SetProperty(Ref<Scene> scene, const std::string&
 	if (!error.empty())
 		return error;
 
-	if (componentType == "StaticMesh" || componentType == "StaticMeshComponent")
+	if (SceneToolText::IsComponentName(componentType, "StaticMesh"))
 		return SetMeshComponentProperty<StaticMeshComponent>(target, property, value);
-	if (componentType == "Submesh" || componentType == "SubmeshComponent")
+	if (SceneToolText::IsComponentName(componentType, "Submesh"))
 		return SetMeshComponentProperty<SubmeshComponent>(target, property, value);
 	return "ERROR: Unknown mesh component '" + componentType + "'. Supported: StaticMesh, Submesh";
 }
