@@ -21,6 +21,7 @@ APT_PACKAGES=(
   libsecret-1-dev
   libcpp-httplib-dev
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace
+  mono-devel
 )
 
 SUDO=""

@@ -3,6 +3,7 @@
 #include "EditorLayer/EditorLayer.h"
 
 #include "AgentBridge/Agent/AgentChatPanel.h"
+#include "Panels/ContentBrowserPanel.h"
 #include "Panels/PlaceholderPanel.h"
 #include "Vorna/Editor/AssetEditorPanelInterface.h"
 #include "Vorna/ImGui/ImGuiCalls.h"
@@ -74,6 +75,8 @@ void EditorLayer::RegisterPanels()
 		const std::string_view id = row.ID;
 		if (id == "AgentPanel")
 			RegisterAgentChatPanel(row.Category, row.ID, row.Name, row.UXMode, row.IsOpenByDefault);
+		else if (id == "ContentBrowserPanel")
+			m_PanelManager->AddPanel<ContentBrowserPanel>(row.Category, row.ID, row.Name, row.UXMode, row.IsOpenByDefault, row.ID, row.Name);
 		else
 			m_PanelManager->AddPanel<PlaceholderPanel>(row.Category, row.ID, row.Name, row.UXMode, row.IsOpenByDefault, row.ID, row.Name);
 		if (id == "ContentBrowserPanel")

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
+#include <fstream>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -106,6 +108,16 @@ std::string Around(const std::string& text, size_t at)
 	return text.substr(from, 80);
 }
 
+std::string ReadWholeFile(const std::filesystem::path& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	if (!in)
+		throw std::runtime_error("scenario table names a file it cannot read: " + path.string());
+	std::ostringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
 std::string Describe(size_t index, const ScenarioStep& step, const std::string& reply)
 {
 	return "step " + std::to_string(index + 1) + " (" + step.Tool + "): reply was\n" + reply + "\n";
@@ -133,11 +145,19 @@ ScenarioTable LoadScenarioTable(const std::filesystem::path& file)
 	for (const YAML::Node& node : root["steps"])
 	{
 		ScenarioStep step;
-		if (!node["tool"] || !node["expect"])
+		if (!node["tool"] || !(node["expect"] || node["equals"] || node["equalsFile"]))
 			throw std::runtime_error("scenario table " + file.string() + ": a step lacks its tool or expect");
 		step.Tool = node["tool"].as<std::string>();
 		step.Arguments = node["arguments"] ? node["arguments"].as<std::string>() : "{}";
-		step.Expect = node["expect"].as<std::string>();
+		if (node["expect"])
+			step.Expect = node["expect"].as<std::string>();
+		if (node["equals"])
+			step.Equals = node["equals"].as<std::string>();
+		if (node["equalsFile"])
+		{
+			step.Equals = ReadWholeFile(file.parent_path() / node["equalsFile"].as<std::string>());
+			step.EqualsIsLiteral = true;
+		}
 		if (node["contains"])
 			step.Contains = node["contains"].as<std::vector<std::string>>();
 		step.Capture = ReadMarkers(node["capture"]);
@@ -211,6 +231,12 @@ std::vector<std::string> CheckReply(size_t index, const ScenarioStep& step, cons
 	const std::string expect = SubstituteCaptures(step.Expect, captures);
 		if (!reply.starts_with(expect))
 			failures.push_back(Describe(index, step, reply) + "which does not begin with\n" + expect);
+		if (step.Equals)
+		{
+			const std::string wanted = step.EqualsIsLiteral ? *step.Equals : SubstituteCaptures(*step.Equals, captures);
+			if (reply != wanted)
+				failures.push_back(Describe(index, step, reply) + "which is not exactly\n" + wanted);
+		}
 		for (const std::string& fragment : step.Contains)
 		{
 			const std::string wanted = SubstituteCaptures(fragment, captures);
@@ -238,10 +264,10 @@ std::vector<std::string> CheckReply(size_t index, const ScenarioStep& step, cons
 
 } // namespace
 
-std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioToolCall& call)
+std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioToolCall& call, std::map<std::string, std::string> presets)
 {
 	std::vector<std::string> failures;
-	std::map<std::string, std::string> captures;
+	std::map<std::string, std::string> captures = std::move(presets);
 	std::map<std::string, std::string> stored; // whole replies, apart from captures: never substituted
 	for (size_t index = 0; index < table.Steps.size(); ++index)
 	{

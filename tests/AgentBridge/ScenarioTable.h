@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,9 @@
 // `matches` requires it to equal a stored reply with numbers compared within `tolerance` (see
 // CompareWithinTolerance), for states reached through transform conversions (re-parenting and its
 // undo). `retrySeconds` repeats a step until it passes, for states the editor reaches in its own
-// time (a scene that loads in the background).
+// time (a scene that loads in the background). `equals` requires the whole reply (with `{name}`
+// replaced); `equalsFile` requires a file's bytes exactly (a path relative to the table's folder,
+// read with the table). Either may replace `expect`.
 namespace Vorna::TestSupport {
 
 struct ScenarioStep
@@ -36,6 +39,8 @@ struct ScenarioStep
 	std::string Matches; // name of a stored reply this reply must match within Tolerance; empty for none
 	double Tolerance = 1e-5;
 	double RetrySeconds = 0.0; // the call is repeated until its checks pass or this time has passed
+	std::optional<std::string> Equals; // the whole reply
+	bool EqualsIsLiteral = false;      // Equals holds a file's bytes: no `{name}` in it is replaced
 };
 
 struct ScenarioTable
@@ -52,8 +57,9 @@ using ScenarioToolCall = std::function<std::string(const std::string& tool, cons
 
 // Runs every step in order and returns one message per failed check, each naming its step, the
 // tool and the reply; empty when the whole scenario passed. A step whose capture finds nothing
-// leaves the name unset, so later steps that use it fail visibly.
-std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioToolCall& call);
+// leaves the name unset, so later steps that use it fail visibly. `presets` are names known before
+// the first step (the folder the fixture was copied to, say).
+std::vector<std::string> RunScenario(const ScenarioTable& table, const ScenarioToolCall& call, std::map<std::string, std::string> presets = {});
 
 // Empty when `actual` equals `expected` byte for byte except for numbers, which may differ by
 // `tolerance` times the larger of 1 and their magnitude; otherwise where and how they first differ.

@@ -35,7 +35,7 @@ TEST_P(EntityScenarioProgramTest, TheScenarioTableRunsOverTcp)
 		client.Send(R"({"jsonrpc":"2.0","id":)" + std::to_string(++id) + R"(,"method":"tools/call","params":{"name":")" + tool
 			+ R"(","arguments":)" + arguments + "}}\n");
 		return TestSupport::ToolReplyText(tool, client.ReadLine().value_or(""));
-	});
+	}, { { "ProjectFolder", project.string() } });
 	for (const std::string& failure : failures)
 		ADD_FAILURE() << failure;
 }
@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, EntityScenarioProgramTest,
 		"ComponentTools.yaml",
 		"EntityUndo.yaml",
 		"PropertySetters.yaml",
+		"AssetAndDocsQueries.yaml",
 		"MujocoMeshProperties.yaml"),
 	[](const ::testing::TestParamInfo<const char*>& table) { return std::filesystem::path(table.param).stem().string(); });
 

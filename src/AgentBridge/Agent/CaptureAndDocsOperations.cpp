@@ -56,7 +56,7 @@ std::string VornaAgentInterface::CaptureSceneFromCamera(float x, float y, float 
 std::string VornaAgentInterface::SearchDocs(const SearchDocsArgs& args)
 {
 	if (args.pathPrefix && LeavesDocsFolder(*args.pathPrefix))
-		return "No docs matched the given filters";
+		return "No docs matched the given filters.";
 	return MainThreadDispatcher::Execute([args]() { return DocsQueryTools::SearchDocs(args); });
 }
 

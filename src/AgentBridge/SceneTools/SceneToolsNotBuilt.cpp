@@ -1,8 +1,6 @@
 // The agent scene tools whose back ends are not written yet. Each answers with an ERROR naming the
 // tool that cannot work yet, so a batch counts it as failed and the client's isError is set.
 
-#include "AgentBridge/SceneTools/AssetQueryTools.h"
-#include "AgentBridge/SceneTools/DocsQueryTools.h"
 #include "AgentBridge/SceneTools/EntityQueryTools.h"
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
 #include "AgentBridge/SceneTools/ScriptPropertySetter.h"
@@ -32,17 +30,5 @@ std::string PrefabCreationTools::CreatePrefabFromEntity(Ref<Scene>, const std::s
 std::string ViewportQueryTools::CaptureScreenshot(Ref<Viewport>) { return NotBuiltYet("capture_viewport_screenshot"); }
 
 std::string CameraCaptureTool::CaptureFromPosition(Ref<Viewport>, float, float, float, float, float, float) { return NotBuiltYet("capture_scene"); }
-
-std::string DocsQueryTools::SearchDocs(const SearchDocsArgs&) { return NotBuiltYet("search_docs"); }
-
-std::string DocsQueryTools::ReadDoc(const ReadDocArgs&) { return NotBuiltYet("read_doc"); }
-
-std::string AssetQueryTools::SearchAssets(const std::string&, const std::string&, const std::string&, int) { return NotBuiltYet("search_assets"); }
-
-std::string AssetQueryTools::RefreshAssets(const std::string&) { return NotBuiltYet("refresh_assets"); }
-
-std::string AssetQueryTools::GetAssetDependencies(const std::string&) { return NotBuiltYet("get_asset_dependencies"); }
-
-std::string AssetQueryTools::GetAssetMetadata(const std::string&) { return NotBuiltYet("get_asset_metadata"); }
 
 } // namespace Vorna

@@ -2,6 +2,7 @@
 
 #include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Asset/ConvexHullSerializer.h"
+#include "Vorna/Asset/MaterialAssetSerializer.h"
 #include "Vorna/Asset/MeshColliderSerializer.h"
 #include "Vorna/Asset/MujocoSceneSerializer.h"
 #include "Vorna/Asset/OnnxModelSerializer.h"
@@ -38,6 +39,7 @@ const std::vector<std::pair<AssetType, SerializerFactory>>& GetSerializerFactori
 		{ AssetType::MeshCollider, [] { return std::make_unique<MeshColliderSerializer>(); } },
 		{ AssetType::ConvexHull, [] { return std::make_unique<ConvexHullSerializer>(); } },
 		{ AssetType::MujocoScene, [] { return std::make_unique<MujocoSceneSerializer>(); } },
+		{ AssetType::Material, [] { return std::make_unique<MaterialAssetSerializer>(); } },
 		// Audio configurations, script files, policy packages and tables
 		{ AssetType::SoundConfig, [] { return std::make_unique<SoundConfigSerializer>(); } },
 		{ AssetType::SpatializationConfig, [] { return std::make_unique<SpatializationConfigSerializer>(); } },

@@ -42,8 +42,8 @@ TEST_F(CaptureAndDocsOperationsTest, DocTopicsStayInsideTheDocumentationFolder)
 		EXPECT_EQ(Call("read_doc", std::string(R"({"topic":")") + topic + R"("})"),
 			std::string("NOT_FOUND: Topic '") + topic + "' not found. Call read_doc(\"\") for the index, or search_docs to discover topics.")
 			<< topic;
-	EXPECT_EQ(Call("search_docs", R"({"pathPrefix":"../"})"), "No docs matched the given filters");
-	EXPECT_EQ(Call("search_docs", R"({"pathPrefix":"/etc"})"), "No docs matched the given filters");
+	EXPECT_EQ(Call("search_docs", R"({"pathPrefix":"../"})"), "No docs matched the given filters.");
+	EXPECT_EQ(Call("search_docs", R"({"pathPrefix":"/etc"})"), "No docs matched the given filters.");
 
 	// Ordinary names reach the knowledge base; arguments outside the record do not.
 	EXPECT_EQ(Call("read_doc", R"({"topic":"components/Camera"})"), m_Agent.ReadDoc(ReadDocArgs{ "components/Camera" }));

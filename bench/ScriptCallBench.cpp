@@ -1,0 +1,85 @@
+// The cost of one empty internal call (managed code calling native code and returning), bound in
+// the ordinary form (the runtime wraps it in a GC-safe transition) and in the raw form (no
+// transition), beside a bare native call through a function pointer. Each figure is a loop of
+// calls from one managed or native frame, divided by the number of calls.
+
+#include "Tessel/Assembly.h"
+#include "Tessel/HostInstance.h"
+#include "Tessel/Type.h"
+#include "Tessel/TypeCache.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#ifndef TESSEL_MANAGED_DIR
+#error "TESSEL_MANAGED_DIR names the folder of Tessel.Managed.dll and the benchmark's assembly"
+#endif
+
+namespace {
+
+constexpr int32_t Calls = 20'000'000;
+
+[[gnu::noinline]] void EmptyNative()
+{
+	asm volatile("");
+}
+
+double BestNanosecondsPerCall(auto run)
+{
+	double best = 1e30;
+	for (int round = 0; round < 5; ++round)
+	{
+		const auto start = std::chrono::steady_clock::now();
+		run();
+		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		best = std::min(best, seconds * 1e9 / Calls);
+	}
+	return best;
+}
+
+} // namespace
+
+int main()
+{
+	Tessel::HostInstance host;
+	Tessel::HostSettings settings;
+	settings.ManagedDirectory = TESSEL_MANAGED_DIR;
+	settings.MessageFilter = Tessel::MessageLevel::Warning | Tessel::MessageLevel::Error;
+	if (host.Initialize(std::move(settings)) != Tessel::HostInitStatus::Success)
+		return 1;
+	Tessel::AssemblyLoadContext context = host.CreateAssemblyLoadContext("Bench");
+	Tessel::ManagedAssembly& assembly = context.LoadAssembly(std::string(TESSEL_MANAGED_DIR) + "/ScriptCallBench.dll");
+	if (assembly.m_LoadStatus != 0)
+		return 1;
+	assembly.AddInternalCall("Bench.Calls", "Empty", reinterpret_cast<void*>(&EmptyNative));
+	assembly.UploadInternalCalls();
+	Tessel::AddRawInternalCall("Bench.Calls", "EmptyRaw", reinterpret_cast<void*>(&EmptyNative));
+	Tessel::Type& calls = assembly.GetType("Bench.Calls");
+
+	// Warm up: the first call of each loop compiles it.
+	calls.InvokeStaticMethod("CallEmpty", int32_t(1));
+	calls.InvokeStaticMethod("CallEmptyRaw", int32_t(1));
+	calls.InvokeStaticMethod("Loop", int32_t(1));
+
+	void (*volatile function)() = &EmptyNative;
+	const double bare = BestNanosecondsPerCall([&] {
+		for (int32_t index = 0; index < Calls; ++index)
+			function();
+	});
+	const double loop = BestNanosecondsPerCall([&] { calls.InvokeStaticMethod("Loop", Calls); });
+	const double ordinary = BestNanosecondsPerCall([&] { calls.InvokeStaticMethod("CallEmpty", Calls); });
+	const double raw = BestNanosecondsPerCall([&] { calls.InvokeStaticMethod("CallEmptyRaw", Calls); });
+
+	std::printf("ScriptCallBench: %d empty calls per run, best of 5\n", Calls);
+	std::printf("  bare native call through a function pointer: %8.2f ns/call\n", bare);
+	std::printf("  managed empty loop (per iteration):          %8.2f ns\n", loop);
+	std::printf("  internal call, ordinary form:                %8.2f ns/call  (%.1fx bare)\n", ordinary, ordinary / bare);
+	std::printf("  internal call, raw form:                     %8.2f ns/call  (%.1fx bare)\n", raw, raw / bare);
+	std::printf("  ordinary / raw:                              %8.2fx\n", ordinary / raw);
+
+	host.UnloadAssemblyLoadContext(context);
+	Tessel::TypeCache::Get().Clear();
+	host.Shutdown();
+	return 0;
+}

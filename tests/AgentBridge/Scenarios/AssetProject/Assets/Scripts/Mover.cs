@@ -1,0 +1,8 @@
+using Vorna;
+
+namespace AssetFixture
+{
+	public class Mover : Entity
+	{
+	}
+}
