@@ -11,6 +11,7 @@
 #include "Vorna/Data/Observer.h"
 #include "Vorna/Editor/EditorAppLog.h"
 #include "Vorna/Editor/EditorApplicationSettings.h"
+#include "Vorna/Physics/Decomposition/ConvexHullAsset.h"
 #include "Vorna/Physics/Decomposition/DecompositionManager.h"
 #include "Vorna/Physics/Mujoco/MujocoCompileProgress.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
@@ -95,10 +96,9 @@ void EditorLayer::PrefetchCompileAssets(Scene& scene, MujocoCompileProgress& pro
 			progress.PreloadedAssets[handle] = AssetManager::GetAsset<MujocoSceneAsset>(handle);
 	});
 
-	const Ref<AssetManagerBase> assetManager = Project::GetAssetManager();
 	ForEachFromLast<MujocoMeshColliderComponent>(scene, [&](const MujocoMeshColliderComponent& collider) {
-		if (assetManager && AssetManager::IsAssetHandleValid(collider.ConvexHullAsset) && !progress.ConvexHullAssets.contains(collider.ConvexHullAsset))
-			progress.ConvexHullAssets[collider.ConvexHullAsset] = assetManager->GetAsset(collider.ConvexHullAsset);
+		if (AssetManager::IsAssetHandleValid(collider.ConvexHullAsset) && !progress.HullAssets.contains(collider.ConvexHullAsset))
+			progress.HullAssets[collider.ConvexHullAsset] = AssetManager::GetAsset<ConvexHullAsset>(collider.ConvexHullAsset);
 		if (AssetManager::IsAssetHandleValid(collider.StaticMesh) && !progress.PreFetchedMeshes.contains(collider.StaticMesh))
 			progress.PreFetchedMeshes[collider.StaticMesh] = DecompositionManager::Get().PreFetchMeshData(collider.StaticMesh);
 	});

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vorna {
+
+class DialogWidgets;
 
 // The editor's modal popups: the unsaved-changes question ("Save", "Discard" or "Cancel" before
 // the edited scene is replaced) and queued message boxes with an "OK" button. The drawing comes
@@ -30,6 +34,27 @@ public:
 			m_MessageBoxes.erase(m_MessageBoxes.begin());
 	}
 
+	// A message box whose body a function draws, once per frame while it is open.
+	struct CustomMessageBox
+	{
+		std::string Title;
+		float Width = 0.0f; // pixels; the height follows the content
+		std::function<void(DialogWidgets&)> Render;
+	};
+
+	// Opens a drawn message box; one of the same title is replaced, render function and all.
+	void ShowCustomMessageBox(std::string title, float width, std::function<void(DialogWidgets&)> render)
+	{
+		CloseCustomMessageBox(title);
+		m_CustomMessageBoxes.push_back({ std::move(title), width, std::move(render) });
+	}
+	const std::vector<CustomMessageBox>& GetCustomMessageBoxes() const { return m_CustomMessageBoxes; }
+	// Closes the drawn box of that title (its close button, or its body asked to close).
+	void CloseCustomMessageBox(std::string_view title)
+	{
+		std::erase_if(m_CustomMessageBoxes, [title](const CustomMessageBox& box) { return box.Title == title; });
+	}
+
 	// Keeps the actions that "Save" and "Discard" run, replacing the earlier pair.
 	void SetUnsavedChangesActions(std::function<void()> onSave, std::function<void()> onDiscard);
 	// Queues the question; it shows at the next interface pass.
@@ -47,6 +72,7 @@ private:
 	void Close(std::function<void()> action);
 
 	std::vector<MessageBox> m_MessageBoxes;
+	std::vector<CustomMessageBox> m_CustomMessageBoxes;
 	std::function<void()> m_OnSave;
 	std::function<void()> m_OnDiscard;
 	bool m_UnsavedChangesQueued = false;

@@ -4,6 +4,7 @@
 
 #include "EditorLayer/EditorLayer.h"
 
+#include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/Log.h"
@@ -11,7 +12,10 @@
 #include "Vorna/Physics/Decomposition/DecompositionManager.h"
 #include "Vorna/Physics/Mujoco/MujocoCompileProgress.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
+#include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Renderer/MeshSource.h"
+#include "Vorna/Renderer/StaticMesh.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/MujocoComponents.h"
@@ -20,10 +24,13 @@
 #include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptHost.h"
 
+#include "Physics/Decomposition/LBlockMesh.h"
 #include "Support/FakeAssetManager.h"
 #include "Support/HeadlessApplication.h"
 #include "Support/LogFiles.h"
 #include "Support/TemporaryFolder.h"
+
+#include <mujoco/mujoco.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,6 +40,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -41,6 +49,7 @@ namespace Vorna {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using namespace std::chrono_literals;
 
 namespace {
@@ -93,7 +102,10 @@ public:
 		const bool active = ActiveReadsLeft > 0;
 		if (active)
 			--const_cast<FakeDecompositionManager*>(this)->ActiveReadsLeft;
-		return { active, active ? 1u : 0u, 0 };
+		Decomposition::BakeOverlayState state;
+		state.Active = active;
+		state.MeshesRemaining = active ? 1u : 0u;
+		return state;
 	}
 	Decomposition::PreFetchedMeshData PreFetchMeshData(UUID meshHandle) override
 	{
@@ -564,9 +576,69 @@ TEST_F(EditorLayerPlayTest, PrefetchFetchesEachMeshOnceAndSkipsUnknownHandles)
 	const MujocoCompileProgress& progress = *m_Layer->GetCompileProgress();
 	EXPECT_EQ(progress.PreFetchedMeshes.size(), 1u);
 	EXPECT_TRUE(progress.PreFetchedMeshes.contains(sharedMesh));
-	EXPECT_THAT(progress.ConvexHullAssets, IsEmpty());
+	EXPECT_THAT(progress.HullAssets, IsEmpty());
 	m_Compile.Release();
 	ASSERT_TRUE(UpdateUntilState(SceneState::Play));
+}
+
+// Play with a mesh collider that has no hulls: the bake runs in the background while Preparing,
+// the edited collider ends up naming the ConvexHull asset, the run's model holds one geom per
+// hull, and a second Play bakes nothing.
+TEST_F(EditorLayerPlayTest, PlayBakesAMeshColliderInTheBackgroundOnce)
+{
+	DecompositionManager::SetInstance(nullptr);
+	UseFakeAssets();
+	m_Compile.RunRealCompile = true;
+	const Decomposition::FlatMeshData block = TestSupport::MakeLBlock(2);
+	std::vector<Vertex> vertices(block.Vertices.size());
+	for (size_t i = 0; i < vertices.size(); ++i)
+		vertices[i].Position = block.Vertices[i];
+	std::vector<Index> indices;
+	for (const Decomposition::Triangle& t : block.Triangles)
+		indices.push_back({ t[0], t[1], t[2] });
+	auto source = Ref<MeshSource>::Create(std::move(vertices), std::move(indices), glm::mat4(1.0f));
+	source->Handle = 6100;
+	m_Assets->Known[source->Handle] = source;
+	auto mesh = Ref<StaticMesh>::Create(source->Handle, false);
+	mesh->Handle = 6101;
+	m_Assets->Known[mesh->Handle] = mesh;
+
+	AddMujocoRoot(AddMujocoAsset("dropbox", DropBoxModel));
+	const Ref<Scene> edited = m_Layer->GetEditorScene();
+	Entity robot = edited->CreateEntity("Robot");
+	Entity arm = edited->CreateEntity("Arm");
+	arm.SetParent(robot);
+	Entity gripper = edited->CreateEntity("Gripper");
+	gripper.SetParent(arm);
+	gripper.GetComponent<TransformComponent>().Translation = { 3, 2, 0 };
+	gripper.AddComponent<MujocoMeshColliderComponent>().StaticMesh = mesh->Handle;
+	gripper.AddComponent<PhysicsDecompositionComponent>().ConvexVoxelResolution = 100000;
+
+	m_Layer->OnScenePlay();
+	ASSERT_TRUE(UpdateUntilState(SceneState::Play)) << AppLog();
+	const std::string log = AppLog();
+	EXPECT_TRUE(std::regex_search(log, std::regex("Convex bake complete \\[V-HACD\\]: [0-9]+ hull\\(s\\) \\(baked\\) in [0-9]+\\.[0-9]{2}s for "
+	                                               "'Robot -> Arm -> Gripper'")))
+		<< log;
+	EXPECT_THAT(log, HasSubstr("All convex bakes complete: 1 meshes in "));
+	EXPECT_LT(log.find("All convex bakes complete"), log.find("Launching async MuJoCo compile"));
+	const UUID hulls = gripper.GetComponent<MujocoMeshColliderComponent>().ConvexHullAsset;
+	EXPECT_TRUE(AssetManager::IsAssetHandleValid(hulls));
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Root / "Assets" / "Physics" / "ConvexHulls"), std::filesystem::directory_iterator()), 1);
+
+	const Ref<Scene> running = m_Layer->GetRuntimeScene();
+	const mjModel* model = running->TryGetEntityWithTag("dropbox").GetComponent<MujocoSceneComponent>().Instance->GetModel();
+	ASSERT_NE(model, nullptr);
+	const UUID id = gripper.GetUUID();
+	EXPECT_GE(mj_name2id(model, mjOBJ_GEOM, fmt::format("pindo_geom_{}", id).c_str()), 0);
+	EXPECT_GE(mj_name2id(model, mjOBJ_GEOM, fmt::format("pindo_geom_{}_1", id).c_str()), 0);
+	m_Layer->OnSceneStop();
+
+	const size_t before = AppLog().size();
+	m_Layer->OnScenePlay();
+	ASSERT_TRUE(UpdateUntilState(SceneState::Play));
+	EXPECT_THAT(AppLog().substr(before), Not(HasSubstr("Convex bake complete")));
+	m_Layer->OnSceneStop();
 }
 
 // Stopping Play reloads C# once, and stops the managed gRPC server only when it says it runs.

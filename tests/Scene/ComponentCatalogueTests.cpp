@@ -225,6 +225,7 @@ TEST(ComponentCatalogueTest, NewComponentsHaveTheCatalogueDefaults)
 		FIELD(PhysicsDecompositionComponent, ConvexVoxelResolution, "400000"),
 		FIELD(PhysicsDecompositionComponent, RebakeRequested, "false"),
 		FIELD(PhysicsDecompositionComponent, RebakeDetailRegionsRequested, "false"),
+		FIELD(PhysicsDecompositionComponent, CacheOutOfDate, "false"),
 		FIELD(Decomposition::DetailRegion, Center, "(0, 0, 0)"),
 		FIELD(Decomposition::DetailRegion, HalfExtents, "(0.05, 0.05, 0.05)"),
 		FIELD(Decomposition::DetailRegion, Rotation, "(0, 0, 0)"),

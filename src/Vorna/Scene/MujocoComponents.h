@@ -121,6 +121,9 @@ struct PhysicsDecompositionComponent
 	// One-shot requests to bake again; neither saved nor compared by prefab diffs.
 	bool RebakeRequested = false;
 	bool RebakeDetailRegionsRequested = false;
+	// A setting changed since the hulls were baked; the next bake of all meshes bakes this one
+	// again. Not saved.
+	bool CacheOutOfDate = false;
 };
 
 // A joint the model builder adds to the entity's body.

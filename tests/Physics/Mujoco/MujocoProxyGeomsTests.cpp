@@ -168,8 +168,8 @@ TEST_F(MujocoProxyGeomsTest, SharedContactSettingsComeFromTheColliderAndTheConte
 }
 
 // Two kinds on one entity must not repeat a name, or the model would not compile; a mesh collider
-// adds nothing yet and says so once.
-TEST_F(MujocoProxyGeomsTest, FurtherKindsGetSuffixedNamesAndMeshCollidersAddNothing)
+// without a mesh adds nothing and says so once.
+TEST_F(MujocoProxyGeomsTest, FurtherKindsGetSuffixedNamesAndMeshCollidersWithoutMeshAddNothing)
 {
 	Entity entity = GetScene().CreateEntity("proxy");
 	entity.AddComponent<MujocoMeshColliderComponent>();
@@ -183,7 +183,7 @@ TEST_F(MujocoProxyGeomsTest, FurtherKindsGetSuffixedNamesAndMeshCollidersAddNoth
 	EXPECT_EQ(geoms[0].Geom->type, mjGEOM_BOX);
 	EXPECT_EQ(geoms[1].Name, fmt::format("pindo_geom_{}_k1", id));
 	EXPECT_EQ(geoms[1].Geom->type, mjGEOM_SPHERE);
-	EXPECT_EQ(CountOccurrences(ReadCoreLog(), "gets no geom for its mesh collider"), 1u);
+	EXPECT_EQ(CountOccurrences(ReadCoreLog(), "its mesh collider adds no geom"), 1u);
 
 	mjModel* model = mj_compile(m_Spec.get(), nullptr);
 	EXPECT_NE(model, nullptr) << mjs_getError(m_Spec.get());

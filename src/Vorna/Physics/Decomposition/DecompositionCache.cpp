@@ -7,11 +7,14 @@
 #include "Vorna/Physics/Decomposition/HullCacheFile.h"
 #include "Vorna/Physics/Decomposition/MeshBake.h"
 #include "Vorna/Physics/Decomposition/MeshFlattening.h"
+#include "Vorna/Physics/Decomposition/SettingsHash.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Renderer/MeshSource.h"
 #include "Vorna/Renderer/StaticMesh.h"
 
 #include <fmt/format.h>
+
+#include <chrono>
 
 namespace Vorna {
 
@@ -112,6 +115,22 @@ Decomposition::BakeResult DecompositionManager::TryLoadCached(UUID mesh, const D
 		}
 	}
 	return chosen;
+}
+
+Decomposition::BakeResult DecompositionManager::TryLoadCachedExact(const Decomposition::PreFetchedMeshData& data, UUID mesh,
+                                                                   const Decomposition::Settings& settings)
+{
+	if (!settings.UseCache)
+		return {};
+	const auto start = std::chrono::steady_clock::now();
+	const Decomposition::FlatMeshData flat{ data.Vertices, data.Triangles };
+	const uint64_t key = Decomposition::MakeCacheKey(Decomposition::HashSettings(settings), Decomposition::HashMeshData(flat));
+	const std::filesystem::path path = Project::GetCacheDirectory() / "Mujoco" / "Convex" / Decomposition::CacheFileName(mesh, key);
+	Decomposition::BakeResult result;
+	if (!Decomposition::TryLoadCache(path, settings, result) || result.Key != key)
+		return {};
+	result.Seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+	return result;
 }
 
 uint32_t DecompositionManager::ClearCache()

@@ -2,12 +2,14 @@
 
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Core/UUID.h"
+#include "Vorna/Physics/Decomposition/BakeOverlayState.h"
 #include "Vorna/Physics/Decomposition/BakeResult.h"
 #include "Vorna/Physics/Decomposition/PreFetchedMeshData.h"
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace Vorna {
 
@@ -18,21 +20,13 @@ namespace Decomposition {
 struct BakeProgress;
 struct Settings;
 
-// What the editor shows over the viewport while convex colliders are baked.
-struct BakeOverlayState
-{
-	bool Active = false;          // bakes are queued or running
-	uint32_t PendingBakes = 0;    // queued or running
-	uint32_t CompletedBakes = 0;  // finished since the queue was last empty
-};
-
 } // namespace Decomposition
 
 // Bakes the convex hulls of mesh colliders and keeps them in the project's decomposition cache
 // ("Cache/Mujoco/Convex/<mesh>-<key>.mjcch"). The static functions bake on the caller's thread;
-// the instance's queue of background bakes comes later, so the built-in manager queues nothing and
-// its overlay is never active. A replacement can be installed (SetInstance), so that the editor's
-// preparation can be driven by bakes that take frames. Main thread unless a function says otherwise.
+// the built-in manager's queue bakes in the background (Decomposition::BakeQueue). A replacement
+// can be installed (SetInstance), so that tests can drive the editor's preparation with bakes of
+// their own. Main thread unless a function says otherwise.
 class DecompositionManager
 {
 public:
@@ -43,9 +37,14 @@ public:
 	// Installs `manager` (not owned; null puts the built-in one back) and returns the one it replaces.
 	static DecompositionManager* SetInstance(DecompositionManager* manager);
 
-	// Queues a bake for every entity of `scene` with a decomposition component and a mesh.
+	// Queues a background bake of `mesh` for one entity (merged with an equal queued or running one).
+	virtual void QueueBake(UUID sceneID, UUID entityID, UUID mesh, const Decomposition::Settings& settings, const std::string& name);
+	// Queues a bake for every entity of `scene` with a decomposition component and a mesh whose
+	// hull asset is missing or out of date. A null scene does nothing.
 	virtual void QueueBakeAll(const Ref<Scene>& scene);
-	// Clears the queue and tells running bakes to cancel.
+	// True while a running bake lists the entity.
+	virtual bool IsBakeRunning(UUID entityID) const;
+	// Clears the queue, cancels the running bakes and waits for them.
 	virtual void StopBakes();
 	// Advances the bake tasks by one frame.
 	virtual void ProcessBakeTasks();
@@ -69,6 +68,11 @@ public:
 	// data. It cannot tell whether the mesh changed since: callers that have the data bake through
 	// BakeFromPreFetched, whose lookup goes by the exact key. Empty when none. Any thread.
 	static Decomposition::BakeResult TryLoadCached(UUID mesh, const Decomposition::Settings& settings);
+	// The cache file of exactly this mesh data and these settings; empty when there is none or
+	// the settings do not use the cache. A mesh re-imported with other geometry never finds the
+	// hulls of its old data here. Any thread.
+	static Decomposition::BakeResult TryLoadCachedExact(const Decomposition::PreFetchedMeshData& data, UUID mesh,
+	                                                    const Decomposition::Settings& settings);
 	// Deletes every cache file and logs how many. Returns that count.
 	static uint32_t ClearCache();
 };

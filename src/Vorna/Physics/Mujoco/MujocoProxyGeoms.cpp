@@ -1,6 +1,7 @@
 #include "Vorna/Physics/Mujoco/MujocoProxyGeoms.h"
 
 #include "Vorna/Core/Log.h"
+#include "Vorna/Physics/Mujoco/MujocoMeshGeoms.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
 #include "Vorna/Scene/ComponentTypeList.h"
 #include "Vorna/Scene/EntityTemplates.h"
@@ -170,8 +171,7 @@ void TryAddGeoms(mjsBody* body, GeomContext& context)
 		VN_CORE_TRACE_TAG(LogTag, "TryAddGeom for body in context of entity UUID: {0}", uuid);
 		if constexpr (std::is_same_v<TCollider, MujocoMeshColliderComponent>)
 		{
-			VN_CORE_WARN_TAG(LogTag, "Mesh colliders are not built into MuJoCo models yet; entity '{0}' ({1}) gets no geom for its mesh collider",
-			                 entity.Name(), uuid);
+			AddMeshColliderGeoms(body, context, *collider);
 		}
 		else if (AddPrimitiveGeom(body, *collider, context, kindsAdded))
 		{

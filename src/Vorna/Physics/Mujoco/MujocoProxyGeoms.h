@@ -39,8 +39,8 @@ struct GeomContext
 // sphere, capsule, cylinder, mesh. A primitive sits at the body's origin, sized by the entity's
 // world scale, and is named "pindo_geom_<entity UUID>"; when the entity carries more than one kind,
 // the second kind's geom gets "_k1" appended, the third "_k2", and so on, so the names stay unique
-// and still lead back to the entity. Mesh colliders add no geom yet (one warning each). A geom
-// MuJoCo does not add is skipped. Values are MuJoCo's to judge when the model compiles. Runs on the
+// and still lead back to the entity. A mesh collider adds one mesh geom per convex piece
+// (AddMeshColliderGeoms). A geom MuJoCo does not add is skipped. Values are MuJoCo's to judge when the model compiles. Runs on the
 // thread that builds the model.
 void TryAddGeoms(mjsBody* body, GeomContext& context);
 
