@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Tables, EntityScenarioProgramTest,
 		"EntityUndo.yaml",
 		"PropertySetters.yaml",
 		"AssetAndDocsQueries.yaml",
-		"EntitySearch.yaml"),
+		"EntitySearch.yaml",
+		"MujocoMeshProperties.yaml"),
 	[](const ::testing::TestParamInfo<const char*>& table) { return std::filesystem::path(table.param).stem().string(); });
 
 } // namespace

@@ -1,6 +1,5 @@
-// The report's sections whose values come from the script host, the motion-graph runtime and the
-// compiled MuJoCo models. Until those readers are written each section shows only its heading, so
-// the report still says which of these components the entity has.
+// The report's script section. Until the script host can list an instance's fields it shows only
+// its heading, so the report still says the entity has a script.
 
 #include "AgentBridge/SceneTools/EntityReport.h"
 
@@ -17,13 +16,5 @@ void WriteHeadingOnly(std::ostream& out, std::string_view typeName)
 } // namespace
 
 void WriteScriptSection(std::ostream& out, const Entity&) { WriteHeadingOnly(out, "ScriptComponent"); }
-
-void WriteRobotControllerSection(std::ostream& out, const Entity&) { WriteHeadingOnly(out, "RobotControllerComponent"); }
-
-void WriteMujocoSceneSection(std::ostream& out, const Entity&) { WriteHeadingOnly(out, "MujocoSceneComponent"); }
-
-void WriteMujocoBodySection(std::ostream& out, const Entity&) { WriteHeadingOnly(out, "MujocoBodyComponent"); }
-
-void WriteMujocoGeomSection(std::ostream& out, const Entity&) { WriteHeadingOnly(out, "MujocoGeomComponent"); }
 
 } // namespace Vorna::EntityReport

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 namespace Vorna::SceneToolText {
 
@@ -200,6 +201,28 @@ std::string OneLine(std::string_view text)
 			line += { '\\', 'x', Hex[byte >> 4], Hex[byte & 0xf] };
 	}
 	return line;
+}
+
+bool ParseAssetHandle(const std::string& text, uint64_t& out, bool* consumedAll)
+{
+	const size_t start = text.find_first_not_of(" \t\n\v\f\r");
+	if (start == std::string::npos)
+		return false;
+	std::string_view rest = std::string_view(text).substr(start);
+	const bool negative = rest.front() == '-';
+	if (negative || rest.front() == '+')
+		rest.remove_prefix(1);
+	// from_chars would take a second sign here; the standard conversion does not.
+	if (rest.empty() || rest.front() < '0' || rest.front() > '9')
+		return false;
+	uint64_t value = 0;
+	const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+	if (error != std::errc())
+		return false;
+	out = negative ? uint64_t(0) - value : value;
+	if (consumedAll)
+		*consumedAll = end == rest.data() + rest.size();
+	return true;
 }
 
 } // namespace Vorna::SceneToolText

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,12 @@ std::string UnknownProperty(const std::string& property, std::string_view availa
 // reply: each control byte is written as \n, \r, \t or \xNN, so a line feed in a name cannot
 // forge further lines. Every other byte, double quotes included, stays as it is.
 std::string OneLine(std::string_view text);
+
+// An asset handle as agents write it: the leading base-10 number after optional blanks and one
+// sign, text after the digits ignored ("123abc" is 123); a minus sign wraps modulo 2^64 as the
+// standard unsigned conversion does. False, `out` untouched, without digits or above 64 bits.
+// `consumedAll` tells whether the number was the whole text.
+bool ParseAssetHandle(const std::string& text, uint64_t& out, bool* consumedAll = nullptr);
 
 } // namespace SceneToolText
 

@@ -1,8 +1,6 @@
 // The agent scene tools whose back ends are not written yet. Each answers with an ERROR naming the
 // tool that cannot work yet, so a batch counts it as failed and the client's isError is set.
 
-#include "AgentBridge/SceneTools/MeshPropertySetter.h"
-#include "AgentBridge/SceneTools/MujocoPropertySetter.h"
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
 #include "AgentBridge/SceneTools/ScriptPropertySetter.h"
 #include "AgentBridge/SceneTools/ViewportCaptureTools.h"
@@ -15,16 +13,6 @@ namespace {
 std::string NotBuiltYet(const char* tool) { return std::string("ERROR: not built yet (") + tool + ")"; }
 
 } // namespace
-
-std::string MeshPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
-
-std::string MujocoPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
 
 std::string ScriptPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&)
 {

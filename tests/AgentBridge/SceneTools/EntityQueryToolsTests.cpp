@@ -153,10 +153,21 @@ TEST_F(EntityQueryToolsTest, EveryComponentSectionInTheReportsOrder)
 		"  Conaffinity: 1\n\n"
 		"- MujocoJointComponent:\n  Type: slide\n  Position: (0, 0.5, 0)\n  Axis: (1, 0, 0)\n  Limited: true\n  LimitMin: -1\n"
 		"  LimitMax: 1\n  Stiffness: 10\n  Damping: 1\n  Armature: 0.1\n\n"
-		"- RobotControllerComponent:\n\n"
-		"- MujocoSceneComponent:\n\n"
-		"- MujocoBodyComponent:\n\n"
-		"- MujocoGeomComponent:\n\n";
+		"- RobotControllerComponent:\n"
+		"  Motion Graph Handle: 0\n"
+		"  Motion Graph Name: <none>\n"
+		"  Exposed Inputs: (motion graph not loaded)\n"
+		"  Policy Slots (0):\n\n"
+		"- MujocoSceneComponent:\n"
+		"  MujocoScene Handle: 0\n"
+		"  (model not instantiated; actuators/joints/bodies unavailable in edit mode)\n\n"
+		"- MujocoBodyComponent:\n"
+		"  ID: 0\n"
+		"  Body Name: <unresolved (no ancestor MujocoSceneComponent)>\n\n"
+		"- MujocoGeomComponent:\n"
+		"  ID: 0\n"
+		"  Type: 0\n"
+		"  Geom Name: <unresolved (no ancestor MujocoSceneComponent)>\n\n";
 	EXPECT_EQ(EntityQueryTools::GetEntityProperties(m_Scene, "42"), expected);
 }
 

@@ -1,5 +1,3 @@
-#include "AgentBridge/SceneTools/MeshPropertySetter.h"
-#include "AgentBridge/SceneTools/MujocoPropertySetter.h"
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
 #include "AgentBridge/SceneTools/ScriptPropertySetter.h"
 #include "Vorna/Scene/Scene.h"
@@ -17,8 +15,6 @@ TEST(SceneToolsNotBuiltTest, MissingBackEndsAnswerWithAnError)
 {
 	Ref<Scene> scene = Ref<Scene>::Create("Test");
 	const std::string replies[] = {
-		MeshPropertySetter::SetProperty(scene, "A", "StaticMesh", "Visible", "true"),
-		MujocoPropertySetter::SetProperty(scene, "A", "MujocoJoint", "Damping", "1"),
 		ScriptPropertySetter::SetProperty(scene, "A", "Speed", "1"),
 		PrefabCreationTools::CreatePrefabFromEntity(scene, "A", "P"),
 	};

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace Vorna::MotionGraph {
 
@@ -74,6 +75,9 @@ public:
 	// The value of the input with this id, to read or overwrite in place; null for an id the graph
 	// does not have.
 	Value* TryGetInput(uint32_t id);
+	// The graph's input events (inputs that carry no value, only a trigger), in declaration order.
+	const std::vector<Identifier>& GetInputEvents() const { return m_InputEvents; }
+	void AddInputEvent(Identifier event) { m_InputEvents.push_back(std::move(event)); }
 
 	UUID GetModelHandle() const { return m_Model; }
 	const Ref<Prototype>& GetPrototype() const { return m_Prototype; }
@@ -87,6 +91,7 @@ private:
 	JointStates m_InitialJointStates;
 	JointStates m_JointStates;
 	GraphInputs m_Inputs;
+	std::vector<Identifier> m_InputEvents;
 	glm::vec3 m_SceneTranslation = { 0.0f, 0.0f, 0.0f };
 	glm::quat m_AxisRotation = { 1.0f, 0.0f, 0.0f, 0.0f };
 	float m_Time = 0.0f; // seconds since Init
