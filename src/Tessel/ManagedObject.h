@@ -14,6 +14,22 @@ class Type;
 template<typename T>
 using ResultStorage = std::conditional_t<std::is_same_v<std::remove_cvref_t<T>, bool>, uint32_t, std::remove_cvref_t<T>>;
 
+// The argument list of a managed call as the runtime takes it: a pointer to each argument and its
+// managed type, both null when there are no arguments.
+template<typename... Args>
+class PackedArguments
+{
+public:
+	explicit PackedArguments(Args&... args) : m_Pointers{ &args..., nullptr }, m_Types{ GetManagedType<Args>()..., ManagedType::Unknown } {}
+
+	const void** GetPointers() { return sizeof...(Args) > 0 ? m_Pointers : nullptr; }
+	const ManagedType* GetTypes() const { return sizeof...(Args) > 0 ? m_Types : nullptr; }
+
+private:
+	const void* m_Pointers[sizeof...(Args) + 1];
+	ManagedType m_Types[sizeof...(Args) + 1];
+};
+
 // Owns one managed object through a GC handle (the collector moves objects, so nothing else may
 // hold them). Copies are new handles to the same object. Any thread that may run managed code.
 class ManagedObject
@@ -34,21 +50,13 @@ public:
 	template<typename Result = void, typename... Args>
 	Result InvokeMethod(std::string_view methodName, Args&&... args) const
 	{
-		const void** pointers = nullptr;
-		const ManagedType* types = nullptr;
-		[[maybe_unused]] const void* pointerArray[sizeof...(Args) + 1] = { &args..., nullptr };
-		[[maybe_unused]] const ManagedType typeArray[sizeof...(Args) + 1] = { Tessel::GetManagedType<Args>()..., ManagedType::Unknown };
-		if constexpr (sizeof...(Args) > 0)
-		{
-			pointers = pointerArray;
-			types = typeArray;
-		}
+		PackedArguments<Args...> packed(args...);
 		if constexpr (std::is_void_v<Result>)
-			InvokeMethodInternal(methodName, pointers, types, sizeof...(Args));
+			InvokeMethodInternal(methodName, packed.GetPointers(), packed.GetTypes(), sizeof...(Args));
 		else
 		{
 			ResultStorage<Result> result {};
-			InvokeMethodRetInternal(methodName, pointers, types, sizeof...(Args), &result);
+			InvokeMethodRetInternal(methodName, packed.GetPointers(), packed.GetTypes(), sizeof...(Args), &result);
 			return static_cast<Result>(result);
 		}
 	}

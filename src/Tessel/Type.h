@@ -51,35 +51,21 @@ public:
 	template<typename... Args>
 	ManagedObject CreateInstance(Args&&... args)
 	{
-		if constexpr (sizeof...(Args) == 0)
-			return CreateInstanceInternal(nullptr, nullptr, 0);
-		else
-		{
-			const void* pointers[] = { &args... };
-			const ManagedType types[] = { Tessel::GetManagedType<Args>()... };
-			return CreateInstanceInternal(pointers, types, sizeof...(Args));
-		}
+		PackedArguments<Args...> packed(args...);
+		return CreateInstanceInternal(packed.GetPointers(), packed.GetTypes(), sizeof...(Args));
 	}
 
 	// Without a result type: no result. With one (Invoke<float>(...)): the managed result.
 	template<typename Result = void, typename... Args>
 	Result InvokeStaticMethod(std::string_view methodName, Args&&... args) const
 	{
-		const void** pointers = nullptr;
-		const ManagedType* types = nullptr;
-		[[maybe_unused]] const void* pointerArray[sizeof...(Args) + 1] = { &args..., nullptr };
-		[[maybe_unused]] const ManagedType typeArray[sizeof...(Args) + 1] = { Tessel::GetManagedType<Args>()..., ManagedType::Unknown };
-		if constexpr (sizeof...(Args) > 0)
-		{
-			pointers = pointerArray;
-			types = typeArray;
-		}
+		PackedArguments<Args...> packed(args...);
 		if constexpr (std::is_void_v<Result>)
-			InvokeStaticMethodInternal(methodName, pointers, types, sizeof...(Args));
+			InvokeStaticMethodInternal(methodName, packed.GetPointers(), packed.GetTypes(), sizeof...(Args));
 		else
 		{
 			ResultStorage<Result> result {};
-			InvokeStaticMethodRetInternal(methodName, pointers, types, sizeof...(Args), &result);
+			InvokeStaticMethodRetInternal(methodName, packed.GetPointers(), packed.GetTypes(), sizeof...(Args), &result);
 			return static_cast<Result>(result);
 		}
 	}

@@ -1,5 +1,7 @@
 #include "AgentBridge/SceneTools/ComponentManagementTools.h"
 
+#include "AgentBridge/SceneTools/MeshAssetCheck.h"
+
 #include "AgentBridge/SceneTools/SceneToolText.h"
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Editor/ComponentState.h"
@@ -65,7 +67,7 @@ struct MeshAsset
 // The mesh asset that `handleText` names, which must be registered in the active project as an
 // asset of type `expected`. A texture or any other asset under a mesh component would reach the
 // renderer and the MuJoCo builder as a mesh, so other types are refused.
-MeshAsset ValidateMeshAsset(const std::string& handleText, AssetType expected, std::string_view expectedLabel)
+MeshAsset ValidateMeshAsset(const std::string& handleText, AssetType expected)
 {
 	MeshAsset mesh;
 	try
@@ -80,28 +82,20 @@ MeshAsset ValidateMeshAsset(const std::string& handleText, AssetType expected, s
 		return mesh;
 	}
 
-	const Ref<EditorAssetManager> assets = Project::GetEditorAssetManager();
-	if (!assets)
+	if (!Project::GetEditorAssetManager())
 	{
 		mesh.Error = "ERROR: No active project";
 		return mesh;
 	}
-	const AssetMetadata metadata = assets->GetMetadata(mesh.Handle);
-	if (!metadata.IsValid())
-	{
-		mesh.Error = "ERROR: Mesh asset with handle " + handleText + " does not exist in the project";
-		return mesh;
-	}
+	AssetMetadata metadata;
+	mesh.Error = CheckMeshAssetHandle(mesh.Handle, handleText, expected, metadata);
 	mesh.Name = metadata.FilePath.stem().string();
-	if (metadata.Type != expected)
-		mesh.Error = "ERROR: Asset '" + mesh.Name + "' (handle " + handleText + ") is not a " + std::string(expectedLabel) + " asset";
 	return mesh;
 }
 
 // StaticMeshComponent and SubmeshComponent, whose handle field is `Handle`.
 template<typename T, UUID T::*Handle>
-std::string AddMeshComponent(Entity& entity, const std::string& handleText, std::string_view fullName, AssetType expected,
-	std::string_view expectedLabel)
+std::string AddMeshComponent(Entity& entity, const std::string& handleText, std::string_view fullName, AssetType expected)
 {
 	if (entity.HasComponent<T>())
 		return AlreadyPresent(fullName);
@@ -113,7 +107,7 @@ std::string AddMeshComponent(Entity& entity, const std::string& handleText, std:
 	}
 
 	// Checked before the component exists, so a refusal leaves nothing to take back.
-	const MeshAsset mesh = ValidateMeshAsset(handleText, expected, expectedLabel);
+	const MeshAsset mesh = ValidateMeshAsset(handleText, expected);
 	if (!mesh.Error.empty())
 		return mesh.Error;
 	entity.AddComponent<T>().*Handle = mesh.Handle;
@@ -192,7 +186,7 @@ std::string AddMujocoMeshCollider(Entity& entity, const std::string& handleText)
 	MeshAsset mesh;
 	if (!handleText.empty())
 	{
-		mesh = ValidateMeshAsset(handleText, AssetType::StaticMesh, "StaticMesh");
+		mesh = ValidateMeshAsset(handleText, AssetType::StaticMesh);
 		if (!mesh.Error.empty())
 			return mesh.Error;
 	}
@@ -308,11 +302,11 @@ constexpr ComponentKind Kind(std::string_view shortName, AddFunction add, bool i
 const std::array<ComponentKind, 21> ComponentKinds = { {
 	Kind<StaticMeshComponent>("StaticMesh",
 		[](Entity& e, const std::string& handle) {
-			return AddMeshComponent<StaticMeshComponent, &StaticMeshComponent::StaticMesh>(e, handle, "StaticMeshComponent", AssetType::StaticMesh, "StaticMesh");
+			return AddMeshComponent<StaticMeshComponent, &StaticMeshComponent::StaticMesh>(e, handle, "StaticMeshComponent", AssetType::StaticMesh);
 		}),
 	Kind<SubmeshComponent>("Submesh",
 		[](Entity& e, const std::string& handle) {
-			return AddMeshComponent<SubmeshComponent, &SubmeshComponent::Mesh>(e, handle, "SubmeshComponent", AssetType::Mesh, "Mesh");
+			return AddMeshComponent<SubmeshComponent, &SubmeshComponent::Mesh>(e, handle, "SubmeshComponent", AssetType::Mesh);
 		}),
 	Kind<RigidBodyComponent>("RigidBody",
 		[](Entity& e, const std::string&) { return AddWithDefaults<RigidBodyComponent>(e, "RigidBodyComponent", " (BodyType: Static, Mass: 1.0)"); }),
