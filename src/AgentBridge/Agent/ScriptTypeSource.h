@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Vorna {
+
+// Accessibility as the script host reports it: 0 public, 1 private, 2 protected, 3 internal,
+// 4 protected internal, 5 private protected.
+using ScriptAccessibility = int32_t;
+
+// A managed type as a member line names it; not Valid when the host gave no type.
+struct ScriptTypeName
+{
+	bool Valid = false;
+	std::string FullName; // may be empty: the host gave no name
+	bool IsSZArray = false;
+	std::string ElementFullName; // for a single-dimensional zero-based array
+};
+
+struct ScriptConstructorInfo
+{
+	ScriptAccessibility Accessibility = 1;
+	std::string FriendlyName;
+};
+
+struct ScriptMethodInfo
+{
+	std::string Name;
+	ScriptAccessibility Accessibility = 1;
+	ScriptTypeName ReturnType;
+	std::vector<ScriptTypeName> ParameterTypes;
+};
+
+struct ScriptPropertyInfo
+{
+	std::string Name;
+	ScriptTypeName Type;
+	bool HasGetter = false;
+	bool HasSetter = false;
+	ScriptAccessibility GetterAccessibility = 1;
+	ScriptAccessibility SetterAccessibility = 1;
+	bool IsStatic = false;
+};
+
+struct ScriptFieldInfo
+{
+	std::string Name;
+	ScriptTypeName Type;
+	ScriptAccessibility Accessibility = 1;
+	bool IsStatic = false;
+	bool IsLiteral = false;  // a constant
+	bool IsInitOnly = false; // read-only after construction
+};
+
+struct ScriptEventInfo
+{
+	ScriptAccessibility Accessibility = 1;
+	std::string FriendlyName;
+};
+
+// One loaded type with its members, each list in the host's order.
+struct ScriptTypeInfo
+{
+	std::string FullName;
+	ScriptTypeName Base;
+	std::vector<ScriptConstructorInfo> Constructors;
+	std::vector<ScriptMethodInfo> Methods;
+	std::vector<ScriptPropertyInfo> Properties;
+	std::vector<ScriptFieldInfo> Fields;
+	std::vector<ScriptEventInfo> Events;
+	std::vector<ScriptTypeName> NestedTypes;
+};
+
+// The reflection over the loaded script assemblies that the agent's type report reads: the
+// engine's core assembly and the project's. The script host provides it; until one is installed
+// no type is loaded. Every query reads the host afresh, so a reloaded assembly is seen at once.
+class ScriptTypeSource
+{
+public:
+	using TypeId = int32_t;
+
+	virtual ~ScriptTypeSource() = default;
+
+	// The type with exactly this full name (case-sensitive).
+	virtual std::optional<TypeId> FindType(const std::string& fullName) const = 0;
+	// Every loaded type: the core assembly's, then the project's.
+	virtual std::vector<TypeId> GetAllLoadedTypes() const = 0;
+	virtual std::string GetFullName(TypeId type) const = 0;
+	virtual ScriptTypeInfo Describe(TypeId type) const = 0;
+
+	// The installed source; one with no loaded type until a script host installs its own.
+	static std::shared_ptr<const ScriptTypeSource> Get();
+	// Installs `source` (null: none) and returns the one it replaces. Main thread.
+	static std::shared_ptr<const ScriptTypeSource> Set(std::shared_ptr<const ScriptTypeSource> source);
+};
+
+} // namespace Vorna
