@@ -31,6 +31,7 @@ protected:
 			{ "UR5e", "Small arm", EPackCategory::Robots, false },
 			{ "UR10e", "Large arm", EPackCategory::Robots, false },
 			{ "G1 Humanoid", "Humanoid", EPackCategory::Robots, true },
+			{ "UR5e Mobile", "Arm on a base", EPackCategory::Robots, true },
 		});
 		m_Agent.SetActiveScene(m_Scene);
 		m_Agent.SetContentVault(m_Vault);
@@ -52,7 +53,7 @@ TEST_F(RobotOperationsTest, ListingShowsRobotPacksOnlyWithTheirInstallState)
 {
 	EXPECT_EQ(Call("list_available_robots", "{}"),
 		"Franka Panda  [INSTALLED]  -- 7-DoF arm\nUR5e  [REMOTE]  -- Small arm\nUR10e  [REMOTE]  -- Large arm\nG1 Humanoid  [INSTALLED]  -- "
-		"Humanoid\n\n4 packs. spawn_robot auto-downloads REMOTE packs.");
+		"Humanoid\nUR5e Mobile  [INSTALLED]  -- Arm on a base\n\n5 packs. spawn_robot auto-downloads REMOTE packs.");
 	m_Vault->SetCatalogue({ { "UR5e", "Small arm", EPackCategory::Robots, true }, { "Shelf", "", EPackCategory::Environments, false } });
 	EXPECT_EQ(Call("list_available_robots", R"({"installedOnly":true})"), "UR5e  [INSTALLED]  -- Small arm\n\n1 pack. spawn_robot auto-downloads REMOTE packs.");
 	m_Vault->SetCatalogue({ { "UR5e", "Small arm", EPackCategory::Robots, false } });
@@ -76,10 +77,10 @@ TEST_F(RobotOperationsTest, NamesResolveExactlyThenByTheOnePackThatContainsThem)
 		{ "franka panda", "Spawned Franka Panda (entity " },  // letter case only: exact
 		{ "FrankaPanda", "Spawned Franka Panda (entity " },   // blanks ignored for the inexact match
 		{ "Panda", "Spawned Franka Panda (entity " },         // the environment pack never matches
-		{ "ur5E", "Spawned UR5e (entity " },                  // exact beats UR5e being part of nothing else
-		{ "ur", "ERROR: ambiguous robot pack \"ur\". Matches: UR5e, UR10e. Pass a more specific name." },
-		{ "Spot", "ERROR: unknown robot pack \"Spot\". Available: Franka Panda, UR5e, UR10e, G1 Humanoid. Pass exact name." },
-		{ "", "ERROR: ambiguous robot pack \"\". Matches: Franka Panda, UR5e, UR10e, G1 Humanoid. Pass a more specific name." },
+		{ "ur5E", "Spawned UR5e (entity " },                  // exact, though "UR5e Mobile" contains it
+		{ "ur", "ERROR: ambiguous robot pack \"ur\". Matches: UR5e, UR10e, UR5e Mobile. Pass a more specific name." },
+		{ "Spot", "ERROR: unknown robot pack \"Spot\". Available: Franka Panda, UR5e, UR10e, G1 Humanoid, UR5e Mobile. Pass exact name." },
+		{ "", "ERROR: ambiguous robot pack \"\". Matches: Franka Panda, UR5e, UR10e, G1 Humanoid, UR5e Mobile. Pass a more specific name." },
 	};
 	for (const Case& test : cases)
 		EXPECT_THAT(Call("spawn_robot", std::string(R"({"name":")") + test.Name + R"("})"), StartsWith(test.Reply)) << test.Name;
