@@ -22,6 +22,7 @@ APT_PACKAGES=(
   libcpp-httplib-dev
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
   mono-devel
+  libenet-dev
 )
 
 SUDO=""
