@@ -19,7 +19,7 @@ public:
 	std::optional<TypeId> FindType(const std::string&) const override { return std::nullopt; }
 	std::vector<TypeId> GetAllLoadedTypes() const override { return {}; }
 	std::string GetFullName(TypeId) const override { return {}; }
-	ScriptTypeInfo Describe(TypeId) const override { return {}; }
+	ReflectedType Describe(TypeId) const override { return {}; }
 };
 
 std::mutex s_SourceMutex;

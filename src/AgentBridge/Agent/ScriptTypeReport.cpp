@@ -11,7 +11,7 @@ namespace Vorna {
 
 namespace {
 
-const char* AccessibilityKeyword(ScriptAccessibility accessibility)
+const char* AccessibilityKeyword(ReflectedAccessibility accessibility)
 {
 	switch (accessibility)
 	{
@@ -25,7 +25,7 @@ const char* AccessibilityKeyword(ScriptAccessibility accessibility)
 }
 
 // Lower is more open.
-int OpennessRank(ScriptAccessibility accessibility)
+int OpennessRank(ReflectedAccessibility accessibility)
 {
 	switch (accessibility)
 	{
@@ -51,7 +51,7 @@ bool IsUserMethodName(std::string_view name)
 	return true;
 }
 
-std::string MemberTypeName(const ScriptTypeName& type)
+std::string MemberTypeName(const ReflectedTypeName& type)
 {
 	std::string name = PrettyTypeName(type);
 	return name.empty() ? "?" : name;
@@ -76,10 +76,10 @@ bool WriteSection(std::ostream& out, const char* title, const std::vector<Member
 	return wrote;
 }
 
-std::string PropertyLine(const ScriptPropertyInfo& property)
+std::string PropertyLine(const ReflectedProperty& property)
 {
-	const ScriptAccessibility effective = EffectivePropertyAccessibility(property);
-	const auto accessor = [&](ScriptAccessibility accessibility, const char* word) {
+	const ReflectedAccessibility effective = EffectivePropertyAccessibility(property);
+	const auto accessor = [&](ReflectedAccessibility accessibility, const char* word) {
 		return (accessibility != effective ? std::string(AccessibilityKeyword(accessibility)) + " " : std::string()) + word;
 	};
 	std::string line = (property.IsStatic ? "static " : "") + MemberTypeName(property.Type) + " " + property.Name + " { ";
@@ -123,7 +123,7 @@ std::string ShortenTypeName(const std::string& fullName)
 	return fullName;
 }
 
-std::string PrettyTypeName(const ScriptTypeName& type)
+std::string PrettyTypeName(const ReflectedTypeName& type)
 {
 	if (!type.Valid)
 		return {};
@@ -132,7 +132,7 @@ std::string PrettyTypeName(const ScriptTypeName& type)
 	return ShortenTypeName(type.FullName.empty() ? "?" : type.FullName);
 }
 
-ScriptAccessibility EffectivePropertyAccessibility(const ScriptPropertyInfo& property)
+ReflectedAccessibility EffectivePropertyAccessibility(const ReflectedProperty& property)
 {
 	if (!property.HasGetter && !property.HasSetter)
 		return 1;
@@ -144,7 +144,7 @@ ScriptAccessibility EffectivePropertyAccessibility(const ScriptPropertyInfo& pro
 																									 : property.GetterAccessibility;
 }
 
-void BuildTypeReport(const ScriptTypeInfo& type, std::ostream& out)
+void BuildTypeReport(const ReflectedType& type, std::ostream& out)
 {
 	out << "Type: `" << type.FullName << "`\n";
 	if (type.Base.Valid && !type.Base.FullName.empty() && type.Base.FullName != "System.Object")
@@ -160,7 +160,7 @@ void BuildTypeReport(const ScriptTypeInfo& type, std::ostream& out)
 				[](const auto& c) { return c.FriendlyName; }),
 		"constructors");
 	section(WriteSection(out, "Methods (public)", type.Methods, [](const auto& m) { return m.Accessibility == 0 && IsUserMethodName(m.Name); },
-				[](const ScriptMethodInfo& m) {
+				[](const ReflectedMethod& m) {
 					std::string line = MemberTypeName(m.ReturnType) + " " + m.Name + "(";
 					for (size_t i = 0; i < m.ParameterTypes.size(); ++i)
 						line += (i == 0 ? "" : ", ") + MemberTypeName(m.ParameterTypes[i]);
@@ -171,14 +171,14 @@ void BuildTypeReport(const ScriptTypeInfo& type, std::ostream& out)
 				[](const auto& p) { return EffectivePropertyAccessibility(p) == 0 && IsUserMemberName(p.Name); }, PropertyLine),
 		"properties");
 	section(WriteSection(out, "Fields (public)", type.Fields, [](const auto& f) { return f.Accessibility == 0 && IsUserMemberName(f.Name); },
-				[](const ScriptFieldInfo& f) {
+				[](const ReflectedField& f) {
 					const std::string modifiers = f.IsLiteral ? "const " : std::string(f.IsStatic ? "static " : "") + (f.IsInitOnly ? "readonly " : "");
 					return modifiers + MemberTypeName(f.Type) + " " + f.Name;
 				}),
 		"fields");
 	section(WriteSection(out, "Events (public)", type.Events, [](const auto& e) { return e.Accessibility == 0; }, [](const auto& e) { return e.FriendlyName; }),
 		"events");
-	section(WriteSection(out, "Nested types", type.NestedTypes, [](const ScriptTypeName& t) { return t.Valid; }, PrettyTypeName), "nested types");
+	section(WriteSection(out, "Nested types", type.NestedTypes, [](const ReflectedTypeName& t) { return t.Valid; }, PrettyTypeName), "nested types");
 
 	if (!missing.empty())
 		out << "(No public " << JoinMissing(missing) << " present.)\n";

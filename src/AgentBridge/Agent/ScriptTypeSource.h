@@ -10,10 +10,10 @@ namespace Vorna {
 
 // Accessibility as the script host reports it: 0 public, 1 private, 2 protected, 3 internal,
 // 4 protected internal, 5 private protected.
-using ScriptAccessibility = int32_t;
+using ReflectedAccessibility = int32_t;
 
 // A managed type as a member line names it; not Valid when the host gave no type.
-struct ScriptTypeName
+struct ReflectedTypeName
 {
 	bool Valid = false;
 	std::string FullName; // may be empty: the host gave no name
@@ -21,58 +21,58 @@ struct ScriptTypeName
 	std::string ElementFullName; // for a single-dimensional zero-based array
 };
 
-struct ScriptConstructorInfo
+struct ReflectedConstructor
 {
-	ScriptAccessibility Accessibility = 1;
+	ReflectedAccessibility Accessibility = 1;
 	std::string FriendlyName;
 };
 
-struct ScriptMethodInfo
+struct ReflectedMethod
 {
 	std::string Name;
-	ScriptAccessibility Accessibility = 1;
-	ScriptTypeName ReturnType;
-	std::vector<ScriptTypeName> ParameterTypes;
+	ReflectedAccessibility Accessibility = 1;
+	ReflectedTypeName ReturnType;
+	std::vector<ReflectedTypeName> ParameterTypes;
 };
 
-struct ScriptPropertyInfo
+struct ReflectedProperty
 {
 	std::string Name;
-	ScriptTypeName Type;
+	ReflectedTypeName Type;
 	bool HasGetter = false;
 	bool HasSetter = false;
-	ScriptAccessibility GetterAccessibility = 1;
-	ScriptAccessibility SetterAccessibility = 1;
+	ReflectedAccessibility GetterAccessibility = 1;
+	ReflectedAccessibility SetterAccessibility = 1;
 	bool IsStatic = false;
 };
 
-struct ScriptFieldInfo
+struct ReflectedField
 {
 	std::string Name;
-	ScriptTypeName Type;
-	ScriptAccessibility Accessibility = 1;
+	ReflectedTypeName Type;
+	ReflectedAccessibility Accessibility = 1;
 	bool IsStatic = false;
 	bool IsLiteral = false;  // a constant
 	bool IsInitOnly = false; // read-only after construction
 };
 
-struct ScriptEventInfo
+struct ReflectedEvent
 {
-	ScriptAccessibility Accessibility = 1;
+	ReflectedAccessibility Accessibility = 1;
 	std::string FriendlyName;
 };
 
 // One loaded type with its members, each list in the host's order.
-struct ScriptTypeInfo
+struct ReflectedType
 {
 	std::string FullName;
-	ScriptTypeName Base;
-	std::vector<ScriptConstructorInfo> Constructors;
-	std::vector<ScriptMethodInfo> Methods;
-	std::vector<ScriptPropertyInfo> Properties;
-	std::vector<ScriptFieldInfo> Fields;
-	std::vector<ScriptEventInfo> Events;
-	std::vector<ScriptTypeName> NestedTypes;
+	ReflectedTypeName Base;
+	std::vector<ReflectedConstructor> Constructors;
+	std::vector<ReflectedMethod> Methods;
+	std::vector<ReflectedProperty> Properties;
+	std::vector<ReflectedField> Fields;
+	std::vector<ReflectedEvent> Events;
+	std::vector<ReflectedTypeName> NestedTypes;
 };
 
 // The reflection over the loaded script assemblies that the agent's type report reads: the
@@ -90,7 +90,7 @@ public:
 	// Every loaded type: the core assembly's, then the project's.
 	virtual std::vector<TypeId> GetAllLoadedTypes() const = 0;
 	virtual std::string GetFullName(TypeId type) const = 0;
-	virtual ScriptTypeInfo Describe(TypeId type) const = 0;
+	virtual ReflectedType Describe(TypeId type) const = 0;
 
 	// The installed source; one with no loaded type until a script host installs its own.
 	static std::shared_ptr<const ScriptTypeSource> Get();

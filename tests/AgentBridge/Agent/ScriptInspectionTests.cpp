@@ -14,14 +14,14 @@ namespace {
 
 using testing::StartsWith;
 
-ScriptTypeName Named(const std::string& fullName) { return { true, fullName, false, {} }; }
-ScriptTypeName ArrayOf(const std::string& element) { return { true, "", true, element }; }
+ReflectedTypeName Named(const std::string& fullName) { return { true, fullName, false, {} }; }
+ReflectedTypeName ArrayOf(const std::string& element) { return { true, "", true, element }; }
 
 // A type table in the host's order; a type's id is its index.
 class FakeTypeTable final : public ScriptTypeSource
 {
 public:
-	std::vector<ScriptTypeInfo> Types;
+	std::vector<ReflectedType> Types;
 
 	std::optional<TypeId> FindType(const std::string& fullName) const override
 	{
@@ -38,10 +38,10 @@ public:
 		return ids;
 	}
 	std::string GetFullName(TypeId type) const override { return Types[type].FullName; }
-	ScriptTypeInfo Describe(TypeId type) const override { return Types[type]; }
+	ReflectedType Describe(TypeId type) const override { return Types[type]; }
 };
 
-ScriptTypeInfo Bare(const std::string& fullName) { return { fullName, Named("System.Object"), {}, {}, {}, {}, {}, {} }; }
+ReflectedType Bare(const std::string& fullName) { return { fullName, Named("System.Object"), {}, {}, {}, {}, {}, {} }; }
 
 std::string BareReport(const std::string& fullName)
 {
@@ -49,19 +49,19 @@ std::string BareReport(const std::string& fullName)
 }
 
 // A component with every kind of member the report prints or leaves out.
-ScriptTypeInfo Motor()
+ReflectedType Motor()
 {
-	ScriptTypeInfo type;
+	ReflectedType type;
 	type.FullName = "Sandbox.Motor";
 	type.Base = Named("Vorna.Component");
 	type.Constructors = { { 0, "Motor()" }, { 1, "Motor(Int32)" } };
 	type.Methods = { { "get_Speed", 0, Named("System.Single"), {} }, { "op_Equality", 0, Named("System.Boolean"), {} },
 		{ "Configure", 0, Named("System.Void"), { ArrayOf("System.Int32"), Named("System.String") } },
-		{ "Attach", 0, Named("Vorna.RigidBodyComponent"), { ScriptTypeName{} } }, { "Secret", 1, Named("System.Void"), {} },
+		{ "Attach", 0, Named("Vorna.RigidBodyComponent"), { ReflectedTypeName{} } }, { "Secret", 1, Named("System.Void"), {} },
 		{ "<Run>b__0", 0, Named("System.Void"), {} } };
 	type.Properties = { { "Count", Named("System.Int32"), true, true, 0, 1, false }, { "Mode", Named("System.String"), true, true, 2, 0, false },
 		{ "Hidden", Named("System.Int32"), false, true, 1, 1, false }, { "Instance", Named("Sandbox.Motor"), true, false, 0, 1, true },
-		{ "Torque", ScriptTypeName{}, true, false, 0, 1, false } };
+		{ "Torque", ReflectedTypeName{}, true, false, 0, 1, false } };
 	type.Fields = { { "MaxSpeed", Named("System.Single"), 0, true, true, false }, { "Default", Named("Sandbox.Motor"), 0, true, false, true },
 		{ "<Tag>k__BackingField", Named("System.String"), 0, false, false, false }, { "m_Hidden", Named("System.Int32"), 1, false, false, false } };
 	return type;
@@ -96,13 +96,13 @@ TEST_F(ScriptInspectionTest, TheReportListsThePublicSurfaceInShortCSharp)
 		"(No public events or nested types present.)\n");
 
 	// Only accessor, event and operator methods: the section is left out and named as missing.
-	ScriptTypeInfo accessorsOnly = Bare("Sandbox.Flags");
+	ReflectedType accessorsOnly = Bare("Sandbox.Flags");
 	accessorsOnly.Base = Named("System.ValueType");
 	accessorsOnly.Methods = { { "set_On", 0, Named("System.Void"), {} }, { "add_Changed", 0, Named("System.Void"), {} },
 		{ "remove_Changed", 0, Named("System.Void"), {} } };
 	accessorsOnly.Constructors = { { 0, "Flags()" } };
 	accessorsOnly.Events = { { 0, "System.Action Changed" } };
-	accessorsOnly.NestedTypes = { ScriptTypeName{}, Named("Sandbox.Flags+Bit") };
+	accessorsOnly.NestedTypes = { ReflectedTypeName{}, Named("Sandbox.Flags+Bit") };
 	std::ostringstream flags;
 	BuildTypeReport(accessorsOnly, flags);
 	EXPECT_EQ(flags.str(), "Type: `Sandbox.Flags`\nBase: `System.ValueType` (call inspect_script_api(\"System.ValueType\") for inherited members)\n\n"
@@ -115,7 +115,7 @@ TEST_F(ScriptInspectionTest, AccessibilityAndTypeNamesFollowCSharp)
 	struct Accessors
 	{
 		bool Getter, Setter;
-		ScriptAccessibility Get, Set, Effective;
+		ReflectedAccessibility Get, Set, Effective;
 	};
 	const Accessors cases[] = {
 		{ false, false, 0, 0, 1 }, { true, false, 2, 0, 2 }, { false, true, 1, 3, 3 },
@@ -130,7 +130,7 @@ TEST_F(ScriptInspectionTest, AccessibilityAndTypeNamesFollowCSharp)
 	EXPECT_EQ(ShortenTypeName("Vorna.RigidBodyComponent"), "RigidBodyComponent");
 	EXPECT_EQ(ShortenTypeName("System.Collections.Generic.List`1[System.Int32]"), "System.Collections.Generic.List`1[System.Int32]");
 	EXPECT_EQ(PrettyTypeName(ArrayOf("")), "?[]");
-	EXPECT_EQ(PrettyTypeName(ScriptTypeName{}), "");
+	EXPECT_EQ(PrettyTypeName(ReflectedTypeName{}), "");
 }
 
 TEST_F(ScriptInspectionTest, MatchListsAreTriedInOrderAndNeverMerged)
