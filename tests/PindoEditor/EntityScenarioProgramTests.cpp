@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Tables, EntityScenarioProgramTest,
 		"PropertySetters.yaml",
 		"AssetAndDocsQueries.yaml",
 		"EntitySearch.yaml",
-		"MujocoMeshProperties.yaml"),
+		"MujocoMeshProperties.yaml",
+		"ContentAndRobotTools.yaml"),
 	[](const ::testing::TestParamInfo<const char*>& table) { return std::filesystem::path(table.param).stem().string(); });
 
 } // namespace

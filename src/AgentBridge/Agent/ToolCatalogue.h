@@ -40,6 +40,20 @@ ToolDefinition GetAssetDependencies();
 ToolDefinition GetAssetMetadata();
 ToolDefinition RefreshAssets();
 
+// Content and script tools.
+ToolDefinition CreateMaterial();
+ToolDefinition CreateGameObject();
+ToolDefinition ImportAndSpawnMesh();
+ToolDefinition UpdateEntityMesh();
+ToolDefinition SpawnPointCloud();
+ToolDefinition CreateScript();
+ToolDefinition BuildScriptAssembly();
+ToolDefinition InspectScriptAPI();
+
+// Robot tools.
+ToolDefinition ListAvailableRobots();
+ToolDefinition SpawnRobot();
+
 // Capture tools.
 ToolDefinition CaptureViewportScreenshot();
 ToolDefinition CaptureScene();

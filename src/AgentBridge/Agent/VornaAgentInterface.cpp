@@ -68,8 +68,15 @@ const ToolAutoRegister s_RemoveComponent(ToolCatalogue::RemoveComponent());
 const ToolAutoRegister s_MakeMujocoDynamicBody(ToolCatalogue::MakeMujocoDynamicBody());
 const ToolAutoRegister s_SetEntityProperty(ToolCatalogue::SetEntityProperty());
 const ToolAutoRegister s_CreatePrefabFromEntity(ToolCatalogue::CreatePrefabFromEntity());
+const ToolAutoRegister s_CreateMaterial(ToolCatalogue::CreateMaterial());
 const ToolAutoRegister s_CreateScene(ToolCatalogue::CreateScene());
 const ToolAutoRegister s_OpenScene(ToolCatalogue::OpenScene());
+const ToolAutoRegister s_CreateGameObject(ToolCatalogue::CreateGameObject());
+const ToolAutoRegister s_ImportAndSpawnMesh(ToolCatalogue::ImportAndSpawnMesh());
+const ToolAutoRegister s_UpdateEntityMesh(ToolCatalogue::UpdateEntityMesh());
+const ToolAutoRegister s_SpawnPointCloud(ToolCatalogue::SpawnPointCloud());
+const ToolAutoRegister s_CreateScript(ToolCatalogue::CreateScript());
+const ToolAutoRegister s_BuildScriptAssembly(ToolCatalogue::BuildScriptAssembly());
 const ToolAutoRegister s_BatchSetEntityProperty(ToolCatalogue::BatchSetEntityProperty());
 const ToolAutoRegister s_BatchDestroyEntities(ToolCatalogue::BatchDestroyEntities());
 const ToolAutoRegister s_ReadFile(ToolCatalogue::ReadFile());
@@ -77,6 +84,9 @@ const ToolAutoRegister s_WriteFile(ToolCatalogue::WriteFile());
 const ToolAutoRegister s_EditFile(ToolCatalogue::EditFile());
 const ToolAutoRegister s_SearchDocs(ToolCatalogue::SearchDocs());
 const ToolAutoRegister s_ReadDoc(ToolCatalogue::ReadDoc());
+const ToolAutoRegister s_InspectScriptAPI(ToolCatalogue::InspectScriptAPI());
+const ToolAutoRegister s_ListAvailableRobots(ToolCatalogue::ListAvailableRobots());
+const ToolAutoRegister s_SpawnRobot(ToolCatalogue::SpawnRobot());
 
 } // namespace
 
@@ -92,6 +102,7 @@ void VornaAgentInterface::SetHost(PindoEditorAgent::IEditorAgentHost* host)
 {
 	m_Host = host;
 	VN_CORE_INFO("VornaAgentInterface::SetHost - host set to {}", static_cast<const void*>(host));
+	ScriptBuildTools::SetBuildCallback(MakeBuildCallback(host));
 }
 
 void VornaAgentInterface::SetActiveScene(const Ref<Scene>& scene)

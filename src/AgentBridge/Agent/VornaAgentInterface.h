@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgentBridge/SceneTools/ScriptBuildTools.h"
 #include "Vorna/Core/Ref.h"
 
 #include <functional>
@@ -123,6 +124,37 @@ public:
 	std::string WriteFile(const std::string& filePath, const std::string& content);
 	// Replaces the one match of `oldString` (every match with `replaceAll`), then writes as WriteFile.
 	std::string EditFile(const std::string& filePath, const std::string& oldString, const std::string& newString, bool replaceAll);
+
+	// Content: materials, primitives, meshes, point clouds and scripts, made by their back ends on
+	// the main thread. CreateMaterial and CreateScript need an active project.
+	std::string CreateMaterial(const std::string& materialName, float albedoR, float albedoG, float albedoB, float metalness, float roughness,
+		float emission);
+	std::string CreateGameObject(const std::string& name, const std::string& shape, float x, float y, float z, float scaleX, float scaleY,
+		float scaleZ, float colorR, float colorG, float colorB, float metalness, float roughness, bool addCollider, const std::string& savePrefab);
+	std::string ImportAndSpawnMesh(const std::string& sourcePath, const std::string& entityName, float x, float y, float z, float scale);
+	std::string UpdateEntityMesh(const std::string& entityID, const std::string& sourceMeshPath);
+	// Refuses more than MaxPointCloudPoints points before any work is queued.
+	std::string SpawnPointCloud(const std::string& sourceMeshPath, const std::string& name, float x, float y, float z, float scale, int maxPoints);
+	std::string CreateScript(const std::string& scriptName, const std::string& namespaceName, const std::string& templateName);
+	// Regenerates the solution, builds with package restore and asks the host to reload; the
+	// answer says when the reload was deferred because a scene runs.
+	std::string BuildScriptAssembly();
+	static constexpr int MaxPointCloudPoints = 10000;
+
+	// The build the script build tool runs on the main thread: refused while a scene runs, then
+	// a silent build and a reload; the build's output text. SetHost installs it.
+	static ScriptBuildTools::BuildCallback MakeBuildCallback(PindoEditorAgent::IEditorAgentHost* host);
+
+	// Robot packs of the content vault. The listing is one line per pack with its install state.
+	std::string ListAvailableRobots(bool installedOnly);
+	// Resolves the pack by name, installs it when missing (on the calling thread, under the
+	// vault's heavy-operation lock, cancelled when the MCP server stops), inserts it into the
+	// active scene offset by (x, y, z) and selects its root. Blocks its caller for the install.
+	std::string SpawnRobot(const std::string& name, float x, float y, float z);
+
+	// The public surface of a loaded C# type, found by full or short name; runs on the calling
+	// thread and reads no member.
+	std::string InspectScriptAPI(const std::string& typeName);
 
 private:
 	Ref<Scene> m_ActiveScene;

@@ -177,6 +177,11 @@ void McpServer::Stop()
 	if (!m_Running.exchange(false, std::memory_order_acq_rel))
 		return;
 
+	// Connections and HTTP workers in a long tool call (a pack install) are waited for below;
+	// cancel those calls first.
+	for (const auto& [name, tool] : m_Tools)
+		tool->CancelRunningCalls();
+
 	// HTTP first: its workers dispatch into this server until the transport has stopped.
 	m_HttpPort.store(0, std::memory_order_release);
 	if (m_Http)

@@ -20,6 +20,9 @@ public:
 	// that begins with "ERROR" or {"ok":false reports a failure. It may throw; the server turns an
 	// exception into an error reply.
 	virtual std::string Invoke(const std::string& argumentsJson) = 0;
+	// Asks calls in progress to give up soon; the server's stop calls it before it waits for its
+	// connections. Any thread.
+	virtual void CancelRunningCalls() {}
 };
 
 } // namespace Vorna::Bridge

@@ -6,6 +6,7 @@
 #include "AgentBridge/Mcp/JsonRpc.h"
 #include "AgentBridge/Mcp/McpServer.h"
 #include "AgentBridge/Mcp/McpTool.h"
+#include "AgentBridge/Tools/HeavyToolCancellation.h"
 #include "AgentBridge/Tools/ToolRegistry.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/SimdjsonBridge/CompactJson.h"
@@ -26,8 +27,8 @@ constexpr std::string_view s_EmptyInputSchema = R"({"type":"object","properties"
 class RegistryToolAdapter final : public McpTool
 {
 public:
-	RegistryToolAdapter(std::string name, std::string descriptor, PindoEditorAgent::IEditorAgentHost* host)
-		: m_Name(std::move(name)), m_Descriptor(std::move(descriptor)), m_Host(host)
+	RegistryToolAdapter(std::string name, std::string descriptor, PindoEditorAgent::IEditorAgentHost* host, bool heavy)
+		: m_Name(std::move(name)), m_Descriptor(std::move(descriptor)), m_Host(host), m_Heavy(heavy)
 	{
 	}
 
@@ -36,23 +37,40 @@ public:
 
 	std::string Invoke(const std::string& argumentsJson) override
 	{
+		// A heavy tool (download, install, build, import) runs here, as the in-editor chat runs it
+		// on its worker: its operation sends only its scene steps to the main thread. Held on the
+		// main thread as one work item, it would freeze the editor for the whole job, outlast the
+		// dispatcher's wait, and deadlock against a main thread that waits for the same lock.
+		if (m_Heavy)
+			return Run(m_Host, m_Name, argumentsJson);
 		// Copies only: the work may run after this caller stopped waiting.
-		return MainThreadDispatcher::Execute([name = m_Name, host = m_Host, arguments = argumentsJson]() -> std::string {
-			if (!host)
-				return R"({"ok":false,"error":"no agent host"})";
-			AgentChatPanel* panel = host->GetAgentChatPanel();
-			if (!panel)
-				return R"({"ok":false,"error":"no AgentChatPanel"})";
-			const std::string result = ToolRegistry::Get().Execute(panel->GetAgentInterface(), name, arguments);
-			const bool failed = result.starts_with("ERROR");
-			return std::string(failed ? R"({"ok":false,"result":")" : R"({"ok":true,"result":")") + EscapeJsonString(result) + "\"}";
-		});
+		return MainThreadDispatcher::Execute(
+			[name = m_Name, host = m_Host, arguments = argumentsJson]() -> std::string { return Run(host, name, arguments); });
+	}
+
+	void CancelRunningCalls() override
+	{
+		if (m_Heavy)
+			HeavyToolCancellation::CancelAll();
 	}
 
 private:
+	static std::string Run(PindoEditorAgent::IEditorAgentHost* host, const std::string& name, const std::string& arguments)
+	{
+		if (!host)
+			return R"({"ok":false,"error":"no agent host"})";
+		AgentChatPanel* panel = host->GetAgentChatPanel();
+		if (!panel)
+			return R"({"ok":false,"error":"no AgentChatPanel"})";
+		const std::string result = ToolRegistry::Get().Execute(panel->GetAgentInterface(), name, arguments);
+		const bool failed = result.starts_with("ERROR");
+		return std::string(failed ? R"({"ok":false,"result":")" : R"({"ok":true,"result":")") + EscapeJsonString(result) + "\"}";
+	}
+
 	std::string m_Name; // also the registry name each call passes on
 	std::string m_Descriptor;
 	PindoEditorAgent::IEditorAgentHost* m_Host; // not owned
+	bool m_Heavy;
 };
 
 std::string ReadString(SimdjsonBridge::Object& object, std::string_view key, bool& isString)
@@ -113,7 +131,10 @@ void ToolBridge::RegisterTools(McpServer& server)
 		std::string name;
 		if (std::optional<std::string> descriptor = BuildDescriptor(element, name))
 		{
-			server.RegisterTool(std::make_unique<RegistryToolAdapter>(name, std::move(*descriptor), m_Host));
+			const auto& tools = ToolRegistry::Get().GetTools();
+			const auto tool = tools.find(name);
+			const bool heavy = tool != tools.end() && tool->second.Heavy;
+			server.RegisterTool(std::make_unique<RegistryToolAdapter>(name, std::move(*descriptor), m_Host, heavy));
 			++count;
 		}
 		return true;

@@ -1,27 +1,58 @@
 #pragma once
 
+#include "Vorna/ContentVault/PackResolver.h"
 #include "Vorna/Core/Ref.h"
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vorna {
 
-// A content pack's catalogue record, as far as the editor reads it so far: its name.
-struct PackData
-{
-	std::string Name;
-};
+class Scene;
 
-// The content-pack service (robot packs, templates and their installation). Only its identity
-// exists so far: the agent tools and the editor layer hold a reference to it, and nothing creates
-// one yet.
+// The content-pack service: the catalogue of robot, environment and other packs, their
+// installation and their insertion into a scene. The catalogue is read and changed on the main
+// thread; the heavy-operation lock may be taken on any thread.
+//
+// Downloading and inserting packs is not part of this build yet: the installer and the insertion
+// answer with an error, and a subclass (the tests' fake vault) stands in for both.
 class ContentVaultSystem : public RefCounted
 {
 public:
-	// The catalogue's pack named exactly `name`; null when there is none (the catalogue is empty
-	// until the content vault is built).
-	const PackData* FindPack(std::string_view) const { return nullptr; }
+	virtual ~ContentVaultSystem() = default;
+
+	// The catalogue's pack named exactly `name` (case-sensitive); null when there is none. The
+	// pointer is valid until the catalogue next changes. Main thread.
+	const PackData* FindPack(std::string_view name) const;
+	const std::vector<PackData>& GetCatalogue() const { return m_Catalogue; }
+	void SetCatalogue(std::vector<PackData> catalogue) { m_Catalogue = std::move(catalogue); }
+
+	// One heavy content job (install, sync, remove, project from template) at a time: blocks until
+	// no other job holds the vault, then holds it. Every Acquire is paired with one Release.
+	void AcquireHeavyOp();
+	void ReleaseHeavyOp();
+
+	// Installs the pack (and its missing dependencies) on the calling thread; see PackResolver.
+	virtual PackResolver::Result Install(const PackData& pack, const std::vector<PackData>& catalogue, const PackResolver::CancelFlag& cancel,
+		const std::shared_ptr<PackResolver::Progress>& progress, const std::string& destination);
+	// After an install, on the main thread: builds the project's scripts when scripts arrived (and
+	// then only calls `onBuilt` with the build's success and output), then refreshes every pack's
+	// installed flag.
+	virtual void FinaliseInstallResult(const PackResolver::Result& result, const std::function<void(bool succeeded, const std::string& output)>& onBuilt);
+	// Inserts an installed pack into the scene. Main thread.
+	virtual PackInsertResult InsertPack(const Ref<Scene>& scene, const PackData& pack);
+
+protected:
+	std::vector<PackData> m_Catalogue;
+
+private:
+	std::mutex m_HeavyOpMutex;
+	std::condition_variable m_HeavyOpReleased;
+	bool m_HeavyOpBusy = false;
 };
 
 } // namespace Vorna
