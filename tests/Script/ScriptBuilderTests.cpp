@@ -224,6 +224,14 @@ TEST_F(ScriptBuilderTest, AddingAGeneratedFileRegeneratesTheSolutionBeforeTheBui
 	EXPECT_THAT(ScriptBuilder::GetRecordedCalls(), ElementsAre("BuildScriptAssembly Demo", "BuildScriptAssembly Demo", "RegenerateProjectScriptSolution " + m_ProjectDir.string()));
 }
 
+TEST_F(ScriptBuilderTest, ProjectWithoutASolutionGetsOneBeforeTheBuild)
+{
+	UseFakeTool("", 0);
+	EXPECT_TRUE(ScriptBuilder::BuildScriptAssembly(m_Project, BuildNotify::No, BuildRestore::Restore).Succeeded);
+	EXPECT_TRUE(fs::exists(m_ClientDir / "Demo.csproj"));
+	EXPECT_EQ(ReadLines(m_Root / "args").back(), (m_ClientDir / "Demo.csproj").string());
+}
+
 // --- building and its messages ---
 
 TEST_F(ScriptBuilderTest, ToolGetsTheProjectPathAsOneArgument)

@@ -27,6 +27,8 @@ std::set<std::string> ListGeneratedFiles(const fs::path& generatedFolder)
 	return names;
 }
 
+} // namespace
+
 std::optional<fs::path> FindClientProject(const fs::path& clientFolder)
 {
 	std::error_code error;
@@ -39,8 +41,6 @@ std::optional<fs::path> FindClientProject(const fs::path& clientFolder)
 	}
 	return std::nullopt;
 }
-
-} // namespace
 
 bool IsClientProjectInSync(const fs::path& clientFolder, const fs::path& generatedFolder)
 {

@@ -192,7 +192,14 @@ ScriptBuildResult ScriptBuilder::BuildScriptAssembly(const Ref<Project>& project
 		VN_CORE_WARN_TAG("ScriptBuilder", "{}", message);
 
 	const fs::path generatedFolder = config.ProjectDirectory / config.AssetDirectory / "Scripts" / "Source" / "Generated";
-	if (!IsClientProjectInSync(clientFolder, generatedFolder))
+	if (!FindClientProject(clientFolder) && !ScriptSolutionWriter::ListScriptSources(config).empty())
+	{
+		// A project whose solution was never written (copied in, or its files removed) would
+		// otherwise fail to build for want of a project file.
+		VN_CORE_INFO_TAG("ScriptBuilder", "No client csproj in {}; generating solution before build.", clientFolder.string());
+		RegenerateProjectScriptSolution(config.ProjectDirectory);
+	}
+	else if (!IsClientProjectInSync(clientFolder, generatedFolder))
 	{
 		VN_CORE_INFO_TAG("ScriptBuilder", "Generated sources drifted from client csproj; regenerating solution before build.");
 		RegenerateProjectScriptSolution(config.ProjectDirectory);
