@@ -1,7 +1,15 @@
 // The cost of one empty internal call (managed code calling native code and returning), bound in
 // the ordinary form (the runtime wraps it in a GC-safe transition) and in the raw form (no
 // transition), beside a bare native call through a function pointer. Each figure is a loop of
-// calls from one managed or native frame, divided by the number of calls.
+// calls from one managed or native frame, divided by the number of calls. Then one engine call,
+// Entity_HasComponent, through the runtime beside the same lookup called natively.
+
+#include "Vorna/Core/Ref.h"
+#include "Vorna/Scene/Entity.h"
+#include "Vorna/Scene/Scene.h"
+#include "Vorna/Script/ScriptEngine.h"
+#include "Vorna/Script/ScriptGlue.h"
+#include "Vorna/Script/ScriptGlue/EntityCalls.h"
 
 #include "Tessel/Assembly.h"
 #include "Tessel/HostInstance.h"
@@ -78,6 +86,37 @@ int main()
 	std::printf("  internal call, raw form:                     %8.2f ns/call  (%.1fx bare)\n", raw, raw / bare);
 	std::printf("  ordinary / raw:                              %8.2fx\n", ordinary / raw);
 
+	// One real call: managed code asks whether an entity of the current scene has a transform.
+	Tessel::AssemblyLoadContext engineContext = host.CreateAssemblyLoadContext("VornaLoadContext", TESSEL_MANAGED_DIR);
+	Tessel::ManagedAssembly& core = engineContext.LoadAssembly(VORNA_SCRIPT_CORE_DIR "/Vorna-ScriptCore.dll");
+	Tessel::ManagedAssembly& entityBench = engineContext.LoadAssembly(std::string(TESSEL_MANAGED_DIR) + "/ScriptCallBenchEntity.dll");
+	if (core.m_LoadStatus != 0 || entityBench.m_LoadStatus != 0)
+		return 1;
+	Vorna::ScriptGlue::RegisterGlue(core);
+	Vorna::Ref<Vorna::Scene> scene = Vorna::Ref<Vorna::Scene>::Create("Bench");
+	Vorna::ScriptEngine::GetMutable().SetSceneContext(scene);
+	const uint64_t entityID = scene->CreateEntity("probe").GetUUID();
+	const Tessel::ReflectionType transform { core.GetType("Vorna.TransformComponent").GetTypeId() };
+	Tessel::Type& entityCalls = entityBench.GetType("Bench.EntityCalls");
+	entityCalls.InvokeStaticMethod<int32_t>("HasTransformLoop", entityID, int32_t(1));
+
+	int32_t nativeFound = 0;
+	const double hasNative = BestNanosecondsPerCall([&] {
+		for (int32_t index = 0; index < Calls; ++index)
+			nativeFound += Vorna::InternalCalls::Entity_HasComponent(entityID, transform) ? 1 : 0;
+	});
+	int32_t managedFound = 0;
+	const double hasManaged = BestNanosecondsPerCall([&] { managedFound += entityCalls.InvokeStaticMethod<int32_t>("HasTransformLoop", entityID, Calls); });
+	if (nativeFound != 5 * Calls || managedFound != 5 * Calls)
+		return 1;
+	std::printf("  Entity_HasComponent, native:                 %8.2f ns/call\n", hasNative);
+	std::printf("  Entity_HasComponent, through the runtime:    %8.2f ns/call\n", hasManaged);
+	std::printf("  runtime / native:                            %8.2fx\n", hasManaged / hasNative);
+
+	Vorna::ScriptEngine::GetMutable().SetSceneContext(nullptr);
+	scene = nullptr;
+	Vorna::ScriptEngine::GetMutable().Shutdown();
+	host.UnloadAssemblyLoadContext(engineContext);
 	host.UnloadAssemblyLoadContext(context);
 	Tessel::TypeCache::Get().Clear();
 	host.Shutdown();

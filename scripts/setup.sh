@@ -20,8 +20,9 @@ APT_PACKAGES=(
   libbullet-dev
   libsecret-1-dev
   libcpp-httplib-dev
-  libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace
+  libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
   mono-devel
+  libenet-dev
 )
 
 SUDO=""

@@ -8,12 +8,15 @@
 //                         the supervisor's side, run in a process other than the one that died
 //   --supervise           runs under the crash supervisor (VORNA_CRASH_DETECTION=0 turns it off)
 //                         through the editor's crash reporter client, with --storage=<folder> as
-//                         the storage folder (reports in CrashReports, dumps in Crashpad)
+//                         the storage folder (reports in CrashReports, dumps in Crashpad); the
+//                         supervisor's report dialog answers from VORNA_CRASH_DIALOG_SCRIPT when set
 //   --heartbeats=<s>      sends heartbeats at 60 per second for s seconds
 //   --report-problem      asks the supervisor for a problem report
 //   --hang                stops sending heartbeats and sleeps
 //   --run-child           starts "env" and "ls -l /proc/self/fd" and prints what they print
 //   --exit=<n>            ends with status n
+//   --graceful            the first SIGINT or SIGTERM ends a sleep and the host with status 0, as
+//                         the editor closes; a second one ends it by the signal
 
 #include "Vorna/Core/CommandLineParser.h"
 #include "Vorna/Core/Thread.h"
@@ -48,10 +51,29 @@ std::optional<uint32_t> ParseCount(std::string_view text)
 	return value;
 }
 
+std::atomic<bool> s_CloseRequested { false };
+
+void OnCloseSignal(int)
+{
+	s_CloseRequested.store(true);
+}
+
+void InstallGracefulSignals()
+{
+	struct sigaction action {};
+	action.sa_handler = &OnCloseSignal;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = SA_RESETHAND | SA_RESTART;
+	sigaction(SIGINT, &action, nullptr);
+	sigaction(SIGTERM, &action, nullptr);
+}
+
 // Kept out of line and named, so that a symbolized dump shows where the host was.
 [[gnu::noinline]] void CrashHostSleep(uint32_t seconds)
 {
-	std::this_thread::sleep_for(std::chrono::seconds(seconds));
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+	while (std::chrono::steady_clock::now() < end && !s_CloseRequested.load())
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // Writes through a wild pointer; the sanitizers are kept out so that the fault reaches the handler.
@@ -186,6 +208,8 @@ int main(int argc, char** argv)
 			});
 		}
 	}
+	if (parser.HaveOpt("graceful"))
+		InstallGracefulSignals();
 	std::printf("ready %d\n", static_cast<int>(getpid()));
 	std::fflush(stdout);
 
@@ -243,6 +267,11 @@ int main(int argc, char** argv)
 	stop.store(true);
 	for (auto& worker : workers)
 		worker->Join();
+	if (s_CloseRequested.load())
+	{
+		std::printf("closing on signal\n");
+		return 0;
+	}
 	if (parser.HaveOpt("exit"))
 	{
 		const std::optional<uint32_t> code = ParseCount(parser.GetOpt("exit"));

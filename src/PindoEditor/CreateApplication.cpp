@@ -9,6 +9,7 @@
 #include "Vorna/Core/Core.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Platform/Platform.h"
+#include "Vorna/Platform/ProcessHelper.h"
 #include "Vorna/Renderer/RendererAPI.h"
 #include "Vorna/Utilities/FileSystem.h"
 
@@ -23,18 +24,35 @@ namespace {
 constexpr const char* LogTag = "PindoEditor";
 constexpr uint32_t HeadlessFrameRate = 60; // frames per second of a run without a window
 
+// The report the user just made, shown in the file manager so it can be attached to an issue. Runs
+// in the supervisor, after the dialog.
+void ShowReport(const std::filesystem::path& report, std::string_view, ReportMode)
+{
+	ProcessHelper::ShellLaunch(report.parent_path().string());
+}
+
+// Built before the core starts (the supervisor never starts it): nothing here may log.
 CrashReportingConfig MakeCrashReportingConfig()
 {
 	const std::filesystem::path exeFolder = FileSystem::GetExePath().parent_path();
 	const std::filesystem::path bundledHandler = exeFolder / "Data" / "crashpad_handler";
 
 	CrashReportingConfig config;
-	config.StorageDirectory = PindoEditorApplication::EnsureEditorStorageFolder();
+	try
+	{
+		config.StorageDirectory = FileSystem::GetPersistentStoragePath() / "PindoEditor";
+	}
+	catch (const std::filesystem::filesystem_error&)
+	{
+		// Never an empty (relative) folder: dumps would land in whatever the working directory is.
+		config.StorageDirectory = FileSystem::GetTempStoragePath() / "PindoEditor";
+	}
 	config.ProductName = "PindoEditor";
 	config.DisplayName = "Pindo Editor";
 	config.HandlerPath = FileSystem::Exists(bundledHandler) ? bundledHandler : exeFolder / "crashpad_handler";
 	// Long scene loads and builds block the main thread legitimately; a hang report would be noise.
 	config.HangDetection = false;
+	config.ReportCallback = &ShowReport;
 	return config;
 }
 
@@ -106,12 +124,7 @@ ApplicationSpecification MakeSpecification(bool headless, uint32_t frameRate)
 
 void StartCrashSupervision(int argc, char** argv)
 {
-	CrashReportingConfig config;
-	config.StorageDirectory = FileSystem::GetPersistentStoragePath() / "PindoEditor";
-	config.ProductName = "PindoEditor";
-	config.DisplayName = "Pindo Editor";
-	config.HangDetection = false;
-	DetectCrashesIfNeeded(argc, argv, std::move(config));
+	DetectCrashesIfNeeded(argc, argv, MakeCrashReportingConfig());
 }
 
 Application* CreateApplication(int argc, char** argv)

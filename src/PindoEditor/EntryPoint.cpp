@@ -13,6 +13,8 @@ namespace Vorna {
 
 int Main(int argc, char** argv)
 {
+	// First of all: the process the user started becomes the supervisor here and never returns.
+	StartCrashSupervision(argc, argv);
 	TerminationSignals::Install();
 	int exitCode = 0;
 	while (g_ApplicationRunning)

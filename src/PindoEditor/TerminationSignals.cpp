@@ -16,13 +16,13 @@ void OnTerminationSignal(int)
 	s_CloseRequested.store(true);
 }
 
-void InstallHandler(int signal)
+// With `once`, the handler is used once: a second signal, say when closing hangs, ends the program.
+void InstallHandler(int signal, bool once)
 {
 	struct sigaction action = {};
 	action.sa_handler = &OnTerminationSignal;
 	sigemptyset(&action.sa_mask);
-	// The handler is used once: a second signal, say when closing hangs, ends the program.
-	action.sa_flags = SA_RESETHAND | SA_RESTART;
+	action.sa_flags = SA_RESTART | (once ? SA_RESETHAND : 0);
 	sigaction(signal, &action, nullptr);
 }
 
@@ -30,8 +30,9 @@ void InstallHandler(int signal)
 
 void TerminationSignals::Install()
 {
-	InstallHandler(SIGINT);
-	InstallHandler(SIGTERM);
+	InstallHandler(SIGINT, true);
+	InstallHandler(SIGTERM, true);
+	InstallHandler(SIGHUP, false);
 }
 
 bool TerminationSignals::TakeRequest()

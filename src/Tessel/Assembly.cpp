@@ -70,17 +70,33 @@ ManagedAssembly& AssemblyLoadContext::LoadAssemblyFromMemory(const std::byte* da
 	return assembly;
 }
 
-void ManagedAssembly::AddInternalCall(std::string_view className, std::string_view methodName, void* InFunctionPtr)
+void ManagedAssembly::AddInternalCall(std::string_view className, std::string_view methodName, void* InFunctionPtr, bool raw)
 {
 	TESSEL_VERIFY(InFunctionPtr != nullptr);
 	std::string& key = m_InternalCallNames.emplace_back();
 	key.append(className).append("+").append(methodName).append(", ").append(m_Name);
 	m_InternalCalls.push_back({ key.c_str(), InFunctionPtr });
+	m_InternalCallIsRaw.push_back(raw);
 }
 
 void ManagedAssembly::UploadInternalCalls()
 {
-	s_ManagedFunctions.SetInternalCallsFptr(m_OwnerContextId, m_InternalCalls.data(), static_cast<int32_t>(m_InternalCalls.size()));
+	std::vector<InternalCall> ordinary;
+	ordinary.reserve(m_InternalCalls.size());
+	for (size_t index = 0; index < m_InternalCalls.size(); ++index)
+	{
+		if (!m_InternalCallIsRaw[index])
+		{
+			ordinary.push_back(m_InternalCalls[index]);
+			continue;
+		}
+		// The key is "Class+Method, Assembly"; the raw form takes class and method alone.
+		const std::string_view key = m_InternalCalls[index].Name;
+		const size_t plus = key.find('+');
+		const size_t comma = key.find(", ", plus);
+		AddRawInternalCall(key.substr(0, plus), key.substr(plus + 1, comma - plus - 1), m_InternalCalls[index].NativeFunctionPtr);
+	}
+	s_ManagedFunctions.SetInternalCallsFptr(m_OwnerContextId, ordinary.data(), static_cast<int32_t>(ordinary.size()));
 }
 
 Type& ManagedAssembly::GetType(std::string_view fullName) const

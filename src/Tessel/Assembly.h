@@ -28,10 +28,13 @@ static_assert(sizeof(InternalCall) == 16, "internal-call records are two pointer
 class ManagedAssembly
 {
 public:
-	// Appends one internal call for managed class.method; a null function is fatal.
-	void AddInternalCall(std::string_view className, std::string_view methodName, void* function);
-	// Hands every call added so far to the managed side (again, for calls sent before).
+	// Appends one internal call for managed class.method; a null function is fatal. A raw call
+	// runs without the runtime's thread transition: it must neither block nor call managed code.
+	void AddInternalCall(std::string_view className, std::string_view methodName, void* function, bool raw = false);
+	// Hands every call added so far to the managed side in one pass (again, for calls sent before).
 	void UploadInternalCalls();
+	// The calls added so far, in order.
+	const std::vector<InternalCall>& GetInternalCalls() const { return m_InternalCalls; }
 
 	// The type of that full name in the process-wide cache (of any assembly), or the null type.
 	Type& GetType(std::string_view fullName) const;
@@ -55,6 +58,7 @@ private:
 	// A deque keeps every key's characters in place while more are added.
 	std::deque<std::string> m_InternalCallNames;
 	std::vector<InternalCall> m_InternalCalls;
+	std::vector<bool> m_InternalCallIsRaw; // parallel to m_InternalCalls
 	std::vector<Type*> m_Types;
 	std::vector<Type> m_LocalTypes;
 	std::unordered_map<std::string, Type*> m_LocalTypesByName;

@@ -251,6 +251,44 @@ TEST(CrashReportNames, CaptureAndCommandLineTexts)
 	EXPECT_EQ(FormatReportCommandLine({ "bin", "https://host/p?token=abc#frag", "what?", "--x=1" }), "bin https://host/p?<redacted> what? --x=1");
 }
 
+// Secret values are cut from every form a settings file or log line writes them in; other values
+// (addresses with ports, log stamps, blocks on the next line) stay as they are.
+TEST(CrashReportRedaction, SecretValuesBecomeRedactedMarks)
+{
+	const std::pair<const char*, const char*> cases[] = {
+		{ "ApiKey: sk-123\nName: robot\n", "ApiKey: <redacted>\nName: robot\n" },
+		{ "  AccessToken:   abc def  \n", "  AccessToken:   <redacted>  \n" },
+		{ "{\"client_secret\": \"s3\\\"cr\", \"port\": 80}", "{\"client_secret\": \"<redacted>\", \"port\": 80}" },
+		{ "OPENAI_API_KEY=sk-9 DB_PASSWORD='p w'", "OPENAI_API_KEY=<redacted>" },
+		{ "[12:00:01] Agent: Token: abc, model gpt", "[12:00:01] Agent: Token: <redacted>, model gpt" },
+		{ "Password:\n  - block", "Password:\n  - block" },
+		{ "Url: https://example.org:8080/path", "Url: https://example.org:8080/path" },
+	};
+	for (const auto& [text, expected] : cases)
+		EXPECT_EQ(RedactSecrets(text), expected) << text;
+}
+
+TEST_F(CrashReportTest, RedactedCopiesLeaveTheSourcesAndBinaryFilesAlone)
+{
+	const fs::path sources = m_Root / "sources";
+	WriteFile(sources / "Settings.yaml", "ApiKey: sk-123\nName: robot\n");
+	WriteFile(sources / "EditorConsole.bin", std::string("Token: \0\1raw", 12));
+	auto make = [&](const char* name) {
+		Attachment attachment;
+		attachment.FileName = name;
+		attachment.SourcePath = (sources / name).string();
+		attachment.Subfolder = "Config";
+		attachment.RedactSecrets = true;
+		return attachment;
+	};
+	const fs::path report = CreateReport(Config("storage"), 0, "", { make("Settings.yaml"), make("EditorConsole.bin") }, {}, "", Context());
+	const fs::path unpacked = Unzip(report, "unpacked");
+
+	EXPECT_EQ(TestSupport::ReadTextFile(unpacked / "Config" / "Settings.yaml"), "ApiKey: <redacted>\nName: robot\n");
+	EXPECT_EQ(TestSupport::ReadTextFile(sources / "Settings.yaml"), "ApiKey: sk-123\nName: robot\n");
+	EXPECT_EQ(TestSupport::ReadTextFile(unpacked / "Config" / "EditorConsole.bin"), std::string("Token: \0\1raw", 12));
+}
+
 TEST_F(CrashReportTest, CollectNewDumpTakesTheNewestOnlyWhenTheCountGrew)
 {
 	const fs::path database = m_Root / "Crashpad";

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Tables, EntityScenarioProgramTest,
 		"ComponentTools.yaml",
 		"EntityUndo.yaml",
 		"PropertySetters.yaml",
-		"AssetAndDocsQueries.yaml"),
+		"AssetAndDocsQueries.yaml",
+		"EntitySearch.yaml"),
 	[](const ::testing::TestParamInfo<const char*>& table) { return std::filesystem::path(table.param).stem().string(); });
 
 } // namespace

@@ -76,8 +76,9 @@ protected:
 	// unprivileged user "nobody" when asked (root writes through permission bits).
 	pid_t Start(const std::vector<std::string>& arguments, bool unprivileged = false)
 	{
+		// The started pid is the editor itself unless a test is about the crash supervisor.
 		std::vector<std::string> words = { "env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME=" + (m_Root / "config").string(),
-			"TMPDIR=" + (m_Root / "tmp").string(), EditorProgramPath().string() };
+			"TMPDIR=" + (m_Root / "tmp").string(), m_Supervised ? "VORNA_CRASH_DETECTION=1" : "VORNA_CRASH_DETECTION=0", EditorProgramPath().string() };
 		if (unprivileged)
 		{
 			constexpr uid_t nobody = 65534;
@@ -101,6 +102,10 @@ protected:
 		m_Running.push_back(pid);
 		return pid;
 	}
+
+	// Start runs the program under the crash supervisor, as a user's start does; the started pid is
+	// then the supervisor's.
+	bool m_Supervised = false;
 
 	// The exit status, or nullopt when the program is still running after `limit`.
 	std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds limit)

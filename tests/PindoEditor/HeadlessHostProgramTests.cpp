@@ -75,6 +75,48 @@ TEST_F(HeadlessHostProgramTest, ServesTheHarnessOverTcpAndEndsOnSigterm)
 	EXPECT_THAT(log, HasSubstr("[PindoEditor-Agent] failed to start MCP server (TCP " + std::to_string(port) + " / HTTP"));
 }
 
+// As a user starts it, the editor runs as the one child of the crash supervisor, which passes
+// SIGTERM on and ends with the editor's own status; a supervisor ended by SIGKILL takes the
+// editor with it (it is asked to close) rather than leaving it unwatched.
+TEST_F(HeadlessHostProgramTest, UnderTheCrashSupervisorSignalsAndStatusPassThrough)
+{
+	auto children = [](pid_t parent) {
+		std::ifstream file("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+		std::vector<pid_t> pids;
+		for (pid_t pid = 0; file >> pid;)
+			pids.push_back(pid);
+		return pids;
+	};
+	m_Supervised = true;
+
+	const pid_t supervisor = Start({ "--headless", (m_Root / "Lab" / "Lab.vproj").string(), "--mcp=0" });
+	ASSERT_NE(WaitForTcpPort(), 0);
+	EXPECT_EQ(children(supervisor).size(), 1u);
+	kill(supervisor, SIGTERM);
+	EXPECT_EQ(WaitForExit(supervisor, 10s), 0);
+	EXPECT_THAT(Log(), HasSubstr("[PindoEditor] Termination signal received; closing"));
+
+	std::filesystem::remove_all(m_Root / "tmp");
+	std::filesystem::create_directories(m_Root / "tmp");
+	const pid_t killed = Start({ "--headless", (m_Root / "Lab" / "Lab.vproj").string(), "--mcp=0" });
+	ASSERT_NE(WaitForTcpPort(), 0);
+	const std::vector<pid_t> editor = children(killed);
+	ASSERT_EQ(editor.size(), 1u);
+	kill(killed, SIGKILL);
+	EXPECT_EQ(WaitForExit(killed, 10s), -SIGKILL);
+	// Gone, or a zombie waiting for whoever adopted it.
+	auto ended = [pid = editor.front()] {
+		std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+		std::string line;
+		return !std::getline(stat, line) || line.substr(line.rfind(')') + 2, 1) == "Z";
+	};
+	bool gone = false;
+	for (int i = 0; i < 200 && !gone; i++, std::this_thread::sleep_for(50ms))
+		gone = ended();
+	EXPECT_TRUE(gone);
+	EXPECT_THAT(Log(), HasSubstr("[PindoEditor] Termination signal received; closing"));
+}
+
 // The agent chat as the harness sees it on the real program: the idle client answers at once and
 // keeps a submitted prompt in the transcript.
 TEST_F(HeadlessHostProgramTest, HarnessDrivesTheIdleAgentChat)
@@ -202,10 +244,18 @@ TEST_F(HeadlessHostProgramTest, AutosaveCopyStaysUntilTheSceneIsSaved)
 	ASSERT_NE(port, 0);
 	TestSupport::McpTestClient client(port);
 	ASSERT_TRUE(client.IsConnected());
-	EXPECT_THAT(CallTool(client, "get_current_scene"), HasSubstr("Current scene: Main (path: Scenes/Main.vscene)"));
+	// The start scene loads in the background: on a loaded machine the first calls can come first.
+	std::string current;
+	for (const auto loaded = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < loaded; std::this_thread::sleep_for(50ms))
+	{
+		current = CallTool(client, "get_current_scene");
+		if (current.find("Current scene: Main") != std::string::npos)
+			break;
+	}
+	EXPECT_THAT(current, HasSubstr("Current scene: Main (path: Scenes/Main.vscene)"));
 
 	EXPECT_THAT(CallTool(client, "create_entity", R"({"name":"Crate"})"), HasSubstr("SUCCESS"));
-	const auto deadline = std::chrono::steady_clock::now() + 2s;
+	const auto deadline = std::chrono::steady_clock::now() + 10s;
 	while (!std::filesystem::exists(autosave) && std::chrono::steady_clock::now() < deadline)
 		std::this_thread::sleep_for(20ms);
 	ASSERT_TRUE(std::filesystem::exists(autosave)) << BothLogs();

@@ -46,6 +46,8 @@ protected:
 			info.Arguments.insert(info.Arguments.end(), { "-u", variable });
 		info.Arguments.push_back("XDG_CONFIG_HOME=" + (m_Root / "config").string());
 		info.Arguments.push_back("TMPDIR=" + (m_Root / "tmp").string());
+		// The editor itself, not its crash supervisor, unless `environment` turns supervision on.
+		info.Arguments.push_back("VORNA_CRASH_DETECTION=0");
 		info.Arguments.insert(info.Arguments.end(), environment.begin(), environment.end());
 		info.Arguments.push_back(TestSupport::EditorProgramPath().string());
 		info.Arguments.insert(info.Arguments.end(), arguments.begin(), arguments.end());
@@ -203,14 +205,42 @@ TEST_F(PindoEditorProjectRunTest, MissingProjectEndsAHeadlessRunWithStatus3)
 }
 
 // A window needs the engine's shader pack, which this build does not ship: a windowed start stops
-// on the fatal path, naming the file (the headless runs above never look for it).
+// on the fatal path, naming the file (the headless runs above never look for it). Under the crash
+// supervisor, as a user starts it, that is a crash: one dump, one crash dialog (answered here by a
+// script), and the supervisor's exit status 1.
 TEST_F(PindoEditorProgramTest, WindowedStartWithoutTheShaderPackIsFatal)
 {
-	const ProcessResult result = Run({ "--frames=1" }, {}, { "DISPLAY=:9999" });
+	const std::filesystem::path answers = m_Root / "answers";
+	std::ofstream(answers) << "answer dismiss\n";
+	struct Case
+	{
+		const char* Name;
+		std::vector<std::string> Environment;
+		int ExitCode;
+	};
+	const Case cases[] = {
+		{ "unsupervised", { "DISPLAY=:9999" }, -SIGABRT },
+		{ "supervised", { "DISPLAY=:9999", "VORNA_CRASH_DETECTION=1", "VORNA_CRASH_DIALOG_SCRIPT=" + answers.string() }, 1 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.Name);
+		std::filesystem::remove_all(StorageFolder() / "Crashpad");
+		const ProcessResult result = Run({ "--frames=1" }, {}, c.Environment);
 
-	EXPECT_EQ(result.ExitCode, -SIGABRT) << result.Output;
-	const std::filesystem::path shaderPack = std::filesystem::canonical(TestSupport::EditorProgramPath()).parent_path() / "Data" / "Resources" / "ShaderPack.vsp";
-	EXPECT_THAT(EditorLog(), HasSubstr("ShaderPack not found at " + shaderPack.string() + "!"));
+		EXPECT_EQ(result.ExitCode, c.ExitCode) << result.Output;
+		const std::filesystem::path shaderPack = std::filesystem::canonical(TestSupport::EditorProgramPath()).parent_path() / "Data" / "Resources" / "ShaderPack.vsp";
+		EXPECT_THAT(EditorLog(), HasSubstr("ShaderPack not found at " + shaderPack.string() + "!"));
+		size_t dumps = 0;
+		for ([[maybe_unused]] const auto& dump : std::filesystem::directory_iterator(StorageFolder() / "Crashpad" / "pending"))
+			dumps++;
+		EXPECT_EQ(dumps, 1u);
+		if (c.ExitCode == 1)
+		{
+			EXPECT_THAT(result.Output, HasSubstr("[crash-reporter] child signalled crash, showing dialog immediately"));
+			EXPECT_THAT(result.Output, HasSubstr("[crash-reporter] report dialog (script): Crash, signal 6,"));
+		}
+	}
 }
 
 } // namespace Vorna

@@ -62,8 +62,11 @@ TEST_F(PolicyIdsEnumTest, NamesThatAreNotIdentifiersNeverReachTheSource)
 	for (const char* refused : { "Evil", "class =", "9lives", "a\nb" })
 		EXPECT_EQ(text.find(refused), std::string::npos) << refused;
 
-	EXPECT_FALSE(WriteScenePolicyIdsEnum(m_Project, "Arena\n}\nclass Injected {", { { "Ok", 1 } }, m_Error));
-	EXPECT_FALSE(m_Error.empty());
+	// A line break in the scene name would end the comment it stands in and let the rest become code.
+	ASSERT_TRUE(WriteScenePolicyIdsEnum(m_Project, "Arena\n}\nclass Injected {", { { "Ok", 1 } }, m_Error)) << m_Error;
+	EXPECT_NE(TestSupport::ReadTextFile(Generated("ArenaclassInjectedPolicyIds.cs")).find("// Generated from scene \"Arena}class Injected {\".\n"), std::string::npos);
+	EXPECT_FALSE(WriteScenePolicyIdsEnum(m_Project, "2nd arena", { { "Ok", 1 } }, m_Error));
+	EXPECT_EQ(m_Error, "WriteScenePolicyIdsEnum: '2ndArenaPolicyIds' is not a C# identifier.");
 	EXPECT_FALSE(WriteScenePolicyIdsEnum(nullptr, "Arena", { { "Ok", 1 } }, m_Error));
 	EXPECT_EQ(m_Error, "WriteScenePolicyIdsEnum: project is null.");
 }

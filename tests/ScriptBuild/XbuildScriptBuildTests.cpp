@@ -1,6 +1,5 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Editor/UserMessage.h"
-#include "Vorna/Platform/ProcessHelper.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Script/ScriptBuilder.h"
 
@@ -29,8 +28,8 @@ using namespace TestSupport;
 using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
 
-// A sample project with two scripts built by the real xbuild against a small script core written
-// here, placed where the engine root keeps it; then loaded as the script engine's reload does.
+// A sample project with two scripts built by the real xbuild against the engine's core assembly;
+// then loaded as the script engine's reload does.
 class XbuildScriptBuildTest : public TemporaryFolderTest
 {
 protected:
@@ -43,14 +42,8 @@ protected:
 		setenv("OVERRIDE_SOLUTION_DIR", (m_Root / "Engine").c_str(), 1);
 		unsetenv("VORNA_DOTNET_EXECUTABLE");
 
-		const fs::path coreSource = m_Root / "Core.cs";
-		WriteTextFile(coreSource, "namespace Vorna { public class Entity { public ulong ID; protected virtual void OnCreate() {} } }\n");
-		ProcessInfo mcs;
-		mcs.FilePath = "mcs";
-		mcs.Arguments = { "-nologo", "-target:library", "-out:" + (scripts / "Vorna-ScriptCore.dll").string(), coreSource.string() };
-		mcs.RedirectOutput = true;
-		const ProcessResult built = ProcessHelper::WaitProcess(ProcessHelper::StartProcess(mcs));
-		ASSERT_EQ(built.ExitCode, 0) << built.Output;
+		// The engine's own core assembly, laid out where the engine root keeps it.
+		fs::copy_file(fs::path(VORNA_SCRIPT_CORE_DIR) / "Vorna-ScriptCore.dll", scripts / "Vorna-ScriptCore.dll");
 		m_CoreAssembly = scripts / "Vorna-ScriptCore.dll";
 
 		m_ProjectDir = m_Root / "Sample Project";
@@ -59,7 +52,7 @@ protected:
 		m_Project->GetConfig().ScriptAssemblyName = "Sample";
 		m_Project->GetConfig().ProjectDirectory = m_ProjectDir;
 		m_Source = m_ProjectDir / "Assets" / "Scripts" / "Source";
-		WriteTextFile(m_Source / "Player.cs", "namespace Sample { public class Player : Vorna.Entity { public float Speed = 2.0f; protected override void OnCreate() { Speed *= 2; } } }\n");
+		WriteTextFile(m_Source / "Player.cs", "namespace Sample { public class Player : Vorna.Entity { public float Speed = 2.0f; void OnCreate() { Speed *= 2; } } }\n");
 		WriteTextFile(m_Source / "Enemy.cs", "namespace Sample { public class Enemy : Vorna.Entity { public int Health = 10; } }\n");
 		Project::SetActiveState(m_Project, nullptr);
 	}

@@ -180,4 +180,26 @@ std::string UnknownProperty(const std::string& property, std::string_view availa
 	return "ERROR: Unknown property '" + property + std::string(available);
 }
 
+std::string OneLine(std::string_view text)
+{
+	constexpr char Hex[] = "0123456789abcdef";
+	std::string line;
+	line.reserve(text.size());
+	for (const char c : text)
+	{
+		const auto byte = static_cast<unsigned char>(c);
+		if (byte >= 0x20 && byte != 0x7f)
+			line += c;
+		else if (c == '\n')
+			line += "\\n";
+		else if (c == '\r')
+			line += "\\r";
+		else if (c == '\t')
+			line += "\\t";
+		else
+			line += { '\\', 'x', Hex[byte >> 4], Hex[byte & 0xf] };
+	}
+	return line;
+}
+
 } // namespace Vorna::SceneToolText

@@ -70,6 +70,11 @@ bool IsComponentName(std::string_view componentName, std::string_view shortName)
 // ("' for PointLightComponent. Available: ...").
 std::string UnknownProperty(const std::string& property, std::string_view available);
 
+// User text (a tag, a text component's string, a policy name) made safe to put on one line of a
+// reply: each control byte is written as \n, \r, \t or \xNN, so a line feed in a name cannot
+// forge further lines. Every other byte, double quotes included, stays as it is.
+std::string OneLine(std::string_view text);
+
 } // namespace SceneToolText
 
 } // namespace Vorna

@@ -1,7 +1,6 @@
 // The agent scene tools whose back ends are not written yet. Each answers with an ERROR naming the
 // tool that cannot work yet, so a batch counts it as failed and the client's isError is set.
 
-#include "AgentBridge/SceneTools/EntityQueryTools.h"
 #include "AgentBridge/SceneTools/MeshPropertySetter.h"
 #include "AgentBridge/SceneTools/MujocoPropertySetter.h"
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
@@ -16,8 +15,6 @@ namespace {
 std::string NotBuiltYet(const char* tool) { return std::string("ERROR: not built yet (") + tool + ")"; }
 
 } // namespace
-
-std::string EntityQueryTools::SearchEntities(Ref<Scene>, const SearchEntitiesArgs&) { return NotBuiltYet("search_entities"); }
 
 std::string MeshPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&, const std::string&)
 {

@@ -1,10 +1,12 @@
 #include "AgentBridge/SceneTools/SelectionQueryTools.h"
 
+#include "AgentBridge/SceneTools/SceneToolText.h"
 #include "Vorna/Editor/SelectionManager.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/Scene.h"
 
+#include <locale>
 #include <sstream>
 
 namespace Vorna {
@@ -18,6 +20,7 @@ std::string SelectionQueryTools::GetSelectedEntities(Ref<Scene> scene)
 		return "No entities currently selected";
 
 	std::ostringstream reply;
+	reply.imbue(std::locale::classic()); // UUIDs never take a locale's digit grouping
 	reply << "Currently selected entities (" << selection.size() << "):\n";
 	for (UUID id : selection)
 	{
@@ -28,7 +31,7 @@ std::string SelectionQueryTools::GetSelectedEntities(Ref<Scene> scene)
 			continue;
 		}
 		const TagComponent* tag = entity.TryGetComponent<TagComponent>();
-		reply << "- " << (tag ? tag->Tag : "Unnamed Entity") << " (UUID: " << uint64_t(id) << ")\n";
+		reply << "- " << (tag ? SceneToolText::OneLine(tag->Tag) : "Unnamed Entity") << " (UUID: " << uint64_t(id) << ")\n";
 	}
 	return reply.str();
 }

@@ -123,9 +123,20 @@ bool IsStarted()
 	return s_StartSucceeded;
 }
 
+namespace {
+
+// Managed code names a type to native calls by our type id; it asks for the id of a System.Type here.
+TypeId TypeIdOfReflectionType(MonoReflectionType* type)
+{
+	return type ? RegisterClass(mono_class_from_mono_type(mono_reflection_type_get_type(type))) : -1;
+}
+
+} // namespace
+
 bool InitializeManagedHost(const std::string& assemblyPath, std::string& error)
 {
 	EnterRuntime();
+	mono_add_internal_call("Tessel.Managed.NativeType::GetTypeId", reinterpret_cast<const void*>(&TypeIdOfReflectionType));
 	MonoAssembly* assembly = mono_domain_assembly_open(s_RootDomain, assemblyPath.c_str());
 	if (!assembly)
 	{

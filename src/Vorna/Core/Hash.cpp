@@ -38,4 +38,22 @@ uint32_t CRC32(const std::string& text)
 	return CRC32(text.c_str());
 }
 
+uint32_t CRC32(const void* data, size_t size)
+{
+	uint32_t crc = 0xFFFFFFFFu;
+	const auto* bytes = static_cast<const unsigned char*>(data);
+	for (size_t i = 0; i < size; ++i)
+		crc = s_CrcTable[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
+	return crc ^ 0xFFFFFFFFu;
+}
+
+uint64_t FNV1a64(const void* data, size_t size, uint64_t state)
+{
+	constexpr uint64_t Prime = 1099511628211ull;
+	const auto* bytes = static_cast<const unsigned char*>(data);
+	for (size_t i = 0; i < size; ++i)
+		state = (state ^ bytes[i]) * Prime;
+	return state;
+}
+
 } // namespace Vorna::Hash

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
 	  m_Pid(std::exchange(other.m_Pid, -1)),
 	  m_KilledBySupervisor(std::exchange(other.m_KilledBySupervisor, false)),
 	  m_Reaped(std::exchange(other.m_Reaped, false)),
-	  m_ForwardedSignal(std::exchange(other.m_ForwardedSignal, 0))
+	  m_ForwardedSignals(std::exchange(other.m_ForwardedSignals, 0))
 {
 }
 
@@ -47,7 +48,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
 		m_Pid = std::exchange(other.m_Pid, -1);
 		m_KilledBySupervisor = std::exchange(other.m_KilledBySupervisor, false);
 		m_Reaped = std::exchange(other.m_Reaped, false);
-		m_ForwardedSignal = std::exchange(other.m_ForwardedSignal, 0);
+		m_ForwardedSignals = std::exchange(other.m_ForwardedSignals, 0);
 	}
 	return *this;
 }
@@ -58,11 +59,18 @@ ChildProcess ChildProcess::SpawnSelf(int argc, char** argv)
 	std::vector<char*> arguments(argv, argv + argc);
 	arguments.push_back(nullptr);
 
+	const pid_t parent = ::getpid();
 	const pid_t pid = ::fork();
 	if (pid < 0)
 		return ChildProcess();
 	if (pid == 0)
 	{
+		// A supervisor ended by SIGKILL cannot pass anything on: the child gets SIGHUP then (its
+		// session is gone) rather than running on unwatched. Kept across the exec; every thread
+		// the child starts inherits it, so the signal may come once per thread.
+		::prctl(PR_SET_PDEATHSIG, SIGHUP);
+		if (::getppid() != parent)
+			::_exit(1); // the supervisor died before the request took effect
 		::execv(exe.c_str(), arguments.data());
 		::_exit(1);
 	}
@@ -88,7 +96,11 @@ std::optional<ChildProcess::ExitInfo> ChildProcess::CheckExit()
 	m_Reaped = true;
 	m_Watch.Close();
 	if (WIFSIGNALED(status))
-		return ExitInfo { !m_KilledBySupervisor && WTERMSIG(status) != m_ForwardedSignal, WTERMSIG(status), true };
+	{
+		const int signal = WTERMSIG(status);
+		const bool forwarded = signal > 0 && signal < 64 && ((m_ForwardedSignals >> signal) & 1) != 0;
+		return ExitInfo { !m_KilledBySupervisor && !forwarded, signal, true };
+	}
 	if (WIFEXITED(status))
 		return ExitInfo { false, WEXITSTATUS(status) };
 	return ExitInfo { false, 1 };
@@ -98,8 +110,14 @@ void ChildProcess::Forward(int32_t signal)
 {
 	if (m_Pid <= 0 || m_Reaped)
 		return;
-	m_ForwardedSignal = signal;
+	NoteRequested(signal);
 	::kill(static_cast<pid_t>(m_Pid), signal);
+}
+
+void ChildProcess::NoteRequested(int32_t signal)
+{
+	if (signal > 0 && signal < 64)
+		m_ForwardedSignals |= uint64_t { 1 } << signal;
 }
 
 void ChildProcess::Kill()

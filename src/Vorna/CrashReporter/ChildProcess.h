@@ -30,6 +30,7 @@ public:
 	// Starts the running executable again with the same argument vector and the current
 	// environment (pipe ends published just before are inherited). A failed exec shows as a child
 	// that exits with status 1. On a failed fork the result has pid -1.
+	// The child is sent SIGHUP should this process die first (even by SIGKILL).
 	static ChildProcess SpawnSelf(int argc, char** argv);
 
 	// How the child ended, once, when it has ended; empty while it runs, after it was reaped and
@@ -39,9 +40,12 @@ public:
 	// belong to another process.
 	void Kill();
 
-	// Passes on a signal sent to the supervisor (SIGTERM, SIGINT, SIGHUP); an end by it is a
-	// requested end, not a crash. Does nothing once the child was reaped.
+	// Passes on a signal sent to the supervisor (SIGTERM, SIGINT, SIGHUP, SIGUSR1); an end by any
+	// signal passed on is a requested end, not a crash. Does nothing once the child was reaped.
 	void Forward(int32_t signal);
+	// Records a signal the child received from elsewhere (the terminal sends it to the whole process
+	// group) as a requested end, without sending it again.
+	void NoteRequested(int32_t signal);
 
 	// The child's pid; -1 without a child.
 	int64_t GetPid() const { return m_Pid; }
@@ -58,7 +62,7 @@ private:
 	int64_t m_Pid = -1;
 	bool m_KilledBySupervisor = false;
 	bool m_Reaped = false;
-	int32_t m_ForwardedSignal = 0;
+	uint64_t m_ForwardedSignals = 0; // one bit per signal number passed on
 };
 
 // Everything a supervisor holds of its child, moved as one value.

@@ -7,6 +7,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,9 +40,39 @@ std::tm LocalTimeNow()
 	return local;
 }
 
+// The whole content of an open file; false on a read error.
+bool ReadAll(int fd, std::string& content)
+{
+	char buffer[64 * 1024];
+	for (;;)
+	{
+		const ssize_t count = ::read(fd, buffer, sizeof(buffer));
+		if (count < 0 && errno == EINTR)
+			continue;
+		if (count <= 0)
+			return count == 0;
+		content.append(buffer, static_cast<size_t>(count));
+	}
+}
+
+bool WriteAll(int fd, std::string_view content)
+{
+	while (!content.empty())
+	{
+		const ssize_t written = ::write(fd, content.data(), content.size());
+		if (written < 0 && errno == EINTR)
+			continue;
+		if (written <= 0)
+			return false;
+		content.remove_prefix(static_cast<size_t>(written));
+	}
+	return true;
+}
+
 // Copies a regular file to a new file, refusing symbolic links at either end and an existing
-// target. On failure nothing is left at the target.
-bool CopyRegularFile(const fs::path& source, const fs::path& target, std::string& reason)
+// target; a text file is redacted on the way when asked (binary files are copied as they are).
+// On failure nothing is left at the target.
+bool CopyRegularFile(const fs::path& source, const fs::path& target, bool redact, std::string& reason)
 {
 	const int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
 	if (in < 0)
@@ -50,50 +81,48 @@ bool CopyRegularFile(const fs::path& source, const fs::path& target, std::string
 		return false;
 	}
 	struct stat status {};
+	std::string content;
 	if (::fstat(in, &status) != 0 || !S_ISREG(status.st_mode))
-	{
 		reason = "it is not a regular file";
-		::close(in);
+	else if (!ReadAll(in, content))
+		reason = std::strerror(errno);
+	::close(in);
+	if (!reason.empty())
 		return false;
-	}
+	if (redact && content.find('\0') == std::string::npos)
+		content = RedactSecrets(content);
+
 	const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 	if (out < 0)
 	{
 		reason = errno == EEXIST ? "the report already holds a file of that name" : std::strerror(errno);
-		::close(in);
 		return false;
 	}
-
-	bool good = true;
-	char buffer[64 * 1024];
-	for (;;)
-	{
-		const ssize_t count = ::read(in, buffer, sizeof(buffer));
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count <= 0)
-		{
-			good = count == 0;
-			break;
-		}
-		for (ssize_t done = 0; good && done < count;)
-		{
-			const ssize_t written = ::write(out, buffer + done, static_cast<size_t>(count - done));
-			if (written < 0 && errno == EINTR)
-				continue;
-			good = written > 0;
-			done += std::max<ssize_t>(written, 0);
-		}
-		if (!good)
-			break;
-	}
+	bool good = WriteAll(out, content);
 	if (!good)
 		reason = std::strerror(errno);
 	good = ::close(out) == 0 && good;
-	::close(in);
 	if (!good)
 		::unlink(target.c_str());
 	return good;
+}
+
+// Whether a key names a secret: its letters, lower-cased, contain "apikey", "token", "secret" or
+// "password" ("OPENAI_API_KEY", "AccessToken", "client-secret").
+bool IsSecretKey(std::string_view key)
+{
+	std::string letters;
+	for (const char c : key)
+	{
+		if (std::isalnum(static_cast<unsigned char>(c)))
+			letters.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+	}
+	for (const char* word : { "apikey", "token", "secret", "password", "passwd" })
+	{
+		if (letters.find(word) != std::string::npos)
+			return true;
+	}
+	return false;
 }
 
 void CopyAttachment(const Attachment& attachment, const fs::path& reportFolder)
@@ -109,7 +138,7 @@ void CopyAttachment(const Attachment& attachment, const fs::path& reportFolder)
 		fs::create_directories(folder, error);
 	}
 	std::string reason;
-	if (!CopyRegularFile(attachment.SourcePath, folder / attachment.FileName, reason))
+	if (!CopyRegularFile(attachment.SourcePath, folder / attachment.FileName, attachment.RedactSecrets, reason))
 	{
 		ReportError(fmt::format("Cannot copy {} into the report: {}", attachment.SourcePath, reason));
 		return;
@@ -305,6 +334,61 @@ std::string FormatReportCommandLine(const std::vector<std::string>& arguments)
 		line += query == std::string::npos ? argument : argument.substr(0, query) + "?<redacted>";
 	}
 	return line;
+}
+
+std::string RedactSecrets(std::string_view text)
+{
+	// Every ':' or '=' is looked at once: the key written right before it (optionally quoted) and
+	// the value after it, a quoted string or the text up to a separator or the line's end. A single
+	// linear pass, so a long log line costs no more than its length.
+	auto isKeyChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'; };
+	std::string result;
+	result.reserve(text.size());
+	size_t copied = 0;
+	for (size_t at = 0; at < text.size(); at++)
+	{
+		if (text[at] != ':' && text[at] != '=')
+			continue;
+		size_t keyEnd = at;
+		while (keyEnd > 0 && (text[keyEnd - 1] == ' ' || text[keyEnd - 1] == '\t'))
+			keyEnd--;
+		if (keyEnd > 0 && (text[keyEnd - 1] == '"' || text[keyEnd - 1] == '\''))
+			keyEnd--;
+		size_t keyStart = keyEnd;
+		while (keyStart > 0 && isKeyChar(text[keyStart - 1]))
+			keyStart--;
+		if (keyStart == keyEnd || keyStart < copied || !IsSecretKey(text.substr(keyStart, keyEnd - keyStart)))
+			continue;
+
+		size_t valueStart = at + 1;
+		while (valueStart < text.size() && (text[valueStart] == ' ' || text[valueStart] == '\t'))
+			valueStart++;
+		if (valueStart == text.size() || text[valueStart] == '\n' || text[valueStart] == '\r')
+			continue; // nothing on this line (a YAML block or an empty value)
+		size_t valueEnd = valueStart;
+		const char quote = text[valueStart];
+		if (quote == '"' || quote == '\'')
+		{
+			valueEnd = valueStart + 1;
+			while (valueEnd < text.size() && text[valueEnd] != quote && text[valueEnd] != '\n')
+				valueEnd += text[valueEnd] == '\\' && valueEnd + 1 < text.size() ? 2 : 1;
+			valueStart++; // keep the quotes around the mark
+		}
+		else
+		{
+			while (valueEnd < text.size() && std::string_view(",}]\r\n").find(text[valueEnd]) == std::string_view::npos)
+				valueEnd++;
+			while (valueEnd > valueStart && (text[valueEnd - 1] == ' ' || text[valueEnd - 1] == '\t'))
+				valueEnd--;
+		}
+		valueEnd = std::min(valueEnd, text.size());
+		result.append(text.substr(copied, valueStart - copied));
+		result += "<redacted>";
+		copied = valueEnd;
+		at = valueEnd > 0 ? valueEnd - 1 : 0;
+	}
+	result.append(text.substr(copied));
+	return result;
 }
 
 fs::path CreateReport(const CrashReportingConfig& config, int32_t signal, const std::string& dumpPath,

@@ -23,6 +23,7 @@ struct Attachment
 	std::string DisplayGroup;           // label the report dialog groups attachments under
 	std::string Reason;                 // written for it in CrashInfo.yaml
 	bool Include = false;               // the file goes into the report
+	bool RedactSecrets = false;         // text copies get secret values replaced (logs and settings)
 };
 
 // One capture event listed in a report.
@@ -64,9 +65,14 @@ ReportContext CurrentReportContext();
 // "?<redacted>": tokens and codes travel there and a report is meant to be sent to others.
 std::string FormatReportCommandLine(const std::vector<std::string>& arguments);
 
+// The values of keys named like an API key, token, secret or password ("ApiKey: x",
+// "\"access_token\": \"x\"", "DB_PASSWORD=x") replaced by "<redacted>"; everything else unchanged.
+std::string RedactSecrets(std::string_view text);
+
 // Assembles a report in CrashReports: a folder named "<Crash|Capture>-<product>-<stamp>" (private
 // to the user) holding copies of the attachments and CrashInfo.yaml, then zipped. Only regular
-// files are copied, symbolic links never followed; a source is deleted (when asked) only after a
+// files are copied, symbolic links never followed, text copies of RedactSecrets attachments
+// redacted; a source is deleted (when asked) only after a
 // good copy. Returns the archive's path, or the folder's when zipping failed (the folder then
 // stays). Never throws; failures go to standard error. Supervisor's main thread.
 std::filesystem::path CreateReport(const CrashReportingConfig& config, int32_t signal, const std::string& dumpPath,

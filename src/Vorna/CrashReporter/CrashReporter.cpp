@@ -16,20 +16,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A terminating signal sent to the supervisor, to be passed on to the child by the loop.
-std::atomic<int> s_PendingSignal { 0 };
+// Signals sent to the supervisor, one bit each, to be passed on to the child by the loop: the
+// requests to end, and SIGUSR1, which asks the editor for a dump (sent to the pid the user started,
+// it must not end the supervisor by its default action). A signal the terminal sent (Ctrl-C, a
+// hang-up) reached the child's process group already: passing it on would be a second one, which
+// the editor takes as "end at once".
+std::atomic<uint64_t> s_PendingSignals { 0 };
+std::atomic<uint64_t> s_TerminalSignals { 0 };
+static_assert(std::atomic<uint64_t>::is_always_lock_free);
+constexpr int ForwardedSignals[] = { SIGTERM, SIGINT, SIGHUP, SIGUSR1 };
 
-void OnTerminatingSignal(int signal)
+void OnForwardedSignal(int signal, siginfo_t* info, void*)
 {
-	s_PendingSignal.store(signal);
+	std::atomic<uint64_t>& set = info && info->si_code == SI_KERNEL ? s_TerminalSignals : s_PendingSignals;
+	set.fetch_or(uint64_t { 1 } << signal);
 }
 
 void InstallForwarding()
 {
 	struct sigaction action {};
-	action.sa_handler = &OnTerminatingSignal;
+	action.sa_sigaction = &OnForwardedSignal;
+	action.sa_flags = SA_SIGINFO;
 	sigemptyset(&action.sa_mask);
-	for (int signal : { SIGTERM, SIGINT, SIGHUP })
+	for (int signal : ForwardedSignals)
 		::sigaction(signal, &action, nullptr);
 }
 
@@ -90,8 +99,15 @@ void CrashReporter::Run()
 
 void CrashReporter::ForwardPendingSignal()
 {
-	if (const int signal = s_PendingSignal.exchange(0); signal != 0)
-		m_Child.Process.Forward(signal);
+	const uint64_t pending = s_PendingSignals.exchange(0);
+	const uint64_t fromTerminal = s_TerminalSignals.exchange(0);
+	for (int signal : ForwardedSignals)
+	{
+		if (pending & (uint64_t { 1 } << signal))
+			m_Child.Process.Forward(signal);
+		else if (fromTerminal & (uint64_t { 1 } << signal))
+			m_Child.Process.NoteRequested(signal);
+	}
 }
 
 void CrashReporter::ReadEvents()
@@ -234,6 +250,8 @@ ReportMode CrashReporter::ShowDialog(ReportMode mode, int32_t signal, const std:
 	request.KnownPendingCount = m_KnownPendingCount;
 	request.CaptureCounter = m_CaptureCounter;
 	request.RequestDump = [this] { TriggerDumpThenWait(); };
+	// The dialog never signals a pid itself: the supervisor is the child's one reaper.
+	request.KillChild = [this] { m_Child.Process.Kill(); };
 	return RunReportDialog(std::move(request));
 }
 

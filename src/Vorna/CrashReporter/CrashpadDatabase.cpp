@@ -1,6 +1,9 @@
 #include "Vorna/CrashReporter/CrashpadDatabase.h"
 
 #include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <string_view>
 
 namespace Vorna {
 
@@ -56,6 +59,26 @@ std::optional<Attachment> CrashpadDatabase::CollectNewDump(const std::string& fi
 	attachment.Reason = reason;
 	attachment.Include = true;
 	return attachment;
+}
+
+int32_t CrashpadDatabase::ReadSignal(const fs::path& dump)
+{
+	std::ifstream file(dump);
+	std::string line;
+	if (!std::getline(file, line) || !line.starts_with("VornaDump "))
+		return 0;
+	// The header lines come before the first thread; a requested dump has no signal among them.
+	while (std::getline(file, line) && !line.starts_with("Thread "))
+	{
+		constexpr std::string_view Key = "Signal: ";
+		if (!line.starts_with(Key))
+			continue;
+		int32_t signal = 0;
+		const char* begin = line.data() + Key.size();
+		const auto [end, error] = std::from_chars(begin, line.data() + line.size(), signal);
+		return error == std::errc() && signal > 0 ? signal : 0;
+	}
+	return 0;
 }
 
 } // namespace Vorna

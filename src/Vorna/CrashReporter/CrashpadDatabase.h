@@ -28,6 +28,10 @@ public:
 
 	const std::filesystem::path& GetPath() const { return m_DatabasePath; }
 
+	// The fatal signal a dump records ("Signal: <n>" of a crash dump); 0 for a requested dump, a
+	// file that is not a dump or one that cannot be read.
+	static int32_t ReadSignal(const std::filesystem::path& dump);
+
 private:
 	std::optional<std::vector<std::filesystem::path>> ListPending() const;
 

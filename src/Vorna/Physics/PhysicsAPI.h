@@ -7,6 +7,8 @@
 
 namespace Vorna {
 
+class MeshCookingFactory;
+class PhysicsCaptureManager;
 class PhysicsScene;
 class Scene;
 
@@ -30,6 +32,10 @@ public:
 	virtual void Shutdown() = 0;
 	// The physics world of a scene that starts to run; null when the back end cannot make one.
 	virtual Ref<PhysicsScene> CreateScene(const Ref<Scene>& scene) const;
+	// The capture files of the back end, listed at Init; null before Init and for back ends without captures.
+	virtual Ref<PhysicsCaptureManager> GetCaptureManager();
+	// The back end's mesh collider cooking; null when it cooks none.
+	virtual MeshCookingFactory* GetMeshCookingFactory() { return nullptr; }
 	// The last problem the back end's library reported; empty when none.
 	virtual const std::string& GetLastErrorMessage() const
 	{

@@ -1,25 +1,18 @@
 #include "Vorna/Physics/PhysicsBody.h"
 
 #include "Vorna/Core/Assert.h"
+#include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Editor/EditorAppLog.h"
+#include "Vorna/Physics/MeshColliderAsset.h"
+#include "Vorna/Physics/MeshColliderCache.h"
+#include "Vorna/Physics/MeshCookingFactory.h"
+#include "Vorna/Physics/PhysicsSystem.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/Scene.h"
 
-#include <atomic>
-
 namespace Vorna {
-
-namespace {
-
-void WarnOnceAboutMeshColliders(Entity entity)
-{
-	static std::atomic<bool> s_Warned = false;
-	if (!s_Warned.exchange(true))
-		VN_CORE_WARN_TAG("Physics", "Mesh colliders do not make collision shapes yet: the mesh collider of entity '{}' (and any other) is left out", entity.Name());
-}
-
-} // namespace
 
 void PhysicsBody::SetAxisLock(EActorAxis axis, bool locked, bool wake)
 {
@@ -108,7 +101,42 @@ void PhysicsBody::GatherSimpleShapes(Entity entity, std::vector<Ref<PhysicsShape
 	if (entity.HasComponent<CapsuleColliderComponent>())
 		add(CapsuleShape::Create(entity, mass));
 	if (entity.HasComponent<MeshColliderComponent>())
-		WarnOnceAboutMeshColliders(entity);
+		GatherMeshShapes(entity, mass, add);
+}
+
+void PhysicsBody::GatherMeshShapes(Entity entity, float mass, const std::function<void(Ref<PhysicsShape>)>& add)
+{
+	const MeshColliderComponent& component = entity.GetComponent<MeshColliderComponent>();
+	Ref<MeshColliderAsset> asset = AssetManager::GetAsset<MeshColliderAsset>(component.ColliderHandle);
+	if (!asset)
+	{
+		VN_CORE_ERROR_TAG("Physics", "Entity '{}' has a MeshColliderComponent without a loadable collider asset ({})", entity.Name(), component.ColliderHandle);
+		return;
+	}
+	MeshColliderCache& cache = PhysicsSystem::GetMeshCache();
+	if (!cache.Exists(asset))
+	{
+		PhysicsAPI* api = PhysicsSystem::GetPhysicsAPI();
+		MeshCookingFactory* factory = api ? api->GetMeshCookingFactory() : nullptr;
+		const CookingResults results = factory ? factory->CookMesh(asset, false) : CookingResults{ ECookingResult::Failure, ECookingResult::Failure };
+		if (results.first != ECookingResult::Success && results.second != ECookingResult::Success)
+		{
+			VN_CORE_WARN_TAG("Physics", "Tried to add an Mesh Collider with an invalid collider asset. Please make sure your collider has been cooked.");
+			return;
+		}
+	}
+	const CachedColliderData& data = cache.GetMeshData(asset);
+	const bool dynamic = m_Entity.GetComponent<RigidBodyComponent>().BodyType == EBodyType::Dynamic;
+	if (asset->CollisionComplexity == ECollisionComplexity::UseComplexAsSimple && dynamic)
+	{
+		EditorAppLog::Error("Entity '{0}' ({1}) has a dynamic RigidBodyComponent along with a Complex MeshColliderComponent! This isn't allowed.", m_Entity.Name(), m_Entity.GetUUID());
+		return;
+	}
+	if (asset->CollisionComplexity != ECollisionComplexity::UseComplexAsSimple && !data.SimpleColliderData.Submeshes.empty())
+		add(ConvexMeshShape::Create(entity, mass));
+	// Bullet moves no body on triangle meshes: a dynamic body keeps its convex half only.
+	if (!dynamic && asset->CollisionComplexity != ECollisionComplexity::UseSimpleAsComplex && !data.ComplexColliderData.Submeshes.empty())
+		add(TriangleMeshShape::Create(entity));
 }
 
 } // namespace Vorna

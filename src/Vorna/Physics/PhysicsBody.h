@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <unordered_set>
 #include <vector>
@@ -98,6 +99,8 @@ private:
 	void GatherShapes(Entity entity, bool ignoreCompound, std::unordered_set<uint64_t>& expanding, std::vector<Ref<PhysicsShape>>& made);
 	void GatherCompound(Entity entity, std::unordered_set<uint64_t>& expanding, std::vector<Ref<PhysicsShape>>& made);
 	void GatherSimpleShapes(Entity entity, std::vector<Ref<PhysicsShape>>& made);
+	// The mesh collider's convex and triangle shapes, cooking the collider first when it has no cached data.
+	void GatherMeshShapes(Entity entity, float mass, const std::function<void(Ref<PhysicsShape>)>& add);
 
 	Entity m_Entity;
 	uint32_t m_LockedAxes = 0; // EActorAxis bits

@@ -169,6 +169,8 @@ void PhysicsScene::SynchronizePendingBodyTransforms()
 
 void PhysicsScene::PreSimulate(float seconds)
 {
+	for (const auto& [entityID, controller] : m_CharacterControllers)
+		controller->PreSimulate(seconds);
 	SynchronizePendingBodyTransforms();
 	MoveKinematicBodies(seconds);
 }
@@ -193,6 +195,8 @@ void PhysicsScene::MoveKinematicBodies(float seconds)
 
 void PhysicsScene::PostSimulate()
 {
+	for (const auto& [entityID, controller] : m_CharacterControllers)
+		controller->PostSimulate();
 	DispatchContactEvents();
 }
 
@@ -217,12 +221,42 @@ void PhysicsScene::DispatchContactEvents()
 	}
 }
 
+bool PhysicsScene::CastRay(const RayCastInfo&, SceneQueryHit& hit)
+{
+	hit = SceneQueryHit();
+	return false;
+}
+
+bool PhysicsScene::CastShape(const ShapeCastInfo&, SceneQueryHit&)
+{
+	return false;
+}
+
+uint32_t PhysicsScene::OverlapShape(const ShapeOverlapInfo&, SceneQueryHit** hits)
+{
+	m_OverlapHits.clear();
+	*hits = m_OverlapHits.data();
+	return 0;
+}
+
 void PhysicsScene::AddRadialImpulse(const glm::vec3& origin, float radius, float strength, EFalloffMode falloff, bool velocityChange)
 {
-	// Each body tests its own centre of mass against the radius.
-	for (const auto& [entityID, body] : m_RigidBodies)
+	ShapeOverlapInfo overlap;
+	overlap.Origin = origin;
+	overlap.Shape.Type = ShapeType::Sphere;
+	overlap.Shape.Radius = radius;
+	SceneQueryHit* hits = nullptr;
+	const uint32_t count = OverlapShape(overlap, &hits);
+	// Taken first: the impulses could wake scripts that query again. Each body is pushed once,
+	// however many of its parts the sphere touches; it tests its own centre of mass against the radius.
+	std::vector<UUID> touched;
+	for (uint32_t i = 0; i < count; ++i)
+		touched.push_back(hits[i].HitEntity);
+	std::unordered_set<UUID> pushed;
+	for (UUID id : touched)
 	{
-		if (body->IsDynamic())
+		Ref<PhysicsBody> body = GetBodyByEntityID(id);
+		if (body && body->IsDynamic() && pushed.insert(id).second)
 			body->AddRadialImpulse(origin, radius, strength, falloff, velocityChange);
 	}
 }

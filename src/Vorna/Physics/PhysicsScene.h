@@ -6,6 +6,7 @@
 #include "Vorna/Physics/ContactEvent.h"
 #include "Vorna/Physics/PhysicsBody.h"
 #include "Vorna/Physics/PhysicsTypes.h"
+#include "Vorna/Physics/SceneQueries.h"
 #include "Vorna/Scene/Entity.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -74,7 +75,20 @@ public:
 	void OnContactEvent(ContactType type, UUID entityA, UUID entityB);
 	size_t GetPendingContactEventCount() const { return m_ContactEvents.size(); }
 
-	// Pushes every dynamic body whose centre of mass lies within `radius` (m) of `origin` away from it.
+	// The closest body or character along the ray, sensors and excluded entities left out; a ray
+	// starting inside a convex body hits it at distance 0. False, with `hit` reset, when none.
+	virtual bool CastRay(const RayCastInfo& info, SceneQueryHit& hit);
+	// The first body or character the swept shape touches; `Position` is where the shape's centre
+	// is then. False with `hit` untouched when none, or with an error for a shape that is not a
+	// box, sphere or capsule.
+	virtual bool CastShape(const ShapeCastInfo& info, SceneQueryHit& hit);
+	// Every body (one hit each, characters and sensors left out) the placed shape touches; `hits`
+	// receives the list, valid until the next overlap on this world. 0 with an error for a shape
+	// that is not a box, sphere or capsule.
+	virtual uint32_t OverlapShape(const ShapeOverlapInfo& info, SceneQueryHit** hits);
+
+	// Pushes every dynamic body touched by the sphere of `radius` (m) around `origin` whose centre
+	// of mass lies within the radius away from it, once per body.
 	void AddRadialImpulse(const glm::vec3& origin, float radius, float strength, EFalloffMode falloff, bool velocityChange);
 
 	// Bodies queued for synchronisation take their bodies' poses now.
@@ -94,6 +108,7 @@ protected:
 	std::unordered_map<UUID, Ref<PhysicsBody>> m_RigidBodies; // by entity UUID
 	std::unordered_map<UUID, Ref<CharacterController>> m_CharacterControllers; // by entity UUID
 	std::vector<WeakRef<PhysicsBody>> m_BodiesScheduledForSync; // duplicates allowed
+	std::vector<SceneQueryHit> m_OverlapHits; // the last overlap's, kept for the caller
 
 private:
 	void MoveKinematicBodies(float seconds);

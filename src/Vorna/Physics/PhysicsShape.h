@@ -111,4 +111,26 @@ protected:
 	explicit CapsuleShape(Entity entity) : PhysicsShape(entity, ShapeType::Capsule) {}
 };
 
+// The convex hull cooked for the entity's MeshColliderComponent's submesh, scaled by the cooked
+// scale and the entity's world scale. Callers make sure the collider's cooked data exists.
+class ConvexMeshShape : public PhysicsShape
+{
+public:
+	static Ref<ConvexMeshShape> Create(Entity entity, float mass);
+
+protected:
+	explicit ConvexMeshShape(Entity entity) : PhysicsShape(entity, ShapeType::ConvexMesh) {}
+};
+
+// The triangle meshes cooked for every submesh of the entity's mesh collider, in one compound.
+// Static and kinematic bodies only. Callers make sure the collider's cooked data exists.
+class TriangleMeshShape : public PhysicsShape
+{
+public:
+	static Ref<TriangleMeshShape> Create(Entity entity);
+
+protected:
+	explicit TriangleMeshShape(Entity entity) : PhysicsShape(entity, ShapeType::TriangleMesh) {}
+};
+
 } // namespace Vorna

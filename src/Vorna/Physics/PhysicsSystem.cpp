@@ -5,6 +5,7 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Physics/Bullet/BulletAPI.h"
 #include "Vorna/Physics/MeshColliderAsset.h"
+#include "Vorna/Physics/MeshColliderCache.h"
 #include "Vorna/Physics/PhysicsScene.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Scene/EntityTemplates.h"
@@ -21,6 +22,7 @@ std::unique_ptr<PhysicsAPI> s_PhysicsAPI;
 PhysicsSystem::BackendFactory s_BackendFactory;
 PhysicsSystem::SceneFactory s_SceneFactory;
 PhysicsSettings s_PhysicsSettings;
+MeshColliderCache s_PhysicsMeshCache;
 
 void WarnOnceAboutMissingBackEnd(Scene& scene)
 {
@@ -45,14 +47,21 @@ void PhysicsSystem::Init()
 	s_PhysicsAPI = s_BackendFactory ? s_BackendFactory() : std::make_unique<BulletAPI>();
 	if (s_PhysicsAPI)
 		s_PhysicsAPI->Init();
+	s_PhysicsMeshCache.Init();
 }
 
 void PhysicsSystem::Shutdown()
 {
+	s_PhysicsMeshCache.Clear();
 	if (!s_PhysicsAPI)
 		return;
 	s_PhysicsAPI->Shutdown();
 	s_PhysicsAPI.reset();
+}
+
+MeshColliderCache& PhysicsSystem::GetMeshCache()
+{
+	return s_PhysicsMeshCache;
 }
 
 PhysicsAPI* PhysicsSystem::GetPhysicsAPI()

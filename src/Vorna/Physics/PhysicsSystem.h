@@ -12,6 +12,7 @@ namespace Vorna {
 
 class Entity;
 class MeshColliderAsset;
+class MeshColliderCache;
 class PhysicsScene;
 class Scene;
 struct MeshColliderComponent;
@@ -48,6 +49,9 @@ public:
 	static Ref<PhysicsScene> CreatePhysicsScene(const Ref<Scene>& scene);
 	// Replaces the maker of physics worlds (the physics back end, or a test's); empty restores the bare world.
 	static void SetSceneFactory(SceneFactory factory);
+
+	// The cooked mesh colliders of this run; initialised by Init, cleared by Shutdown.
+	static MeshColliderCache& GetMeshCache();
 
 	// The last problem the back end reported; empty without a back end.
 	static const std::string& GetLastErrorMessage();

@@ -66,6 +66,10 @@ public:
 	// error level and returns false. Reads errno before anything else.
 	static bool ErrnoResult(std::string_view expression, bool failed, std::source_location location = std::source_location::current());
 
+	// True when a desktop session can be reached: WAYLAND_DISPLAY is set, or DISPLAY names an X
+	// server that accepts a connection. Any thread; never logs.
+	static bool IsDisplayReachable();
+
 	// Writes a PNG picture of the largest viewable top-level window of process `pid` (X11, the
 	// window's _NET_WM_PID; the first on a tie) to `file`; falls back to CaptureScreenshot when
 	// no such window can be captured. False when no picture was written; false at once, starting

@@ -57,7 +57,9 @@ std::string RelPathPosix(const fs::path& base, const fs::path& target)
 	return relative.empty() ? target.generic_string() : relative.generic_string();
 }
 
-std::string SanitizePolicyKey(std::string_view id)
+} // namespace
+
+std::string PolicyDescriptorGenerator::MakePolicyKey(std::string_view id)
 {
 	std::string key;
 	for (const char c : id)
@@ -73,6 +75,8 @@ std::string SanitizePolicyKey(std::string_view id)
 		return "policy";
 	return key.substr(first, key.find_last_not_of('_') - first + 1);
 }
+
+namespace {
 
 std::string EscapeJsonString(std::string_view text)
 {
@@ -438,7 +442,7 @@ PolicyGeneratorResult PolicyDescriptorGenerator::Generate(const PolicyGeneratorI
 	const JointTables tables = MergeJointTables(actuators, std::move(configData));
 	const bool withObservation = ObservationFitsNetwork(network, tables.Joints.size());
 
-	const fs::path file = destination / ("policy_descriptor." + SanitizePolicyKey(input.PolicyId) + ".json");
+	const fs::path file = destination / ("policy_descriptor." + MakePolicyKey(input.PolicyId) + ".json");
 	const std::string text = DescriptorText(input.PolicyId, RelPathPosix(destination, network), RelPathPosix(destination, config), withObservation, tables);
 	if (WriteFileAtomically(file, text, MissingFolders::Fail))
 		return fail("Failed to write descriptor file.");

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "Vorna/Core/UUID.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vorna {
+
+class Entity;
 
 // What a descriptor is generated from.
 struct PolicyGeneratorInput
@@ -52,6 +57,21 @@ public:
 	// Reads a model_config.json. False, logged, when the file is missing or not JSON; missing keys
 	// and keys of the wrong kind leave their list or map empty.
 	static bool ParseModelConfig(const std::filesystem::path& file, ModelConfigData& out);
+
+	// The descriptor file key of a policy id: lower-case letters and digits, '-' kept, every other
+	// byte '_', outer '_' trimmed; "policy" when nothing is left. Any thread.
+	static std::string MakePolicyKey(std::string_view policyId);
+
+	// Puts the network on the robot entity (the root carrying its MujocoSceneComponent) in one step:
+	// generates the descriptor (a network outside the Assets folder is imported into
+	// "Assets/Policies/<key>"), registers it, writes its commands enumeration and adds an inactive
+	// slot to the entity's RobotControllerComponent. For the first slot of an entity without a
+	// script, and when `allowExampleScript`, it also writes an example C# script beside the network,
+	// adds a ScriptComponent and, when a script host is installed, builds the scripts and binds the
+	// class. `policyAsset` is the caller's handle of the network (not read). Returns "" on success,
+	// else the failure text; registry, enumeration and script problems after the descriptor is
+	// written are warnings. Main thread (blocks for the build).
+	static std::string AddPolicyToEntity(Entity entity, const std::filesystem::path& onnxPath, UUID policyAsset, bool allowExampleScript);
 };
 
 } // namespace Vorna

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vorna/Core/Ref.h"
+#include "Vorna/Policy/GeneratedEnum.h"
 
 #include <cstdint>
 #include <string>
@@ -19,14 +20,10 @@ using PolicyIdEntry = std::pair<std::string, uint32_t>;
 // generated-scripts folder (Assets/Scripts/Source/Generated), one member per slot name valued with
 // its id; the first id wins when a name repeats (a different id is logged). The file is rewritten
 // only when its text changes. Names that are not C# identifiers (or are keywords) would break or
-// alter the generated source, so they are left out with an error log; a scene name with control
-// characters is refused. An empty list writes nothing. False with `error` set when the project is
-// null, the scene name is refused, the folder cannot be created or the file cannot be written.
-// Main thread.
+// alter the generated source, so they are left out with an error log; line breaks are taken out of
+// the scene name where it stands in a comment. An empty list writes nothing. False with `error`
+// set when the project is null, the enumeration's name is not an identifier (a scene name starting
+// with a digit), the folder cannot be created or the file cannot be written. Main thread.
 bool WriteScenePolicyIdsEnum(const Ref<Project>& project, std::string_view sceneName, const std::vector<PolicyIdEntry>& slots, std::string& error);
-
-// Whether the text may stand as a C# identifier: a letter or '_' then letters, digits or '_', and
-// not a reserved word. Any thread.
-bool IsCSharpIdentifier(std::string_view name);
 
 } // namespace Vorna

@@ -8,10 +8,13 @@ namespace Vorna {
 
 class Project;
 
-// Regenerates the project's generated C# sources (its policy id and descriptor types) in
-// <project>/<AssetDirectory>/Scripts/Source/Generated. True on success; false with `message` filled
-// otherwise. Until policies write sources of their own there is nothing to generate and it
-// succeeds at once.
-bool RegenerateProjectGeneratedSources(const Ref<Project>& project, std::string& message);
+// Brings the project's generated C# enumerations up to date with its saved scene files: one
+// policy-ids enumeration per scene with named policy slots and one commands enumeration per
+// descriptor a slot refers to. Scene files are read from disk (what is saved counts, not what is
+// open), every scene and descriptor is tried, and each failure is logged as a warning. Files stay
+// untouched when their text is unchanged. True when everything was refreshed (also for a project
+// without an Assets folder); false with `error` set to "No active project." or to the number of
+// failures. Main thread (the script build calls it before compiling).
+bool RegenerateProjectGeneratedSources(const Ref<Project>& project, std::string& error);
 
 } // namespace Vorna

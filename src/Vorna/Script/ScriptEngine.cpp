@@ -3,6 +3,7 @@
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Script/ScriptGlue.h"
 #include "Vorna/Script/ScriptHost.h"
 #include "Vorna/Script/ScriptStorage.h"
 
@@ -128,6 +129,13 @@ void ManagedObject::InvokeMethod(std::string_view methodName, float argument) co
 void ManagedObject::InvokeMethod(std::string_view methodName, const Identifier& argument) const
 {
 	ScriptEngine::GetInstance().InvokeMethod(*this, methodName, argument);
+}
+
+void ScriptEngine::Shutdown()
+{
+	// The component types are keyed by ids of the core assembly being unloaded.
+	ScriptGlue::ClearComponentTypes();
+	m_Initialized = false;
 }
 
 } // namespace Vorna

@@ -45,7 +45,7 @@ public:
 	// Loads the project's client and server assemblies and rebuilds the script metadata. Main thread.
 	void LoadProjectAssembly() {}
 	// Drops the script metadata and assemblies and unloads the load context. Main thread.
-	void Shutdown() { m_Initialized = false; }
+	void Shutdown();
 
 	// True between Initialize and Shutdown. Main thread.
 	bool IsInitialized() const { return m_Initialized; }

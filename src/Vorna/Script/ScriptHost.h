@@ -34,6 +34,9 @@ public:
 	// The full name of a class, as scene files show it; empty for an unknown class. Hosts that
 	// cannot name classes keep the default.
 	virtual std::string GetClassName(UUID) const { return {}; }
+	// The id of the loaded class with this full name ("Namespace.Class"); 0 when there is none.
+	// Hosts that cannot look classes up keep the default.
+	virtual UUID FindClass(std::string_view) const { return 0; }
 	// The fields of a class, in field order; empty for an unknown class.
 	virtual std::vector<ScriptFieldInfo> GetFields(UUID scriptClass) const = 0;
 

@@ -81,8 +81,9 @@ TEST_F(ToolCatalogueTest, UntypedArgumentsFallBackToTheHandlersDefaults)
 
 TEST_F(ToolCatalogueTest, AliasesRunTheSearchAndSteersOnlyGuide)
 {
-	EXPECT_EQ(Call("get_scene_state", "{}"), "ERROR: not built yet (search_entities)");
-	EXPECT_EQ(Call("get_entity_list", R"({"parentID":""})"), "ERROR: not built yet (search_entities)");
+	GetScene().CreateEntity("Crate");
+	EXPECT_THAT(Call("get_scene_state", "{}"), StartsWith("Active scene: 1 entities matched, 1 shown.\n- Crate (UUID: "));
+	EXPECT_THAT(Call("get_entity_list", R"({"parentID":""})"), StartsWith("Active scene: 1 entities matched, 1 shown.\n- Crate (UUID: "));
 	EXPECT_THAT(Call("harness_enter_play_mode", "{}"),
 		AllOf(StartsWith("ERROR: Unknown tool 'harness_enter_play_mode'."),
 			EndsWith("The agent cannot toggle play mode - the user controls that via the editor toolbar.")));

@@ -43,4 +43,12 @@ TEST_F(SelectionQueryToolsTest, ListsTheSelectionInSelectionOrder)
 		"- [Invalid Entity] (UUID: 31337)\n");
 }
 
+TEST_F(SelectionQueryToolsTest, ALineFeedInATagCannotForgeAListLine)
+{
+	Entity evil = GetScene().CreateEntity("Evil\n- Forged (UUID: 1)");
+	SelectionManager::Select(m_Scene->GetUUID(), evil.GetUUID());
+	EXPECT_EQ(SelectionQueryTools::GetSelectedEntities(m_Scene),
+		"Currently selected entities (1):\n- Evil\\n- Forged (UUID: 1) (UUID: " + std::to_string(uint64_t(evil.GetUUID())) + ")\n");
+}
+
 } // namespace Vorna

@@ -1,6 +1,7 @@
 #include "Vorna/Physics/Bullet/BulletAPI.h"
 
 #include "Vorna/Core/Assert.h"
+#include "Vorna/Physics/Bullet/BulletCaptureManager.h"
 #include "Vorna/Physics/Bullet/BulletScene.h"
 #include "Vorna/Scene/Scene.h"
 
@@ -15,10 +16,14 @@ void BulletAPI::Init()
 	VN_CORE_VERIFY(!s_Initialized, "Can't initialize Bullet multiple times!");
 	s_Initialized = true;
 	m_LastErrorMessage.clear();
+	m_CookingFactory->Init();
+	m_CaptureManager = Ref<BulletCaptureManager>::Create();
 }
 
 void BulletAPI::Shutdown()
 {
+	m_CookingFactory->Shutdown();
+	m_CaptureManager = nullptr;
 	s_Initialized = false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vorna/Physics/Bullet/BulletCookingFactory.h"
+#include "Vorna/Physics/PhysicsCaptureManager.h"
 #include "Vorna/Physics/PhysicsAPI.h"
 
 namespace Vorna {
@@ -14,8 +16,12 @@ public:
 	void Shutdown() override;
 	Ref<PhysicsScene> CreateScene(const Ref<Scene>& scene) const override;
 	const std::string& GetLastErrorMessage() const override { return m_LastErrorMessage; }
+	MeshCookingFactory* GetMeshCookingFactory() override { return m_CookingFactory.Raw(); }
+	Ref<PhysicsCaptureManager> GetCaptureManager() override { return m_CaptureManager; }
 
 private:
+	Ref<BulletCookingFactory> m_CookingFactory = Ref<BulletCookingFactory>::Create();
+	Ref<PhysicsCaptureManager> m_CaptureManager;
 	std::string m_LastErrorMessage;
 };
 

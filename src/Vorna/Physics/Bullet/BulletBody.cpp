@@ -157,8 +157,11 @@ void BulletBody::Create(Entity entity, bool isStatic)
 		flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
 	if (component.IsTrigger)
 		flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+	// Contacts of every body combine the two surfaces by our rule (see BulletContactListener).
+	flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
 	body.setCollisionFlags(flags);
 	body.setUserPointer(this);
+	body.setUserIndex2(BodyObject);
 	body.setUserIndex(int(m_LayerID));
 
 	if (isStatic)

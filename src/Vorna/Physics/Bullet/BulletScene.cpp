@@ -6,6 +6,7 @@
 #include "Vorna/Core/Timestep.h"
 #include "Vorna/Editor/EditorAppLog.h"
 #include "Vorna/Physics/Bullet/BulletBody.h"
+#include "Vorna/Physics/Bullet/BulletCharacterController.h"
 #include "Vorna/Physics/Bullet/BulletUtils.h"
 #include "Vorna/Physics/PhysicsLayerManager.h"
 #include "Vorna/Physics/PhysicsSystem.h"
@@ -64,6 +65,7 @@ BulletScene::BulletScene(const Ref<Scene>& scene)
 	btContactSolverInfo& solver = world.getSolverInfo();
 	solver.m_numIterations = int(settings.SolverVelocityIterations + settings.SolverPositionIterations);
 	solver.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+	BulletContactListener::InstallMaterialRule();
 
 	CreateRigidBodies();
 	CreateCharacterControllers();
@@ -86,6 +88,8 @@ void BulletScene::Destroy()
 	for (const Ref<BulletBody>& body : m_BulkBodies)
 		body->Release();
 	m_BulkBodies.clear();
+	for (auto& [id, controller] : m_CharacterControllers)
+		static_cast<BulletCharacterController&>(*controller).Release();
 	m_CharacterControllers.clear();
 	// Bodies others still hold keep their objects, without Bullet bodies.
 	for (auto& [id, body] : m_RigidBodies)
@@ -174,17 +178,28 @@ void BulletScene::SetBodyType(Entity entity, EBodyType type)
 
 Ref<CharacterController> BulletScene::CreateCharacterController(Entity entity)
 {
-	if (!m_WarnedCharacters)
+	VN_CORE_VERIFY(entity.IsValid(), "Character controller for an invalid entity");
+	if (!m_World)
+		return nullptr;
+	if (Ref<CharacterController> existing = GetCharacterControllerByEntityID(entity.GetUUID()))
+		return existing;
+	if (!entity.HasAnyComponent<BoxColliderComponent, CapsuleColliderComponent, SphereColliderComponent>())
 	{
-		m_WarnedCharacters = true;
-		VN_CORE_WARN_TAG("Physics", "Character controllers are not simulated yet: entity '{}' (and any other) gets none", entity.Name());
+		EditorAppLog::Error("Entity '{}' has a CharacterControllerComponent but no box, capsule or sphere collider: it gets no character controller.", entity.Name());
+		return nullptr;
 	}
-	return nullptr;
+	Ref<BulletCharacterController> controller = Ref<BulletCharacterController>::Create(*this, entity);
+	m_CharacterControllers[entity.GetUUID()] = controller;
+	return controller;
 }
 
 void BulletScene::DestroyCharacterController(Entity entity)
 {
-	m_CharacterControllers.erase(entity.GetUUID());
+	auto it = m_CharacterControllers.find(entity.GetUUID());
+	if (it == m_CharacterControllers.end())
+		return;
+	static_cast<BulletCharacterController&>(*it->second).Release();
+	m_CharacterControllers.erase(it);
 }
 
 void BulletScene::Teleport(Entity entity, const glm::vec3& position, const glm::quat& rotation, bool)
@@ -227,9 +242,15 @@ void BulletScene::Simulate(float seconds)
 {
 	if (!m_World)
 		return;
+	for (const auto& [id, controller] : m_CharacterControllers)
+		controller->Simulate(seconds);
 	// No substeps: one update of exactly this step, without Bullet's fixed 1/60 s interpolation.
 	m_World->DynamicsWorld.stepSimulation(seconds, 0);
 	WriteBackPoses();
+	WriteBackCharacters();
+	m_Contacts.Update(
+		m_World->DynamicsWorld, m_EntityScene->IsPlaying(), [this](ContactType type, UUID a, UUID b) { OnContactEvent(type, a, b); },
+		[this](UUID id) { return m_RigidBodies.contains(id) || m_CharacterControllers.contains(id); });
 }
 
 void BulletScene::WriteBackPoses()
@@ -262,6 +283,25 @@ void BulletScene::WriteBackPoses()
 		// The conversion reads the scale as a world scale; the entity's own scale stays as it was.
 		transform.Scale = scale;
 		Utils::ReorientAnimation(entity, oldRotation, transform.GetRotation());
+	}
+}
+
+void BulletScene::WriteBackCharacters()
+{
+	if (!m_PoseWriteBack)
+		return;
+	Scene& scene = *m_EntityScene;
+	for (const auto& [id, controller] : m_CharacterControllers)
+	{
+		Entity entity = scene.TryGetEntityWithUUID(id);
+		if (!entity)
+			continue;
+		TransformComponent& transform = entity.GetComponent<TransformComponent>();
+		const glm::vec3 scale = transform.Scale;
+		transform.Translation = controller->GetTranslation();
+		transform.SetRotation(controller->GetRotation());
+		scene.ConvertToLocalSpace(entity);
+		transform.Scale = scale;
 	}
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vorna/Physics/Bullet/BulletContactListener.h"
 #include "Vorna/Physics/PhysicsScene.h"
 
 #include <cstdint>
@@ -16,7 +17,8 @@ class BulletBody;
 // (Debian's Bullet has no thread-safe task scheduler), in the scene's five phases: acquisition
 // (bodies queued for the bulk add), control (queued synchronisations, kinematic bodies follow
 // their entities), physics (the update, then the poses of moving bodies written back to their
-// entities), validation (nothing) and export (contact events to scripts). Main thread.
+// entities), validation (nothing) and export (contact events to scripts). Contacts raise events
+// only while the scene plays. Main thread.
 class BulletScene : public PhysicsScene
 {
 public:
@@ -50,6 +52,11 @@ public:
 
 	void SynchronizeBodyTransform(WeakRef<PhysicsBody> body) override;
 
+	// Scene queries over rayTest, convexSweepTest and contactTest (BulletSceneQueries.cpp).
+	bool CastRay(const RayCastInfo& info, SceneQueryHit& hit) override;
+	bool CastShape(const ShapeCastInfo& info, SceneQueryHit& hit) override;
+	uint32_t OverlapShape(const ShapeOverlapInfo& info, SceneQueryHit** hits) override;
+
 	// Adds the bodies queued by CreateBody with BodyAddType::Bulk in one batch.
 	void ProcessBulkStorage();
 
@@ -65,13 +72,14 @@ public:
 
 private:
 	void WriteBackPoses();
+	void WriteBackCharacters();
 
 	struct World;
 	std::unique_ptr<World> m_World;
+	BulletContactListener m_Contacts;
 	std::vector<Ref<BulletBody>> m_BulkBodies; // made, waiting to enter the world together
 	uint32_t m_BodySlots = 0;
 	bool m_PoseWriteBack = true;
-	bool m_WarnedCharacters = false;
 };
 
 } // namespace Vorna

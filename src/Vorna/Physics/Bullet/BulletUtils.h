@@ -12,6 +12,15 @@ static_assert(sizeof(btScalar) == sizeof(float), "Bullet must be its single-prec
 
 namespace Vorna::BulletUtils {
 
+// What a collision object's user pointer points to, kept in its second user index (the first
+// holds its layer).
+enum ObjectKind : int
+{
+	UnknownObject = 0,
+	BodyObject = 1,     // a BulletBody
+	CharacterObject = 2 // a BulletCharacterController
+};
+
 inline btVector3 ToBulletVector(const glm::vec3& vector) { return { vector.x, vector.y, vector.z }; }
 inline glm::vec3 FromBulletVector(const btVector3& vector) { return { vector.x(), vector.y(), vector.z() }; }
 inline btQuaternion ToBulletQuat(const glm::quat& q) { return { q.x, q.y, q.z, q.w }; }

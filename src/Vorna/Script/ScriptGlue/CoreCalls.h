@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Vorna/Script/ScriptGlue/InteropTypes.h"
+
+// The Core internal calls of managed scripts. Main thread unless a call says otherwise.
+// These bodies are stand-ins until the family is built: each answers the default a missing
+// object gives and reports once that the call is not available yet.
+namespace Vorna::InternalCalls {
+
+uint32_t Identifier_Get(Tessel::String name);
+bool AssetHandle_IsValid(uint64_t assetHandle);
+uint64_t UUID_Generate();
+
+} // namespace Vorna::InternalCalls

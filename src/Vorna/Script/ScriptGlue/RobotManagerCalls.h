@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Vorna/Script/ScriptGlue/InteropTypes.h"
+
+// The RobotManager internal calls of managed scripts. Main thread unless a call says otherwise.
+// These bodies are stand-ins until the family is built: each answers the default a missing
+// object gives and reports once that the call is not available yet.
+namespace Vorna::InternalCalls {
+
+void* RobotManager_Create(int32_t count);
+void RobotManager_Setup(void* instance);
+void RobotManager_Destroy(void* instance);
+
+} // namespace Vorna::InternalCalls

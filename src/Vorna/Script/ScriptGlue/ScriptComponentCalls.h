@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Vorna/Script/ScriptGlue/InteropTypes.h"
+
+// The ScriptComponent internal calls of managed scripts. Main thread unless a call says otherwise.
+// These bodies are stand-ins until the family is built: each answers the default a missing
+// object gives and reports once that the call is not available yet.
+namespace Vorna::InternalCalls {
+
+void* ScriptComponent_GetInstance(uint64_t entityID);
+
+} // namespace Vorna::InternalCalls
