@@ -3,7 +3,7 @@
 
 #include "EditorLayer/EditorLayer.h"
 
-#include "EditorLayer/UserMessage.h"
+#include "Vorna/Editor/UserMessage.h"
 #include "Vorna/Editor/EditorAppLog.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Utilities/FileSystem.h"
