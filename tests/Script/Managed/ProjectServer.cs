@@ -1,0 +1,7 @@
+namespace Game
+{
+	public class ServerScript : Vorna.Entity
+	{
+		public int Score = 1;
+	}
+}
