@@ -92,6 +92,17 @@ TEST(ScriptAssemblies, ProjectWithoutAssembliesHasNoValidScripts)
 		EXPECT_FALSE(assemblies.IsValidScript(domain, ScriptID("Game.ClientScript")));
 }
 
+TEST(ScriptAssemblies, CollidingClassNamesKeepTheFirstClass)
+{
+	StartedAssemblies started;
+	ASSERT_EQ(ScriptID("Game.Clash265678"), ScriptID("Game.Clash1044500"));
+	ASSERT_TRUE(started.Assemblies.LoadProjectAssembly(EntityDomain::Server, ProjectAssemblyPath("TestProject.Server.dll")));
+	const ScriptMetadata& metadata = started.Assemblies.GetScriptMetadata(ScriptID("Game.Clash265678"));
+	EXPECT_EQ(metadata.FullName, "Game.Clash265678");
+	EXPECT_TRUE(metadata.Fields.contains(ScriptFieldID("Game.Clash265678", "First")));
+	EXPECT_EQ(metadata.Fields.size(), 1u);
+}
+
 TEST(ScriptAssemblies, LoadsFromMemory)
 {
 	StartedAssemblies started;
