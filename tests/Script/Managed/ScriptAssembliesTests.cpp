@@ -2,6 +2,8 @@
 
 #include "Vorna/Script/ScriptAssemblies.h"
 
+#include "Support/LogFiles.h"
+
 #include "Tessel/String.h"
 #include "Tessel/Type.h"
 #include "Tessel/TypeCache.h"
@@ -84,10 +86,14 @@ TEST(ScriptAssemblies, ValidityAcrossDomains)
 
 TEST(ScriptAssemblies, ProjectWithoutAssembliesHasNoValidScripts)
 {
+	Log::Init();
 	StartedAssemblies started;
 	ScriptAssemblies& assemblies = started.Assemblies;
 	EXPECT_FALSE(assemblies.LoadProjectAssembly(EntityDomain::Client, ProjectAssemblyPath("Missing.dll")));
 	EXPECT_FALSE(assemblies.LoadProjectAssembly(EntityDomain::Server, ProjectAssemblyPath("Missing.Server.dll")));
+	const std::string log = TestSupport::ReadLogFile("VORNA.log");
+	EXPECT_NE(log.find("Could not load " + ProjectAssemblyPath("Missing.dll") + " assembly."), std::string::npos) << log;
+	EXPECT_NE(log.find("Could not load " + ProjectAssemblyPath("Missing.Server.dll") + " assembly."), std::string::npos) << log;
 	for (const EntityDomain domain : { EntityDomain::Client, EntityDomain::Server, EntityDomain::Both })
 		EXPECT_FALSE(assemblies.IsValidScript(domain, ScriptID("Game.ClientScript")));
 }

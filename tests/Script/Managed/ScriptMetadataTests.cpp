@@ -2,6 +2,8 @@
 
 #include "Vorna/Script/ScriptMetadata.h"
 
+#include "Support/LogFiles.h"
+
 #include "Tessel/Type.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +197,7 @@ TEST(ScriptMetadata, BaseFieldsComeFirstAndButtonsFollowMethodOrder)
 
 TEST(ScriptMetadata, ClassesThatCannotBeMadeGetFieldsWithoutDefaults)
 {
+	Log::Init();
 	BoundCoreAssembly bound;
 	for (const char* name : { "Game.Abstract", "Game.NeedsArgument", "Game.Throws" })
 	{
@@ -203,6 +206,11 @@ TEST(ScriptMetadata, ClassesThatCannotBeMadeGetFieldsWithoutDefaults)
 		const FieldMetadata& value = Field(m, "Value");
 		EXPECT_EQ(value.Type, DataType::Int);
 		EXPECT_TRUE(value.DefaultValue.empty());
+		const std::string log = TestSupport::ReadLogFile("VORNA.log");
+		const std::string warning = std::string("Script '") + name + "' cannot be created without arguments";
+		const size_t first = log.find(warning);
+		EXPECT_NE(first, std::string::npos) << log;
+		EXPECT_EQ(log.find(warning, first + 1), std::string::npos) << "one warning per class";
 	}
 }
 
