@@ -22,6 +22,8 @@ public:
 	// Null when absent.
 	Type* GetTypeByName(std::string_view fullName) const;
 	Type* GetTypeByID(int32_t id) const;
+	// How many names the cache maps; a reload of the same assemblies gives the same count.
+	size_t Size() const { return m_TypesByName.size(); }
 	// Every Type pointer handed out before becomes invalid.
 	void Clear();
 

@@ -8,6 +8,7 @@
 #include <mono/metadata/object.h>
 
 #include <cstring>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -133,13 +134,21 @@ ObjectHandle CreateObject(TypeId id, Bool32, const void** args, const ManagedTyp
 	MonoClass* klass = LookupClass(id);
 	if (!klass)
 		return nullptr;
+	// Mono would build an object of an abstract class or an open generic type and abort on a class
+	// without a parameterless constructor; callers get an empty object and the reason instead.
+	const bool openGeneric = std::string_view(mono_class_get_name(klass)).find('`') != std::string_view::npos;
+	if ((mono_class_get_flags(klass) & (MONO_TYPE_ATTR_ABSTRACT | MONO_TYPE_ATTR_INTERFACE)) || openGeneric)
+	{
+		ReportError(std::string("Cannot create an object of the abstract or generic class ") + mono_class_get_name(klass));
+		return nullptr;
+	}
 	MonoObject* object = mono_object_new(CurrentDomain(), klass);
 	if (!object)
 		return nullptr;
 	// Held through a handle from here: the constructor may trigger a collection that moves it.
 	ObjectHandle handle = NewHandle(object);
 	MonoMethod* constructor = FindMethod(klass, ".ctor", count);
-	if (!constructor && count == 0)
+	if (!constructor && count == 0 && mono_class_is_valuetype(klass))
 	{
 		mono_runtime_object_init(object);
 		return handle;

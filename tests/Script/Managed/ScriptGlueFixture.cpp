@@ -29,6 +29,11 @@ std::string TesselManagedDirectory()
 	return SCRIPT_GLUE_TESSEL_DIR;
 }
 
+std::string ProjectAssemblyPath(const char* name)
+{
+	return std::string(SCRIPT_GLUE_TEST_DIR "/Project/") + name;
+}
+
 std::string CallNamesPath()
 {
 	return SCRIPT_GLUE_SOURCE_DIR "/InternalCallNames.txt";

@@ -12,6 +12,8 @@ std::string CoreAssemblyPath();
 std::string TestScriptsPath();
 std::string IncompleteCorePath(const char* variant);
 std::string TesselManagedDirectory();
+// The test project's client assembly; its server assembly sits beside it.
+std::string ProjectAssemblyPath(const char* name);
 // The expected registration order, one call name a line.
 std::string CallNamesPath();
 
