@@ -6,6 +6,7 @@
 #include "Support/LogFiles.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestFiles.h"
+#include "Support/TestPaths.h"
 
 #include "Tessel/Assembly.h"
 #include "Tessel/HostInstance.h"
@@ -24,6 +25,7 @@ namespace Vorna {
 namespace {
 
 namespace fs = std::filesystem;
+
 using namespace TestSupport;
 using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
@@ -43,7 +45,7 @@ protected:
 		unsetenv("VORNA_DOTNET_EXECUTABLE");
 
 		// The engine's own core assembly, laid out where the engine root keeps it.
-		fs::copy_file(fs::path(VORNA_SCRIPT_CORE_DIR) / "Vorna-ScriptCore.dll", scripts / "Vorna-ScriptCore.dll");
+		fs::copy_file(TestSupport::ScriptCoreDirectory() / "Vorna-ScriptCore.dll", scripts / "Vorna-ScriptCore.dll");
 		m_CoreAssembly = scripts / "Vorna-ScriptCore.dll";
 
 		m_ProjectDir = m_Root / "Sample Project";
@@ -84,7 +86,7 @@ TEST_F(XbuildScriptBuildTest, BuildsTheSampleProjectAndReportsACompilerError)
 	// The reload: the core, then the project's assembly, into one load context.
 	static Tessel::HostInstance s_Host;
 	Tessel::HostSettings settings;
-	settings.ManagedDirectory = TESSEL_MANAGED_DIR;
+	settings.ManagedDirectory = TestSupport::TesselManagedDirectory().string();
 	ASSERT_EQ(s_Host.Initialize(settings), Tessel::HostInitStatus::Success);
 	Tessel::AssemblyLoadContext context = s_Host.CreateAssemblyLoadContext("VornaLoadContext");
 	ASSERT_EQ(context.LoadAssembly(m_CoreAssembly.string()).m_LoadStatus, 0);

@@ -23,5 +23,9 @@ std::filesystem::path ToolsSourceDirectory();
 std::filesystem::path DepsPythonPath();
 // The node_modules folder of the stock MCP TypeScript client (".deps/mcp-client/node_modules").
 std::filesystem::path McpClientModulesPath();
+// The build tree's folder of Tessel's managed half (Tessel.Managed.dll).
+std::filesystem::path TesselManagedDirectory();
+// The build tree's folder of the engine's managed core assembly (Vorna-ScriptCore.dll).
+std::filesystem::path ScriptCoreDirectory();
 
 } // namespace Vorna::TestSupport
