@@ -258,7 +258,7 @@ std::string AddScript(Entity& entity, const std::string&)
 {
 	if (entity.HasComponent<ScriptComponent>())
 		return "ALREADY_PRESENT: Entity already has ScriptComponent. Use set_property to change the script class.";
-	return "ERROR: not built yet (Part 29.112)";
+	return "ERROR: not built yet (script components)";
 }
 
 // --- Removal --------------------------------------------------------------------------------

@@ -124,7 +124,7 @@ TEST_F(ComponentManagementToolsTest, NamesAreTheShortAndFullSpellingsExactly)
 			const std::string added = Add(tag, spelling);
 			if (shortName == "Script")
 			{
-				EXPECT_EQ(added, "ERROR: not built yet (Part 29.112)");
+				EXPECT_EQ(added, "ERROR: not built yet (script components)");
 				EXPECT_EQ(Records(), before);
 				subject.AddComponent<ScriptComponent>();
 				EXPECT_EQ(Add(tag, spelling), "ALREADY_PRESENT: Entity already has ScriptComponent. Use set_property to change the script class.");
