@@ -26,7 +26,6 @@
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 
@@ -70,17 +69,13 @@ struct MeshAsset
 MeshAsset ValidateMeshAsset(const std::string& handleText, AssetType expected)
 {
 	MeshAsset mesh;
-	try
-	{
-		// As agents have always written handles: leading blanks skipped, text after the digits
-		// ignored ("123abc" is 123).
-		mesh.Handle = std::stoull(handleText, nullptr, 10);
-	}
-	catch (const std::logic_error&)
+	uint64_t handle = 0;
+	if (!SceneToolText::ParseAssetHandle(handleText, handle))
 	{
 		mesh.Error = "ERROR: Invalid mesh handle format: " + handleText;
 		return mesh;
 	}
+	mesh.Handle = handle;
 
 	if (!Project::GetEditorAssetManager())
 	{
