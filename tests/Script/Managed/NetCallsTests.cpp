@@ -34,7 +34,7 @@ using ScriptGlueTest::BoundCoreAssembly;
 
 std::string NetScriptsPath()
 {
-	return (std::filesystem::path(ScriptGlueTest::TestScriptsPath()).parent_path() / "NetCallsTestScripts.dll").string();
+	return (std::filesystem::path(ScriptGlueTest::TestScriptsPath()).parent_path() / "ServiceCallsTestScripts.dll").string();
 }
 
 std::vector<std::string> Lines(const std::string& text)
