@@ -36,14 +36,12 @@ HubResult Send(std::string_view method, const std::string& path, const std::stri
 	HttpClient::Request request;
 	request.Method = std::string(method);
 	request.Url = HubConfig::GetBaseUrl() + path;
-	request.Headers = { "Accept: application/json" };
+	const bool post = method == "POST";
+	request.Headers = post ? std::vector<std::string>{ "Accept: application/json", "Content-Type: application/json" } : std::vector<std::string>{ "Accept: application/json" };
 	if (AuthService::Get().IsAuthenticated())
 		request.Headers.push_back(AuthService::Get().GetBearerHeader());
-	if (method == "POST")
-	{
-		request.Headers.push_back("Content-Type: application/json");
+	if (post)
 		request.Body = body;
-	}
 	const HttpClient::Reply reply = HttpClient::Perform(request);
 
 	HubResult result;

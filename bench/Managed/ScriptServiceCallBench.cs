@@ -28,6 +28,16 @@ namespace Bench
 		public static void Close() { s_Client.Dispose(); }
 	}
 
+	// A loop of one audio parameter call, the audio object's sounds as target.
+	public static class AudioCalls
+	{
+		public static void SetParameterLoop(ulong objectID, int times)
+		{
+			for (int i = 0; i < times; ++i)
+				Audio.SetParameter(7u, objectID, 0.5f);
+		}
+	}
+
 	// A server receiver that counts messages.
 	public class Counter
 	{
