@@ -22,6 +22,7 @@
 #include "Vorna/Scene/SceneEvents.h"
 #include "Vorna/Scene/ScriptComponent.h"
 #include "Vorna/Script/ScriptEngine.h"
+#include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
@@ -451,6 +452,8 @@ void Scene::OnRuntimeStart()
 	CreateBox2DWorld();
 	CreatePhysicsScene();
 	AudioSceneSubsystem::OnSceneStart(*this);
+	// Each play run reports every script mistake once again.
+	InternalCallsHelpers::ResetReportedCallErrors();
 	ScriptEngine::GetMutable().SetSceneContext(self);
 	StartScripts();
 	GetPhysicsScene()->OnScenePostStart();
