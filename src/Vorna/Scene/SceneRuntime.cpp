@@ -23,6 +23,7 @@
 #include "Vorna/Scene/ScriptComponent.h"
 #include "Vorna/Script/ScriptCallbackQueue.h"
 #include "Vorna/Script/ScriptEngine.h"
+#include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
@@ -454,6 +455,8 @@ void Scene::OnRuntimeStart()
 	CreateBox2DWorld();
 	CreatePhysicsScene();
 	AudioSceneSubsystem::OnSceneStart(*this);
+	// Each play run reports every script mistake once again.
+	InternalCallsHelpers::ResetReportedCallErrors();
 	ScriptEngine::GetMutable().SetSceneContext(self);
 	StartScripts();
 	GetPhysicsScene()->OnScenePostStart();
