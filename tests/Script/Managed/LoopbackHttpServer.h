@@ -10,13 +10,17 @@
 namespace Vorna::ScriptGlueTest {
 
 // A cpp-httplib server on an ephemeral loopback port, running while the object lives; routes are
-// added to `Http` before Start. Counts the requests it answered.
+// added to `Http` before Start. Counts the requests it received.
 class LoopbackHttpServer
 {
 public:
 	LoopbackHttpServer()
 	{
-		Http.set_logger([this](const httplib::Request&, const httplib::Response&) { ++m_Requests; });
+		// Counted before the handler answers, so a client that has its reply sees the count.
+		Http.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+			++m_Requests;
+			return httplib::Server::HandlerResponse::Unhandled;
+		});
 	}
 	~LoopbackHttpServer()
 	{
