@@ -1,14 +1,19 @@
 #include "Script/Managed/LoopbackHttpServer.h"
+#include "Script/Managed/ScriptGlueFixture.h"
 
+#include "Hub/HubConfig.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Script/ScriptGlue/HttpCalls.h"
 #include "Vorna/Utilities/HttpClient.h"
 
 #include "Support/LogFiles.h"
 
+#include "Tessel/Type.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -173,6 +178,22 @@ TEST_F(HttpCallsTests, RepliesFailuresAndRefusedUrls)
 		if (!entry.Logged.empty())
 			EXPECT_NE(TestSupport::ReadLogFile("APP.log").find(entry.Logged), std::string::npos) << TestSupport::ReadLogFile("APP.log");
 	}
+}
+
+// The managed wrappers hand their texts over and take the answers back without losing a byte;
+// the refused organisation ids never reach a hub (none runs here).
+TEST_F(HttpCallsTests, ManagedWrappersReachTheCalls)
+{
+	HubConfig::SetBaseUrl(0, m_Server.Url()); // should a refused id slip through, it stays on loopback
+	ScriptGlueTest::BoundCoreAssembly bound;
+	const std::string path = (std::filesystem::path(ScriptGlueTest::TestScriptsPath()).parent_path() / "ServiceCallsTestScripts.dll").string();
+	Tessel::ManagedAssembly& scripts = bound.Context.LoadAssembly(path);
+	ASSERT_EQ(scripts.m_LoadStatus, 0);
+	Tessel::String url = Tessel::String::New(m_Server.Url());
+	Tessel::String answer = scripts.GetType("AccountCallsTests.Wrappers").InvokeStaticMethod<Tessel::String>("Run", url);
+	Tessel::String::Free(url);
+	EXPECT_EQ(Call(answer), "got it|posted {\"b\":2}|False|Authorization: Bearer |{}|[]|False");
+	EXPECT_EQ(ExtraHeaders(), (std::map<std::string, std::string>{})) << "the POST carried only its own headers";
 }
 
 } // namespace Vorna
