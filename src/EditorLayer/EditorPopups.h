@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,13 +41,14 @@ public:
 		std::string Title;
 		float Width = 0.0f; // pixels; the height follows the content
 		std::function<void(DialogWidgets&)> Render;
+		uint32_t Opening = 0; // counts every opening from 1, so a box opened again is a new popup
 	};
 
 	// Opens a drawn message box; one of the same title is replaced, render function and all.
 	void ShowCustomMessageBox(std::string title, float width, std::function<void(DialogWidgets&)> render)
 	{
 		CloseCustomMessageBox(title);
-		m_CustomMessageBoxes.push_back({ std::move(title), width, std::move(render) });
+		m_CustomMessageBoxes.push_back({ std::move(title), width, std::move(render), ++m_Openings });
 	}
 	const std::vector<CustomMessageBox>& GetCustomMessageBoxes() const { return m_CustomMessageBoxes; }
 	// Closes the drawn box of that title (its close button, or its body asked to close).
@@ -73,6 +75,7 @@ private:
 
 	std::vector<MessageBox> m_MessageBoxes;
 	std::vector<CustomMessageBox> m_CustomMessageBoxes;
+	uint32_t m_Openings = 0;
 	std::function<void()> m_OnSave;
 	std::function<void()> m_OnDiscard;
 	bool m_UnsavedChangesQueued = false;
