@@ -54,6 +54,13 @@ EditorLayer::~EditorLayer()
 		m_AssetPackBuildThread.join();
 }
 
+void EditorLayer::SetContentVaultSystem(const Ref<ContentVaultSystem>& vault)
+{
+	m_ContentVaultSystem = vault;
+	if (m_ContentVaultSystem)
+		m_ContentVaultSystem->SetStaleColliderCleanup(&CollidersManager::StartRemoveStaleCollidersCleanupAsync);
+}
+
 // --- Attach and detach ---
 
 void EditorLayer::OnAttach()

@@ -276,6 +276,9 @@ public:
 	// One action run at the end of the next finished scene load, then forgotten.
 	void SetAfterSceneLoadAction(std::function<void()> action) { m_AfterSceneLoadAction = std::move(action); }
 	EditorPopups& GetEditorPopups() { return m_EditorPopups; }
+	// Gives the layer the content-pack service (null: none); a pack removal it finalises then
+	// starts the silent stale-collider clean-up.
+	void SetContentVaultSystem(const Ref<ContentVaultSystem>& vault);
 	// The editor's menus; the same in the full and the simple editor.
 	const EditorMenuBar& GetMenuBar() const { return m_MenuBar; }
 	// The open project's C# solution, "<project folder>/<assembly name>.sln"; empty for the untitled project.
