@@ -32,7 +32,13 @@ struct QueryFilter
 	std::unordered_set<UUID> Excluded;
 	bool Characters = true;
 
-	explicit QueryFilter(const std::vector<UUID>& excluded, bool characters = true) : Excluded(excluded.begin(), excluded.end()), Characters(characters) {}
+	// No set is made for an empty list: even an empty set built from a range allocates its buckets,
+	// which costs a query without exclusions a noticeable share of its time.
+	explicit QueryFilter(const std::vector<UUID>& excluded, bool characters = true) : Characters(characters)
+	{
+		if (!excluded.empty())
+			Excluded.insert(excluded.begin(), excluded.end());
+	}
 
 	bool Accepts(const btCollisionObject& object) const
 	{
@@ -225,7 +231,7 @@ bool BulletScene::CastRay(const RayCastInfo& info, SceneQueryHit& hit)
 		return false;
 	btCollisionWorld& world = *GetWorld();
 	const QueryFilter filter(info.ExcludedEntities);
-	const glm::vec3 direction = glm::normalize(info.Direction);
+	const glm::vec3 direction = info.Direction / glm::length(info.Direction);
 
 	const btVector3 from = ToBulletVector(info.Origin);
 	const btVector3 to = ToBulletVector(info.Origin + direction * info.MaxDistance);
@@ -255,7 +261,7 @@ bool BulletScene::CastRay(const RayCastInfo& info, SceneQueryHit& hit)
 	hit.HitEntity = BulletContactListener::EntityOf(*callback.m_collisionObject);
 	hit.Position = FromBulletVector(callback.m_hitPointWorld);
 	hit.Normal = FromBulletVector(callback.m_hitNormalWorld.normalized());
-	hit.Distance = glm::length(hit.Position - info.Origin);
+	hit.Distance = info.MaxDistance * callback.m_closestHitFraction; // the ray's length is MaxDistance
 	hit.HitCollider = ColliderOf(*callback.m_collisionObject);
 	return true;
 }
