@@ -12,8 +12,9 @@ namespace Vorna {
 class DialogWidgets;
 
 // The editor's modal popups: the unsaved-changes question ("Save", "Discard" or "Cancel" before
-// the edited scene is replaced) and queued message boxes with an "OK" button. The drawing comes
-// with the editor's interface; the buttons' behaviour is here. Main thread.
+// the edited scene is replaced) and queued message boxes with an "OK" button. The buttons'
+// behaviour is here; RenderEditorMessageBoxes draws the message boxes with Dear ImGui, and the
+// question's drawing comes with the editor's interface. Main thread.
 class EditorPopups
 {
 public:
