@@ -32,13 +32,7 @@ struct QueryFilter
 	std::unordered_set<UUID> Excluded;
 	bool Characters = true;
 
-	// No set is made for an empty list: even an empty set built from a range allocates its buckets,
-	// which costs a query without exclusions a noticeable share of its time.
-	explicit QueryFilter(const std::vector<UUID>& excluded, bool characters = true) : Characters(characters)
-	{
-		if (!excluded.empty())
-			Excluded.insert(excluded.begin(), excluded.end());
-	}
+	explicit QueryFilter(const std::vector<UUID>& excluded, bool characters = true) : Excluded(excluded.begin(), excluded.end()), Characters(characters) {}
 
 	bool Accepts(const btCollisionObject& object) const
 	{
