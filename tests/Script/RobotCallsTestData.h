@@ -122,9 +122,9 @@ inline std::vector<float> TinyNetwork(const std::vector<float>& observations, in
 // warm start, time and applied forces.
 inline std::vector<double> StateOf(const MujocoSceneInstance& instance)
 {
-	constexpr unsigned int spec = mjSTATE_INTEGRATION;
-	std::vector<double> state(size_t(mj_stateSize(instance.GetModel(), spec)));
-	mj_getState(instance.GetModel(), instance.GetData(), state.data(), spec);
+	constexpr unsigned int parts = mjSTATE_INTEGRATION;
+	std::vector<double> state(size_t(mj_stateSize(instance.GetModel(), parts)));
+	mj_getState(instance.GetModel(), instance.GetData(), state.data(), parts);
 	return state;
 }
 
