@@ -39,6 +39,7 @@ TYPES = {
     "Tessel::String": "NativeString",
     "Tessel::ReflectionType": "NativeType",
     "Script::HostString": "IntPtr",
+    "ColliderMaterial": "ColliderMaterial",
 }
 # Types that only travel as addresses managed code holds and passes back.
 OPAQUE_POINTERS = {"void*", "const void*", "const uint8_t*", "Tessel::ManagedObject*"}
