@@ -11,52 +11,46 @@ namespace Vorna
 		public ColliderMaterial(float friction, float restitution) { Friction = friction; Restitution = restitution; }
 	}
 
-	// The base of the collider components; a physics query's hit names one of these.
-	public abstract class Collider : Component
-	{
-		// The material can only change on the live body of a playing scene; elsewhere it stays.
-		public abstract ColliderMaterial Material { get; set; }
-	}
-
-	public class BoxColliderComponent : Collider
+	// The material of a collider component changes only on the live body of a playing scene.
+	public class BoxColliderComponent : Component
 	{
 		public Vector3 HalfSize { get { Vector3 value; InternalCalls.BoxColliderComponent_GetHalfSize(Entity.ID, out value); return value; } }
 		public Vector3 Offset { get { Vector3 value; InternalCalls.BoxColliderComponent_GetOffset(Entity.ID, out value); return value; } }
 
-		public override ColliderMaterial Material
+		public ColliderMaterial Material
 		{
 			get { ColliderMaterial value; InternalCalls.BoxColliderComponent_GetMaterial(Entity.ID, out value); return value; }
 			set { InternalCalls.BoxColliderComponent_SetMaterial(Entity.ID, ref value); }
 		}
 	}
 
-	public class SphereColliderComponent : Collider
+	public class SphereColliderComponent : Component
 	{
 		public float Radius { get { return InternalCalls.SphereColliderComponent_GetRadius(Entity.ID); } }
 		public Vector3 Offset { get { Vector3 value; InternalCalls.SphereColliderComponent_GetOffset(Entity.ID, out value); return value; } }
 
-		public override ColliderMaterial Material
+		public ColliderMaterial Material
 		{
 			get { ColliderMaterial value; InternalCalls.SphereColliderComponent_GetMaterial(Entity.ID, out value); return value; }
 			set { InternalCalls.SphereColliderComponent_SetMaterial(Entity.ID, ref value); }
 		}
 	}
 
-	public class CapsuleColliderComponent : Collider
+	public class CapsuleColliderComponent : Component
 	{
 		public float Radius { get { return InternalCalls.CapsuleColliderComponent_GetRadius(Entity.ID); } }
 		// Half the length of the cylinder part, as the component stores it.
 		public float Height { get { return InternalCalls.CapsuleColliderComponent_GetHeight(Entity.ID); } }
 		public Vector3 Offset { get { Vector3 value; InternalCalls.CapsuleColliderComponent_GetOffset(Entity.ID, out value); return value; } }
 
-		public override ColliderMaterial Material
+		public ColliderMaterial Material
 		{
 			get { ColliderMaterial value; InternalCalls.CapsuleColliderComponent_GetMaterial(Entity.ID, out value); return value; }
 			set { InternalCalls.CapsuleColliderComponent_SetMaterial(Entity.ID, ref value); }
 		}
 	}
 
-	public class MeshColliderComponent : Collider
+	public class MeshColliderComponent : Component
 	{
 		public static bool IsStaticMesh(ulong meshHandle) { return InternalCalls.MeshCollider_IsStaticMesh(meshHandle); }
 
@@ -70,7 +64,7 @@ namespace Vorna
 		}
 
 		// Mesh shapes keep the surface they were made with; the component takes the new one.
-		public override ColliderMaterial Material
+		public ColliderMaterial Material
 		{
 			get { ColliderMaterial value; InternalCalls.MeshColliderComponent_GetMaterial(Entity.ID, out value); return value; }
 			set { InternalCalls.MeshColliderComponent_SetMaterial(Entity.ID, ref value); }
