@@ -225,6 +225,7 @@ TEST_F(RigidBodyCallsTest, KinematicBodyMovesAndRotates)
 	RigidBodyComponent_Rotate(id, &turn);
 	const glm::quat expected = glm::normalize(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1)) * before);
 	EXPECT_NEAR(std::abs(glm::dot(Body(lift)->GetRotation(), expected)), 1.0f, 1e-3f);
+
 	EXPECT_EQ(NewLog(), "");
 }
 
