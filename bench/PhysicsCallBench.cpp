@@ -1,7 +1,8 @@
-// The rigid body calls scripts make most, RigidBodyComponent_AddForce and
-// RigidBodyComponent_GetLinearVelocity, through the runtime (a managed loop over the core
-// assembly's RigidBodyComponent) beside the same call bodies called natively in a loop, on the
-// live dynamic body of a playing scene. Each figure is the best of five runs divided by the calls.
+// The physics calls scripts make most, RigidBodyComponent_AddForce,
+// RigidBodyComponent_GetLinearVelocity and Physics_CastRay (one hit, one required component type),
+// through the runtime (managed loops over the core assembly's RigidBodyComponent and Physics)
+// beside the same call bodies called natively in a loop, on the live Bullet world of a playing
+// scene. Each figure is the best of five runs divided by the calls.
 
 #include "Vorna/Core/Log.h"
 #include "Vorna/Physics/PhysicsAPI.h"
@@ -12,6 +13,7 @@
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptGlue.h"
+#include "Vorna/Script/ScriptGlue/PhysicsCalls.h"
 #include "Vorna/Script/ScriptGlue/RigidBodyComponentCalls.h"
 
 #include "Tessel/Assembly.h"
@@ -31,7 +33,7 @@
 
 namespace {
 
-constexpr int32_t Calls = 1'000'000;
+constexpr int32_t Calls = 200'000;
 
 double BestNanosecondsPerCall(auto run)
 {
@@ -48,7 +50,7 @@ double BestNanosecondsPerCall(auto run)
 
 void PrintRow(const char* call, double native, double managed)
 {
-	std::printf("  %-40s native %8.2f ns/call, through the runtime %8.2f ns/call, runtime / native %6.2fx\n", call, native, managed, managed / native);
+	std::printf("  %-46s native %8.2f ns/call, through the runtime %8.2f ns/call, runtime / native %6.2fx\n", call, native, managed, managed / native);
 }
 
 } // namespace
@@ -65,7 +67,7 @@ int main()
 		return 1;
 	Tessel::AssemblyLoadContext context = host.CreateAssemblyLoadContext("VornaLoadContext", TESSEL_MANAGED_DIR);
 	Tessel::ManagedAssembly& core = context.LoadAssembly(VORNA_SCRIPT_CORE_DIR "/Vorna-ScriptCore.dll");
-	Tessel::ManagedAssembly& bench = context.LoadAssembly(std::string(TESSEL_MANAGED_DIR) + "/RigidBodyCallBench.dll");
+	Tessel::ManagedAssembly& bench = context.LoadAssembly(std::string(TESSEL_MANAGED_DIR) + "/PhysicsCallBench.dll");
 	if (core.m_LoadStatus != 0 || bench.m_LoadStatus != 0)
 		return 1;
 	ScriptGlue::RegisterGlue(core);
@@ -80,7 +82,7 @@ int main()
 	ScriptEngine::GetMutable().SetSceneContext(scene);
 	const uint64_t id = box.GetUUID();
 
-	Tessel::Type& calls = bench.GetType("Bench.RigidBodyCalls");
+	Tessel::Type& calls = bench.GetType("Bench.PhysicsCalls");
 	calls.InvokeStaticMethod<int32_t>("AddForceLoop", id, int32_t(1));
 	calls.InvokeStaticMethod<int32_t>("GetLinearVelocityLoop", id, int32_t(1));
 
@@ -105,9 +107,31 @@ int main()
 	if (nativeSeen != 5 * Calls || managedSeen != 5 * Calls)
 		return 1;
 
-	std::printf("RigidBodyCallBench: %d calls per run on a live dynamic Bullet body, best of 5\n", Calls);
+	// The ray down onto the box, its entity required to have a box collider.
+	Tessel::ReflectionType boxCollider{ core.GetType("Vorna.BoxColliderComponent").GetTypeId() };
+	InternalCalls::RaycastData ray{};
+	ray.Origin = { 0.0f, 5.0f, 0.0f };
+	ray.Direction = { 0.0f, -1.0f, 0.0f };
+	ray.MaxDistance = 10.0f;
+	ray.RequiredComponentTypes = { &boxCollider, 0, 1, 0 };
+	calls.InvokeStaticMethod<int32_t>("CastRayLoop", int32_t(1));
+	int32_t nativeHits = 0;
+	const double castNative = BestNanosecondsPerCall([&] {
+		for (int32_t index = 0; index < Calls; ++index)
+		{
+			InternalCalls::SceneQueryHitInterop hit{};
+			nativeHits += InternalCalls::Physics_CastRay(&ray, &hit) ? 1 : 0;
+		}
+	});
+	int32_t managedHits = 0;
+	const double castManaged = BestNanosecondsPerCall([&] { managedHits += calls.InvokeStaticMethod<int32_t>("CastRayLoop", Calls); });
+	if (nativeHits != 5 * Calls || managedHits != 5 * Calls)
+		return 1;
+
+	std::printf("PhysicsCallBench: %d calls per run on a live Bullet world, best of 5\n", Calls);
 	PrintRow("RigidBodyComponent_AddForce", addNative, addManaged);
 	PrintRow("RigidBodyComponent_GetLinearVelocity", getNative, getManaged);
+	PrintRow("Physics_CastRay (one hit, one required type)", castNative, castManaged);
 
 	ScriptEngine::GetMutable().SetSceneContext(nullptr);
 	scene->OnRuntimeStop();

@@ -1,9 +1,10 @@
+using System;
 using Vorna;
 
 namespace Bench
 {
-	// Loops of the rigid body calls as scripts make them, through the core assembly's wrapper.
-	public static class RigidBodyCalls
+	// Loops of the physics calls as scripts make them, through the core assembly's wrappers.
+	public static class PhysicsCalls
 	{
 		public static int AddForceLoop(ulong entityID, int times)
 		{
@@ -22,6 +23,19 @@ namespace Bench
 				if (body.LinearVelocity.Y >= -1e30f)
 					++seen;
 			return seen;
+		}
+
+		// A ray down onto one box, with one required component type; the hits it found.
+		public static int CastRayLoop(int times)
+		{
+			Type[] required = new Type[] { typeof(BoxColliderComponent) };
+			Vector3 origin = new Vector3(0.0f, 5.0f, 0.0f), down = new Vector3(0.0f, -1.0f, 0.0f);
+			int hits = 0;
+			RaycastHit hit;
+			for (int i = 0; i < times; ++i)
+				if (Physics.CastRay(origin, down, 10.0f, out hit, required))
+					++hits;
+			return hits;
 		}
 	}
 }
