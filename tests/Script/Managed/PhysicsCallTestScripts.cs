@@ -1,5 +1,6 @@
 using System;
 using System.Runtime.InteropServices;
+using Tessel.Managed;
 using Vorna;
 
 namespace ScriptGlueTests
@@ -130,6 +131,59 @@ namespace ScriptGlueTests
 			if (Physics.OverlapShape(new BoxShape(new Vector3(20.0f, 0.4f, 20.0f)), new Vector3(0.0f, 0.5f, 0.0f), new Type[] { typeof(BoxColliderComponent) }).Length == 0)
 				result |= 128; // the sphere inside lacks a box collider
 			return result;
+		}
+
+		// The overlap's output array as the call sees it: one too small gets a new block of exactly
+		// the hits (the one passed stays the caller's), one of 100 is reused and keeps its length;
+		// a shape cast keeps a hit only when its entity has every required type. 15 when all hold.
+		public static int OverlapArrays(int expected)
+		{
+			int result = 0;
+			ShapeQueryData data = new ShapeQueryData();
+			data.Origin = new Vector3(0.0f, 0.5f, 0.0f);
+			GCHandle shape = GCHandle.Alloc(new BoxShape(new Vector3(20.0f, 0.4f, 1.0f)));
+			data.Shape.Handle = GCHandle.ToIntPtr(shape);
+			int size = Marshal.SizeOf(typeof(SceneQueryHitInterop));
+			try
+			{
+				NativeArray small = new NativeArray();
+				small.Elements = Marshal.AllocHGlobal(size);
+				small.Length = 1;
+				NativeArray hits = small;
+				if (InternalCalls.Physics_OverlapShape(ref data, out hits) == expected && hits.Length == expected && hits.Elements != small.Elements)
+					result |= 1;
+				FreeColliders(hits, expected, size);
+				Marshal.FreeHGlobal(small.Elements);
+				Marshal.FreeHGlobal(hits.Elements);
+
+				NativeArray large = new NativeArray();
+				large.Elements = Marshal.AllocHGlobal(100 * size);
+				large.Length = 100;
+				hits = large;
+				if (InternalCalls.Physics_OverlapShape(ref data, out hits) == expected && hits.Length == 100 && hits.Elements == large.Elements)
+					result |= 2;
+				FreeColliders(hits, expected, size);
+				Marshal.FreeHGlobal(large.Elements);
+			}
+			finally { shape.Free(); }
+
+			RaycastHit hit;
+			Vector3 above = new Vector3(0.0f, 0.5f, -5.0f), ahead = new Vector3(0.0f, 0.0f, 1.0f);
+			if (!Physics.CastShape(new SphereShape(0.2f), above, ahead, 10.0f, out hit, new Type[] { typeof(BoxColliderComponent), typeof(SphereColliderComponent) }) && hit.EntityID == 0)
+				result |= 4;
+			if (Physics.CastShape(new SphereShape(0.2f), above, ahead, 10.0f, out hit, new Type[] { typeof(BoxColliderComponent), typeof(RigidBodyComponent) }) && hit.EntityID != 0)
+				result |= 8;
+			return result;
+		}
+
+		static void FreeColliders(NativeArray hits, int count, int size)
+		{
+			for (int i = 0; i < count; ++i)
+			{
+				SceneQueryHitInterop hit = (SceneQueryHitInterop)Marshal.PtrToStructure(new IntPtr(hits.Elements.ToInt64() + (long)i * size), typeof(SceneQueryHitInterop));
+				if (hit.HitCollider.Handle != IntPtr.Zero)
+					GCHandle.FromIntPtr(hit.HitCollider.Handle).Free();
+			}
 		}
 
 		// A Shape of a kind the queries do not take.

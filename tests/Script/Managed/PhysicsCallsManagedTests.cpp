@@ -176,6 +176,7 @@ TEST_F(PhysicsCallsManagedTests, ScriptQueriesTheWorld)
 	Play();
 	EXPECT_EQ(scripts.InvokeStaticMethod<int32_t>("Query", uint64_t(first.GetUUID()), uint64_t(floor.GetUUID()), uint64_t(ball.GetUUID()), int32_t(3)), 255);
 	EXPECT_EQ(m_Scene->GetPhysicsScene()->GetGravity(), glm::vec3(0.0f, -1.62f, 0.0f));
+	EXPECT_EQ(scripts.InvokeStaticMethod<int32_t>("OverlapArrays", int32_t(3)), 15);
 }
 
 // A character's slope limit is clamped; a 2D impulse moves a dynamic body and not a static one.
