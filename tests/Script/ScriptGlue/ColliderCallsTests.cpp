@@ -135,6 +135,11 @@ TEST_F(ColliderCallsTest, EveryShapeOfTheFamilyChangesAndOtherKindsKeepTheirs)
 	lonely.AddComponent<BoxColliderComponent>();
 	lonely.AddComponent<CompoundColliderComponent>().CompoundedColliderEntities = { member.GetUUID() };
 	lonely.AddComponent<RigidBodyComponent>().BodyType = EBodyType::Dynamic;
+	Entity slab = GetScene().CreateEntity("Slab");
+	slab.GetComponent<TransformComponent>().Translation = { 0.0f, 0.0f, -10.0f };
+	slab.AddComponent<BoxColliderComponent>();
+	slab.AddComponent<MeshColliderComponent>();
+	slab.AddComponent<RigidBodyComponent>().BodyType = EBodyType::Static;
 	Play();
 
 	SphereColliderComponent_SetMaterial(holder.GetUUID(), &Slippery);
@@ -145,12 +150,25 @@ TEST_F(ColliderCallsTest, EveryShapeOfTheFamilyChangesAndOtherKindsKeepTheirs)
 	EXPECT_EQ(*body->GetShape(ShapeType::Box, 0)->GetMaterial(), Default);
 	EXPECT_FLOAT_EQ(holder.GetComponent<SphereColliderComponent>().Friction, 0.2f);
 
+	// A mesh collider whose asset is not loadable made no mesh shape: its material changes the
+	// component alone, and the body's box keeps its own.
+	MeshColliderComponent_SetMaterial(slab.GetUUID(), &Slippery);
+	EXPECT_FLOAT_EQ(slab.GetComponent<MeshColliderComponent>().Friction, 0.2f);
+	EXPECT_EQ(*Body(slab)->GetShape(ShapeType::Box, 0)->GetMaterial(), Default);
+
 	// Lonely's body is made from its compound's member alone: one box, one sphere of Member's.
 	ASSERT_FALSE(Body(lonely)->GetShape(ShapeType::Capsule, 0));
 	lonely.AddComponent<CapsuleColliderComponent>();
 	CapsuleColliderComponent_SetMaterial(lonely.GetUUID(), &Slippery);
 	EXPECT_FLOAT_EQ(lonely.GetComponent<CapsuleColliderComponent>().Restitution, 0.9f) << "no capsule shape: the component alone";
 	EXPECT_EQ(NewLog(), "");
+
+	Stop();
+	NewLog();
+	MeshColliderComponent_SetMaterial(slab.GetUUID(), &Default);
+	MeshColliderComponent_SetMaterial(slab.GetUUID(), &Default);
+	EXPECT_EQ(CountOf(NewLog(), "MeshColliderComponent_SetMaterial"), 1u) << "no live body: reported once";
+	EXPECT_FLOAT_EQ(slab.GetComponent<MeshColliderComponent>().Friction, 0.2f) << "and nothing changed";
 }
 
 // GetShape answers null for a kind the body has none of and for an index at or past the count.
