@@ -135,6 +135,11 @@ TEST_F(ColliderCallsTest, EveryShapeOfTheFamilyChangesAndOtherKindsKeepTheirs)
 	lonely.AddComponent<BoxColliderComponent>();
 	lonely.AddComponent<CompoundColliderComponent>().CompoundedColliderEntities = { member.GetUUID() };
 	lonely.AddComponent<RigidBodyComponent>().BodyType = EBodyType::Dynamic;
+	// A body whose only sphere is a member's: the entity itself has no sphere collider.
+	Entity keeper = GetScene().CreateEntity("Keeper");
+	keeper.GetComponent<TransformComponent>().Translation = { 0.0f, 0.0f, 20.0f };
+	keeper.AddComponent<CompoundColliderComponent>().CompoundedColliderEntities = { member.GetUUID() };
+	keeper.AddComponent<RigidBodyComponent>().BodyType = EBodyType::Dynamic;
 	Entity slab = GetScene().CreateEntity("Slab");
 	slab.GetComponent<TransformComponent>().Translation = { 0.0f, 0.0f, -10.0f };
 	slab.AddComponent<BoxColliderComponent>();
@@ -149,6 +154,12 @@ TEST_F(ColliderCallsTest, EveryShapeOfTheFamilyChangesAndOtherKindsKeepTheirs)
 		EXPECT_EQ(*body->GetShape(ShapeType::Sphere, index)->GetMaterial(), Slippery) << "sphere " << index;
 	EXPECT_EQ(*body->GetShape(ShapeType::Box, 0)->GetMaterial(), Default);
 	EXPECT_FLOAT_EQ(holder.GetComponent<SphereColliderComponent>().Friction, 0.2f);
+
+	// Without the component nothing changes, not even the body's sphere shapes.
+	ASSERT_TRUE(Body(keeper)->GetShape(ShapeType::Sphere, 0));
+	SphereColliderComponent_SetMaterial(keeper.GetUUID(), &Slippery);
+	EXPECT_EQ(*Body(keeper)->GetShape(ShapeType::Sphere, 0)->GetMaterial(), Default);
+	EXPECT_THAT(NewLog(), HasSubstr("SphereColliderComponent_SetMaterial"));
 
 	// A mesh collider whose asset is not loadable made no mesh shape: its material changes the
 	// component alone, and the body's box keeps its own.
