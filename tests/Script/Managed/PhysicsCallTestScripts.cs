@@ -186,6 +186,18 @@ namespace ScriptGlueTests
 			}
 		}
 
+		// A ray down onto a body whose shape is a compound: a hit at the top face (within the hull's margin), no collider object. 3 when all hold.
+		public static int CompoundHit(ulong rockID)
+		{
+			int result = 0;
+			RaycastHit hit;
+			if (Physics.CastRay(new Vector3(0.0f, 5.0f, 0.0f), new Vector3(0.0f, -1.0f, 0.0f), 10.0f, out hit) && hit.EntityID == rockID && Math.Abs(hit.Distance - 4.0f) < 0.1f)
+				result |= 1;
+			if (hit.Collider == null)
+				result |= 2;
+			return result;
+		}
+
 		// A Shape of a kind the queries do not take.
 		class OddShape : Shape
 		{
