@@ -62,6 +62,13 @@ class RecordingDevice : public DeviceManager
 {
 public:
 	explicit RecordingDevice(WindowLog& log) : m_Log(log) {}
+	bool InitSurfaceCapabilities(uint64_t) override { return true; }
+	bool EnumerateAdapters(std::vector<AdapterInfo>&) override { return false; }
+	RHI::IDevice* GetDevice() const override { return nullptr; }
+	const char* GetRendererString() const override { return ""; }
+	RHI::GraphicsAPI GetGraphicsAPI() const override { return RHI::GraphicsAPI::VULKAN; }
+	bool CreateInstanceInternal() override { return false; }
+	bool CreateDeviceInternal() override { return false; }
 	void RunGarbageCollection() override
 	{
 		++m_Log.GarbageCollections;

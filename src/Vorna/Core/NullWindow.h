@@ -2,17 +2,24 @@
 
 #include "Vorna/Core/Window.h"
 
+#include <memory>
+
 namespace Vorna {
 
 // A window with no system window behind it, for headless runs: it never shows, never sends an
 // event, and answers every query from its specification. A title it is given is kept and logged,
-// so a headless run's log shows what a window would have. Main thread.
+// so a headless run's log shows what a window would have. Under the Vulkan API it owns a headless
+// graphics device (no surface), so headless runs can render; when that device cannot be created
+// the reason is logged and the run goes on without one. Main thread.
 class NullWindow : public Window
 {
 public:
-	explicit NullWindow(const WindowSpecification& specification) : m_Specification(specification) {}
+	explicit NullWindow(const WindowSpecification& specification);
+	~NullWindow() override;
 
-	void Init() override {}
+	// Creates the headless device under the Vulkan API; nothing under None.
+	void Init() override;
+	DeviceManager* GetDeviceManager() const override { return m_DeviceManager.get(); }
 	void ProcessEvents() override {}
 	void Present() override {}
 	void Show() override {}
@@ -51,6 +58,7 @@ public:
 private:
 	WindowSpecification m_Specification;
 	CursorMode m_CursorMode = CursorMode::Normal;
+	std::unique_ptr<DeviceManager> m_DeviceManager;
 };
 
 } // namespace Vorna

@@ -16,6 +16,8 @@ public:
 	virtual void BeginFrame() = 0;
 	// Records the new back-buffer size in pixels and re-creates the chain when it changed.
 	virtual void OnResize(uint32_t width, uint32_t height) = 0;
+	// Number of back buffers; 0 before the chain exists.
+	virtual uint32_t GetBackBufferCount() const { return 0; }
 };
 
 } // namespace Vorna
