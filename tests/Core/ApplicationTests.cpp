@@ -88,6 +88,8 @@ public:
 		m_Log.Specification = specification;
 	}
 
+	// The recording device stands in for the null window's own.
+	void Init() override {}
 	void ProcessEvents() override
 	{
 		if (!m_Callback)
