@@ -51,7 +51,11 @@ class RecordingSwapChain : public VulkanSwapChain
 {
 public:
 	explicit RecordingSwapChain(WindowLog& log) : m_Log(log) {}
-	void BeginFrame() override { ++m_Log.Acquires; }
+	bool BeginFrame() override
+	{
+		++m_Log.Acquires;
+		return true;
+	}
 	void OnResize(uint32_t width, uint32_t height) override { m_Log.Resizes.emplace_back(width, height); }
 
 private:

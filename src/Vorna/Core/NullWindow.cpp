@@ -2,6 +2,7 @@
 
 #include "Vorna/Core/Log.h"
 #include "Vorna/Platform/Vulkan/DeviceManager.h"
+#include "Vorna/Platform/Vulkan/OffscreenSwapChain.h"
 #include "Vorna/Renderer/RendererAPI.h"
 
 namespace Vorna {
@@ -18,7 +19,22 @@ NullWindow::NullWindow(const WindowSpecification& specification)
 {
 }
 
-NullWindow::~NullWindow() = default;
+NullWindow::~NullWindow()
+{
+	m_SwapChain.reset();
+	m_DeviceManager.reset();
+}
+
+void NullWindow::Present()
+{
+	if (m_SwapChain)
+		m_SwapChain->Present();
+}
+
+VulkanSwapChain* NullWindow::GetSwapChain() const
+{
+	return m_SwapChain.get();
+}
 
 void NullWindow::Init()
 {
@@ -44,6 +60,7 @@ void NullWindow::Init()
 	VN_CORE_INFO("Successfully created {} device!", "VULKAN");
 	manager->SetOwnerWindow(this);
 	m_DeviceManager = std::move(manager);
+	m_SwapChain = std::make_unique<OffscreenSwapChain>(*m_DeviceManager);
 }
 
 glm::vec2 NullWindow::GetLogicalSize() const

@@ -6,6 +6,8 @@
 
 namespace Vorna {
 
+class OffscreenSwapChain;
+
 // A window with no system window behind it, for headless runs: it never shows, never sends an
 // event, and answers every query from its specification. A title it is given is kept and logged,
 // so a headless run's log shows what a window would have. Under the Vulkan API it owns a headless
@@ -20,8 +22,11 @@ public:
 	// Creates the headless device under the Vulkan API; nothing under None.
 	void Init() override;
 	DeviceManager* GetDeviceManager() const override { return m_DeviceManager.get(); }
+	// The offscreen images the headless device renders into; null without a device.
+	VulkanSwapChain* GetSwapChain() const override;
 	void ProcessEvents() override {}
-	void Present() override {}
+	// Fences the offscreen frame; nothing is shown.
+	void Present() override;
 	void Show() override {}
 	void Hide() override {}
 	bool IsVisible() const override { return false; }
@@ -59,6 +64,7 @@ private:
 	WindowSpecification m_Specification;
 	CursorMode m_CursorMode = CursorMode::Normal;
 	std::unique_ptr<DeviceManager> m_DeviceManager;
+	std::unique_ptr<OffscreenSwapChain> m_SwapChain; // destroyed before the device
 };
 
 } // namespace Vorna

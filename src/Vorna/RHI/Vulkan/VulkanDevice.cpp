@@ -313,7 +313,9 @@ private:
 Texture::Texture(Device& device, const TextureDesc& desc, VkImage image, VkDeviceMemory memory, uint64_t bytes)
 	: m_Device(device), m_Desc(desc), m_Image(image), m_Memory(memory), m_Bytes(bytes)
 {
-	m_States.assign(SubresourceCount(), desc.keepInitialState ? desc.initialState : ResourceStates::Unknown);
+	// Images start undefined; the first list that uses one moves it from there (and a kept texture
+	// is in its initial state after that list).
+	m_States.assign(SubresourceCount(), ResourceStates::Unknown);
 	if (m_Memory)
 		m_Device.CountTexture(int64_t(m_Bytes), 1);
 }
@@ -702,8 +704,6 @@ void CommandList::close()
 	commitBarriers();
 	for (auto& [texture, tracked] : m_Tracked)
 	{
-		if (texture->m_Desc.keepInitialState && !tracked.Permanent)
-			continue;
 		texture->m_States = tracked.States;
 		if (tracked.Permanent)
 		{
