@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 #include <csignal>
 #include <memory>
 #include <vector>
@@ -133,6 +135,42 @@ TEST_F(RendererSubmitTest, ImmediateModeRunsBeforeSubmitReturnsAndQueuesNothing)
 	EXPECT_EQ(runs, 2);
 	Renderer::SwapQueues();
 	EXPECT_EQ(Renderer::GetRenderQueueSubmissionIndex(), 0u);
+}
+
+// Threads keep submitting while the frame side hands queues over and executes them: every command
+// runs exactly once and none runs half-built or in a queue handed over before it was reserved.
+TEST_F(RendererSubmitTest, CommandsSubmittedDuringHandOversRunExactlyOnce)
+{
+	constexpr int PerThread = 20000;
+	std::vector<std::atomic<int>> runs(2 * PerThread);
+	std::atomic<int> finished = 0;
+	std::vector<std::thread> submitters;
+	for (int t = 0; t < 2; ++t)
+	{
+		submitters.emplace_back([&, t] {
+			for (int i = 0; i < PerThread; ++i)
+			{
+				// A closure larger than a pointer, built field by field in its slot.
+				const std::array<int, 6> payload = { t, i, t * PerThread + i, 7, 8, 9 };
+				Renderer::Submit([&runs, payload] { runs[size_t(payload[2])].fetch_add(payload[3] - 6); });
+			}
+			++finished;
+		});
+	}
+	while (finished < 2)
+	{
+		Renderer::SwapQueues();
+		Renderer::RT_ExecuteHandedOverQueue();
+	}
+	for (std::thread& submitter : submitters)
+		submitter.join();
+	Renderer::SwapQueues();
+	Renderer::RT_ExecuteHandedOverQueue();
+
+	int wrong = 0;
+	for (const std::atomic<int>& count : runs)
+		wrong += count.load() != 1;
+	EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(RendererSubmitTest, OverflowLogsItsMessageThenFailsTheVerifyAndAborts)
