@@ -23,6 +23,8 @@ APT_PACKAGES=(
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
   mono-devel
   libenet-dev
+  libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers vulkan-tools
+  xauth x11-utils xdotool
 )
 
 SUDO=""
