@@ -51,9 +51,9 @@ namespace CallTests
 
 		public static void MoveAndScale(ulong id)
 		{
-			Entity entity = new Entity(id);
-			entity.Translation = new Vector3(4.0f, 5.0f, 6.0f);
-			entity.Scale = new Vector3(2.0f, 2.0f, 2.0f);
+			TransformComponent transform = new Entity(id).Transform;
+			transform.Translation = new Vector3(4.0f, 5.0f, 6.0f);
+			transform.Scale = new Vector3(2.0f, 2.0f, 2.0f);
 		}
 	}
 

@@ -6,7 +6,9 @@
 #include "Vorna/Physics/PhysicsLayerManager.h"
 #include "Vorna/Physics/PhysicsSystem.h"
 #include "Vorna/Scene/AnimationComponents.h"
+#include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 #include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/MujocoComponents.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/Scene.h"
@@ -14,6 +16,7 @@
 #include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 #include "Vorna/Script/ScriptGlue/TransformCalls.h"
 
+#include "Physics/Mujoco/MujocoBuildFixture.h"
 #include "Support/LogFiles.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -324,6 +327,50 @@ TEST_F(TransformCallsTest, MisuseIsReportedOnceAndChangesNothing)
 	EXPECT_EQ(count("TransformComponent_SetTransformMatrix"), 1u) << log;
 	EXPECT_EQ(count("TransformComponent_SetWorldTransformMatrix"), 1u) << log;
 	EXPECT_NE(log.find(std::to_string(stale)), std::string::npos) << log;
+}
+
+// A MuJoCo body follows its entity when a script moves it, unless the entity also has a rigid
+// body: then the rigid body alone is handled (and with no world playing, nothing moves).
+class TransformCallsMujocoTest : public TestSupport::MujocoBuildFixture
+{
+protected:
+	void SetUp() override
+	{
+		MujocoBuildFixture::SetUp();
+		ScriptEngine::GetMutable().SetSceneContext(m_Scene);
+	}
+
+	void TearDown() override
+	{
+		ScriptEngine::GetMutable().SetSceneContext(nullptr);
+		MujocoBuildFixture::TearDown();
+	}
+};
+
+TEST_F(TransformCallsMujocoTest, AMujocoBodyMovesWithItsEntityUnlessARigidBodyClaimsIt)
+{
+	Entity root = AddRoot(GetScene(), AddMujocoAsset("arm"));
+	Ref<MujocoSceneInstance> instance = Build(root);
+	ASSERT_TRUE(instance->IsCompiled());
+	const int baseID = instance->GetBodyId("base");
+	Entity base = GetScene().TryGetEntityWithUUID(instance->GetBodyEntities()[size_t(baseID)]);
+	ASSERT_TRUE(base);
+	const glm::vec3 before = instance->GetBodyPositionMj(uint32_t(baseID));
+	const glm::vec3 start = base.GetComponent<TransformComponent>().Translation;
+
+	base.AddComponent<RigidBodyComponent>().BodyType = EBodyType::Dynamic;
+	const glm::vec3 moved = start + glm::vec3(1.0f, 0.0f, 0.0f);
+	TransformComponent_SetTranslation(base.GetUUID(), &moved);
+	ExpectNear(instance->GetBodyPositionMj(uint32_t(baseID)), before, "claimed by the rigid body");
+
+	base.RemoveComponent<RigidBodyComponent>();
+	TransformComponent_SetTranslation(base.GetUUID(), &moved);
+	ExpectNear(instance->GetBodyPositionMj(uint32_t(baseID)), before + glm::vec3(1.0f, 0.0f, 0.0f), "engine +X is MuJoCo +X", 1e-4f);
+
+	// A new scale moves nothing.
+	const glm::vec3 bigger(3.0f);
+	TransformComponent_SetScale(base.GetUUID(), &bigger);
+	ExpectNear(instance->GetBodyPositionMj(uint32_t(baseID)), before + glm::vec3(1.0f, 0.0f, 0.0f), "after SetScale", 1e-4f);
 }
 
 // The value calls: composition order, inverse, the identity, shear dropped, refusals and outputs

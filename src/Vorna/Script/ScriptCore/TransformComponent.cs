@@ -4,11 +4,6 @@ namespace Vorna
 	{
 		// The entity's transform; every entity has one.
 		public TransformComponent Transform { get { return new TransformComponent { Entity = this }; } }
-
-		// Shorthands for the local translation, Euler rotation (radians) and scale.
-		public Vector3 Translation { get { return Transform.Translation; } set { Transform.Translation = value; } }
-		public Vector3 Rotation { get { return Transform.Rotation; } set { Transform.Rotation = value; } }
-		public Vector3 Scale { get { return Transform.Scale; } set { Transform.Scale = value; } }
 	}
 
 	// Local values are relative to the parent, world values to the scene. Setting a pose moves the
