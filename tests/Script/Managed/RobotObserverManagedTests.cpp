@@ -1,3 +1,4 @@
+#include "Script/Managed/ScriptCallFamilyScripts.h"
 #include "Script/Managed/ScriptGlueFixture.h"
 
 #include "Vorna/Animation/MotionGraph/MotionGraph.h"
@@ -40,7 +41,7 @@ protected:
 		PolicyRobotFixture::SetUp();
 		ScriptEngine::GetMutable().SetSceneContext(m_Scene);
 		m_Bound = std::make_unique<ScriptGlueTest::BoundCoreAssembly>();
-		m_Scripts = &m_Bound->Context.LoadAssembly(SCRIPT_CALL_FAMILY_ASSEMBLY);
+		m_Scripts = &m_Bound->Context.LoadAssembly(ScriptGlueTest::ScriptCallFamilyAssemblyPath());
 		ASSERT_EQ(m_Scripts->m_LoadStatus, 0);
 
 		m_Robot = AddRobot();
@@ -149,7 +150,7 @@ protected:
 		RecordingSceneFixture::SetUp();
 		ScriptEngine::GetMutable().SetSceneContext(m_Scene);
 		m_Bound = std::make_unique<ScriptGlueTest::BoundCoreAssembly>();
-		m_Scripts = &m_Bound->Context.LoadAssembly(SCRIPT_CALL_FAMILY_ASSEMBLY);
+		m_Scripts = &m_Bound->Context.LoadAssembly(ScriptGlueTest::ScriptCallFamilyAssemblyPath());
 		ASSERT_EQ(m_Scripts->m_LoadStatus, 0);
 		AddRobot();
 	}

@@ -1,3 +1,4 @@
+#include "Script/Managed/ScriptCallFamilyScripts.h"
 #include "Script/Managed/ScriptGlueFixture.h"
 
 #include "Vorna/Core/Log.h"
@@ -29,7 +30,7 @@ protected:
 		m_Scene = Ref<Scene>::Create("Level1");
 		ScriptEngine::GetMutable().SetSceneContext(m_Scene);
 		m_Scene->OnRuntimeStart();
-		m_Scripts = &m_Bound.Context.LoadAssembly(SCRIPT_CALL_FAMILY_ASSEMBLY);
+		m_Scripts = &m_Bound.Context.LoadAssembly(ScriptGlueTest::ScriptCallFamilyAssemblyPath());
 		ASSERT_EQ(m_Scripts->m_LoadStatus, 0);
 	}
 

@@ -42,10 +42,14 @@ Value* MotionGraph::TryGetInput(uint32_t id)
 	return input == m_Inputs.end() ? nullptr : &input->second;
 }
 
+bool MotionGraph::HasInputEvent(uint32_t id) const
+{
+	return std::any_of(m_InputEvents.begin(), m_InputEvents.end(), [id](const Identifier& event) { return event.GetHash() == id; });
+}
+
 bool MotionGraph::ConnectInputEvent(uint32_t id, InputEventHandler handler)
 {
-	const bool declared = std::any_of(m_InputEvents.begin(), m_InputEvents.end(), [id](const Identifier& event) { return event.GetHash() == id; });
-	if (!declared)
+	if (!HasInputEvent(id))
 		return false;
 	m_InputEventHandlers[id].push_back(std::move(handler));
 	return true;
@@ -53,11 +57,9 @@ bool MotionGraph::ConnectInputEvent(uint32_t id, InputEventHandler handler)
 
 bool MotionGraph::FireInputEvent(const Identifier& event)
 {
-	const uint32_t id = event.GetHash();
-	const bool declared = std::any_of(m_InputEvents.begin(), m_InputEvents.end(), [id](const Identifier& input) { return input.GetHash() == id; });
-	if (!declared)
+	if (!HasInputEvent(event.GetHash()))
 		return false;
-	if (auto handlers = m_InputEventHandlers.find(id); handlers != m_InputEventHandlers.end())
+	if (auto handlers = m_InputEventHandlers.find(event.GetHash()); handlers != m_InputEventHandlers.end())
 	{
 		for (const InputEventHandler& handler : handlers->second)
 			handler(event);

@@ -80,6 +80,8 @@ public:
 	// The graph's input events (inputs that carry no value, only a trigger), in declaration order.
 	const std::vector<Identifier>& GetInputEvents() const { return m_InputEvents; }
 	void AddInputEvent(Identifier event) { m_InputEvents.push_back(std::move(event)); }
+	// Whether the graph declares the input event of that hash.
+	bool HasInputEvent(uint32_t id) const;
 	// What runs when an input event fires; it receives the identifier it was fired with.
 	using InputEventHandler = std::function<void(const Identifier&)>;
 	// Connects `handler` to the input event of that hash; false when the graph has no such event.

@@ -4,13 +4,10 @@
 #include "Vorna/Core/Identifier.h"
 #include "Vorna/Core/Value.h"
 #include "Vorna/Editor/EditorAppLog.h"
-#include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
-#include "Vorna/Policy/PolicyApplier.h"
 #include "Vorna/Policy/PolicyRuntime.h"
 #include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
-#include "Vorna/Scene/MujocoComponents.h"
 #include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 #include "Vorna/Script/ScriptGlue/RobotControllerSummary.h"
 
