@@ -20,14 +20,7 @@ namespace Vorna
 	public partial class SkyLightComponent : Component { }
 	public partial class TileRendererComponent : Component { }
 	public partial class SpriteRendererComponent : Component { }
-	public partial class RigidBody2DComponent : Component { }
 	public partial class BoxCollider2DComponent : Component { }
-	public partial class RigidBodyComponent : Component { }
-	public partial class BoxColliderComponent : Component { }
-	public partial class SphereColliderComponent : Component { }
-	public partial class CapsuleColliderComponent : Component { }
-	public partial class MeshColliderComponent : Component { }
-	public partial class CharacterControllerComponent : Component { }
 	public partial class TextComponent : Component { }
 	public partial class TaskComponent : Component { }
 	public partial class MujocoSceneComponent : Component { }
