@@ -4,7 +4,7 @@ namespace Vorna
 {
 	// The base of every script class, and the handle of one entity of the current scene.
 	[EditorAssignable]
-	public class Entity
+	public partial class Entity
 	{
 		public readonly ulong ID;
 
