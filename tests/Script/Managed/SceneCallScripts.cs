@@ -18,8 +18,9 @@ namespace ScriptGlueTests
 	{
 		// Builds the hierarchy the native test looks at. Tags: "A" with child "B" (queued for
 		// destruction), "C" (re-parented to A and back to a root) with a prefab instance below it
-		// whose children are destroyed at once, instances "T" (at 1, 2, 3) and "TRS" (scaled by 2),
-		// and "Last", created last. Returns a bit per answer that was as expected (all: 1023).
+		// whose children are destroyed at once, prefab instances as the prefab has them, at
+		// (1, 2, 3), and at the origin turned 90° about Y and scaled by 2, and "Last", created last.
+		// Returns a bit per answer that was as expected (all: 1023).
 		public static int BuildScene(ulong prefabHandle, ulong counterEntity)
 		{
 			int bits = 0;
@@ -36,7 +37,7 @@ namespace ScriptGlueTests
 
 			Entity plain = Scene.InstantiatePrefab(prefab);
 			Entity moved = Scene.InstantiatePrefab(prefab, new Vector3(1, 2, 3));
-			Entity scaled = Scene.InstantiatePrefab(prefab, new Vector3(0, 0, 0), new Vector3(0, 0, 0), new Vector3(2, 2, 2));
+			Entity scaled = Scene.InstantiatePrefab(prefab, new Vector3(0, 0, 0), new Vector3(0, 1.5707964f, 0), new Vector3(2, 2, 2));
 			Entity child = Scene.InstantiateChildPrefab(prefab, c);
 			if (plain != null && moved != null && scaled != null && child != null) bits |= 4;
 			if (child.Parent.ID == c.ID && child.Children.Length == 1) bits |= 8;

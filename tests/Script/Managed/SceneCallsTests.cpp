@@ -17,6 +17,8 @@
 #include "Tessel/ManagedObject.h"
 #include "Tessel/Type.h"
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,7 +153,9 @@ TEST_F(SceneCallsTests, ScriptBuildsReparentsInstantiatesAndDestroysOnAPlayingSc
 		EXPECT_EQ(crate.GetComponent<RelationshipComponent>().Children.size(), 1u);
 		atPrefabPlace += transform.Translation == glm::vec3(5.0f, 0.0f, 0.0f) && transform.Scale == glm::vec3(1.0f);
 		atGivenPlace += transform.Translation == glm::vec3(1.0f, 2.0f, 3.0f) && transform.Scale == glm::vec3(1.0f);
-		scaled += transform.Translation == glm::vec3(0.0f) && transform.Scale == glm::vec3(2.0f);
+		const glm::quat quarterTurn = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+		scaled += transform.Translation == glm::vec3(0.0f) && transform.Scale == glm::vec3(2.0f)
+			&& std::abs(glm::dot(transform.GetRotation(), quarterTurn)) > 0.99999f;
 	}
 	EXPECT_EQ(atPrefabPlace, 1);
 	EXPECT_EQ(atGivenPlace, 1);
