@@ -2,7 +2,9 @@
 
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
+#include "Vorna/Script/ScriptHost.h"
 
 namespace Vorna::InternalCalls {
 
@@ -11,12 +13,11 @@ void* ScriptComponent_GetInstance(uint64_t entityID)
 	const ScriptComponent* script = InternalCallsHelpers::ResolveComponent<ScriptComponent>("ScriptComponent_GetInstance", entityID);
 	if (!script)
 		return nullptr;
-	if (!script->ManagedInstance)
-	{
+	const ScriptHost* host = ScriptEngine::GetInstance().GetHost();
+	void* handle = host && script->ManagedInstance ? host->GetGCHandle(script->ManagedInstance) : nullptr;
+	if (!handle)
 		InternalCallsHelpers::ReportCallError("ScriptComponent_GetInstance", entityID, "the entity's script object does not exist");
-		return nullptr;
-	}
-	return script->ManagedInstance.GetHandle();
+	return handle;
 }
 
 } // namespace Vorna::InternalCalls
