@@ -311,6 +311,16 @@ void TesselScriptHost::WriteField(const ManagedObject& object, const FieldStorag
 	target->SetFieldValueRaw(field.Name, const_cast<std::byte*>(value.data()));
 }
 
+namespace {
+
+// One method of a class by name and parameter count, hashed so the per-call check allocates nothing.
+size_t MethodKey(std::string_view name, size_t parameterCount)
+{
+	return std::hash<std::string_view>()(name) ^ (parameterCount * 0x9E3779B97F4A7C15ull);
+}
+
+} // namespace
+
 bool TesselScriptHost::HasMethod(Tessel::ManagedObject& object, std::string_view method, size_t argumentCount)
 {
 	Tessel::Type& type = object.GetType();
@@ -320,11 +330,11 @@ bool TesselScriptHost::HasMethod(Tessel::ManagedObject& object, std::string_view
 		for (Tessel::MethodInfo& info : type.GetMethods())
 		{
 			Tessel::String name = info.GetName();
-			entry->second.insert(std::string(name) + "/" + std::to_string(info.GetParameterTypes().size()));
+			entry->second.insert(MethodKey(std::string(name), info.GetParameterTypes().size()));
 			Tessel::String::Free(name);
 		}
 	}
-	return entry->second.contains(std::string(method) + "/" + std::to_string(argumentCount));
+	return entry->second.contains(MethodKey(method, argumentCount));
 }
 
 void TesselScriptHost::InvokeMethod(const ManagedObject& object, std::string_view method, const ScriptArgument& argument)

@@ -66,7 +66,7 @@ private:
 	std::unique_ptr<Tessel::StableVector<Tessel::ManagedObject, 256>> m_Objects;
 	std::unordered_map<const Tessel::ManagedObject*, uint32_t> m_SlotIndices;
 	std::vector<uint32_t> m_FreeSlots;
-	std::unordered_map<const Tessel::Type*, std::unordered_set<std::string>> m_MethodNames; // "name/parameter count"
+	std::unordered_map<const Tessel::Type*, std::unordered_set<size_t>> m_MethodNames; // keys of name and parameter count
 	uint64_t m_LiveObjects = 0;
 };
 
