@@ -74,6 +74,12 @@ TEST_F(ScriptInstanceTest, PlayHandsEveryStoredValueToTheScriptAndStopRestoresTh
 	EXPECT_EQ(Field(scripted, "Vector3Value").GetValue<glm::vec3>(), glm::vec3(3, 4, 5));
 	EXPECT_TRUE(Field(scripted, "Flags").GetValue<bool>(0));
 	EXPECT_EQ(Field(scripted, "Ints").GetLength(), 3u);
+	// Writes go to the live object, not to the stored value.
+	Field(scripted, "Text").SetValue(std::string("set by the editor"));
+	Field(scripted, "Ints").SetValue(int32_t(99), 1);
+	EXPECT_EQ(Field(scripted, "Text").GetValue<std::string>(), "set by the editor");
+	EXPECT_EQ(Field(scripted, "Ints").GetValue<int32_t>(1), 99);
+	EXPECT_EQ(Field(scripted, "Text").GetBufferValue<std::string>(), "stored text");
 
 	Stop();
 	EXPECT_TRUE(LogContains("OnDestroy after 2 updates"));
@@ -82,6 +88,19 @@ TEST_F(ScriptInstanceTest, PlayHandsEveryStoredValueToTheScriptAndStopRestoresTh
 	EXPECT_EQ(Field(scripted, "IntValue").GetValue<int32_t>(), -70000);
 	EXPECT_EQ(Field(scripted, "Text").GetValue<std::string>(), "stored text");
 	EXPECT_EQ(Field(scripted, "Updates").GetValue<int32_t>(), 0);
+	EXPECT_EQ(Field(scripted, "Ints").GetValue<int32_t>(1), 20);
+}
+
+TEST_F(ScriptInstanceTest, AStoredValueShorterThanItsTypeLeavesTheScriptsOwn)
+{
+	Entity scripted = CreateScriptedEntity("Scripted", "Tests.AllTypes");
+	Field(scripted, "IntValue").Value.resize(2); // a damaged store: 2 of the 4 bytes
+	Field(scripted, "DoubleValue").Value.clear();
+
+	Play();
+	EXPECT_EQ(Field(scripted, "IntValue").GetValue<int32_t>(), 5) << "the script's initializer stays";
+	EXPECT_EQ(Field(scripted, "DoubleValue").GetValue<double>(), 10.0);
+	EXPECT_TRUE(LogContains("Script field 'IntValue' holds 2 bytes, fewer than its type's 4"));
 }
 
 TEST_F(ScriptInstanceTest, ManyPlaysLeaveNoLiveObject)
