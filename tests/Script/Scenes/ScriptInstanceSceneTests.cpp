@@ -1,5 +1,6 @@
 #include "Script/Scenes/ScriptSceneFixture.h"
 
+#include "Vorna/Project/Project.h"
 #include "Vorna/Scene/ScriptComponent.h"
 #include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptMetadata.h"
@@ -130,6 +131,26 @@ TEST_F(ScriptInstanceTest, EntriesWithoutTheirClassOrFieldInTheTableAreSkipped)
 	EXPECT_TRUE(scripted.GetComponent<ScriptComponent>().ManagedInstance) << "the stale field is skipped, not the entity";
 	EXPECT_FALSE(stale.GetComponent<ScriptComponent>().ManagedInstance);
 	EXPECT_TRUE(LogContains(fmt::format("Could not instantiate entity Scripted ({}), field ID 12345 not found in script metadata.", uint64_t(scripted.GetUUID()))));
+}
+
+using ScriptEngineStartTest = TestSupport::ScriptSceneTest;
+
+TEST_F(ScriptEngineStartTest, AFailedRuntimeStartLeavesScriptingOffAndALaterStartWorks)
+{
+	ScriptEngine& engine = ScriptEngine::GetMutable();
+	ScriptEngine::ShutdownHost();
+	ScriptEngine::InitializeHost(ScriptHostOptions { "/nonexistent/engine/root", false });
+	engine.Initialize(nullptr); // the project still activates
+	EXPECT_EQ(engine.GetTesselHost(), nullptr);
+	EXPECT_FALSE(engine.LoadProjectAssembly(EntityDomain::Client, "/nonexistent/engine/root/Game.dll"));
+	EXPECT_TRUE(LogContains("C# scripting engine failed to initialize"));
+	engine.Shutdown();
+
+	ScriptEngine::InitializeHost(RuntimeOptions());
+	LoadScripts("ScriptInstanceScripts");
+	Entity counter = CreateScriptedEntity("Counter", "Tests.Counter");
+	Play(2);
+	EXPECT_EQ(Field(counter, "Updates").GetValue<int32_t>(), 2);
 }
 
 using ScriptRebuildTest = TestSupport::ScriptSceneTest;
