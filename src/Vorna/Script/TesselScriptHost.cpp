@@ -321,9 +321,8 @@ size_t MethodKey(std::string_view name, size_t parameterCount)
 
 } // namespace
 
-bool TesselScriptHost::HasMethod(Tessel::ManagedObject& object, std::string_view method, size_t argumentCount)
+bool TesselScriptHost::HasMethod(Tessel::Type& type, std::string_view method, size_t argumentCount)
 {
-	Tessel::Type& type = object.GetType();
 	auto [entry, inserted] = m_MethodNames.try_emplace(&type);
 	if (inserted)
 	{
@@ -344,7 +343,7 @@ void TesselScriptHost::InvokeMethod(const ManagedObject& object, std::string_vie
 		return;
 	// Scripts define only the callbacks they need; the others are not called.
 	const size_t argumentCount = std::holds_alternative<std::monostate>(argument) ? 0 : 1;
-	if (!HasMethod(*target, method, argumentCount))
+	if (!HasMethod(target->GetType(), method, argumentCount))
 		return;
 	std::visit(
 		[&](const auto& value) {
@@ -362,7 +361,7 @@ void TesselScriptHost::InvokeMethod(const ManagedObject& object, std::string_vie
 bool TesselScriptHost::InvokeStaticMethod(std::string_view type, std::string_view method, float argument)
 {
 	Tessel::Type* managed = Tessel::TypeCache::Get().GetTypeByName(type);
-	if (!managed)
+	if (!managed || !HasMethod(*managed, method, 1))
 		return false;
 	managed->InvokeStaticMethod(method, argument);
 	return true;
@@ -376,7 +375,7 @@ bool TesselScriptHost::HasType(std::string_view type) const
 std::optional<bool> TesselScriptHost::InvokeStaticBoolMethod(std::string_view type, std::string_view method)
 {
 	Tessel::Type* managed = Tessel::TypeCache::Get().GetTypeByName(type);
-	if (!managed)
+	if (!managed || !HasMethod(*managed, method, 0))
 		return std::nullopt;
 	return managed->InvokeStaticMethod<bool>(method);
 }
@@ -384,7 +383,7 @@ std::optional<bool> TesselScriptHost::InvokeStaticBoolMethod(std::string_view ty
 bool TesselScriptHost::InvokeStaticVoidMethod(std::string_view type, std::string_view method)
 {
 	Tessel::Type* managed = Tessel::TypeCache::Get().GetTypeByName(type);
-	if (!managed)
+	if (!managed || !HasMethod(*managed, method, 0))
 		return false;
 	managed->InvokeStaticMethod(method);
 	return true;

@@ -58,9 +58,9 @@ public:
 
 private:
 	Tessel::ManagedObject* Pooled(const ManagedObject& object) const;
-	// Whether the object's class (or a base) has the method with that many parameters; asked of
-	// the runtime once per class.
-	bool HasMethod(Tessel::ManagedObject& object, std::string_view method, size_t argumentCount);
+	// Whether the class (or a base) has the method with that many parameters; asked of the runtime
+	// once per class.
+	bool HasMethod(Tessel::Type& type, std::string_view method, size_t argumentCount);
 
 	ScriptAssemblies m_Assemblies;
 	std::unique_ptr<Tessel::StableVector<Tessel::ManagedObject, 256>> m_Objects;
