@@ -90,11 +90,15 @@ TesselScriptHost::~TesselScriptHost()
 
 void TesselScriptHost::DestroyAllObjects()
 {
-	for (Tessel::ManagedObject& object : *m_Objects)
+	// The slots stay: a scene still holding a handle finds an empty object, never freed memory.
+	for (uint32_t index = 0; index < m_Objects->GetElementCount(); ++index)
+	{
+		Tessel::ManagedObject& object = (*m_Objects)[index];
+		if (!object.IsValid())
+			continue;
 		object.Destroy();
-	m_Objects->Clear();
-	m_FreeSlots.clear();
-	m_SlotIndices.clear();
+		m_FreeSlots.push_back(index);
+	}
 	m_LiveObjects = 0;
 	m_MethodNames.clear();
 }
