@@ -1,16 +1,23 @@
 #include "Vorna/Renderer/StaticMesh.h"
 
 #include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Renderer/MaterialTable.h"
 #include "Vorna/Renderer/MeshSource.h"
 
 #include <numeric>
 
 namespace Vorna {
 
-StaticMesh::StaticMesh(AssetHandle meshSource, bool generateColliders) : m_MeshSource(meshSource), m_GenerateColliders(generateColliders)
+StaticMesh::StaticMesh(AssetHandle meshSource, bool generateColliders)
+	: m_MeshSource(meshSource), m_Materials(Ref<MaterialTable>::Create(1u)), m_GenerateColliders(generateColliders)
 {
-	if (const Ref<MeshSource> source = AssetManager::GetAsset<MeshSource>(meshSource))
-		SetSubmeshes(SubmeshMask::All, {}, *source);
+	const Ref<MeshSource> source = AssetManager::GetAsset<MeshSource>(meshSource);
+	if (!source)
+		return;
+	SetSubmeshes(SubmeshMask::All, {}, *source);
+	const std::vector<AssetHandle>& materials = source->GetMaterials();
+	for (uint32_t slot = 0; slot < materials.size(); ++slot)
+		m_Materials->SetMaterial(slot, materials[slot]);
 }
 
 void StaticMesh::SetSubmeshes(SubmeshMask mask, const std::vector<uint32_t>& selection, const MeshSource& source)

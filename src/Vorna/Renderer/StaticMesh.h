@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Vorna/Asset/Asset.h"
+#include "Vorna/Core/Ref.h"
+#include "Vorna/Renderer/MaterialTable.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,10 +35,14 @@ public:
 	// its submesh count (a repeated index is drawn twice).
 	void SetSubmeshes(SubmeshMask mask, const std::vector<uint32_t>& selection, const MeshSource& source);
 	bool GeneratesColliders() const { return m_GenerateColliders; }
+	// The mesh's materials by slot: those of its source when it was made (one empty slot when the
+	// source has none). Never null.
+	const Ref<MaterialTable>& GetMaterials() const { return m_Materials; }
 
 private:
 	AssetHandle m_MeshSource;
 	std::vector<uint32_t> m_Submeshes;
+	Ref<MaterialTable> m_Materials;
 	bool m_GenerateColliders = false;
 };
 

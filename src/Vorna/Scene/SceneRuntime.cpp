@@ -21,7 +21,9 @@
 #include "Vorna/Scene/PhysicsWorldComponents.h"
 #include "Vorna/Scene/SceneEvents.h"
 #include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Script/ScriptCallbackQueue.h"
 #include "Vorna/Script/ScriptEngine.h"
+#include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
@@ -228,6 +230,8 @@ void Scene::InvokeCSharpUpdateCallbacks(const StepContext& step, const char* met
 {
 	if (!m_ShouldSimulate || !m_IsPlaying)
 		return;
+	// Events that network threads queued for scripts run here, on the main thread, first.
+	ScriptCallbackQueue::RunPending();
 
 	const float seconds = Timestep(step);
 	const auto start = std::chrono::steady_clock::now();
@@ -451,6 +455,8 @@ void Scene::OnRuntimeStart()
 	CreateBox2DWorld();
 	CreatePhysicsScene();
 	AudioSceneSubsystem::OnSceneStart(*this);
+	// Each play run reports every script mistake once again.
+	InternalCallsHelpers::ResetReportedCallErrors();
 	ScriptEngine::GetMutable().SetSceneContext(self);
 	StartScripts();
 	GetPhysicsScene()->OnScenePostStart();
