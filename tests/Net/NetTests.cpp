@@ -99,7 +99,7 @@ protected:
 
 } // namespace
 
-TEST_F(NetTest, ReliableMessagesArriveByteExactBothWaysAndEmptyOnesAreIgnored)
+TEST_F(NetTest, ReliableMessagesArriveByteExactBothWaysAndEmptyOnesOnlyReachClients)
 {
 	Client client;
 	Inbox clientInbox;
@@ -118,8 +118,8 @@ TEST_F(NetTest, ReliableMessagesArriveByteExactBothWaysAndEmptyOnesAreIgnored)
 	m_Server.SendStringToClient(id, binary, true);
 	m_Server.SendStringToClient(id, "", true);
 	m_Server.SendStringToClient(id, "done", true);
-	ASSERT_TRUE(WaitFor([&] { return clientInbox.Count() == 2; }));
-	EXPECT_EQ(clientInbox.Copy(), (std::vector<std::string>{ binary, "done" }));
+	ASSERT_TRUE(WaitFor([&] { return clientInbox.Count() == 3; }));
+	EXPECT_EQ(clientInbox.Copy(), (std::vector<std::string>{ binary, "", "done" }));
 }
 
 TEST_F(NetTest, BroadcastSkipsOneClientAndKickEndsOnlyThatConnection)
@@ -153,7 +153,7 @@ TEST_F(NetTest, BroadcastSkipsOneClientAndKickEndsOnlyThatConnection)
 	Connect(third, thirdInbox);
 }
 
-TEST_F(NetTest, AClientToAClosedPortGivesUpWithStatusZero)
+TEST_F(NetTest, AClientToAClosedPortFailsToConnect)
 {
 	Server closed;
 	closed.Start(0);
@@ -171,7 +171,7 @@ TEST_F(NetTest, AClientToAClosedPortGivesUpWithStatusZero)
 	const bool ended = WaitFor([&] { return toldOfEnd; });
 	const std::string output = ::testing::internal::GetCapturedStdout();
 	ASSERT_TRUE(ended);
-	EXPECT_EQ(client.GetConnectionStatus(), Client::Disconnected);
+	EXPECT_EQ(client.GetConnectionStatus(), Client::FailedToConnect);
 	EXPECT_NE(output.find("Could not connect to remote host. Connection timed out\n"), std::string::npos) << output;
 
 	client.ConnectToServer("not an address:1:2");

@@ -134,7 +134,8 @@ void Client::NetworkThreadFunc()
 		m_Host = nullptr;
 		m_Peer = nullptr;
 	}
-	m_Status = Disconnected;
+	if (m_Status.load() != FailedToConnect)
+		m_Status = Disconnected;
 	EnetLibrary::Release();
 }
 
@@ -153,8 +154,8 @@ void Client::PollEvents()
 				connected = true;
 			else if (received.type == ENET_EVENT_TYPE_RECEIVE)
 			{
-				if (received.packet->dataLength != 0)
-					messages.emplace_back(received.packet->data, received.packet->data + received.packet->dataLength);
+				// Empty messages count too: a script may use one as a signal.
+				messages.emplace_back(received.packet->data, received.packet->data + received.packet->dataLength);
 				enet_packet_destroy(received.packet);
 			}
 			else if (received.type == ENET_EVENT_TYPE_DISCONNECT)
@@ -199,7 +200,9 @@ void Client::OnDisconnected(uint32_t reason)
 		m_DebugMessage = text;
 		callback = m_ServerDisconnectedCallback;
 	}
-	m_Status = Disconnected;
+	// An attempt that never reached the server failed; only a connection that existed ends as
+	// disconnected.
+	m_Status = before == Connecting ? FailedToConnect : Disconnected;
 	if (callback)
 		callback();
 }

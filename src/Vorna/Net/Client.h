@@ -20,6 +20,8 @@ namespace Vorna::Net {
 class Client
 {
 public:
+	// An attempt that ends before the server answered (unreachable, no listener, bad address) is
+	// FailedToConnect; a connection that existed and ended is Disconnected.
 	enum Status : int32_t
 	{
 		Disconnected = 0,
@@ -28,7 +30,7 @@ public:
 		FailedToConnect = 3
 	};
 
-	using DataReceivedCallback = std::function<void(Buffer)>; // the buffer lives for the call only
+	using DataReceivedCallback = std::function<void(Buffer)>; // every message, empty ones too; the buffer lives for the call only
 	using ServerCallback = std::function<void()>;
 
 	Client() = default;

@@ -21,6 +21,7 @@
 #include "Vorna/Scene/PhysicsWorldComponents.h"
 #include "Vorna/Scene/SceneEvents.h"
 #include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Script/ScriptCallbackQueue.h"
 #include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 
@@ -229,6 +230,8 @@ void Scene::InvokeCSharpUpdateCallbacks(const StepContext& step, const char* met
 {
 	if (!m_ShouldSimulate || !m_IsPlaying)
 		return;
+	// Events that network threads queued for scripts run here, on the main thread, first.
+	ScriptCallbackQueue::RunPending();
 
 	const float seconds = Timestep(step);
 	const auto start = std::chrono::steady_clock::now();

@@ -40,8 +40,8 @@ namespace ScriptGlueTests
 		public static int CallStandInTwice()
 		{
 			int answers = 0;
-			if (!InternalCalls.Auth_IsAuthenticated()) answers++;
-			if (!InternalCalls.Auth_IsAuthenticated()) answers++;
+			if (InternalCalls.Input_IsKeyPressed() == 0) answers++;
+			if (InternalCalls.Input_IsKeyPressed() == 0) answers++;
 			return answers;
 		}
 	}

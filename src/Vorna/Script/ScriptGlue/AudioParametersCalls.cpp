@@ -1,92 +1,114 @@
 #include "Vorna/Script/ScriptGlue/AudioParametersCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Audio/AudioPlayback.h"
+#include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 
 namespace Vorna::InternalCalls {
 
-void Audio_SetParameterFloat(uint32_t, uint64_t, float)
+namespace {
+
+Audio::CommandID Id(uint32_t value)
 {
-	ReportStandIn("Audio_SetParameterFloat");
+	return Audio::CommandID::FromUInt(value);
 }
 
-void Audio_SetParameterInt(uint32_t, uint64_t, int32_t)
+// UUID 0 goes on to the audio front end, which reports it in its own words; an entity the scene
+// does not hold falls under the misuse rule of every entity call.
+bool ReachesEntity(std::string_view call, uint64_t entityID)
 {
-	ReportStandIn("Audio_SetParameterInt");
+	return entityID == 0 || InternalCallsHelpers::ResolveEntity(call, entityID);
 }
 
-void Audio_SetParameterBool(uint32_t, uint64_t, uint32_t)
+} // namespace
+
+void Audio_SetParameterFloat(uint32_t parameterID, uint64_t objectID, float value)
 {
-	ReportStandIn("Audio_SetParameterBool");
+	AudioPlayback::SetParameterFloat(Id(parameterID), objectID, value);
 }
 
-void Audio_SetParameterFloatForAC(uint32_t, uint64_t, float)
+void Audio_SetParameterInt(uint32_t parameterID, uint64_t objectID, int32_t value)
 {
-	ReportStandIn("Audio_SetParameterFloatForAC");
+	AudioPlayback::SetParameterInt(Id(parameterID), objectID, value);
 }
 
-void Audio_SetParameterIntForAC(uint32_t, uint64_t, int32_t)
+void Audio_SetParameterBool(uint32_t parameterID, uint64_t objectID, uint32_t value)
 {
-	ReportStandIn("Audio_SetParameterIntForAC");
+	AudioPlayback::SetParameterBool(Id(parameterID), objectID, value != 0);
 }
 
-void Audio_SetParameterBoolForAC(uint32_t, uint64_t, uint32_t)
+void Audio_SetParameterFloatForAC(uint32_t parameterID, uint64_t entityID, float value)
 {
-	ReportStandIn("Audio_SetParameterBoolForAC");
+	if (ReachesEntity("Audio_SetParameterFloatForAC", entityID))
+		AudioPlayback::SetParameterFloatForAC(Id(parameterID), entityID, value);
 }
 
-void Audio_SetParameterFloatForEvent(uint32_t, uint32_t, float)
+void Audio_SetParameterIntForAC(uint32_t parameterID, uint64_t entityID, int32_t value)
 {
-	ReportStandIn("Audio_SetParameterFloatForEvent");
+	if (ReachesEntity("Audio_SetParameterIntForAC", entityID))
+		AudioPlayback::SetParameterIntForAC(Id(parameterID), entityID, value);
 }
 
-void Audio_SetParameterIntForEvent(uint32_t, uint32_t, int32_t)
+void Audio_SetParameterBoolForAC(uint32_t parameterID, uint64_t entityID, uint32_t value)
 {
-	ReportStandIn("Audio_SetParameterIntForEvent");
+	if (ReachesEntity("Audio_SetParameterBoolForAC", entityID))
+		AudioPlayback::SetParameterBoolForAC(Id(parameterID), entityID, value != 0);
 }
 
-void Audio_SetParameterBoolForEvent(uint32_t, uint32_t, uint32_t)
+void Audio_SetParameterFloatForEvent(uint32_t parameterID, uint32_t eventID, float value)
 {
-	ReportStandIn("Audio_SetParameterBoolForEvent");
+	AudioPlayback::SetParameterFloat(Id(parameterID), eventID, value);
 }
 
-void Audio_PreloadEventSources(uint32_t)
+void Audio_SetParameterIntForEvent(uint32_t parameterID, uint32_t eventID, int32_t value)
 {
-	ReportStandIn("Audio_PreloadEventSources");
+	AudioPlayback::SetParameterInt(Id(parameterID), eventID, value);
 }
 
-void Audio_UnloadEventSources(uint32_t)
+void Audio_SetParameterBoolForEvent(uint32_t parameterID, uint32_t eventID, uint32_t value)
 {
-	ReportStandIn("Audio_UnloadEventSources");
+	AudioPlayback::SetParameterBool(Id(parameterID), eventID, value != 0);
 }
 
-void Audio_SetLowPassFilterValue(uint64_t, float)
+void Audio_PreloadEventSources(uint32_t commandID)
 {
-	ReportStandIn("Audio_SetLowPassFilterValue");
+	AudioPlayback::PreloadEventSources(Id(commandID));
 }
 
-void Audio_SetHighPassFilterValue(uint64_t, float)
+void Audio_UnloadEventSources(uint32_t commandID)
 {
-	ReportStandIn("Audio_SetHighPassFilterValue");
+	AudioPlayback::UnloadEventSources(Id(commandID));
 }
 
-void Audio_SetLowPassFilterValue_Event(uint32_t, float)
+void Audio_SetLowPassFilterValue(uint64_t objectID, float value)
 {
-	ReportStandIn("Audio_SetLowPassFilterValue_Event");
+	AudioPlayback::SetLowPassFilterValueObj(objectID, value);
 }
 
-void Audio_SetHighPassFilterValue_Event(uint32_t, float)
+void Audio_SetHighPassFilterValue(uint64_t objectID, float value)
 {
-	ReportStandIn("Audio_SetHighPassFilterValue_Event");
+	AudioPlayback::SetHighPassFilterValueObj(objectID, value);
 }
 
-void Audio_SetLowPassFilterValue_AC(uint64_t, float)
+void Audio_SetLowPassFilterValue_Event(uint32_t commandID, float value)
 {
-	ReportStandIn("Audio_SetLowPassFilterValue_AC");
+	AudioPlayback::SetLowPassFilterValue(commandID, value);
 }
 
-void Audio_SetHighPassFilterValue_AC(uint64_t, float)
+void Audio_SetHighPassFilterValue_Event(uint32_t commandID, float value)
 {
-	ReportStandIn("Audio_SetHighPassFilterValue_AC");
+	AudioPlayback::SetHighPassFilterValue(commandID, value);
+}
+
+void Audio_SetLowPassFilterValue_AC(uint64_t entityID, float value)
+{
+	if (ReachesEntity("Audio_SetLowPassFilterValue_AC", entityID))
+		AudioPlayback::SetLowPassFilterValueAC(entityID, value);
+}
+
+void Audio_SetHighPassFilterValue_AC(uint64_t entityID, float value)
+{
+	if (ReachesEntity("Audio_SetHighPassFilterValue_AC", entityID))
+		AudioPlayback::SetHighPassFilterValueAC(entityID, value);
 }
 
 } // namespace Vorna::InternalCalls

@@ -1,41 +1,37 @@
 #include "Vorna/Script/ScriptGlue/AuthCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Hub/AuthService.h"
 
 namespace Vorna::InternalCalls {
 
 void Auth_Login()
 {
-	ReportStandIn("Auth_Login");
+	AuthService::Get().StartLoginFlow();
 }
 
 void Auth_Logout()
 {
-	ReportStandIn("Auth_Logout");
+	AuthService::Get().Logout();
 }
 
 bool Auth_IsAuthenticated()
 {
-	ReportStandIn("Auth_IsAuthenticated");
-	return {};
+	return AuthService::Get().IsAuthenticated();
 }
 
 Tessel::String Auth_GetIdToken()
 {
-	ReportStandIn("Auth_GetIdToken");
-	return {};
+	return Tessel::String::New(AuthService::Get().GetIdToken());
 }
 
 Tessel::String Auth_GetUsername()
 {
-	ReportStandIn("Auth_GetUsername");
-	return {};
+	return Tessel::String::New(AuthService::Get().GetUsername());
 }
 
 Tessel::String Auth_GetBearerHeader()
 {
-	ReportStandIn("Auth_GetBearerHeader");
-	return {};
+	return Tessel::String::New(AuthService::Get().GetBearerHeader());
 }
 
 } // namespace Vorna::InternalCalls

@@ -2,9 +2,8 @@
 
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
-// The Auth internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
+// The Auth internal calls of managed scripts: the hub sign-in of the editor's user. Auth_Logout
+// blocks its thread for the hub's sign-out request. Main thread.
 namespace Vorna::InternalCalls {
 
 void Auth_Login();

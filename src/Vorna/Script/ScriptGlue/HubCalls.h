@@ -2,9 +2,10 @@
 
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
-// The Hub internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
+// The Hub internal calls of managed scripts: the hub service's reply body as it arrived, or "{}"
+// ("[]" for lists, false for the switch) when the request did not succeed. An organisation id other
+// than 1 to 128 letters, digits, "_" or "-" is refused without a request. Each call blocks its
+// thread for the request. Main thread.
 namespace Vorna::InternalCalls {
 
 Tessel::String Hub_GetCurrentUser();
