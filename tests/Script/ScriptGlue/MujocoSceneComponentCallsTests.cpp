@@ -187,6 +187,12 @@ TEST_F(MujocoSceneCallsTest, NamesAreExactAndIdsMatchMujoco)
 	EXPECT_EQ(Take(MujocoSceneComponent_GetSiteNameByIndex(id, 0)), "tip");
 	EXPECT_EQ(Take(MujocoSceneComponent_GetGeomNameByIndex(id, 1)), "lower_geom");
 	EXPECT_EQ(Take(MujocoSceneComponent_GetJointNameByIndex(id, 2)), "") << "njnt";
+
+	// The empty name finds no unnamed object.
+	Entity legs = AddRobot("script_legs");
+	EXPECT_EQ(Take(MujocoSceneComponent_GetSiteNameByIndex(Id(legs), 0)), "") << "unnamed";
+	EXPECT_EQ(MujocoSceneComponent_GetSiteID(Id(legs), Text("").Value), -1);
+	EXPECT_EQ(MujocoSceneComponent_GetBodyID(Id(legs), Text("").Value), -1);
 }
 
 // Every body getter against mjData read directly, in both frames: the engine frame is the MuJoCo

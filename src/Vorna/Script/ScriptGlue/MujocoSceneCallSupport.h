@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace Tessel {
+struct String;
+} // namespace Tessel
+
 namespace Vorna {
 class MujocoSceneInstance;
 struct MujocoSceneComponent;
@@ -28,6 +32,10 @@ struct Target
 // MujocoSceneComponent is reported under the call's name (once per call and entity per play run);
 // a missing instance, model or data is not: the calls answer their defaults quietly.
 Target FindTarget(std::string_view call, uint64_t entityID);
+
+// The id of the object of MuJoCo type `objectType` named exactly `name`; -1 without a model, for
+// null text or when no object has the name (MuJoCo finds no unnamed object by the empty name).
+int32_t FindNamedId(const mjModel* model, int objectType, const Tessel::String& name);
 
 // True when `index` addresses one of `count` objects. Indices are unsigned 32-bit and compared
 // against the low 32 bits of MuJoCo's 64-bit count.

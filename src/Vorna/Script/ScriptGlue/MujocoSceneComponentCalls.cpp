@@ -46,10 +46,7 @@ void ReportMissingActuator(int32_t actuatorID)
 
 int32_t FindNamedId(std::string_view call, uint64_t entityID, int objectType, const Tessel::String& name)
 {
-	const Target target = FindTarget(call, entityID);
-	if (!target.Model || name.IsEmpty())
-		return -1;
-	return std::max(mj_name2id(target.Model, objectType, name.m_Text), -1);
+	return MujocoCalls::FindNamedId(FindTarget(call, entityID).Model, objectType, name);
 }
 
 // Writes the body value the instance gives (MuJoCo or engine frame) unless there is no instance.

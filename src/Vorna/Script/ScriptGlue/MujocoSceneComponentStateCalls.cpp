@@ -188,10 +188,7 @@ bool MujocoSceneComponent_SetCtrlByIndex(uint64_t entityID, uint32_t actuatorID,
 
 int32_t MujocoSceneComponent_GetActuatorIndexByName(uint64_t entityID, Tessel::String actuatorName)
 {
-	const Target target = FindTarget(__func__, entityID);
-	if (!target.Model || actuatorName.IsEmpty())
-		return -1;
-	return std::max(mj_name2id(target.Model, mjOBJ_ACTUATOR, actuatorName.m_Text), -1);
+	return MujocoCalls::FindNamedId(FindTarget(__func__, entityID).Model, mjOBJ_ACTUATOR, actuatorName);
 }
 
 bool MujocoSceneComponent_GetActuatorCtrlRange(uint64_t entityID, uint32_t actuatorID, float* outLow, float* outHigh)
