@@ -8,8 +8,10 @@
 #include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/PrefabManager.h"
 #include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Script/ScriptEngine.h"
 
 #include "SceneTestSupport.h"
+#include "Support/MetadataScriptHost.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -136,12 +138,15 @@ TEST_F(SceneDuplicateTest, AColliderWithoutBodyGetsOneOnlyInARunningScene)
 TEST_F(SceneDuplicateTest, TheCopyHasItsOwnScriptValuesAndNoLiveScriptObject)
 {
 	const UUID scriptClass = 99;
+	auto host = std::make_unique<TestSupport::MetadataScriptHost>();
+	host->Client[scriptClass].Fields[7] = TestSupport::MakeFieldMetadata("Speed", DataType::Int, 0);
+	ScriptEngine::GetMutable().SetHost(std::move(host));
 	ScriptComponent& script = Crate.AddComponent<ScriptComponent>();
 	script.ScriptID = scriptClass;
 	script.ManagedInstance = ManagedObject(reinterpret_cast<void*>(0x1234));
 	ScriptStorage& storage = GetScene().GetScriptStorage();
 	storage.InitializeEntityStorage(scriptClass, Crate.GetUUID());
-	storage.TryGetEntityStorage(Crate.GetUUID())->Fields[7] = FieldStorage{ "Speed", DataType::Int, false, { std::byte{ 5 } }, {} };
+	storage.TryGetEntityStorage(Crate.GetUUID())->Fields[7] = FieldStorage{ "Speed", nullptr, DataType::Int, false, { std::byte{ 5 } }, {} };
 
 	Entity copy = GetScene().DuplicateEntity(Crate);
 
@@ -152,6 +157,7 @@ TEST_F(SceneDuplicateTest, TheCopyHasItsOwnScriptValuesAndNoLiveScriptObject)
 	ASSERT_TRUE(copied->Fields.contains(7));
 	copied->Fields[7].Value[0] = std::byte{ 9 };
 	EXPECT_EQ(storage.TryGetEntityStorage(Crate.GetUUID())->Fields[7].Value[0], std::byte{ 5 });
+	ScriptEngine::GetMutable().SetHost(nullptr);
 }
 
 TEST_F(SceneDuplicateTest, AnAnimatedCopyRunsAGraphOfItsOwn)

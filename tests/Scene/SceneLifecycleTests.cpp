@@ -228,7 +228,7 @@ TEST_F(SceneLifecycleTest, AScriptClassThatBecameValidAfterLoadingStartsWithDefa
 	EXPECT_THAT(Host->Calls, ::testing::ElementsAre("create Late", "Late.OnCreate"));
 	const EntityScriptStorage* storage = GetScene().GetScriptStorage().TryGetEntityStorage(late.GetUUID());
 	ASSERT_TRUE(storage);
-	EXPECT_THAT(storage->FieldIDs, ::testing::ElementsAre(1u));
+	EXPECT_THAT(storage->FieldOrder, ::testing::ElementsAre(1u));
 	EXPECT_THAT(TestSupport::ReadLogFile("VORNA.log"), ::testing::HasSubstr("Entity Late isn't in script storage"));
 }
 

@@ -6,7 +6,7 @@ namespace Vorna {
 
 ScriptComponentState::ScriptComponentState(Entity& entity, ScriptComponent& value, Mode mode) : ComponentState(entity, value, mode)
 {
-	entity.GetScene()->GetScriptStorage().CopyEntityStorage(m_EntityID, m_EntityID, m_KeptStorage);
+	m_KeptStorage = entity.GetScene()->GetScriptStorage().CopyUnbound(m_EntityID);
 }
 
 void ScriptComponentState::Apply()
@@ -16,8 +16,7 @@ void ScriptComponentState::Apply()
 	const bool hadScript = entity && entity.HasComponent<ScriptComponent>();
 	if (hadScript && GetMode() == Mode::Added)
 	{
-		m_KeptStorage = {};
-		scene->GetScriptStorage().CopyEntityStorage(m_EntityID, m_EntityID, m_KeptStorage);
+		m_KeptStorage = scene->GetScriptStorage().CopyUnbound(m_EntityID);
 	}
 
 	const bool restoring = GetMode() == Mode::Removed;
@@ -25,10 +24,10 @@ void ScriptComponentState::Apply()
 
 	// Only a component this Apply added gets the kept values; a script found already present (a
 	// stale record) keeps its own.
-	if (restoring && entity && !hadScript && entity.HasComponent<ScriptComponent>())
-		m_KeptStorage.CopyEntityStorage(m_EntityID, m_EntityID, scene->GetScriptStorage());
+	if (restoring && entity && !hadScript && entity.HasComponent<ScriptComponent>() && m_KeptStorage)
+		scene->GetScriptStorage().Restore(m_EntityID, *m_KeptStorage);
 }
 
-const EntityScriptStorage* ScriptComponentState::GetKeptStorage() { return m_KeptStorage.TryGetEntityStorage(m_EntityID); }
+const EntityScriptStorage* ScriptComponentState::GetKeptStorage() { return m_KeptStorage ? &*m_KeptStorage : nullptr; }
 
 } // namespace Vorna

@@ -4,6 +4,8 @@
 #include "Vorna/Scene/ScriptComponent.h"
 #include "Vorna/Script/ScriptStorage.h"
 
+#include <optional>
+
 namespace Vorna {
 
 // The record of a ScriptComponent added or removed, holding the entity's script field values as
@@ -24,7 +26,7 @@ public:
 	const EntityScriptStorage* GetKeptStorage();
 
 private:
-	ScriptStorage m_KeptStorage; // holds at most the record's own entity
+	std::optional<EntityScriptStorage> m_KeptStorage; // the record's own entity's values, unbound
 };
 
 } // namespace Vorna

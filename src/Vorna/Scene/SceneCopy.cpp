@@ -98,7 +98,7 @@ void Scene::CopyTo(Ref<Scene>& target, EntityDomain domain)
 		copy.RegisterMujocoInstanceToCache(Entity(handle, &copy));
 	}
 
-	m_ScriptStorage.CopyTo(copy.m_ScriptStorage, copy);
+	m_ScriptStorage.CopyTo(copy.m_ScriptStorage, *this);
 }
 
 void Scene::DuplicateAnimationInstance(Entity target, Entity)

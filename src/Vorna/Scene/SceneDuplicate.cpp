@@ -111,7 +111,7 @@ Entity Scene::DuplicateSubtree(Entity source, bool duplicateAsPrefabChild)
 	if (const ScriptComponent* script = copy.TryGetComponent<ScriptComponent>())
 	{
 		m_ScriptStorage.InitializeEntityStorage(script->ScriptID, copy.GetUUID());
-		m_ScriptStorage.CopyEntityStorage(source.GetUUID(), copy.GetUUID(), m_ScriptStorage);
+		m_ScriptStorage.CopyEntityStorage(source.GetUUID(), copy.GetUUID(), m_ScriptStorage, this);
 	}
 	return copy;
 }

@@ -175,6 +175,20 @@ const ScriptMetadata& ScriptAssemblies::GetScriptMetadata(UUID scriptID) const
 	return EmptyMetadata();
 }
 
+const ScriptMetadata* ScriptAssemblies::FindScriptMetadata(UUID scriptID) const
+{
+	if (const ScriptMetadata* client = FindInTable(EntityDomain::Client, scriptID))
+		return client;
+	return FindInTable(EntityDomain::Server, scriptID);
+}
+
+const ScriptMetadata* ScriptAssemblies::FindInTable(EntityDomain domain, UUID scriptID) const
+{
+	const ScriptTable& table = domain == EntityDomain::Server ? m_ServerScripts : m_ClientScripts;
+	const auto found = table.find(scriptID);
+	return found != table.end() ? &found->second : nullptr;
+}
+
 std::vector<Tessel::Type*> ScriptAssemblies::GetAllLoadedTypes() const
 {
 	std::vector<Tessel::Type*> types;

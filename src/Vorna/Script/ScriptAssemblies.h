@@ -57,6 +57,10 @@ public:
 	const AssemblyData* GetAssemblyData(EntityDomain domain, UUID scriptID) const;
 	// The client entry, else the server entry; an empty record (and an error logged) for an unknown id.
 	const ScriptMetadata& GetScriptMetadata(UUID scriptID) const;
+	// The entry of the client table, else the server table; null (nothing logged) for an unknown id.
+	const ScriptMetadata* FindScriptMetadata(UUID scriptID) const;
+	// The entry of one domain's table (Client or Server); null when that table lacks the id.
+	const ScriptMetadata* FindInTable(EntityDomain domain, UUID scriptID) const;
 	// Every type of the core assembly, then of the client assembly.
 	std::vector<Tessel::Type*> GetAllLoadedTypes() const;
 

@@ -6,12 +6,20 @@
 #include "Vorna/Script/ManagedObject.h"
 #include "Vorna/Script/ScriptArgument.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace Tessel {
+class HostInstance;
+class Type;
+} // namespace Tessel
 
 namespace Vorna {
 
@@ -19,11 +27,22 @@ class Project;
 class Scene;
 class ScriptHost;
 class ScriptStorage;
+class TesselScriptHost;
+struct AssemblyData;
+struct ScriptMetadata;
 
-// The single entry to C# scripting. The .NET runtime comes with the script host subsystem, which
-// installs a ScriptHost here; until one is installed no script class is valid, so scenes create no
-// script objects and call no script methods, and the project calls only track whether scripting
-// serves a project.
+// Where the embedded runtime finds its files, and whether the editor checks for the C# compiler.
+struct ScriptHostOptions
+{
+	std::filesystem::path EngineRoot;       // holds Resources/Scripts (core assembly, Tessel.Managed.dll) and an optional private Mono
+	bool CheckCompiler = true;               // the editor builds scripts itself and needs mcs
+};
+
+// The single entry to C# scripting. The application asks for the embedded runtime at start-up
+// (InitializeHost); the runtime then starts with the first project activation, so programs that
+// never open a project never pay for it, and installs the Tessel-backed ScriptHost. Tests may
+// install recording hosts instead; with no host no script class is valid, so scenes create no
+// script objects and call no script methods.
 class ScriptEngine
 {
 public:
@@ -35,16 +54,24 @@ public:
 	}
 	static const ScriptEngine& GetInstance() { return GetMutable(); }
 
-	// Starts the .NET host once. Start-up thread.
-	static void InitializeHost() {}
-	// Clears the type cache and shuts the .NET host down. Main thread.
-	static void ShutdownHost() {}
+	// Asks for the embedded runtime under the engine root (FileSystem's); it starts with the first
+	// project activation. Start-up thread.
+	static void InitializeHost();
+	static void InitializeHost(const ScriptHostOptions& options);
+	// Drops the project's scripting and the runtime host; nothing without one. Main thread.
+	static void ShutdownHost();
 
-	// Prepares scripting for a project: load context, core assembly, type cache, bindings. Main thread.
-	void Initialize(const Ref<Project>&) { m_Initialized = true; }
-	// Loads the project's client and server assemblies and rebuilds the script metadata. Main thread.
-	void LoadProjectAssembly() {}
-	// Drops the script metadata and assemblies and unloads the load context. Main thread.
+	// Prepares scripting for a project: starts the runtime if asked for and not yet running (a
+	// failed start is shown to the user and leaves scripting off), then load context, core assembly,
+	// type cache, bindings. A second call shuts the first state down. Main thread.
+	void Initialize(const Ref<Project>&);
+	// Loads the active project's client and then server assembly, logging each outcome. Main thread.
+	void LoadProjectAssembly();
+	// Loads one assembly file into the domain's slot (Client or Server) and rebuilds its script
+	// table; false (logged) when it is missing or does not load, or without a started runtime.
+	bool LoadProjectAssembly(EntityDomain domain, const std::filesystem::path& path);
+	// Destroys the live script objects, drops the script metadata and assemblies and unloads the
+	// load context. Main thread.
 	void Shutdown();
 
 	// True between Initialize and Shutdown. Main thread.
@@ -62,8 +89,27 @@ public:
 	// Whether the id names a class of either assembly. False without a host.
 	static bool IsKnownScript(UUID scriptClass);
 
-	// Creates the entity's script object from its storage entry, with `constructorArgument`, and
-	// links the entry to it. Fatal when the entry is missing or the class is unknown.
+	// The metadata of a class; a shared empty record (and an error logged) for an unknown id, since
+	// ids come from files and go stale after a rename.
+	const ScriptMetadata& GetScriptMetadata(UUID scriptClass) const;
+	// The loaded assembly defining the class in the domain; null (logged) when none does or the
+	// runtime is not running.
+	const AssemblyData* GetAssemblyData(EntityDomain domain, UUID scriptClass) const;
+	// The C# source file of a class; empty when unknown, not located or without an asset manager.
+	std::filesystem::path GetScriptSourcePath(UUID scriptClass) const;
+	// A loaded managed type by full name; null when absent or the runtime is not running.
+	Tessel::Type* GetTypeByName(std::string_view fullName) const;
+	// Every type of the core assembly, then of the client assembly.
+	std::vector<Tessel::Type*> GetAllLoadedTypes() const;
+	// Script objects made and not yet destroyed.
+	uint64_t GetLiveObjectCount() const;
+	// The runtime-backed host while the runtime runs, else null.
+	TesselScriptHost* GetTesselHost() const { return m_TesselHost; }
+
+	// Creates the entity's script object from its storage entry, with `constructorArgument`, writes
+	// the stored values in and binds the entry and its fields to it. An empty object when the class
+	// is not valid for the entity's domain or cannot be made. Fatal when the entry is missing or the
+	// entity is not in the current scene (callers check both).
 	ManagedObject Instantiate(UUID entityID, ScriptStorage& storage, uint64_t constructorArgument);
 	// Unlinks the entry's fields, destroys the script object and clears the entry's instance.
 	// Fatal unless the storage has the entry, the entity is in the current scene and its class is
@@ -85,7 +131,10 @@ public:
 
 	// The scene scripts act on: the one that started play last, until it stops. Main thread; a
 	// replaced scene is released outside the lock that VisitSceneContext takes.
-	void SetSceneContext(const Ref<Scene>& scene);
+	void SetCurrentScene(const Ref<Scene>& scene);
+	const Ref<Scene>& GetCurrentScene() const { return m_SceneContext; }
+	// The same as SetCurrentScene / GetCurrentScene, under the names older callers use.
+	void SetSceneContext(const Ref<Scene>& scene) { SetCurrentScene(scene); }
 	const Ref<Scene>& GetSceneContext() const { return m_SceneContext; }
 	// Runs `visit` with the current scene (null when none); the scene is neither replaced nor
 	// released while `visit` runs. For threads other than the main thread; `visit` must not set
@@ -96,7 +145,14 @@ private:
 	ScriptEngine();
 	~ScriptEngine();
 
+	// Starts the runtime and installs its host when asked for and not yet running; false when
+	// scripting stays off.
+	bool StartRuntime();
+
+	std::unique_ptr<Tessel::HostInstance> m_Runtime;
+	std::optional<ScriptHostOptions> m_RuntimeOptions; // set by InitializeHost until ShutdownHost
 	std::unique_ptr<ScriptHost> m_Host;
+	TesselScriptHost* m_TesselHost = nullptr; // m_Host when the runtime's host is installed
 	mutable std::mutex m_SceneContextMutex; // guards m_SceneContext against readers on other threads
 	Ref<Scene> m_SceneContext;
 	bool m_Initialized = false;

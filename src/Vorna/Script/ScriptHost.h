@@ -3,10 +3,14 @@
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Script/ManagedObject.h"
 #include "Vorna/Script/ScriptArgument.h"
+#include "Vorna/Script/ScriptMetadata.h"
 #include "Vorna/Script/ScriptStorage.h"
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -39,11 +43,22 @@ public:
 	virtual UUID FindClass(std::string_view) const { return 0; }
 	// The fields of a class, in field order; empty for an unknown class.
 	virtual std::vector<ScriptFieldInfo> GetFields(UUID scriptClass) const = 0;
+	// What the storage needs of a class: its fields with their defaults and declaration order;
+	// null for an unknown class. Hosts without metadata of their own keep the default, made from
+	// GetFields (no default values, order as listed); it stays valid until the next call.
+	virtual const ScriptMetadata* FindScriptMetadata(UUID scriptClass) const;
 
 	// A new object of the class built with one 64-bit constructor argument, with the stored field
 	// values applied; an invalid object when it cannot be made.
 	virtual ManagedObject CreateObject(UUID scriptClass, uint64_t constructorArgument, const EntityScriptStorage& storage) = 0;
 	virtual void DestroyObject(const ManagedObject& object) = 0;
+	// A bound field's current value on its live object, in the field buffer's layout; empty when it
+	// cannot be read. Hosts without objects of their own keep the defaults.
+	virtual std::vector<std::byte> ReadField(const ManagedObject&, const FieldStorage&) const { return {}; }
+	// Writes a value in the field buffer's layout into the field of a live object.
+	virtual void WriteField(const ManagedObject&, const FieldStorage&, std::span<const std::byte>) {}
+	// Script objects made and not yet destroyed.
+	virtual uint64_t GetLiveObjectCount() const { return 0; }
 	// Calls a method of a live object by name with its argument (none, a float or an identifier).
 	virtual void InvokeMethod(const ManagedObject& object, std::string_view method, const ScriptArgument& argument) = 0;
 	// Calls a static method of a managed type with one float; false when the type does not exist.
@@ -57,6 +72,9 @@ public:
 	// Calls a static method of a managed type that takes nothing; false when the type or method does
 	// not exist. May throw what the managed call throws.
 	virtual bool InvokeStaticVoidMethod(std::string_view, std::string_view) { return false; }
+
+private:
+	mutable std::unordered_map<UUID, ScriptMetadata> m_FieldListMetadata; // what the default FindScriptMetadata answers with
 };
 
 } // namespace Vorna

@@ -347,6 +347,7 @@ ScriptMetadata BuildScriptMetadata(Tessel::Type& scriptClass)
 		AddField(metadata, info, order);
 
 	Tessel::ManagedObject instance = scriptClass.CreateInstance();
+	metadata.HasDefaultConstructor = instance.IsValid();
 	if (instance.IsValid())
 	{
 		for (auto& [id, field] : metadata.Fields)

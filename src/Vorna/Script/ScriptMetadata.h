@@ -77,6 +77,7 @@ struct ScriptMetadata
 	std::unordered_map<uint32_t, FieldMetadata> Fields; // by field id
 	std::vector<MethodMetadata> Methods;               // buttons, in method order
 	uint64_t SourceAsset = 0;                           // asset handle of the C# source; 0 when unknown
+	bool HasDefaultConstructor = false;                 // objects can be made without arguments
 };
 
 // The id of a class ("Namespace.Class") or of a field ("Namespace.Class.Field"): the same name hash

@@ -117,7 +117,7 @@ protected:
 		root.AddComponent<ScriptComponent>().ScriptID = NamingScriptHost::KnownClass;
 		m_Scene->GetScriptStorage().InitializeEntityStorage(NamingScriptHost::KnownClass, 100);
 		EntityScriptStorage& storage = *m_Scene->GetScriptStorage().TryGetEntityStorage(100);
-		storage.FieldIDs = { 2, 1, 3, 4, 5 }; // 5 has no stored value
+		storage.FieldOrder = { 2, 1, 3, 4, 5 }; // 5 has no stored value
 		storage.Fields[1] = StoredField("Speed", DataType::Float, { 2.5f });
 		storage.Fields[2] = StoredField("Target", DataType::Entity, { uint64_t(200) });
 		storage.Fields[3] = StoredField("Waypoints", DataType::Vector3, { glm::vec3(1.0f, 2.0f, 3.0f), glm::vec3(4.0f, 5.0f, 6.0f) }, true);

@@ -116,11 +116,11 @@ TEST_F(ScriptFieldReaderTest, EveryFieldTypeReadsIntoItsStorage)
 		{ "Vector2", DataType::Vector2, false, "[1, 2]", Bytes<float>({ 1, 2 }) },
 		{ "Vector3", DataType::Vector3, false, "[1, 2, 3]", Bytes<float>({ 1, 2, 3 }) },
 		{ "Vector4", DataType::Vector4, false, "[1, 2, 3, 4]", Bytes<float>({ 1, 2, 3, 4 }) },
-		{ "Bool", DataType::Bool, false, "true", Bytes<uint8_t>({ 1 }) },
-		{ "String", DataType::String, false, "hello", Bytes<char>({ 'h', 'e', 'l', 'l', 'o' }) },
+		{ "Bool in four bytes", DataType::Bool, false, "true", Bytes<uint32_t>({ 1 }) },
+		{ "String with its NUL", DataType::String, false, "hello", Bytes<char>({ 'h', 'e', 'l', 'l', 'o', '\0' }) },
 		{ "Entity", DataType::Entity, false, "200", Bytes<uint64_t>({ 200 }) },
 		{ "Prefab", DataType::Prefab, false, "9000", Bytes<uint64_t>({ 9000 }) },
-		{ "Bool array", DataType::Bool, true, "[true, false, true]", Bytes<uint8_t>({ 1, 0, 1 }) },
+		{ "Bool array", DataType::Bool, true, "[true, false, true]", Bytes<uint32_t>({ 1, 0, 1 }) },
 		{ "Vector3 array", DataType::Vector3, true, "[[1, 2, 3], [4, 5, 6]]", Bytes<float>({ 1, 2, 3, 4, 5, 6 }) },
 		{ "empty array", DataType::Int, true, "[]", {} },
 	};
@@ -144,7 +144,7 @@ TEST_F(ScriptFieldReaderTest, AValueThatNoLongerConvertsIsKeptAndSaved)
 	m_Host->Fields = { { 1, "Speed", DataType::Int, false }, { 2, "Name", DataType::String, false }, { 3, "Gear", DataType::Byte, false } };
 	Entity player = ReadPlayer("[{ID: 1, Name: Speed, Value: 1.5}, {ID: 9, Name: Gone, Value: 3}, {ID: 2, Name: Name, Value: Ada}, {ID: 3, Name: Gear, Value: 65}]");
 
-	EXPECT_EQ(Stored(2)->Value, Bytes<char>({ 'A', 'd', 'a' }));
+	EXPECT_EQ(Stored(2)->Value, Bytes<char>({ 'A', 'd', 'a', '\0' }));
 	EXPECT_FALSE(Stored(9)) << "an entry for a field the class does not have is dropped";
 	const YAML::Node kept = YAML::Load(player.GetComponent<ScriptComponent>().PendingFieldsYaml);
 	ASSERT_EQ(kept.size(), 2u);
@@ -162,7 +162,7 @@ TEST_F(ScriptFieldReaderTest, AValueThatNoLongerConvertsIsKeptAndSaved)
 	m_Host->Fields[0].Type = DataType::Float;
 	SceneSerializer::ResolveOrphanScriptFields(GetScene());
 	EXPECT_EQ(Stored(1)->Value, Bytes<float>({ 1.5f }));
-	EXPECT_EQ(Stored(2)->Value, Bytes<char>({ 'A', 'd', 'a' })) << "resolving keeps what was read";
+	EXPECT_EQ(Stored(2)->Value, Bytes<char>({ 'A', 'd', 'a', '\0' })) << "resolving keeps what was read";
 	EXPECT_EQ(YAML::Load(player.GetComponent<ScriptComponent>().PendingFieldsYaml).size(), 1u);
 }
 

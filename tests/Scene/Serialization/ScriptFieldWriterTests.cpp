@@ -45,8 +45,8 @@ TEST_F(ScriptFieldWriterTest, ValueEncodings)
 	text.Name = "Label";
 	text.Type = DataType::String;
 	const std::string label = "Left arm";
-	text.Value.resize(label.size());
-	std::memcpy(text.Value.data(), label.data(), label.size());
+	text.Value.resize(label.size() + 1);
+	std::memcpy(text.Value.data(), label.c_str(), label.size() + 1);
 	FieldStorage shortBytes = StoredField("Short", DataType::Long, { uint8_t(1) });
 
 	const Case cases[] = {
@@ -61,7 +61,8 @@ TEST_F(ScriptFieldWriterTest, ValueEncodings)
 		{ "Double at full precision", StoredField("A", DataType::Double, { 0.1 }), "0.10000000000000001" },
 		{ "Vector2", StoredField("A", DataType::Vector2, { glm::vec2(1.0f, -0.5f) }), "[1, -0.5]" },
 		{ "Vector4", StoredField("A", DataType::Vector4, { glm::vec4(1.0f, 2.0f, 3.0f, 4.0f) }), "[1, 2, 3, 4]" },
-		{ "Bool", StoredField("A", DataType::Bool, { uint8_t(1) }), "true" },
+		{ "Bool", StoredField("A", DataType::Bool, { uint32_t(1) }), "true" },
+		{ "bool array in four-byte elements", StoredField("A", DataType::Bool, { uint32_t(1), uint32_t(0) }, true), "    - true\n    - false" },
 		{ "String", text, "Left arm" },
 		{ "memory-only asset handle", StoredField("A", DataType::Prefab, { uint64_t(TestSupport::MemoryOnlyHandle) }), "0" },
 		{ "fewer bytes than the value", shortBytes, "0" },

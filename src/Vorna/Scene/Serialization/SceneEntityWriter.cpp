@@ -166,7 +166,7 @@ void EmitTransform(YAML::Emitter& out, const TransformComponent& transform)
 // is written as that kept entry instead of its stored default, so saving never loses it.
 void EmitStoredFields(YAML::Emitter& out, const EntityScriptStorage& storage, const std::string& pendingFields)
 {
-	std::vector<uint32_t> order = storage.FieldIDs;
+	std::vector<uint32_t> order = storage.FieldOrder;
 	if (order.empty())
 	{
 		for (const auto& [id, field] : storage.Fields)

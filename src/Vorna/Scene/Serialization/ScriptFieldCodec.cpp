@@ -40,12 +40,13 @@ void AppendValue(const YAML::Node& node, DataType type, std::vector<std::byte>& 
 		case DataType::Vector2: AppendRaw(bytes, node.as<glm::vec2>()); break;
 		case DataType::Vector3: AppendRaw(bytes, node.as<glm::vec3>()); break;
 		case DataType::Vector4: AppendRaw(bytes, node.as<glm::vec4>()); break;
-		case DataType::Bool: AppendRaw(bytes, uint8_t(SceneYaml::As<bool>(node))); break;
+		case DataType::Bool: AppendRaw(bytes, uint32_t(SceneYaml::As<bool>(node))); break;
 		case DataType::String:
 		{
 			const std::string text = SceneYaml::As<std::string>(node);
 			const auto* first = reinterpret_cast<const std::byte*>(text.data());
 			bytes.insert(bytes.end(), first, first + text.size());
+			bytes.push_back(std::byte { 0 });
 			break;
 		}
 		default: AppendRaw(bytes, SceneYaml::As<uint64_t>(node)); break; // entity and asset handles

@@ -19,9 +19,9 @@ class Scene;
 // Reads the values of script fields as scene and prefab files store them (the writer is
 // EmitFieldEntry): one entry per field beside the entity's "ScriptComponent", {"ID", "Name",
 // "Type", "Value"} (older files: "StoredFields" entries {"Name", "Data"}, matched by name). A
-// field's bytes in its FieldStorage are the plain value for numbers (Bool one byte, handles 8
-// bytes), the floats of a vector, the UTF-8 text of a String, and the elements one after another
-// for arrays.
+// field's bytes in its FieldStorage are the plain value for numbers (Bool four bytes, handles 8
+// bytes), the floats of a vector, the UTF-8 text of a String and its NUL, and the elements one
+// after another for arrays.
 //
 // An entry that no longer converts to its field's current type is not lost: it stays as unresolved
 // YAML text on the ScriptComponent (PendingFieldsYaml), is written back on save, and is tried again

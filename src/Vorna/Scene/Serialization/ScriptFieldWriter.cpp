@@ -21,13 +21,13 @@ size_t ElementSize(DataType type)
 	switch (type)
 	{
 		case DataType::SByte:
-		case DataType::Byte:
-		case DataType::Bool: return 1;
+		case DataType::Byte: return 1;
 		case DataType::Short:
 		case DataType::UShort: return 2;
 		case DataType::Int:
 		case DataType::UInt:
-		case DataType::Float: return 4;
+		case DataType::Float:
+		case DataType::Bool: return 4; // a bool's first byte, kept in four
 		case DataType::Vector2: return 8;
 		case DataType::Vector3: return 12;
 		case DataType::Vector4: return 16;
@@ -63,7 +63,12 @@ void EmitElement(YAML::Emitter& out, DataType type, std::span<const std::byte> b
 		case DataType::Vector3: Emit(out, Load<glm::vec3>(bytes)); break;
 		case DataType::Vector4: Emit(out, Load<glm::vec4>(bytes)); break;
 		case DataType::Bool: Emit(out, Load<uint8_t>(bytes) != 0); break;
-		case DataType::String: Emit(out, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())); break;
+		case DataType::String: // the text ends at its NUL
+		{
+			const auto* text = reinterpret_cast<const char*>(bytes.data());
+			Emit(out, std::string(text, strnlen(text, bytes.size())));
+			break;
+		}
 		default: Emit(out, UUID(Load<uint64_t>(bytes))); break; // Entity to Scene
 	}
 }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Vorna/Script/ScriptAssemblies.h"
+#include "Vorna/Script/ScriptHost.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace Tessel {
+class HostInstance;
+class ManagedObject;
+class Type;
+template<typename T, uint32_t PageSize>
+class StableVector;
+} // namespace Tessel
+
+namespace Vorna {
+
+// The script host the application installs: the project's assemblies in the embedded runtime and
+// the pool of live script objects. A ManagedObject it hands out holds the address of a pool slot;
+// slots never move, and a destroyed object's slot is reused by a later one. Main thread.
+class TesselScriptHost : public ScriptHost
+{
+public:
+	explicit TesselScriptHost(Tessel::HostInstance& runtime);
+	~TesselScriptHost() override;
+
+	ScriptAssemblies& GetAssemblies() { return m_Assemblies; }
+	const ScriptAssemblies& GetAssemblies() const { return m_Assemblies; }
+	// Destroys every live script object; the load context is about to go.
+	void DestroyAllObjects();
+
+	bool IsClientScript(UUID scriptClass) const override;
+	bool IsServerScript(UUID scriptClass) const override;
+	std::string GetClassName(UUID scriptClass) const override;
+	UUID FindClass(std::string_view fullName) const override;
+	std::vector<ScriptFieldInfo> GetFields(UUID scriptClass) const override;
+	const ScriptMetadata* FindScriptMetadata(UUID scriptClass) const override;
+
+	// An object of the class built with the entity's UUID, every stored field written in. Ids
+	// missing from the client table (the one the editor plays with) are logged and skipped.
+	ManagedObject CreateObject(UUID scriptClass, uint64_t constructorArgument, const EntityScriptStorage& storage) override;
+	void DestroyObject(const ManagedObject& object) override;
+	std::vector<std::byte> ReadField(const ManagedObject& object, const FieldStorage& field) const override;
+	void WriteField(const ManagedObject& object, const FieldStorage& field, std::span<const std::byte> value) override;
+	uint64_t GetLiveObjectCount() const override { return m_LiveObjects; }
+
+	void InvokeMethod(const ManagedObject& object, std::string_view method, const ScriptArgument& argument) override;
+	bool InvokeStaticMethod(std::string_view type, std::string_view method, float argument) override;
+	bool HasType(std::string_view type) const override;
+	std::optional<bool> InvokeStaticBoolMethod(std::string_view type, std::string_view method) override;
+	bool InvokeStaticVoidMethod(std::string_view type, std::string_view method) override;
+
+private:
+	Tessel::ManagedObject* Pooled(const ManagedObject& object) const;
+	// Whether the object's class (or a base) has the method with that many parameters; asked of
+	// the runtime once per class.
+	bool HasMethod(Tessel::ManagedObject& object, std::string_view method, size_t argumentCount);
+
+	ScriptAssemblies m_Assemblies;
+	std::unique_ptr<Tessel::StableVector<Tessel::ManagedObject, 256>> m_Objects;
+	std::unordered_map<const Tessel::ManagedObject*, uint32_t> m_SlotIndices;
+	std::vector<uint32_t> m_FreeSlots;
+	std::unordered_map<const Tessel::Type*, std::unordered_set<std::string>> m_MethodNames; // "name/parameter count"
+	uint64_t m_LiveObjects = 0;
+};
+
+} // namespace Vorna

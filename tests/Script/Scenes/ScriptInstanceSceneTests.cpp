@@ -1,0 +1,140 @@
+#include "Script/Scenes/ScriptSceneFixture.h"
+
+#include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Script/ScriptEngine.h"
+#include "Vorna/Script/ScriptMetadata.h"
+
+#include <gmock/gmock.h>
+#include <glm/glm.hpp>
+
+namespace Vorna {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class ScriptInstanceTest : public TestSupport::ScriptSceneTest
+{
+protected:
+	void SetUp() override
+	{
+		ScriptSceneTest::SetUp();
+		LoadScripts("ScriptInstanceScripts");
+	}
+
+	// Stores the values AllTypes.OnCreate checks for.
+	void StoreCheckedValues(Entity entity, Entity target)
+	{
+		Field(entity, "SByteValue").SetValue(int8_t(-5));
+		Field(entity, "ByteValue").SetValue(uint8_t(250));
+		Field(entity, "ShortValue").SetValue(int16_t(-300));
+		Field(entity, "UShortValue").SetValue(uint16_t(60000));
+		Field(entity, "IntValue").SetValue(int32_t(-70000));
+		Field(entity, "UIntValue").SetValue(uint32_t(4000000000u));
+		Field(entity, "LongValue").SetValue(int64_t(-9000000000));
+		Field(entity, "ULongValue").SetValue(uint64_t(18000000000000000000u));
+		Field(entity, "FloatValue").SetValue(2.5f);
+		Field(entity, "DoubleValue").SetValue(0.125);
+		Field(entity, "Vector2Value").SetValue(glm::vec2(1, 2));
+		Field(entity, "Vector3Value").SetValue(glm::vec3(3, 4, 5));
+		Field(entity, "Vector4Value").SetValue(glm::vec4(6, 7, 8, 9));
+		Field(entity, "BoolValue").SetValue(true);
+		Field(entity, "Text").SetValue(std::string("stored text"));
+		Field(entity, "Target").SetValue(UUID(target.GetUUID()));
+		Field(entity, "TargetID").SetValue(uint64_t(target.GetUUID()));
+		Field(entity, "Nobody").SetValue(UUID(0));
+		Field(entity, "Thing").SetValue(UUID(0));
+		FieldStorage& ints = Field(entity, "Ints");
+		ints.Resize(3);
+		for (int32_t i = 0; i < 3; ++i)
+			ints.SetValue(10 * (i + 1), i);
+		FieldStorage& flags = Field(entity, "Flags");
+		flags.Resize(2);
+		flags.SetValue(true, 0);
+		flags.SetValue(false, 1);
+		Field(entity, "Floats").Resize(0);
+	}
+};
+
+TEST_F(ScriptInstanceTest, PlayHandsEveryStoredValueToTheScriptAndStopRestoresThem)
+{
+	Entity target = GetScene().CreateEntity("Target");
+	Entity scripted = CreateScriptedEntity("Scripted", "Tests.AllTypes");
+	StoreCheckedValues(scripted, target);
+
+	Play(2);
+	EXPECT_THAT(ScriptFailures(), IsEmpty());
+	EXPECT_TRUE(LogContains("OnCreate checked stored text"));
+	// During play the storage reads the live object.
+	EXPECT_EQ(Field(scripted, "Updates").GetValue<int32_t>(), 2);
+	EXPECT_EQ(Field(scripted, "IntValue").GetValue<int32_t>(), -70000 + 2);
+	EXPECT_EQ(Field(scripted, "Text").GetValue<std::string>(), "changed in play");
+	EXPECT_EQ(Field(scripted, "Target").GetValue<UUID>(), target.GetUUID());
+	EXPECT_EQ(Field(scripted, "Vector3Value").GetValue<glm::vec3>(), glm::vec3(3, 4, 5));
+	EXPECT_TRUE(Field(scripted, "Flags").GetValue<bool>(0));
+	EXPECT_EQ(Field(scripted, "Ints").GetLength(), 3u);
+
+	Stop();
+	EXPECT_TRUE(LogContains("OnDestroy after 2 updates"));
+	EXPECT_EQ(ScriptEngine::GetInstance().GetLiveObjectCount(), 0u);
+	// After stop the buffers are what the fields read again: the values from before play.
+	EXPECT_EQ(Field(scripted, "IntValue").GetValue<int32_t>(), -70000);
+	EXPECT_EQ(Field(scripted, "Text").GetValue<std::string>(), "stored text");
+	EXPECT_EQ(Field(scripted, "Updates").GetValue<int32_t>(), 0);
+}
+
+TEST_F(ScriptInstanceTest, ManyPlaysLeaveNoLiveObject)
+{
+	for (int index = 0; index < 1000; ++index)
+		CreateScriptedEntity("Spinner", "Tests.Counter");
+	for (int play = 0; play < 50; ++play)
+	{
+		Play(1);
+		ASSERT_EQ(ScriptEngine::GetInstance().GetLiveObjectCount(), 1000u);
+		Stop();
+		ASSERT_EQ(ScriptEngine::GetInstance().GetLiveObjectCount(), 0u);
+	}
+	EXPECT_THAT(ScriptFailures(), IsEmpty());
+}
+
+TEST_F(ScriptInstanceTest, EntriesWithoutTheirClassOrFieldInTheTableAreSkipped)
+{
+	Entity scripted = CreateScriptedEntity("Scripted", "Tests.Counter");
+	EntityScriptStorage& storage = *GetScene().GetScriptStorage().TryGetEntityStorage(scripted.GetUUID());
+	storage.Fields[12345].Name = "Stale";
+	Entity stale = GetScene().CreateEntity("Stale");
+	stale.AddComponent<ScriptComponent>().ScriptID = UUID(ScriptNameHash("Tests.Nowhere"));
+	GetScene().GetScriptStorage().InitializeEntityStorage(UUID(ScriptNameHash("Tests.Nowhere")), stale.GetUUID());
+
+	Play(1);
+	EXPECT_TRUE(scripted.GetComponent<ScriptComponent>().ManagedInstance) << "the stale field is skipped, not the entity";
+	EXPECT_FALSE(stale.GetComponent<ScriptComponent>().ManagedInstance);
+	EXPECT_TRUE(LogContains(fmt::format("Could not instantiate entity Scripted ({}), field ID 12345 not found in script metadata.", uint64_t(scripted.GetUUID()))));
+}
+
+using ScriptRebuildTest = TestSupport::ScriptSceneTest;
+
+TEST_F(ScriptRebuildTest, SynchronizingAfterARebuildKeepsValuesAndPlayStillWorks)
+{
+	LoadScripts("RebuildScriptsBefore");
+	Entity scripted = CreateScriptedEntity("Scripted", "Tests.Rebuilt");
+	Field(scripted, "Kept").SetValue(int32_t(41));
+	Field(scripted, "Retyped").SetValue(int32_t(7));
+
+	LoadScripts("RebuildScriptsAfter");
+	GetScene().GetScriptStorage().SynchronizeStorage();
+	EXPECT_EQ(Field(scripted, "Kept").GetValue<int32_t>(), 41);
+	EXPECT_EQ(Field(scripted, "Retyped").GetValue<std::string>(), "retyped default");
+	EXPECT_EQ(Field(scripted, "Added").GetValue<glm::vec3>(), glm::vec3(1, 2, 3));
+	EXPECT_TRUE(LogContains("Script field 'Retyped' of entity"));
+
+	// The removed field's value stays stored (scene files keep it until saved) and is the one
+	// field the new object is not given.
+	Play(1);
+	EXPECT_THAT(ScriptFailures(), ElementsAre(HasSubstr(fmt::format("field ID {} not found in script metadata", ScriptFieldID("Tests.Rebuilt", "Dropped")))));
+	EXPECT_TRUE(LogContains("rebuilt class created"));
+}
+
+} // namespace
+} // namespace Vorna
