@@ -23,6 +23,8 @@ APT_PACKAGES=(
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
   mono-devel
   libenet-dev
+  libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers vulkan-tools
+  xauth x11-utils xdotool
 )
 
 SUDO=""
@@ -54,6 +56,7 @@ if [ -f scripts/registry-packages.sh ]; then
   # shellcheck source=/dev/null
   source scripts/registry-packages.sh
   install_registry_packages "$ROOT/.deps"
+  install_imgui_package "$ROOT/.deps"
 fi
 if [ -f scripts/decomposers.sh ]; then
   # shellcheck source=/dev/null

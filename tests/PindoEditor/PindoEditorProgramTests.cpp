@@ -50,6 +50,8 @@ protected:
 		info.Arguments.push_back("VORNA_CRASH_DETECTION=0");
 		info.Arguments.insert(info.Arguments.end(), environment.begin(), environment.end());
 		info.Arguments.push_back(TestSupport::EditorProgramPath().string());
+		// These tests are about the editor, not rendering: no graphics device to start.
+		info.Arguments.push_back("--no-gpu");
 		info.Arguments.insert(info.Arguments.end(), arguments.begin(), arguments.end());
 		info.RedirectOutput = true;
 		return ProcessHelper::WaitProcess(ProcessHelper::StartProcess(info));

@@ -20,14 +20,7 @@ namespace Vorna
 	public class SkyLightComponent : Component { }
 	public class TileRendererComponent : Component { }
 	public class SpriteRendererComponent : Component { }
-	public class RigidBody2DComponent : Component { }
 	public class BoxCollider2DComponent : Component { }
-	public class RigidBodyComponent : Component { }
-	public class BoxColliderComponent : Component { }
-	public class SphereColliderComponent : Component { }
-	public class CapsuleColliderComponent : Component { }
-	public class MeshColliderComponent : Component { }
-	public class CharacterControllerComponent : Component { }
 	public class TextComponent : Component { }
 	public class TaskComponent : Component { }
 	public class MujocoSceneComponent : Component { }
