@@ -104,6 +104,12 @@ Tessel::ManagedObject* TesselScriptHost::Pooled(const ManagedObject& object) con
 	return static_cast<Tessel::ManagedObject*>(object.GetHandle());
 }
 
+void* TesselScriptHost::GetGCHandle(const ManagedObject& object) const
+{
+	const Tessel::ManagedObject* pooled = object ? Pooled(object) : nullptr;
+	return pooled ? pooled->GetHandle() : nullptr;
+}
+
 bool TesselScriptHost::IsClientScript(UUID scriptClass) const
 {
 	return m_Assemblies.IsValidScript(EntityDomain::Client, scriptClass);

@@ -55,6 +55,7 @@ public:
 	bool HasType(std::string_view type) const override;
 	std::optional<bool> InvokeStaticBoolMethod(std::string_view type, std::string_view method) override;
 	bool InvokeStaticVoidMethod(std::string_view type, std::string_view method) override;
+	void* GetGCHandle(const ManagedObject& object) const override;
 
 private:
 	Tessel::ManagedObject* Pooled(const ManagedObject& object) const;
