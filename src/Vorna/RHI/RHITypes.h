@@ -39,6 +39,9 @@ enum class Format : uint8_t
 	SBGRA8_UNORM,
 	R32_UINT,
 	D32,
+	R8_UNORM,
+	R16_UINT,
+	RG32_FLOAT,
 	COUNT
 };
 

@@ -13,6 +13,8 @@ enum class ResourceStates : uint32_t
 {
 	Unknown = 0,
 	Common = 0x1,
+	VertexBuffer = 0x4,
+	IndexBuffer = 0x8,
 	ShaderResource = 0x20,
 	UnorderedAccess = 0x40,
 	RenderTarget = 0x80,

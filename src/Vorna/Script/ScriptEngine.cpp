@@ -60,6 +60,14 @@ void ScriptEngine::InitializeHost()
 void ScriptEngine::InitializeHost(const ScriptHostOptions& options)
 {
 	GetMutable().m_RuntimeOptions = options;
+	// The check is a separate program and needs no runtime: it runs here, behind the splash screen,
+	// not inside the first project activation.
+	if (options.CheckCompiler && CheckScriptCompiler().Status == ScriptCompilerStatus::Missing)
+	{
+		Platform::ShowMessageDialog("Pindo Engine - C# Scripting Engine Initialization Failure",
+			"Pindo Engine requires the Mono C# compiler (Debian package mono-devel) to build C# scripts.", MessageDialogType::Error);
+		std::exit(-1);
+	}
 }
 
 bool ScriptEngine::StartRuntime()
@@ -80,12 +88,6 @@ bool ScriptEngine::StartRuntime()
 			VN_CORE_ERROR_TAG("Scripting", "{}", error.what());
 			m_RuntimeOptions.reset();
 			return false;
-		}
-		if (m_RuntimeOptions->CheckCompiler && CheckScriptCompiler().Status == ScriptCompilerStatus::Missing)
-		{
-			Platform::ShowMessageDialog("Pindo Engine - C# Scripting Engine Initialization Failure",
-				"Pindo Engine requires the Mono C# compiler (Debian package mono-devel) to build C# scripts.", MessageDialogType::Error);
-			std::exit(-1);
 		}
 	}
 	auto host = std::make_unique<TesselScriptHost>(*m_Runtime);

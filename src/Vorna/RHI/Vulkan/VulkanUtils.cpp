@@ -12,6 +12,9 @@ VkFormat convertFormat(Format format)
 		case Format::SBGRA8_UNORM: return VK_FORMAT_B8G8R8A8_SRGB;
 		case Format::R32_UINT: return VK_FORMAT_R32_UINT;
 		case Format::D32: return VK_FORMAT_D32_SFLOAT;
+		case Format::R8_UNORM: return VK_FORMAT_R8_UNORM;
+		case Format::R16_UINT: return VK_FORMAT_R16_UINT;
+		case Format::RG32_FLOAT: return VK_FORMAT_R32G32_SFLOAT;
 		case Format::UNKNOWN:
 		case Format::COUNT: break;
 	}
