@@ -10,6 +10,7 @@
 #include "Vorna/Script/ScriptHostStart.h"
 #include "Vorna/Script/ScriptMetadata.h"
 #include "Vorna/Script/TesselScriptHost.h"
+#include "Vorna/Script/TesselTypeSource.h"
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Platform/Platform.h"
 #include "Vorna/Project/Project.h"
@@ -119,6 +120,7 @@ void ScriptEngine::Initialize(const Ref<Project>&)
 		return;
 	const std::filesystem::path scripts = ScriptsDirectory(*m_RuntimeOptions);
 	m_TesselHost->GetAssemblies().Initialize(scripts / "Vorna-ScriptCore.dll", scripts);
+	TesselTypeSource::Install();
 }
 
 void ScriptEngine::LoadProjectAssembly()
@@ -300,6 +302,7 @@ void ScriptEngine::Shutdown()
 {
 	// The component types are keyed by ids of the core assembly being unloaded.
 	ScriptGlue::ClearComponentTypes();
+	TesselTypeSource::Uninstall();
 	if (m_TesselHost)
 	{
 		// Objects of the context must go before it is unloaded.
