@@ -23,6 +23,7 @@ APT_PACKAGES=(
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
   mono-devel
   libenet-dev
+  glslc glslang-tools spirv-tools spirv-cross
 )
 
 SUDO=""
