@@ -25,6 +25,7 @@ APT_PACKAGES=(
   libenet-dev
   libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers vulkan-tools
   xauth x11-utils xdotool
+  glslc glslang-tools spirv-tools spirv-cross
 )
 
 SUDO=""
