@@ -85,6 +85,12 @@ TEST_F(ScriptCreationToolsTest, CreatesTheDefaultBodyRegistersItAndRegeneratesTh
 	EXPECT_EQ(ScriptCreationTools::CreateScript("Mover", "Other", ""), "ERROR: Script file already exists: " + file.string());
 	EXPECT_EQ(TestSupport::ReadTextFile(file), "edited by hand");
 	EXPECT_THAT(ScriptBuilder::GetRecordedCalls(), IsEmpty());
+
+	// A link to a missing file is taken too: writing through it would create the file where it points.
+	const fs::path ghost = DefaultFolder() / "Ghost.cs";
+	fs::create_symlink(m_Root / "Elsewhere.cs", ghost);
+	EXPECT_EQ(ScriptCreationTools::CreateScript("Ghost", "", ""), "ERROR: Script file already exists: " + ghost.string());
+	EXPECT_FALSE(fs::exists(m_Root / "Elsewhere.cs"));
 }
 
 TEST_F(ScriptCreationToolsTest, NamesAndNamespacesThatAreNotCSharpAreRefusedBeforeAnyFileIsTouched)
