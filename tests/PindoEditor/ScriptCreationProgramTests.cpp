@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace Vorna {
 
@@ -93,8 +94,14 @@ TEST_F(ScriptCreationProgramTest, AnAgentCreatesBuildsAndFindsItsScripts)
 	const fs::path mover = SourceFolder() / "Mover.cs";
 	EXPECT_EQ(CreateScript(*client, " Mover "), "SUCCESS: Created script 'Sandbox.Mover' at " + mover.string() + BuildNote);
 	EXPECT_EQ(Call(*client, "build_script_assembly", "{}"), "SUCCESS: Scripts built and reloaded");
-	// Attaching the class by name waits for the script component tool; the class is loaded.
 	EXPECT_THAT(Call(*client, "inspect_script_api", R"({"typeName":"Sandbox.Mover"})"), StartsWith("Type: `Sandbox.Mover`"));
+	// The start scene loads in the background; the build has usually given it time enough.
+	std::string created;
+	for (int attempt = 0; attempt < 60 && !created.starts_with("SUCCESS"); ++attempt, std::this_thread::sleep_for(250ms))
+		created = Call(*client, "create_entity", R"({"name":"Rover"})");
+	ASSERT_THAT(created, StartsWith("SUCCESS: Created entity 'Rover'"));
+	EXPECT_THAT(Call(*client, "add_component", R"({"entityID":"Rover","componentType":"Script","meshHandle":"Mover"})"),
+		StartsWith("SUCCESS: Added ScriptComponent with script 'Sandbox.Mover' to entity 'Rover'"));
 
 	for (const char* templateName : { "PickPlaceArmDriver", "HumanoidWalkDriver", "HumanoidPickPlaceDriver" })
 	{
@@ -107,8 +114,12 @@ TEST_F(ScriptCreationProgramTest, AnAgentCreatesBuildsAndFindsItsScripts)
 		EXPECT_THAT(source, HasSubstr("namespace Sandbox.Robots\n")) << templateName;
 		EXPECT_THAT(source, HasSubstr("public class " + className + " : Entity")) << templateName;
 	}
-	// Every shipped template compiles against the engine's core assembly.
+	// Every shipped template compiles against the engine's core assembly, and the reload of the
+	// rebuilt assembly holds the classes added since the first build.
 	EXPECT_EQ(Call(*client, "build_script_assembly", "{}"), "SUCCESS: Scripts built and reloaded");
+	for (const char* added : { "Sandbox.Robots.MyPickPlaceArmDriver", "Sandbox.Robots.MyHumanoidWalkDriver", "Sandbox.Robots.MyHumanoidPickPlaceDriver" })
+		EXPECT_THAT(Call(*client, "inspect_script_api", R"({"typeName":")" + std::string(added) + R"("})"), StartsWith("Type: `" + std::string(added) + "`"));
+	EXPECT_THAT(Call(*client, "inspect_script_api", R"({"typeName":"Sandbox.Mover"})"), StartsWith("Type: `Sandbox.Mover`"));
 
 	const std::string templates = (TestSupport::EditorProgramPath().parent_path() / "Data" / "Resources" / "Templates" / "AgentScripts").string();
 	struct Refusal

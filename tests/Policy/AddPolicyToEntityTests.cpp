@@ -1,6 +1,7 @@
 #include "Vorna/Policy/PolicyDescriptorGenerator.h"
 
 #include "Vorna/Core/Log.h"
+#include "Vorna/Platform/ProcessHelper.h"
 #include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/MujocoComponents.h"
 #include "Vorna/Scene/ScriptComponent.h"
@@ -169,13 +170,13 @@ TEST_F(AddPolicyToEntityTest, FirstPolicyGetsTheExampleScriptBuiltAndBound)
 		"\t\t// Match this to the PolicySlot.Id you see for 'go2_walk' in the RobotControllerComponent inspector.\n"
 		"\t\tprivate const uint k_SlotId = 1;\n"
 		"\n"
-		"\t\tprotected override void OnCreate()\n"
+		"\t\tvoid OnCreate()\n"
 		"\t\t{\n"
 		"\t\t\tRobotControllerComponent robot = GetComponent<RobotControllerComponent>();\n"
 		"\t\t\trobot.SetPolicyActive(k_SlotId, true);\n"
 		"\t\t}\n"
 		"\n"
-		"\t\tprotected override void OnUpdate(float deltaTime)\n"
+		"\t\tvoid OnUpdate(float ts)\n"
 		"\t\t{\n"
 		"\t\t\tRobotControllerComponent robot = GetComponent<RobotControllerComponent>();\n"
 		"\n"
@@ -192,6 +193,14 @@ TEST_F(AddPolicyToEntityTest, FirstPolicyGetsTheExampleScriptBuiltAndBound)
 		"\t}\n"
 		"}\n";
 	EXPECT_EQ(TestSupport::ReadTextFile(m_AssetsDir / "Policies" / "go2_walk_Policy.cs"), expected);
+	// The example is meant to be built as it stands: it must compile against the core assembly.
+	ProcessInfo compile;
+	compile.FilePath = POLICY_TEST_MCS;
+	compile.Arguments = { "-nologo", "-target:library", "-out:" + (m_AssetsDir / "Example.dll").string(),
+		"-r:" + (fs::path(POLICY_TEST_SCRIPT_CORE_DIR) / "Vorna-ScriptCore.dll").string(), (m_AssetsDir / "Policies" / "go2_walk_Policy.cs").string() };
+	compile.RedirectOutput = true;
+	const ProcessResult compiled = ProcessHelper::WaitProcess(ProcessHelper::StartProcess(compile));
+	EXPECT_EQ(compiled.ExitCode, 0) << compiled.Output;
 	ASSERT_TRUE(m_Robot.HasComponent<ScriptComponent>());
 	EXPECT_EQ(m_Robot.GetComponent<ScriptComponent>().ScriptID, UUID(ClassFindingHost::ExampleClass));
 	const std::vector<std::string> calls = ScriptBuilder::GetRecordedCalls();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -167,6 +168,37 @@ TEST(TesselAssembly, InternalCallsStayBoundAcrossContextReloads)
 		host.UnloadAssemblyLoadContext(context);
 		Tessel::TypeCache::Get().Clear();
 	}
+}
+
+// The editor rebuilds a project's assembly in place and reloads it in a fresh context: the reload must
+// read the file as it is now, not hand back the image the first load opened from the same path.
+TEST(TesselAssembly, AnAssemblyRewrittenAtItsPathReloadsWithItsNewTypes)
+{
+	Tessel::HostInstance& host = TesselTest::Host();
+	const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "TesselRebuiltProject";
+	std::filesystem::create_directories(folder);
+	const std::filesystem::path project = folder / "Project.dll";
+	const std::filesystem::path builds = std::filesystem::path(TesselTest::ManagedDirectory()) / "Rebuilt";
+
+	struct Build
+	{
+		const char* Version;
+		int32_t KeptVersion;
+		bool HasAdded;
+	};
+	for (const Build& build : { Build { "Before", 1, false }, Build { "After", 2, true }, Build { "Before", 1, false } })
+	{
+		SCOPED_TRACE(build.Version);
+		std::filesystem::copy_file(builds / build.Version / "Project.dll", project, std::filesystem::copy_options::overwrite_existing);
+		Tessel::AssemblyLoadContext context = host.CreateAssemblyLoadContext("Rebuilt");
+		Tessel::ManagedAssembly& assembly = context.LoadAssembly(project.string());
+		ASSERT_EQ(assembly.m_LoadStatus, 0);
+		EXPECT_EQ(assembly.GetLocalType("Rebuilt.Kept").InvokeStaticMethod<int32_t>("Version"), build.KeptVersion);
+		EXPECT_EQ(assembly.GetLocalType("Rebuilt.Added").GetTypeId() != -1, build.HasAdded);
+		host.UnloadAssemblyLoadContext(context);
+		Tessel::TypeCache::Get().Clear();
+	}
+	std::filesystem::remove_all(folder);
 }
 
 // The upload entry is swapped for a recorder: the records' keys and order are what the managed

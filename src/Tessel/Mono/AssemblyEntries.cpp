@@ -14,6 +14,8 @@
 #include <atomic>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -68,6 +70,28 @@ void ForgetAssemblies(int32_t contextId)
 			record = {};
 }
 
+// Turns an opened image into an assembly of the context. The assembly holds its own reference to
+// the image; the opener's is dropped here, else the image outlives its domain and a later load under
+// the same name gets the old image (and its old classes) back.
+int32_t FinishLoad(MonoImage* image, const char* fileName, int32_t contextId)
+{
+	if (!image)
+	{
+		s_LastLoadStatus = InvalidAssemblyData;
+		return -1;
+	}
+	MonoImageOpenStatus status = MONO_IMAGE_OK;
+	MonoAssembly* assembly = mono_assembly_load_from_full(image, fileName, &status, false);
+	mono_image_close(image);
+	if (!assembly)
+	{
+		s_LastLoadStatus = InvalidAssemblyData;
+		return -1;
+	}
+	s_LastLoadStatus = Loaded;
+	return AddAssembly(assembly, contextId);
+}
+
 int32_t LoadFile(int32_t contextId, String path)
 {
 	EnterRuntime();
@@ -83,18 +107,25 @@ int32_t LoadFile(int32_t contextId, String path)
 		s_LastLoadStatus = FileNotFound;
 		return -1;
 	}
-	mono_domain_set(domain, false);
-	MonoImageOpenStatus status = MONO_IMAGE_OK;
-	// Opened from bytes so the file stays free for the script builder to overwrite while loaded.
-	MonoImage* image = mono_image_open_full(path.m_Text, &status, false);
-	MonoAssembly* assembly = image ? mono_assembly_load_from_full(image, path.m_Text, &status, false) : nullptr;
-	if (!assembly)
+	// Read from bytes, not opened by path: Mono's image cache is keyed by path and would hand a
+	// rebuilt assembly's old image back, and a mapped file would pin the old contents while the
+	// script builder overwrites it.
+	std::vector<char> bytes;
+	{
+		std::ifstream file(path.m_Text, std::ios::binary);
+		bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+		if (!file.good() && !file.eof())
+			bytes.clear();
+	}
+	if (bytes.empty() || bytes.size() > INT32_MAX)
 	{
 		s_LastLoadStatus = InvalidAssemblyData;
 		return -1;
 	}
-	s_LastLoadStatus = Loaded;
-	return AddAssembly(assembly, contextId);
+	mono_domain_set(domain, false);
+	MonoImageOpenStatus status = MONO_IMAGE_OK;
+	MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<uint32_t>(bytes.size()), true, &status, false, path.m_Text);
+	return FinishLoad(image, path.m_Text, contextId);
 }
 
 int32_t LoadMemory(int32_t contextId, const std::byte* data, int64_t length)
@@ -110,14 +141,7 @@ int32_t LoadMemory(int32_t contextId, const std::byte* data, int64_t length)
 	MonoImageOpenStatus status = MONO_IMAGE_OK;
 	// need_copy: the caller's buffer may go once the load returns.
 	MonoImage* image = mono_image_open_from_data_full(reinterpret_cast<char*>(const_cast<std::byte*>(data)), static_cast<uint32_t>(length), true, &status, false);
-	MonoAssembly* assembly = image ? mono_assembly_load_from_full(image, "", &status, false) : nullptr;
-	if (!assembly)
-	{
-		s_LastLoadStatus = InvalidAssemblyData;
-		return -1;
-	}
-	s_LastLoadStatus = Loaded;
-	return AddAssembly(assembly, contextId);
+	return FinishLoad(image, "", contextId);
 }
 
 void GetAssemblyTypes(int32_t, int32_t assemblyId, TypeId* types, int32_t* count)

@@ -96,13 +96,13 @@ std::string ExampleScriptText(const std::string& className, const std::string& p
 	line(2, "// Match this to the PolicySlot.Id you see for '" + WithoutLineBreaks(policyName) + "' in the RobotControllerComponent inspector.");
 	line(2, "private const uint k_SlotId = 1;");
 	line(0, "");
-	line(2, "protected override void OnCreate()");
+	line(2, "void OnCreate()");
 	line(2, "{");
 	line(3, "RobotControllerComponent robot = GetComponent<RobotControllerComponent>();");
 	line(3, "robot.SetPolicyActive(k_SlotId, true);");
 	line(2, "}");
 	line(0, "");
-	line(2, "protected override void OnUpdate(float deltaTime)");
+	line(2, "void OnUpdate(float ts)");
 	line(2, "{");
 	line(3, "RobotControllerComponent robot = GetComponent<RobotControllerComponent>();");
 	line(0, "");
