@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vorna/Gizmos/GizmoCamera.h"
+#include "Vorna/Gizmos/SilhouetteDrawer.h"
 
 #include <glm/glm.hpp>
 
@@ -144,6 +145,7 @@ struct DrawScratch
 	std::vector<glm::vec2> Points;
 	// World units.
 	std::vector<glm::vec3> WorldPoints;
+	SilhouetteDrawer Silhouette;
 };
 
 // What every shape's draw is given.
