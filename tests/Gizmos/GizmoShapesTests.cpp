@@ -3,7 +3,9 @@
 #include "ImGui/ImGuiContextFixture.h"
 #include "Vorna/Gizmos/AxisShape.h"
 #include "Vorna/Gizmos/DiscShape.h"
+#include "Vorna/Gizmos/DotShape.h"
 #include "Vorna/Gizmos/PlaneShape.h"
+#include "Vorna/Gizmos/RingShape.h"
 #include "Vorna/Gizmos/RotationRingShape.h"
 #include "Vorna/Gizmos/SphereShape.h"
 

@@ -70,4 +70,7 @@ inline glm::vec3 SafeNormalize(glm::vec3 v, glm::vec3 fallback)
 // ImGui's packed colour of an RGBA vector.
 unsigned int PackColor(glm::vec4 color);
 
+// The pick ray's hit on a ball of `radiusPixels` (times the size multiplier) around the origin of `world`.
+std::optional<ShapeHit> PickBall(const glm::mat4& world, const PickContext& context, float radiusPixels);
+
 } // namespace Vorna::Gizmos::ShapeMath
