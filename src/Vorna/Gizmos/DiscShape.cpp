@@ -37,17 +37,22 @@ float DiscShape::FaceOnBlend(glm::vec3 normal, glm::vec3 toCamera)
 
 bool DiscShape::IsPointVisible(glm::vec3 point, glm::vec3 camera) const
 {
+	return IsVisibleOn(Center, Normal, point, camera);
+}
+
+bool DiscShape::IsVisibleOn(glm::vec3 center, glm::vec3 normal, glm::vec3 point, glm::vec3 camera) const
+{
 	if (HideBackHalf == 0)
 		return true;
-	const glm::vec3 c = camera - Center;
-	const glm::vec3 q = point - Center;
-	const glm::vec3 r = c - glm::dot(c, Normal) * Normal;
+	const glm::vec3 c = camera - center;
+	const glm::vec3 q = point - center;
+	const glm::vec3 r = c - glm::dot(c, normal) * normal;
 	const float lc = glm::length(c);
 	const float lq = glm::length(q);
 	const float lr = glm::length(r);
 	if (lc < 1e-6f || lq < 1e-6f || lr < 1e-6f)
 		return true;
-	const float limit = std::cos((FaceOnBlend(Normal, c) + 1.0f) * Pi / 2.0f);
+	const float limit = std::cos((FaceOnBlend(normal, c) + 1.0f) * Pi / 2.0f);
 	return glm::dot(q, r) / (lq * lr) >= limit;
 }
 
@@ -62,9 +67,8 @@ std::optional<ShapeHit> DiscShape::Pick(const glm::mat4& world, const PickContex
 	const auto [u, w] = FacingBasis(normal);
 
 	// The disc in world space, for the visibility of world rim points.
-	DiscShape worldDisc = *this;
-	worldDisc.Center = glm::vec3(world * glm::vec4(Center, 1.0f));
-	worldDisc.Normal = SafeNormalize(glm::vec3(world * glm::vec4(normal, 0.0f)), normal);
+	const glm::vec3 worldCenter(world * glm::vec4(Center, 1.0f));
+	const glm::vec3 worldNormal = SafeNormalize(glm::vec3(world * glm::vec4(normal, 0.0f)), normal);
 
 	float rimPixels = FLT_MAX;
 	glm::vec3 rimPoint { 0.0f };
@@ -72,7 +76,7 @@ std::optional<ShapeHit> DiscShape::Pick(const glm::mat4& world, const PickContex
 	{
 		const float angle = static_cast<float>(i) * TwoPi / RimSamples;
 		const glm::vec3 point(world * glm::vec4(Center + sampled * (u * std::cos(angle) + w * std::sin(angle)), 1.0f));
-		if (!worldDisc.IsPointVisible(point, camera.Position))
+		if (!IsVisibleOn(worldCenter, worldNormal, point, camera.Position))
 			continue;
 		const std::optional<glm::vec2> screen = camera.ProjectToScreen(point);
 		if (!screen)
@@ -85,8 +89,6 @@ std::optional<ShapeHit> DiscShape::Pick(const glm::mat4& world, const PickContex
 		}
 	}
 
-	DiscShape localDisc = *this;
-	localDisc.Normal = normal;
 	const Ray local = LocalRay(world, context.Ray);
 	if (const std::optional<float> t = Plane { Center, normal }.DistTo(local))
 	{
@@ -94,7 +96,7 @@ std::optional<ShapeHit> DiscShape::Pick(const glm::mat4& world, const PickContex
 		const glm::vec3 offset = p - Center;
 		const float squared = glm::dot(offset, offset);
 		const glm::vec3 localCamera(glm::inverse(world) * glm::vec4(camera.Position, 1.0f));
-		if (squared >= inner * inner && squared <= outer * outer && localDisc.IsPointVisible(p, localCamera))
+		if (squared >= inner * inner && squared <= outer * outer && IsVisibleOn(Center, normal, p, localCamera))
 		{
 			ShapeHit hit = HitAlong(context, *t);
 			hit.ScreenDistance = rimPixels;

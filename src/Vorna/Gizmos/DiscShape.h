@@ -33,6 +33,8 @@ public:
 	bool FaceCamera = false;
 
 protected:
+	// IsPointVisible for a circle with this centre and unit normal, in any one space.
+	bool IsVisibleOn(glm::vec3 center, glm::vec3 normal, glm::vec3 point, glm::vec3 camera) const;
 	// 0 seen side-on, rising to 1 face-on (|cos| of normal and view line from 0.93 to 0.99).
 	static float FaceOnBlend(glm::vec3 normal, glm::vec3 toCamera);
 };
