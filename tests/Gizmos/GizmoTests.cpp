@@ -9,8 +9,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace Vorna::Gizmos {
 namespace {
@@ -327,18 +329,28 @@ TEST_F(GizmoDrawTest, LayersThenFarthestFirstAndTiesKeepTheirOrder)
 {
 	ScriptedComponent& first = m_Gizmo.Add<ScriptedComponent>();
 	ScriptedComponent& second = m_Gizmo.Add<ScriptedComponent>();
-	// Eight equal shapes would come out shuffled by an unstable sort often enough to flicker.
-	for (const char* name : { "t1", "t2", "t3", "t4" })
-		Add(first, name, 0, 0.0f);
-	Add(second, "near", 0, 2.0f);
-	Add(second, "far", 0, -2.0f);
-	Add(second, "top", 1, -5.0f);
-	for (const char* name : { "t5", "t6", "t7", "t8" })
-		Add(second, name, 0, 0.0f);
+	// Enough equal shapes that an unstable sort reorders them (small ranges are insertion-sorted).
+	std::vector<std::string> expected { "far" };
+	for (int i = 0; i < 40; ++i)
+	{
+		const std::string name = "tie" + std::to_string(i);
+		Add(i % 2 == 0 ? first : second, name, 0, 0.0f);
+		expected.push_back(name);
+		if (i == 20)
+		{
+			Add(second, "near", 0, 2.0f);
+			Add(second, "far", 0, -2.0f);
+			Add(first, "top", 1, -5.0f);
+		}
+	}
+	// Components draw in order: the first's ties, then the second's.
+	std::stable_partition(expected.begin() + 1, expected.end(), [](const std::string& name) { return std::stoi(name.substr(3)) % 2 == 0; });
+	expected.push_back("near");
+	expected.push_back("top");
 	for (int frame = 0; frame < 3; ++frame)
 	{
 		Draw();
-		EXPECT_THAT(DrawnNames(), ElementsAre("far", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "near", "top"));
+		EXPECT_EQ(DrawnNames(), expected) << "frame " << frame;
 	}
 }
 
