@@ -5,6 +5,11 @@ namespace Vorna
 	public partial class RobotControllerComponent
 	{
 		public RobotController Controller { get { return new RobotController(Entity); } }
+
+		// Shorthands for a policy slot, as the editor's policy example script writes them.
+		public void SetPolicyActive(uint slotId, bool active) { Controller.SetPolicyActive(slotId, active); }
+		// Sets the float command `commandId` (1-based, declaration order in the descriptor) of the slot.
+		public void SetFloat(uint slotId, uint commandId, float value) { Controller.SetPolicyFloat(slotId, commandId, value); }
 	}
 
 	// Steers an entity's robot controller while the scene runs: the live motion graph's inputs
