@@ -6,6 +6,7 @@
 
 #include "Tessel/ManagedFunctions.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ void BindFunctions(ManagedFunctions& functions);
 
 // Attaches the calling thread (once) and makes the current load context's domain its domain.
 void EnterRuntime();
+// Puts the calling thread in a domain; every switch goes through here so EnterRuntime knows it.
+void SetThreadDomain(MonoDomain* domain);
 
 // Reports a managed exception's text through the exception entry.
 void ReportException(MonoObject* exception);
@@ -58,6 +61,33 @@ enum class MemberKind : int32_t { Method, Field, Property, Event, Constructor, A
 // Member handles, like type ids, are our own numbers; attribute handles hold a GC handle.
 ManagedHandle RegisterMember(MemberKind kind, void* member, MonoClass* owner);
 void* LookupMember(MemberKind kind, ManagedHandle handle);
+
+// How a native argument becomes a parameter of a managed call.
+struct ParameterForm
+{
+	MonoType* Type = nullptr;
+	int Kind = 0;             // MONO_TYPE_*
+	bool IsReference = false; // passed as the object itself
+};
+ParameterForm FormOf(MonoType* type);
+
+// What a call of a method needs, read from the runtime once per method: each public runtime
+// function costs a thread-state transition, which repeated calls should not pay again.
+struct MethodCall
+{
+	MonoMethod* Method = nullptr;
+	bool IsStatic = false;
+	bool IsVirtual = false;
+	std::vector<ParameterForm> Parameters;
+	MonoType* ReturnType = nullptr;
+	// For the update methods' shapes (an instance method returning nothing, with no parameter or
+	// one number), the runtime's direct native entry, which skips its general invoke path; null
+	// for any other shape.
+	void* Thunk = nullptr;
+};
+// The call record of a method handle, made at its first call; null for a handle of no method or
+// of an unloaded context. Valid until the method's context unloads.
+const MethodCall* LookupMethodCall(ManagedHandle handle);
 
 // Load contexts are application domains; id 0 is the root domain. A base directory, when given,
 // is where the domain resolves the references of its assemblies.

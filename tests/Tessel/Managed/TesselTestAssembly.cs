@@ -60,6 +60,22 @@ namespace TesselTests
 		void Unused() { if (Opened != null) Opened(this, EventArgs.Empty); }
 	}
 
+	// Arrays whose elements are objects and texts.
+	public class Shelf
+	{
+		public Box[] Boxes;
+		public string[] Labels;
+		public int[] Counts;
+
+		public string Describe(Box[] boxes, string[] labels)
+		{
+			string text = boxes.Length + " boxes:";
+			foreach (Box box in boxes)
+				text += " " + (box == null ? "none" : box.Count.ToString());
+			return text + " labels: " + string.Join(",", labels);
+		}
+	}
+
 	// Calls back into native code through internal calls bound by the tests.
 	public static class Bridge
 	{
