@@ -56,6 +56,23 @@ int32_t s_CurrentContext = 0;
 // The current context's domain, read on every call without the registry's lock.
 std::atomic<MonoDomain*> s_CurrentDomain = nullptr;
 
+// Methods found by name, per class, name and parameter count.
+struct NamedMethod
+{
+	MonoClass* Class = nullptr;
+	int32_t ParameterCount = 0;
+	std::string Name;
+	bool operator==(const NamedMethod&) const = default;
+};
+struct NamedMethodHash
+{
+	size_t operator()(const NamedMethod& key) const
+	{
+		return std::hash<std::string>()(key.Name) ^ (std::hash<const void*>()(key.Class) * 31) ^ static_cast<size_t>(key.ParameterCount);
+	}
+};
+std::unordered_map<NamedMethod, ManagedHandle, NamedMethodHash> s_NamedMethods;
+
 bool s_Started = false;
 bool s_StartSucceeded = false;
 MonoDomain* s_RootDomain = nullptr;
@@ -290,6 +307,19 @@ ParameterForm FormOf(MonoType* type)
 	return { type, mono_type_get_type(type), static_cast<bool>(mono_type_is_reference(type)) };
 }
 
+std::optional<ManagedHandle> FindNamedMethod(MonoClass* klass, std::string_view name, int32_t parameterCount)
+{
+	std::lock_guard lock(s_RegistryMutex);
+	auto found = s_NamedMethods.find(NamedMethod { klass, parameterCount, std::string(name) });
+	return found != s_NamedMethods.end() ? std::optional(found->second) : std::nullopt;
+}
+
+void RememberNamedMethod(MonoClass* klass, std::string_view name, int32_t parameterCount, ManagedHandle method)
+{
+	std::lock_guard lock(s_RegistryMutex);
+	s_NamedMethods[NamedMethod { klass, parameterCount, std::string(name) }] = method;
+}
+
 const MethodCall* LookupMethodCall(ManagedHandle handle)
 {
 	std::lock_guard lock(s_RegistryMutex);
@@ -388,6 +418,8 @@ void UnloadContext(int32_t contextId)
 					record.Call.reset();
 				}
 		std::erase_if(s_ImageContexts, [contextId](const auto& entry) { return entry.second == contextId; });
+		// Class addresses of the unloaded domain may be reused by the next one's classes.
+		s_NamedMethods.clear();
 		if (s_CurrentContext == contextId)
 		{
 			s_CurrentContext = 0;

@@ -7,6 +7,8 @@
 #include "Tessel/ManagedFunctions.h"
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,10 @@ struct MethodCall
 	// for any other shape.
 	void* Thunk = nullptr;
 };
+// The method handle a call by name found on the class before (-1: none found), or nullopt when
+// the class was not asked for that name and parameter count yet. Forgotten when a context unloads.
+std::optional<ManagedHandle> FindNamedMethod(MonoClass* klass, std::string_view name, int32_t parameterCount);
+void RememberNamedMethod(MonoClass* klass, std::string_view name, int32_t parameterCount, ManagedHandle method);
 // The call record of a method handle, made at its first call; null for a handle of no method or
 // of an unloaded context. Valid until the method's context unloads.
 const MethodCall* LookupMethodCall(ManagedHandle handle);

@@ -229,32 +229,28 @@ void InvokeFound(const MethodCall& call, MonoObject* target, const void** args, 
 		WriteResult(call.ReturnType, returned, result);
 }
 
-// The call record of a method looked up by name, made for this call only.
-MethodCall CallOf(MonoMethod* method)
+// The handle of the method a call by name runs on objects of the class; searched for once per
+// class, name and parameter count. -1 for none.
+ManagedHandle NamedMethodHandle(MonoClass* klass, const char* name, int32_t count)
 {
-	MethodCall call;
-	call.Method = method;
-	uint32_t implFlags = 0;
-	const uint32_t flags = mono_method_get_flags(method, &implFlags);
-	call.IsStatic = (flags & MONO_METHOD_ATTR_STATIC) != 0;
-	MonoMethodSignature* signature = mono_method_signature(method);
-	void* iterator = nullptr;
-	while (MonoType* parameter = mono_signature_get_params(signature, &iterator))
-		call.Parameters.push_back(FormOf(parameter));
-	call.ReturnType = mono_signature_get_return_type(signature);
-	return call;
+	if (std::optional<ManagedHandle> known = FindNamedMethod(klass, name, count))
+		return *known;
+	MonoMethod* method = FindMethod(klass, name, count);
+	const ManagedHandle handle = method ? RegisterMember(MemberKind::Method, method, mono_method_get_class(method)) : -1;
+	RememberNamedMethod(klass, name, count, handle);
+	return handle;
 }
 
 void Invoke(MonoClass* klass, MonoObject* target, String name, const void** args, const ManagedType* codes, int32_t count, void* result)
 {
 	EnterRuntime();
-	MonoMethod* method = klass ? FindMethod(klass, NameText(name), count) : nullptr;
-	if (!method)
+	const MethodCall* call = klass ? LookupMethodCall(NamedMethodHandle(klass, NameText(name), count)) : nullptr;
+	if (!call)
 	{
 		ReportError(std::string("Method not found: ") + (klass ? mono_class_get_name(klass) : "(no type)") + "." + NameText(name) + " with " + std::to_string(count) + " arguments");
 		return;
 	}
-	InvokeFound(CallOf(method), target, args, codes, count, result);
+	InvokeFound(*call, target, args, codes, count, result);
 }
 
 void InvokeHandle(ObjectHandle handle, ManagedHandle methodHandle, const void** args, const ManagedType* codes, int32_t count, void* result)
@@ -458,8 +454,7 @@ void BindObjectFunctions(ManagedFunctions& functions)
 	functions.GetTypeMethodFptr = [](TypeId id, String name, int32_t count, ManagedHandle* method) {
 		EnterRuntime();
 		MonoClass* klass = LookupClass(id);
-		MonoMethod* found = klass ? FindMethod(klass, NameText(name), count) : nullptr;
-		*method = found ? RegisterMember(MemberKind::Method, found, mono_method_get_class(found)) : -1;
+		*method = klass ? NamedMethodHandle(klass, NameText(name), count) : -1;
 	};
 	functions.SetFieldValueFptr = &SetField;
 	functions.GetFieldValueFptr = &GetField;
