@@ -201,6 +201,11 @@ TEST_F(TesselTypes, ManagedExceptionsReachTheCallbackAndTheCallReturns)
 	exceptions = TesselTest::GetRecorder().TakeExceptions();
 	ASSERT_EQ(exceptions.size(), 1u);
 	EXPECT_EQ(exceptions[0].rfind("System.NullReferenceException", 0), 0u) << exceptions[0];
+	// The same from a method with a parameter, as update methods have: its text names that frame.
+	box.InvokeMethod("NullScale", 2.0f);
+	exceptions = TesselTest::GetRecorder().TakeExceptions();
+	ASSERT_EQ(exceptions.size(), 1u);
+	EXPECT_EQ(exceptions[0].rfind("System.NullReferenceException", 0), 0u) << exceptions[0];
 	// The runtime is still usable afterwards.
 	EXPECT_EQ(box.InvokeMethod<int32_t>("AddInt", int32_t(1), int32_t(1)), 2);
 }

@@ -232,8 +232,12 @@ void SetThreadDomain(MonoDomain* domain)
 
 void ReportException(MonoObject* exception)
 {
+	// Through an ordinary invoke: the runtime's own mono_object_to_string aborts the process when
+	// the stack trace names a frame with parameters (it formats them without entering the runtime's
+	// thread state), which every update method's exception would.
 	MonoObject* nested = nullptr;
-	MonoString* text = mono_object_to_string(exception, &nested);
+	MonoMethod* toString = mono_object_get_virtual_method(exception, mono_class_get_method_from_name(mono_get_object_class(), "ToString", 0));
+	MonoString* text = toString ? reinterpret_cast<MonoString*>(mono_runtime_invoke(toString, exception, nullptr, &nested)) : nullptr;
 	if (!text || nested)
 	{
 		MonoClass* klass = mono_object_get_class(exception);
@@ -293,15 +297,6 @@ MonoDomain* CurrentDomain()
 	return s_CurrentDomain.load(std::memory_order_acquire);
 }
 
-bool IsThunkNumber(int kind)
-{
-	switch (kind)
-	{
-		case MONO_TYPE_I4: case MONO_TYPE_U4: case MONO_TYPE_I8: case MONO_TYPE_U8: case MONO_TYPE_R4: case MONO_TYPE_R8: return true;
-		default: return false;
-	}
-}
-
 ParameterForm FormOf(MonoType* type)
 {
 	return { type, mono_type_get_type(type), static_cast<bool>(mono_type_is_reference(type)) };
@@ -340,9 +335,6 @@ const MethodCall* LookupMethodCall(ManagedHandle handle)
 		while (MonoType* parameter = mono_signature_get_params(signature, &iterator))
 			call->Parameters.push_back(FormOf(parameter));
 		call->ReturnType = mono_signature_get_return_type(signature);
-		const bool numberOrNothing = call->Parameters.empty() || (call->Parameters.size() == 1 && IsThunkNumber(call->Parameters[0].Kind));
-		if (!call->IsStatic && !call->IsVirtual && mono_type_get_type(call->ReturnType) == MONO_TYPE_VOID && numberOrNothing)
-			call->Thunk = mono_method_get_unmanaged_thunk(call->Method);
 		record.Call = std::move(call);
 	}
 	return record.Call.get();

@@ -82,10 +82,6 @@ struct MethodCall
 	bool IsVirtual = false;
 	std::vector<ParameterForm> Parameters;
 	MonoType* ReturnType = nullptr;
-	// For the update methods' shapes (an instance method returning nothing, with no parameter or
-	// one number), the runtime's direct native entry, which skips its general invoke path; null
-	// for any other shape.
-	void* Thunk = nullptr;
 };
 // The method handle a call by name found on the class before (-1: none found), or nullopt when
 // the class was not asked for that name and parameter count yet. Forgotten when a context unloads.

@@ -166,27 +166,6 @@ const char* NameText(String name)
 	return name.m_Text ? name.m_Text : "";
 }
 
-// Calls an instance method returning nothing through its native entry: "this", the one number
-// (if any) in its native form, and where the runtime puts an exception.
-void CallThunk(const MethodCall& call, MonoObject* target, const void* argument)
-{
-	MonoException* exception = nullptr;
-	const int kind = call.Parameters.empty() ? MONO_TYPE_VOID : call.Parameters[0].Kind;
-	switch (kind)
-	{
-		case MONO_TYPE_VOID: reinterpret_cast<void (*)(MonoObject*, MonoException**)>(call.Thunk)(target, &exception); break;
-		case MONO_TYPE_I4:
-		case MONO_TYPE_U4: reinterpret_cast<void (*)(MonoObject*, int32_t, MonoException**)>(call.Thunk)(target, *static_cast<const int32_t*>(argument), &exception); break;
-		case MONO_TYPE_I8:
-		case MONO_TYPE_U8: reinterpret_cast<void (*)(MonoObject*, int64_t, MonoException**)>(call.Thunk)(target, *static_cast<const int64_t*>(argument), &exception); break;
-		case MONO_TYPE_R4: reinterpret_cast<void (*)(MonoObject*, float, MonoException**)>(call.Thunk)(target, *static_cast<const float*>(argument), &exception); break;
-		case MONO_TYPE_R8: reinterpret_cast<void (*)(MonoObject*, double, MonoException**)>(call.Thunk)(target, *static_cast<const double*>(argument), &exception); break;
-		default: break;
-	}
-	if (exception)
-		ReportException(reinterpret_cast<MonoObject*>(exception));
-}
-
 // Runs a found method: converts the native arguments to the parameters' forms and writes the
 // result (when asked for) into native storage.
 void InvokeFound(const MethodCall& call, MonoObject* target, const void** args, const ManagedType* codes, int32_t count, void* result)
@@ -201,11 +180,6 @@ void InvokeFound(const MethodCall& call, MonoObject* target, const void** args, 
 	if (static_cast<int32_t>(call.Parameters.size()) != count)
 	{
 		ReportError(std::string("Method ") + mono_method_get_name(method) + " takes " + std::to_string(call.Parameters.size()) + " arguments, not " + std::to_string(count));
-		return;
-	}
-	if (call.Thunk && target && !result)
-	{
-		CallThunk(call, target, count > 0 ? args[0] : nullptr);
 		return;
 	}
 	if (target && call.IsVirtual)

@@ -53,6 +53,7 @@ namespace TesselTests
 		public float SumPosition(Vector3 v) { return v.X + v.Y + v.Z; }
 		public void Fail() { throw new InvalidOperationException("the box is closed"); }
 		public int NullLength() { string missing = Title; return missing.Length; }
+		public void NullScale(float scale) { string missing = Title; Width = missing.Length * scale; }
 		public static int StaticTwice(int value) { return value * 2; }
 
 		public class Lid { }
