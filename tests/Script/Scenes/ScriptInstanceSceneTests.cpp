@@ -170,6 +170,19 @@ TEST_F(ScriptInstanceTest, ManyPlaysLeaveNoLiveObject)
 	EXPECT_THAT(ScriptFailures(), IsEmpty());
 }
 
+// A script's exception in an update method is reported, and play goes on for it and the others.
+TEST_F(ScriptInstanceTest, AnExceptionInAnUpdateIsReportedAndPlayGoesOn)
+{
+	Entity thrower = CreateScriptedEntity("Thrower", "Tests.Thrower");
+	Entity counter = CreateScriptedEntity("Counter", "Tests.Counter");
+	Play(2);
+	EXPECT_EQ(Field(thrower, "Updates").GetValue<int32_t>(), 2);
+	EXPECT_EQ(Field(counter, "Updates").GetValue<int32_t>(), 2);
+	EXPECT_TRUE(LogContains("C# Exception: System.NullReferenceException"));
+	Stop();
+	EXPECT_EQ(ScriptEngine::GetInstance().GetLiveObjectCount(), 0u);
+}
+
 TEST_F(ScriptInstanceTest, EntriesWithoutTheirClassOrFieldInTheTableAreSkipped)
 {
 	Entity scripted = CreateScriptedEntity("Scripted", "Tests.Counter");

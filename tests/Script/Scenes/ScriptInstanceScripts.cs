@@ -123,3 +123,19 @@ namespace Tests
 		}
 	}
 }
+
+namespace Tests
+{
+	// Dereferences null in every update, as a script's mistake would.
+	public class Thrower : Entity
+	{
+		public int Updates;
+		public Entity Missing;
+
+		void OnUpdate(float step)
+		{
+			Updates += 1;
+			Check.Fail("reached past a null dereference: " + Missing.ID);
+		}
+	}
+}
