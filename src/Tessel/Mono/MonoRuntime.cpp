@@ -232,9 +232,9 @@ void SetThreadDomain(MonoDomain* domain)
 
 void ReportException(MonoObject* exception)
 {
-	// Through an ordinary invoke: the runtime's own mono_object_to_string aborts the process when
-	// the stack trace names a frame with parameters (it formats them without entering the runtime's
-	// thread state), which every update method's exception would.
+	// Through an ordinary invoke: the runtime's own mono_object_to_string aborts the process (a
+	// thread-state assertion) for an exception thrown in a method with parameters, as every update
+	// method has.
 	MonoObject* nested = nullptr;
 	MonoMethod* toString = mono_object_get_virtual_method(exception, mono_class_get_method_from_name(mono_get_object_class(), "ToString", 0));
 	MonoString* text = toString ? reinterpret_cast<MonoString*>(mono_runtime_invoke(toString, exception, nullptr, &nested)) : nullptr;

@@ -55,14 +55,6 @@ std::vector<std::byte> WidenBools(std::span<const std::byte> narrow)
 	return wide;
 }
 
-uint64_t LoadHandle(std::span<const std::byte> bytes, size_t offset)
-{
-	uint64_t id = 0;
-	if (offset + sizeof(id) <= bytes.size())
-		std::memcpy(&id, bytes.data() + offset, sizeof(id));
-	return id;
-}
-
 } // namespace
 
 TesselScriptHost::TesselScriptHost(Tessel::HostInstance& runtime)
@@ -294,7 +286,9 @@ void TesselScriptHost::WriteField(const ManagedObject& object, const FieldStorag
 	}
 	if (IsReferenceType(field.Type))
 	{
-		const uint64_t id = LoadHandle(value, 0);
+		uint64_t id = 0;
+		if (value.size() >= sizeof(id))
+			std::memcpy(&id, value.data(), sizeof(id));
 		// An entity reference naming no entity of the running scene keeps the script's own value.
 		if (field.Type == DataType::Entity && !CurrentSceneHasEntity(id))
 			return;
