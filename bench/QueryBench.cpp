@@ -11,11 +11,13 @@
 #include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/Scene.h"
 
-#include "BenchTiming.h"
-
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace Vorna;
@@ -24,6 +26,32 @@ namespace {
 
 constexpr int Grid = 30;
 constexpr int RaysPerCall = 1000;
+
+// Seconds per call of `ours` and of `reference`, measured in turns so that a change in the
+// machine's load reaches both alike: the best of several short runs of each.
+std::pair<double, double> SecondsPerCallAlternating(const std::function<void()>& ours, const std::function<void()>& reference)
+{
+	using Clock = std::chrono::steady_clock;
+	auto run = [](const std::function<void()>& call) {
+		int calls = 0;
+		const Clock::time_point start = Clock::now();
+		double elapsed = 0.0;
+		do
+		{
+			call();
+			++calls;
+			elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+		} while (elapsed < 0.1);
+		return elapsed / calls;
+	};
+	double bestOurs = 1e30, bestReference = 1e30;
+	for (int round = 0; round < 12; ++round)
+	{
+		bestOurs = std::min(bestOurs, run(ours));
+		bestReference = std::min(bestReference, run(reference));
+	}
+	return { bestOurs, bestReference };
+}
 
 void Run(int characters)
 {
@@ -50,20 +78,19 @@ void Run(int characters)
 	const glm::vec3 down(0.0f, -1.0f, 0.0f);
 	constexpr float MaxDistance = 20.0f;
 
+	btCollisionWorld& bullet = *world->GetWorld();
 	RayCastInfo ray;
 	ray.Direction = down;
 	ray.MaxDistance = MaxDistance;
 	int hits = 0;
-	const double ours = Bench::SecondsPerCall([&] {
+	const auto [ours, bare] = SecondsPerCallAlternating([&] {
 		SceneQueryHit hit;
 		for (const glm::vec3& origin : origins)
 		{
 			ray.Origin = origin;
 			hits += world->CastRay(ray, hit) ? 1 : 0;
 		}
-	});
-	btCollisionWorld& bullet = *world->GetWorld();
-	const double bare = Bench::SecondsPerCall([&] {
+	}, [&] {
 		for (const glm::vec3& origin : origins)
 		{
 			const btVector3 from(origin.x, origin.y, origin.z);
@@ -73,7 +100,7 @@ void Run(int characters)
 			hits += callback.hasHit() ? 1 : 0;
 		}
 	});
-	fmt::print("{:3} characters: CastRay {:10.0f} rays/s   bare rayTest {:10.0f} rays/s   ratio {:.2f}x\n", characters, RaysPerCall / ours,
+	fmt::print("{:3} characters: CastRay {:10.0f} rays/s   bare rayTest {:10.0f} rays/s   ratio {:.3f}x\n", characters, RaysPerCall / ours,
 		RaysPerCall / bare, ours / bare);
 	world->Destroy();
 }

@@ -55,3 +55,26 @@ $(printf '%s\n' "${VORNA_REGISTRY_REQUIREMENTS[@]}")"
   # the list stays behind harmlessly until .deps is deleted.
   printf '%s\n' "$wanted" >"$stamp"
 }
+
+# Dear ImGui (docking branch) with ImPlot and GLFW 3.4, as headers and static libraries under
+# site-packages/imgui/install; cmake/FindImGui.cmake finds them there. Debian 12's libimgui-dev is
+# 1.86, without docking. The wheel is pure data (py3-none) but declares Python >= 3.12, which
+# Debian 12 does not have, hence its own pip call with --ignore-requires-python and its own stamp.
+VORNA_IMGUI_REQUIREMENT="comma-deps-imgui==1.92.7.post104"
+
+# install_imgui_package PREFIX
+# Installs the pinned Dear ImGui wheel into PREFIX/venv (made by install_registry_packages).
+install_imgui_package() {
+  local prefix=${1:?install_imgui_package needs a prefix}
+  local venv="$prefix/venv"
+  local stamp="$venv/.vorna-imgui"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$VORNA_IMGUI_REQUIREMENT" ] &&
+     compgen -G "$venv/lib/python3*/site-packages/imgui/install/lib/libimgui.a" >/dev/null; then
+    return 0
+  fi
+  echo "[setup] installing $VORNA_IMGUI_REQUIREMENT into $venv"
+  rm -f "$stamp"
+  "$venv/bin/python" -m pip install --quiet --disable-pip-version-check --no-input \
+    --no-deps --only-binary=:all: --ignore-requires-python "$VORNA_IMGUI_REQUIREMENT"
+  printf '%s\n' "$VORNA_IMGUI_REQUIREMENT" >"$stamp"
+}

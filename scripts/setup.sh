@@ -54,6 +54,7 @@ if [ -f scripts/registry-packages.sh ]; then
   # shellcheck source=/dev/null
   source scripts/registry-packages.sh
   install_registry_packages "$ROOT/.deps"
+  install_imgui_package "$ROOT/.deps"
 fi
 if [ -f scripts/decomposers.sh ]; then
   # shellcheck source=/dev/null

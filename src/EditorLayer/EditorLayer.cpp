@@ -1,6 +1,7 @@
 #include "EditorLayer/EditorLayer.h"
 
 #include "AgentBridge/Agent/AgentChatPanel.h"
+#include "EditorLayer/CollidersManager.h"
 #include "Panels/Viewport.h"
 #include "Vorna/ContentVault/ContentVaultSystem.h"
 #include "Vorna/Core/Assert.h"
@@ -40,6 +41,7 @@ EditorLayer::EditorLayer(const Ref<UserPreferences>& userPreferences, const Edit
 	: Layer("Layer"), m_Specification(specification), m_UserPreferences(userPreferences)
 {
 	std::erase_if(m_UserPreferences->RecentProjects, [](const RecentProject& project) { return IsGone(project.FilePath); });
+	m_MenuBar.AddItem("Edit", "Remove Stale Colliders (Cache)...", [this] { CollidersManager::ShowRemoveStaleCollidersPopup(*this); });
 }
 
 EditorLayer::~EditorLayer()
@@ -50,6 +52,13 @@ EditorLayer::~EditorLayer()
 		m_AssetPackBuildFuture.wait();
 	if (m_AssetPackBuildThread.joinable())
 		m_AssetPackBuildThread.join();
+}
+
+void EditorLayer::SetContentVaultSystem(const Ref<ContentVaultSystem>& vault)
+{
+	m_ContentVaultSystem = vault;
+	if (m_ContentVaultSystem)
+		m_ContentVaultSystem->SetStaleColliderCleanup(&CollidersManager::StartRemoveStaleCollidersCleanupAsync);
 }
 
 // --- Attach and detach ---

@@ -2,6 +2,7 @@
 
 #include "AgentBridge/IEditorAgentHost.h"
 #include "EditorLayer/BackgroundJobOverlay.h"
+#include "EditorLayer/EditorMenuBar.h"
 #include "EditorLayer/EditorPopups.h"
 #include "EditorLayer/MujocoCompileTask.h"
 #include "EditorLayer/ProjectJobs.h"
@@ -275,6 +276,11 @@ public:
 	// One action run at the end of the next finished scene load, then forgotten.
 	void SetAfterSceneLoadAction(std::function<void()> action) { m_AfterSceneLoadAction = std::move(action); }
 	EditorPopups& GetEditorPopups() { return m_EditorPopups; }
+	// Gives the layer the content-pack service (null: none); a pack removal it finalises then
+	// starts the silent stale-collider clean-up.
+	void SetContentVaultSystem(const Ref<ContentVaultSystem>& vault);
+	// The editor's menus; the same in the full and the simple editor.
+	const EditorMenuBar& GetMenuBar() const { return m_MenuBar; }
 	// The open project's C# solution, "<project folder>/<assembly name>.sln"; empty for the untitled project.
 	const std::filesystem::path& GetSolutionPath() const { return m_SolutionPath; }
 	// Whether the edited scene has unsaved changes the scene itself does not report (it came from
@@ -506,6 +512,7 @@ private:
 	std::atomic<bool> m_ScriptBuildInFlight = false;
 
 	EditorPopups m_EditorPopups;
+	EditorMenuBar m_MenuBar;
 	std::filesystem::path m_SolutionPath; // the open project's C# solution
 	std::string m_PendingProjectPath; // chosen in the open-file dialog; opened by the next frame
 

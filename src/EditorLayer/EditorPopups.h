@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,9 @@ namespace Vorna {
 class DialogWidgets;
 
 // The editor's modal popups: the unsaved-changes question ("Save", "Discard" or "Cancel" before
-// the edited scene is replaced) and queued message boxes with an "OK" button. The drawing comes
-// with the editor's interface; the buttons' behaviour is here. Main thread.
+// the edited scene is replaced) and queued message boxes with an "OK" button. The buttons'
+// behaviour is here; RenderEditorMessageBoxes draws the message boxes with Dear ImGui, and the
+// question's drawing comes with the editor's interface. Main thread.
 class EditorPopups
 {
 public:
@@ -40,13 +42,14 @@ public:
 		std::string Title;
 		float Width = 0.0f; // pixels; the height follows the content
 		std::function<void(DialogWidgets&)> Render;
+		uint32_t Opening = 0; // counts every opening from 1, so a box opened again is a new popup
 	};
 
 	// Opens a drawn message box; one of the same title is replaced, render function and all.
 	void ShowCustomMessageBox(std::string title, float width, std::function<void(DialogWidgets&)> render)
 	{
 		CloseCustomMessageBox(title);
-		m_CustomMessageBoxes.push_back({ std::move(title), width, std::move(render) });
+		m_CustomMessageBoxes.push_back({ std::move(title), width, std::move(render), ++m_Openings });
 	}
 	const std::vector<CustomMessageBox>& GetCustomMessageBoxes() const { return m_CustomMessageBoxes; }
 	// Closes the drawn box of that title (its close button, or its body asked to close).
@@ -73,6 +76,7 @@ private:
 
 	std::vector<MessageBox> m_MessageBoxes;
 	std::vector<CustomMessageBox> m_CustomMessageBoxes;
+	uint32_t m_Openings = 0;
 	std::function<void()> m_OnSave;
 	std::function<void()> m_OnDiscard;
 	bool m_UnsavedChangesQueued = false;

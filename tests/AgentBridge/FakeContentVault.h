@@ -58,6 +58,7 @@ public:
 			pack.Installed = pack.Installed || pack.Name == m_Installed;
 		if (PackVanishes)
 			std::erase_if(m_Catalogue, [&](const PackData& pack) { return pack.Name == m_Installed; });
+		CleanUpStaleCollidersIfAsked(result);
 	}
 
 	PackInsertResult InsertPack(const Ref<Scene>& scene, const PackData& pack) override

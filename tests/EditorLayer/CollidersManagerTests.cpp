@@ -1,6 +1,9 @@
 #include "EditorLayer/CollidersManager.h"
 
+#include "EditorLayer/EditorLayer.h"
+#include "Vorna/ContentVault/ContentVaultSystem.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Editor/UserPreferences.h"
 #include "Vorna/Project/Project.h"
 
 #include "Support/FakeAssetManager.h"
@@ -79,6 +82,40 @@ TEST_F(CollidersManagerTest, SilentCleanupLogsItsOutcomeAndSparesWhatAnUnreadabl
 	const std::string removed = RunCleanup();
 	EXPECT_THAT(removed, HasSubstr("Colliders: removed stale collider cache files. Deleted=1 Failed=0 Freed=7.00 bytes"));
 	EXPECT_FALSE(std::filesystem::exists(m_Root / "Cache/Colliders/Jolt/Mesh-42-Simple.vmc"));
+}
+
+// The content vault finalising a successful pack removal starts the silent clean-up through the
+// hook the editor layer gave it; other results leave the cache alone.
+TEST_F(CollidersManagerTest, AFinalisedPackRemovalStartsTheSilentCleanup)
+{
+	struct Case
+	{
+		const char* Name;
+		bool Success;
+		bool CollidersChanged;
+		bool Removed;
+	};
+	const Case cases[] = {
+		{ "an install", true, false, false },
+		{ "a failed removal", false, true, false },
+		{ "a removal", true, true, true },
+	};
+	EditorLayer layer(Ref<UserPreferences>::Create());
+	Ref<ContentVaultSystem> vault = Ref<ContentVaultSystem>::Create();
+	layer.SetContentVaultSystem(vault);
+	Write("Cache/Colliders/Jolt/Mesh-42-Simple.vmc", "cooked!");
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.Name);
+		PackResolver::Result result;
+		result.Success = c.Success;
+		result.CollidersChanged = c.CollidersChanged;
+		vault->FinaliseInstallResult(result, {});
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		while (CollidersManager::IsCleanupInFlight() && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		EXPECT_EQ(std::filesystem::exists(m_Root / "Cache/Colliders/Jolt/Mesh-42-Simple.vmc"), !c.Removed);
+	}
 }
 
 } // namespace Vorna

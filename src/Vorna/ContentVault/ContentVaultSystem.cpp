@@ -32,9 +32,16 @@ PackResolver::Result ContentVaultSystem::Install(const PackData& pack, const std
 	return PackResolver::Install(pack, catalogue, cancel, progress, destination);
 }
 
-void ContentVaultSystem::FinaliseInstallResult(const PackResolver::Result&, const std::function<void(bool, const std::string&)>&)
+void ContentVaultSystem::FinaliseInstallResult(const PackResolver::Result& result, const std::function<void(bool, const std::string&)>&)
 {
 	// Nothing installs yet, so no scripts arrive and no installed flag changes.
+	CleanUpStaleCollidersIfAsked(result);
+}
+
+void ContentVaultSystem::CleanUpStaleCollidersIfAsked(const PackResolver::Result& result) const
+{
+	if (result.Success && result.CollidersChanged && m_StaleColliderCleanup)
+		m_StaleColliderCleanup();
 }
 
 PackInsertResult ContentVaultSystem::InsertPack(const Ref<Scene>&, const PackData&)

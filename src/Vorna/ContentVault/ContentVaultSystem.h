@@ -39,20 +39,27 @@ public:
 	// Installs the pack (and its missing dependencies) on the calling thread; see PackResolver.
 	virtual PackResolver::Result Install(const PackData& pack, const std::vector<PackData>& catalogue, const PackResolver::CancelFlag& cancel,
 		const std::shared_ptr<PackResolver::Progress>& progress, const std::string& destination);
-	// After an install, on the main thread: builds the project's scripts when scripts arrived (and
-	// then only calls `onBuilt` with the build's success and output), then refreshes every pack's
-	// installed flag.
+	// After an install or a removal, on the main thread: builds the project's scripts when scripts
+	// arrived (and then only calls `onBuilt` with the build's success and output), starts the
+	// stale-collider clean-up when colliders changed, then refreshes every pack's installed flag.
 	virtual void FinaliseInstallResult(const PackResolver::Result& result, const std::function<void(bool succeeded, const std::string& output)>& onBuilt);
+	// What the finalisation runs when a result says collider cache files may have gone stale (a pack
+	// was removed): the editor's silent stale-collider clean-up. Main thread.
+	void SetStaleColliderCleanup(std::function<void()> cleanup) { m_StaleColliderCleanup = std::move(cleanup); }
 	// Inserts an installed pack into the scene. Main thread.
 	virtual PackInsertResult InsertPack(const Ref<Scene>& scene, const PackData& pack);
 
 protected:
+	// Starts the stale-collider clean-up when `result` asks for it; every finalisation calls it.
+	void CleanUpStaleCollidersIfAsked(const PackResolver::Result& result) const;
+
 	std::vector<PackData> m_Catalogue;
 
 private:
 	std::mutex m_HeavyOpMutex;
 	std::condition_variable m_HeavyOpReleased;
 	bool m_HeavyOpBusy = false;
+	std::function<void()> m_StaleColliderCleanup;
 };
 
 } // namespace Vorna

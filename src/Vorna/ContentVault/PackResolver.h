@@ -62,7 +62,7 @@ public:
 		std::string InstalledPath;
 		bool ScriptsArrived = false;  // the project's scripts must be rebuilt
 		bool AssetsArrived = false;   // the content browser must rescan
-		bool CollidersChanged = false;
+		bool CollidersChanged = false; // a pack was removed: collider cache files may have gone stale
 	};
 
 	// Installs the pack's missing dependencies depth-first, then the pack, on the calling thread.

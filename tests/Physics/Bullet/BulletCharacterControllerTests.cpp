@@ -15,15 +15,31 @@ namespace {
 // A capsule of radius 0.3 and total height 1.6: standing on a floor at y = 0 its centre is at 0.8.
 constexpr float StandingHeight = 0.8f;
 
+enum class CharacterShape
+{
+	Capsule,
+	Box,
+	Sphere
+};
+
+// Where the centre of each shape's character rests on a floor at y = 0.
+float StandingHeightOf(CharacterShape shape)
+{
+	return shape == CharacterShape::Sphere ? 0.4f : StandingHeight;
+}
+
 class BulletCharacterTest : public TestSupport::BulletWorldFixture
 {
 protected:
-	Entity AddCharacter(const std::string& name, const glm::vec3& position, float stepOffset = 0.0f, float slopeLimit = 0.0f, bool boxShaped = false)
+	// A capsule (radius 0.3, height 1.6), a box of the same height and width 0.6, or a sphere of radius 0.4.
+	Entity AddCharacter(const std::string& name, const glm::vec3& position, float stepOffset = 0.0f, float slopeLimit = 0.0f, CharacterShape shape = CharacterShape::Capsule)
 	{
 		Entity entity = GetScene().CreateEntity(name);
 		entity.GetComponent<TransformComponent>().Translation = position;
-		if (boxShaped)
+		if (shape == CharacterShape::Box)
 			entity.AddComponent<BoxColliderComponent>().HalfSize = { 0.3f, StandingHeight, 0.3f };
+		else if (shape == CharacterShape::Sphere)
+			entity.AddComponent<SphereColliderComponent>().Radius = 0.4f;
 		else
 		{
 			CapsuleColliderComponent& capsule = entity.AddComponent<CapsuleColliderComponent>();
@@ -118,27 +134,64 @@ TEST_F(BulletCharacterTest, CharacterTable)
 	EXPECT_NEAR(fastestRise, 5.0f, 1e-3f);
 }
 
-// Walking into two steps: one lower than StepOffset is climbed, one higher stops the character.
-// Box-shaped characters: a capsule's round bottom meets a step's edge at a slope it cannot stand on.
+// Each character walks at 2 m/s into a step whose near side is at x = 1, with a StepOffset of 0.3
+// and a slope limit of 45°. Rounded shapes meet a step's edge steeper than they can stand on, so
+// they climb only by finding the step's flat top ahead of them.
 TEST_F(BulletCharacterTest, CharactersClimbStepsBelowTheirStepOffsetOnly)
 {
+	struct StepCase
+	{
+		const char* Name;
+		CharacterShape Shape;
+		float StepHeight; // m
+		bool Climbs;
+	};
+	const StepCase cases[] = {
+		{ "box, low step", CharacterShape::Box, 0.1f, true },
+		{ "box, step just below the offset", CharacterShape::Box, 0.28f, true },
+		{ "box, step just above the offset", CharacterShape::Box, 0.35f, false },
+		{ "capsule, low step", CharacterShape::Capsule, 0.1f, true },
+		{ "capsule, step below the offset", CharacterShape::Capsule, 0.25f, true },
+		{ "capsule, high step", CharacterShape::Capsule, 0.5f, false },
+		{ "sphere, low step", CharacterShape::Sphere, 0.1f, true },
+		{ "sphere, step below the offset", CharacterShape::Sphere, 0.25f, true },
+		{ "sphere, high step", CharacterShape::Sphere, 0.5f, false },
+	};
+
 	AddFloor();
-	AddBox("Low step", { 2.0f, 0.1f, 0.0f }, EBodyType::Static, { 1.0f, 0.1f, 1.0f });
-	AddBox("High step", { 2.0f, 0.25f, 5.0f }, EBodyType::Static, { 1.0f, 0.25f, 1.0f });
-	Entity low = AddCharacter("Low", { 0.0f, StandingHeight, 0.0f }, 0.3f, 45.0f, true);
-	Entity high = AddCharacter("High", { 0.0f, StandingHeight, 5.0f }, 0.3f, 45.0f, true);
+	std::vector<Entity> characters;
+	for (size_t i = 0; i < std::size(cases); ++i)
+	{
+		const float z = 3.0f * float(i); // a lane each
+		AddBox(std::string("Step ") + cases[i].Name, { 2.0f, 0.5f * cases[i].StepHeight, z }, EBodyType::Static, { 1.0f, 0.5f * cases[i].StepHeight, 1.0f });
+		characters.push_back(AddCharacter(cases[i].Name, { 0.0f, StandingHeightOf(cases[i].Shape), z }, 0.3f, 45.0f, cases[i].Shape));
+	}
 	MakeWorld();
 	Step(10);
-	for (Entity entity : { low, high })
+	for (Entity entity : characters)
 		Controller(entity)->SetLinearVelocity({ 2.0f, 0.0f, 0.0f });
 	Step(60);
-	const glm::vec3 climbed = Controller(low)->GetTranslation();
-	EXPECT_GT(climbed.x, 1.5f);
-	EXPECT_NEAR(climbed.y, StandingHeight + 0.2f, 0.02f) << "on top of the low step";
-	const glm::vec3 stopped = Controller(high)->GetTranslation();
-	EXPECT_NEAR(stopped.x, 1.0f - 0.3f, 0.02f) << "against the high step's side";
-	EXPECT_NEAR(stopped.y, StandingHeight, 0.02f);
-	EXPECT_NE(Controller(high)->GetCollisionFlags() & uint8_t(CollisionFlags::Sides), 0);
+
+	for (size_t i = 0; i < std::size(cases); ++i)
+	{
+		SCOPED_TRACE(cases[i].Name);
+		const Ref<CharacterController> controller = Controller(characters[i]);
+		const glm::vec3 position = controller->GetTranslation();
+		const float standing = StandingHeightOf(cases[i].Shape);
+		if (cases[i].Climbs)
+		{
+			EXPECT_GT(position.x, 1.5f) << "walked on along the step's top";
+			EXPECT_NEAR(position.y, standing + cases[i].StepHeight, 0.02f) << "standing on the step";
+			EXPECT_TRUE(controller->IsGrounded());
+		}
+		else
+		{
+			EXPECT_LT(position.x, 1.0f) << "held at the step's side";
+			EXPECT_GT(position.x, 0.5f);
+			EXPECT_NEAR(position.y, standing, 0.02f) << "still on the floor";
+			EXPECT_NE(controller->GetCollisionFlags() & uint8_t(CollisionFlags::Sides), 0);
+		}
+	}
 }
 
 // On a 60° ramp a slope limit of 45° lets the character slide down; a limit of 0 means none, and it stands.

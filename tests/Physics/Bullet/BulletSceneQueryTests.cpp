@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace Vorna {
@@ -68,12 +69,36 @@ TEST_F(BulletSceneQueryTest, RaysHitSolidBodiesFromInsideAndSkipExcludedOnes)
 	EXPECT_NEAR(hit.Distance, 4.0f, 1e-3f);
 	ExpectNear(hit.Normal, { -1.0f, 0.0f, 0.0f }, 1e-3f);
 
+	ray.MaxDistance = 0.0f;
+	ray.Origin = { 0.2f, 0.1f, 0.0f };
+	ASSERT_TRUE(World->CastRay(ray, hit)) << "a ray of no length still starts inside";
+	EXPECT_EQ(hit.Distance, 0.0f);
+	ray.MaxDistance = 10.0f;
+
+	ray.Origin = { -5.0f, 0.0f, 0.0f };
 	ray.ExcludedEntities = { box.GetUUID() };
 	EXPECT_FALSE(World->CastRay(ray, hit));
 	EXPECT_EQ(hit.HitEntity, UUID(0));
 	EXPECT_EQ(hit.Distance, std::numeric_limits<float>::max());
 	ray.Origin = { 0.2f, 0.1f, 0.0f };
 	EXPECT_FALSE(World->CastRay(ray, hit)) << "an excluded body is not hit from inside either";
+}
+
+// A start within a body's bounding box but outside the body itself is not inside: the ray goes on to its surface.
+TEST_F(BulletSceneQueryTest, RaysFromTheCornerOfABoundingBoxHitTheSurface)
+{
+	Entity ball = GetScene().CreateEntity("Ball");
+	ball.AddComponent<SphereColliderComponent>().Radius = 1.0f;
+	ball.AddComponent<RigidBodyComponent>().BodyType = EBodyType::Static;
+	MakeWorld();
+	RayCastInfo ray;
+	ray.Origin = { 0.9f, 0.9f, 0.0f }; // |origin| = 1.27
+	ray.Direction = { -1.0f, -1.0f, 0.0f };
+	ray.MaxDistance = 10.0f;
+	SceneQueryHit hit;
+	ASSERT_TRUE(World->CastRay(ray, hit));
+	EXPECT_EQ(hit.HitEntity, ball.GetUUID());
+	EXPECT_NEAR(hit.Distance, std::sqrt(2.0f) * 0.9f - 1.0f, 1e-3f);
 }
 
 TEST_F(BulletSceneQueryTest, OverlapsSeeBodiesButNotSensorsAndEachCallReplacesTheList)

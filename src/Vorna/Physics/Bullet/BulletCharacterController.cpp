@@ -31,6 +31,7 @@ constexpr float StickToFloorDistance = 0.5f;   // m a walking character follows 
 constexpr float ContactTolerance = 0.01f;      // m: surfaces this close count as touching
 constexpr float NoSlopeLimitCosine = 0.9999f;  // a limit whose cosine is this or more means none
 constexpr float JumpRisingTolerance = 0.1f;    // m/s: a character rising faster does not jump again
+constexpr float MinStepForward = 0.02f;        // m a step-up moves forward at least, so slow walkers climb too
 
 const glm::vec3 Up(0.0f, 1.0f, 0.0f);
 
@@ -160,6 +161,7 @@ BulletCharacterController::BulletCharacterController(BulletScene& scene, Entity 
 		// A thin margin keeps the box's bottom flat up to its edges, so it lands on narrow step tops.
 		m_SweepShape->setMargin(std::min(0.005f, 0.25f * std::min({ box->GetHalfSize().x, box->GetHalfSize().y, box->GetHalfSize().z })));
 		m_ShapeOffset = entity.GetComponent<BoxColliderComponent>().Offset * world.Scale;
+		m_InnerRadius = std::min({ box->GetHalfSize().x, box->GetHalfSize().y, box->GetHalfSize().z });
 		m_Shape = box;
 	}
 	else if (entity.HasComponent<CapsuleColliderComponent>())
@@ -167,6 +169,7 @@ BulletCharacterController::BulletCharacterController(BulletScene& scene, Entity 
 		Ref<CapsuleShape> capsule = CapsuleShape::Create(entity, CharacterMass);
 		m_SweepShape = std::make_unique<btCapsuleShape>(capsule->GetRadius(), capsule->GetHeight());
 		m_ShapeOffset = entity.GetComponent<CapsuleColliderComponent>().Offset * world.Scale;
+		m_InnerRadius = capsule->GetRadius();
 		m_Shape = capsule;
 	}
 	else
@@ -174,6 +177,7 @@ BulletCharacterController::BulletCharacterController(BulletScene& scene, Entity 
 		Ref<SphereShape> sphere = SphereShape::Create(entity, CharacterMass);
 		m_SweepShape = std::make_unique<btSphereShape>(sphere->GetRadius());
 		m_ShapeOffset = entity.GetComponent<SphereColliderComponent>().Offset * world.Scale;
+		m_InnerRadius = sphere->GetRadius();
 		m_Shape = sphere;
 	}
 	m_SweepShape->setUserPointer(m_Shape.Raw());
@@ -292,10 +296,15 @@ void BulletCharacterController::PreSimulate(float seconds)
 
 BulletCharacterController::Sweep BulletCharacterController::Cast(const glm::vec3& motion) const
 {
+	return CastFrom(m_Position, motion);
+}
+
+BulletCharacterController::Sweep BulletCharacterController::CastFrom(const glm::vec3& position, const glm::vec3& motion) const
+{
 	Sweep sweep;
 	if (glm::dot(motion, motion) < 1.0e-12f)
 		return sweep;
-	const btTransform from = ToBulletTransform(m_Position + m_Rotation * m_ShapeOffset, m_Rotation);
+	const btTransform from = ToBulletTransform(position + m_Rotation * m_ShapeOffset, m_Rotation);
 	btTransform to = from;
 	to.setOrigin(from.getOrigin() + ToBulletVector(motion));
 	SweepCallback callback(*m_Object, m_CollisionLayer, from.getOrigin(), to.getOrigin());
@@ -349,18 +358,27 @@ bool BulletCharacterController::StepUp(const glm::vec3& horizontal)
 		return false;
 	m_Position += Up * rise;
 	const glm::vec3 before = m_Position;
-	SlideMove(horizontal, false, 2);
+	const glm::vec3 direction = glm::normalize(horizontal);
+	SlideMove(glm::length(horizontal) < MinStepForward ? direction * MinStepForward : horizontal, false, 2);
 	const glm::vec3 forward = m_Position - before;
 	const Sweep down = Cast(-Up * (rise + GroundProbe));
 	if (!down.Hit || down.Normal.y <= 0.0f || glm::length(glm::vec2(forward.x, forward.z)) < 1.0e-4f)
 		return false;
-	const float drop = std::max(0.0f, (rise + GroundProbe) * down.Fraction - Skin);
-	// Only walkable ground ends a step: a rounded character meeting a step's edge does not climb it.
-	if (IsTooSteep(down.Normal))
+	// A rounded character lands on the step's edge, which meets it steeper than it can stand on;
+	// what decides is the step's top a little further ahead.
+	if (IsTooSteep(down.Normal) && !IsWalkableAhead(direction, rise + GroundProbe))
 		return false;
-	m_Position -= Up * drop;
+	m_Position -= Up * std::max(0.0f, (rise + GroundProbe) * down.Fraction - Skin);
 	PlaceObject();
 	return true;
+}
+
+bool BulletCharacterController::IsWalkableAhead(const glm::vec3& direction, float depth) const
+{
+	const Sweep ahead = Cast(direction * m_InnerRadius);
+	const glm::vec3 probe = m_Position + direction * std::max(0.0f, m_InnerRadius * ahead.Fraction - Skin);
+	const Sweep down = CastFrom(probe, -Up * depth);
+	return down.Hit && down.Normal.y > 0.0f && !IsTooSteep(down.Normal);
 }
 
 void BulletCharacterController::StickToFloor()
@@ -378,6 +396,8 @@ void BulletCharacterController::Simulate(float seconds)
 	if (seconds <= 0.0f || !m_Object)
 		return;
 	const bool wasGrounded = m_GroundState == GroundState::OnGround;
+	// A rounded character resting on a step's edge stands on steep ground, yet may walk on up.
+	const bool supported = IsGrounded();
 	const glm::vec3 motion = m_Velocity * seconds;
 	const glm::vec3 horizontal(motion.x, 0.0f, motion.z);
 
@@ -388,7 +408,7 @@ void BulletCharacterController::Simulate(float seconds)
 		SlideMove(horizontal, true);
 		const glm::vec3 moved = m_Position - start;
 		const bool blocked = glm::length(glm::vec2(moved.x, moved.z)) + 1.0e-4f < glm::length(glm::vec2(horizontal.x, horizontal.z));
-		if (blocked && wasGrounded && m_StepOffset > 0.0f)
+		if (blocked && supported && m_StepOffset > 0.0f)
 		{
 			const glm::vec3 slid = m_Position;
 			const glm::vec3 slidVelocity = m_Velocity;

@@ -74,10 +74,14 @@ private:
 	struct Sweep;
 	// Sweeps the shape from the current position by `motion`; the first hit facing the motion, if any.
 	Sweep Cast(const glm::vec3& motion) const;
+	Sweep CastFrom(const glm::vec3& position, const glm::vec3& motion) const;
 	// Moves by `motion`, sliding along what it meets; the velocity loses the parts into those surfaces.
 	void SlideMove(const glm::vec3& motion, bool updateVelocity, int iterations = 4);
 	// Tries to climb onto a step ahead of a horizontal move that was blocked.
 	bool StepUp(const glm::vec3& horizontal);
+	// Whether ground it can stand on lies within `depth` below a point one inner radius further along
+	// `direction` (stopping short of anything in the way).
+	bool IsWalkableAhead(const glm::vec3& direction, float depth) const;
 	void StickToFloor();
 	void UpdateGroundAndContacts();
 	bool IsTooSteep(const glm::vec3& normal) const;
@@ -90,6 +94,7 @@ private:
 	std::unique_ptr<btConvexShape> m_SweepShape; // the shape as Bullet sweeps it, centred on the object
 	std::unique_ptr<btCollisionObject> m_Object;
 	glm::vec3 m_ShapeOffset{ 0.0f }; // the shape's centre from the entity's origin, character frame
+	float m_InnerRadius = 0.0f;       // m, the largest sphere inside the shape: how far ahead a step's top is looked for
 	uint32_t m_CollisionLayer = 0;
 
 	glm::vec3 m_Position{ 0.0f };

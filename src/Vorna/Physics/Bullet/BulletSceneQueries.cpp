@@ -71,14 +71,29 @@ bool IsUsableDirection(const glm::vec3& direction, float maxDistance)
 	return length > 0.0f && std::isfinite(length) && std::isfinite(maxDistance) && maxDistance >= 0.0f;
 }
 
+bool Contains(const btVector3& min, const btVector3& max, const btVector3& point)
+{
+	return min.x() <= point.x() && point.x() <= max.x() && min.y() <= point.y() && point.y() <= max.y() && min.z() <= point.z() && point.z() <= max.z();
+}
+
 class RayCallback : public btCollisionWorld::ClosestRayResultCallback
 {
 public:
 	RayCallback(const btVector3& from, const btVector3& to, const QueryFilter& filter) : ClosestRayResultCallback(from, to), m_Filter(filter) {}
 	bool needsCollision(btBroadphaseProxy* proxy) const override
 	{
-		return m_Filter.Accepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+		const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+		if (!m_Filter.Accepts(object))
+			return false;
+		// The ray's own pass over the broad phase meets every bounding box around its start, which
+		// are all the inside test needs: a second pass would cost as much as the ray itself.
+		if (Contains(proxy->m_aabbMin, proxy->m_aabbMax, m_rayFromWorld))
+			AroundStart.push_back(&object);
+		return true;
 	}
+
+	// Accepted objects whose bounding box holds the ray's start, in the order the ray met them.
+	mutable std::vector<const btCollisionObject*> AroundStart;
 
 private:
 	const QueryFilter& m_Filter;
@@ -156,24 +171,39 @@ private:
 	std::vector<const btCollisionObject*> m_Order;
 };
 
-// Whether any object the filter accepts has its bounding box around `point`: most rays start in the
-// open, and then the exact inside test is not needed.
-bool AnyBoxAround(btCollisionWorld& world, const btVector3& point, const QueryFilter& filter)
+// Accepted objects whose bounding box holds `point`.
+std::vector<const btCollisionObject*> ObjectsAround(btCollisionWorld& world, const btVector3& point, const QueryFilter& filter)
 {
 	struct Callback : btBroadphaseAabbCallback
 	{
 		const QueryFilter& Filter;
-		bool Found = false;
+		std::vector<const btCollisionObject*> Found;
 		explicit Callback(const QueryFilter& filter) : Filter(filter) {}
 		bool process(const btBroadphaseProxy* proxy) override
 		{
-			Found = Found || Filter.Accepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
-			return !Found;
+			const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+			if (Filter.Accepts(*object))
+				Found.push_back(object);
+			return true;
 		}
 	} callback(filter);
 	const btVector3 extent(InsideProbeRadius, InsideProbeRadius, InsideProbeRadius);
 	world.getBroadphase()->aabbTest(point - extent, point + extent, callback);
-	return callback.Found;
+	return std::move(callback.Found);
+}
+
+// Whether `point` lies inside `object`'s convex part: a probe sphere there penetrates deeper than
+// its radius. Triangle meshes have no inside.
+bool IsInside(btCollisionWorld& world, const btCollisionObject& object, const btVector3& point, const QueryFilter& filter)
+{
+	btSphereShape shape(InsideProbeRadius);
+	btCollisionObject probe;
+	probe.setCollisionShape(&shape);
+	probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), point));
+	OverlapCallback callback(probe, filter, -InsideProbeRadius);
+	world.contactPairTest(&probe, const_cast<btCollisionObject*>(&object), callback);
+	const std::vector<OverlapCallback::Touch> touches = callback.Results();
+	return !touches.empty() && !touches.front().Concave;
 }
 
 std::vector<OverlapCallback::Touch> Touching(btCollisionWorld& world, btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter, float maxDistance)
@@ -195,35 +225,37 @@ bool BulletScene::CastRay(const RayCastInfo& info, SceneQueryHit& hit)
 		return false;
 	btCollisionWorld& world = *GetWorld();
 	const QueryFilter filter(info.ExcludedEntities);
-	const glm::vec3 direction = glm::normalize(info.Direction);
-
-	// Convex bodies are solid: a ray that starts inside one hits it where it starts. Bullet's ray
-	// test only sees surfaces it crosses from outside, so the start is probed first.
-	btSphereShape probe(InsideProbeRadius);
-	const btTransform start(btQuaternion::getIdentity(), ToBulletVector(info.Origin));
-	const bool mayBeInside = AnyBoxAround(world, start.getOrigin(), filter);
-	for (const OverlapCallback::Touch& touch : mayBeInside ? Touching(world, probe, start, filter, -InsideProbeRadius) : std::vector<OverlapCallback::Touch>())
-	{
-		if (touch.Concave)
-			continue;
-		hit.HitEntity = BulletContactListener::EntityOf(*touch.Object);
-		hit.Position = info.Origin;
-		hit.Normal = -direction;
-		hit.Distance = 0.0f;
-		hit.HitCollider = ColliderOf(*touch.Object);
-		return true;
-	}
+	const glm::vec3 direction = info.Direction / glm::length(info.Direction);
 
 	const btVector3 from = ToBulletVector(info.Origin);
 	const btVector3 to = ToBulletVector(info.Origin + direction * info.MaxDistance);
 	RayCallback callback(from, to, filter);
-	world.rayTest(from, to, callback);
+	// A ray of no length crosses nothing: only its start can be inside something.
+	const bool hasLength = info.MaxDistance > 1.0e-6f;
+	if (hasLength)
+		world.rayTest(from, to, callback);
+	else
+		callback.AroundStart = ObjectsAround(world, from, filter);
+
+	// Convex bodies are solid: a ray that starts inside one hits it where it starts. Bullet's ray
+	// test only sees surfaces it crosses from outside, so the start is tested on its own.
+	for (const btCollisionObject* object : callback.AroundStart)
+	{
+		if (!IsInside(world, *object, from, filter))
+			continue;
+		hit.HitEntity = BulletContactListener::EntityOf(*object);
+		hit.Position = info.Origin;
+		hit.Normal = -direction;
+		hit.Distance = 0.0f;
+		hit.HitCollider = ColliderOf(*object);
+		return true;
+	}
 	if (!callback.hasHit())
 		return false;
 	hit.HitEntity = BulletContactListener::EntityOf(*callback.m_collisionObject);
 	hit.Position = FromBulletVector(callback.m_hitPointWorld);
 	hit.Normal = FromBulletVector(callback.m_hitNormalWorld.normalized());
-	hit.Distance = glm::length(hit.Position - info.Origin);
+	hit.Distance = info.MaxDistance * callback.m_closestHitFraction; // the ray's length is MaxDistance
 	hit.HitCollider = ColliderOf(*callback.m_collisionObject);
 	return true;
 }
