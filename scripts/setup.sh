@@ -23,6 +23,7 @@ APT_PACKAGES=(
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
   mono-devel
   libenet-dev
+  libx11-6 libxcursor1 libxrandr2 libxi6 libxinerama1 libxkbcommon0
 )
 
 SUDO=""
