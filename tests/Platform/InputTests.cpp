@@ -41,16 +41,16 @@ TEST_P(InputTimelineTest, StatesFollowTheFrames)
 {
 	ScriptedDesktop desktop;
 	NullPlatformWindow fixture(desktop); // no event callback: the input state is tracked anyway
+	// A case follows either the key A or the left button.
+	const bool button = GetParam().Frames.front().Callbacks.front().Button;
 	int frameNumber = 0;
 	for (const FrameExpectation& frame : GetParam().Frames)
 	{
 		Input::TransitionPressedKeys();
 		Input::TransitionPressedButtons();
-		bool button = false;
 		for (const Callback& callback : frame.Callbacks)
 		{
-			button = callback.Button;
-			if (button)
+			if (callback.Button)
 				fixture.Window->OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, callback.Action, 0);
 			else
 				fixture.Window->OnKey(GLFW_KEY_A, 30, callback.Action, 0);

@@ -232,6 +232,7 @@ TEST(GLFWAdditionsTest, HitTestCallbackIsStoredReplacedAndReadBack)
 	glfwInitHint(GLFW_PLATFORM, GLFW_PLATFORM_NULL);
 	ASSERT_EQ(glfwInit(), GLFW_TRUE);
 	glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+	glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
 	GLFWwindow* window = glfwCreateWindow(64, 64, "hit test", nullptr, nullptr);
 	ASSERT_NE(window, nullptr);
 	int hit = 7;
