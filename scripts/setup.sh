@@ -23,6 +23,9 @@ APT_PACKAGES=(
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
   mono-devel
   libenet-dev
+  libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers vulkan-tools
+  xauth x11-utils xdotool
+  glslc glslang-tools spirv-tools spirv-cross
   libx11-6 libxcursor1 libxrandr2 libxi6 libxinerama1 libxkbcommon0
 )
 

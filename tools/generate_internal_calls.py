@@ -39,6 +39,11 @@ TYPES = {
     "Tessel::String": "NativeString",
     "Tessel::ReflectionType": "NativeType",
     "Script::HostString": "IntPtr",
+    "ColliderMaterial": "ColliderMaterial",
+    "RaycastData": "RaycastData",
+    "ShapeQueryData": "ShapeQueryData",
+    "SceneQueryHitInterop": "SceneQueryHitInterop",
+    "RaycastData2D": "RaycastData2D",
 }
 # Types that only travel as addresses managed code holds and passes back.
 OPAQUE_POINTERS = {"void*", "const void*", "const uint8_t*", "Tessel::ManagedObject*"}

@@ -1,11 +1,13 @@
 // Runs the engine's application and frame loop for a number of frames and exits. It stands in for
-// the editor program until the editor exists; with --headless it runs on the null window.
+// the editor program until the editor exists; with --headless it runs on the null window, which
+// renders on a headless device (none with --no-gpu).
 
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/CommandLineParser.h"
 #include "Vorna/Core/Core.h"
 #include "Vorna/Core/Layer.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Platform/Vulkan/VulkanValidationGate.h"
 #include "Vorna/Renderer/RendererAPI.h"
 
 #include <charconv>
@@ -65,8 +67,9 @@ std::optional<uint64_t> ParseFrameCount(std::string_view text)
 int main(int argc, char** argv)
 {
 	// "--headless" is a switch: the project path after it must stay positional.
-	const Vorna::CommandLineParser parser(argc, argv, { "headless" }, false);
+	const Vorna::CommandLineParser parser(argc, argv, { "headless", "no-gpu" }, false);
 	const bool headless = parser.HaveOpt("headless");
+	const bool noGpu = parser.HaveOpt("no-gpu");
 	uint64_t frameLimit = DefaultFrameCount;
 	if (parser.HaveOpt("frames"))
 	{
@@ -78,7 +81,7 @@ int main(int argc, char** argv)
 		}
 		frameLimit = *frames;
 	}
-	if (headless)
+	if (noGpu)
 		Vorna::RendererAPI::SetAPI(Vorna::RendererAPIType::None);
 
 	Vorna::ApplicationSpecification specification;
@@ -101,5 +104,10 @@ int main(int argc, char** argv)
 
 	std::printf("Pindo Engine %s ran %llu of %llu frames; logs in %s\n", VN_VERSION, static_cast<unsigned long long>(framesRun),
 		static_cast<unsigned long long>(frameLimit), Vorna::Log::GetLogsDirectory().c_str());
+	if (Vorna::VulkanValidationGate::GetErrorCount() > 0)
+	{
+		std::fprintf(stderr, "Vulkan validation reported %llu error(s)\n", static_cast<unsigned long long>(Vorna::VulkanValidationGate::GetErrorCount()));
+		return 1;
+	}
 	return framesRun == frameLimit ? 0 : 1;
 }

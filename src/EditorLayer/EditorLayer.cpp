@@ -218,7 +218,11 @@ void EditorLayer::ReloadCSharp()
 	if (const Ref<Project> project = Project::GetActive())
 		project->ReloadScriptEngine();
 	if (m_CurrentScene)
+	{
+		// Fields the rebuild added get their defaults, retyped ones are reset.
+		m_CurrentScene->GetScriptStorage().SynchronizeStorage();
 		SceneSerializer::ResolveOrphanScriptFields(*m_CurrentScene);
+	}
 	m_ReloadCSharpPending.store(false, std::memory_order_release);
 }
 

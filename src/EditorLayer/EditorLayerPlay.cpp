@@ -224,7 +224,7 @@ void EditorLayer::RestoreEditorSceneAfterPlay()
 	// The renderer's opacity and Show Grid option come back here once a renderer exists.
 	if (Application::TryGet())
 		Input::SetCursorMode(CursorMode::Normal);
-	ScriptEngine::GetMutable().SetSceneContext(m_EditorScene);
+	ScriptEngine::GetMutable().SetCurrentScene(m_EditorScene);
 	MiniAudioEngine::SetSceneContext(m_EditorScene);
 	if (m_PanelManager)
 		m_PanelManager->SetSceneContext(m_EditorScene);
@@ -268,7 +268,7 @@ void EditorLayer::OnSceneTransition(UUID sceneHandle)
 	SelectionManager::DeselectAll();
 	m_RuntimeScene = next;
 	InstallTransitionCallback(m_RuntimeScene);
-	ScriptEngine::GetMutable().SetSceneContext(m_RuntimeScene);
+	ScriptEngine::GetMutable().SetCurrentScene(m_RuntimeScene);
 	m_RuntimeScene->OnRuntimeStart();
 	BindOnRuntimeStartCallbacks();
 	if (m_PanelManager)

@@ -53,7 +53,7 @@ void EditorLayer::ShowEditorScene(const Ref<Scene>& scene, const std::filesystem
 	m_EditorScenePath = scenePath;
 	if (m_PanelManager)
 		m_PanelManager->SetSceneContext(m_EditorScene);
-	ScriptEngine::GetMutable().SetSceneContext(m_EditorScene);
+	ScriptEngine::GetMutable().SetCurrentScene(m_EditorScene);
 	MiniAudioEngine::SetSceneContext(m_EditorScene);
 	UpdateWindowTitle(m_EditorScene->GetName());
 

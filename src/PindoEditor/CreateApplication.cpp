@@ -137,9 +137,11 @@ Application* CreateApplication(int argc, char** argv)
 
 	commandLine.Headless = commandLine.Headless || !HasDisplay();
 	if (commandLine.Headless)
+		VN_CORE_INFO_TAG(LogTag, "Running headless (no window)");
+	if (commandLine.NoGpu)
 	{
 		RendererAPI::SetAPI(RendererAPIType::None);
-		VN_CORE_INFO_TAG(LogTag, "Running headless (no window)");
+		VN_CORE_INFO_TAG(LogTag, "Running without a graphics device");
 	}
 
 	const ApplicationSpecification specification = MakeSpecification(commandLine.Headless, commandLine.FrameRate);

@@ -74,8 +74,8 @@ std::string ChooseProjectPath(int argc, const char* const* argv, const std::vect
 
 EditorCommandLine ParseEditorCommandLine(int argc, const char* const* argv)
 {
-	// "headless" is a switch, so a project path after it stays a project path.
-	const CommandLineParser parser(argc, argv, { "headless" }, false);
+	// "headless" and "no-gpu" are switches, so a project path after them stays a project path.
+	const CommandLineParser parser(argc, argv, { "headless", "no-gpu" }, false);
 	EditorCommandLine commandLine;
 	commandLine.PendingDeepLink = FindDeepLink(argc, argv);
 
@@ -84,6 +84,7 @@ EditorCommandLine ParseEditorCommandLine(int argc, const char* const* argv)
 		VN_CORE_WARN("More than one project path specified, using `{}'", positional.front());
 	commandLine.WorkingDirectory = parser.GetOpt("C");
 	commandLine.Headless = parser.HaveOpt("headless");
+	commandLine.NoGpu = parser.HaveOpt("no-gpu");
 
 	const std::string_view tcpText = parser.GetOpt("mcp");
 	// A headless run, typically one of several tests at once, may ask for ports nobody else holds.

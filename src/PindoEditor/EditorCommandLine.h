@@ -10,7 +10,7 @@ namespace Vorna {
 // Forms: "--name=value", or "-name"/"--name" followed by its value as the next argument that does
 // not begin with "-"; "--headless" never takes a value. Options: "C <folder>" (working directory),
 // "mcp" and "mcp-http" (MCP ports, 1 to 65535), "mcp-token-file" (the file holding the MCP HTTP
-// bearer token), "headless", "frames" (frames to run before closing), "fps" (frames per second of
+// bearer token), "headless", "no-gpu" (no graphics device, even headless), "frames" (frames to run before closing), "fps" (frames per second of
 // a headless run); the first positional argument is the project to open, and an argument beginning with
 // "pindoengine://" is a sign-in deep link.
 struct EditorCommandLine
@@ -25,6 +25,9 @@ struct EditorCommandLine
 	// Run without a window: the "headless" option (the program also runs so when there is no
 	// display to open a window on).
 	bool Headless = false;
+	// Run without a graphics device: the "no-gpu" switch. A headless run otherwise renders on a
+	// headless device when one can be created.
+	bool NoGpu = false;
 	uint64_t FrameLimit = 0;      // close after this many frames; 0 runs until closed
 	uint32_t FrameRate = 0;       // frames per second of a headless run; 0 for the default
 	std::string McpTokenFile;     // the "mcp-token-file" option; empty when not given

@@ -51,7 +51,11 @@ class RecordingSwapChain : public VulkanSwapChain
 {
 public:
 	explicit RecordingSwapChain(WindowLog& log) : m_Log(log) {}
-	void BeginFrame() override { ++m_Log.Acquires; }
+	bool BeginFrame() override
+	{
+		++m_Log.Acquires;
+		return true;
+	}
 	void OnResize(uint32_t width, uint32_t height) override { m_Log.Resizes.emplace_back(width, height); }
 
 private:
@@ -62,6 +66,13 @@ class RecordingDevice : public DeviceManager
 {
 public:
 	explicit RecordingDevice(WindowLog& log) : m_Log(log) {}
+	bool InitSurfaceCapabilities(uint64_t) override { return true; }
+	bool EnumerateAdapters(std::vector<AdapterInfo>&) override { return false; }
+	RHI::IDevice* GetDevice() const override { return nullptr; }
+	const char* GetRendererString() const override { return ""; }
+	RHI::GraphicsAPI GetGraphicsAPI() const override { return RHI::GraphicsAPI::VULKAN; }
+	bool CreateInstanceInternal() override { return false; }
+	bool CreateDeviceInternal() override { return false; }
 	void RunGarbageCollection() override
 	{
 		++m_Log.GarbageCollections;
@@ -81,6 +92,8 @@ public:
 		m_Log.Specification = specification;
 	}
 
+	// The recording device stands in for the null window's own.
+	void Init() override {}
 	void ProcessEvents() override
 	{
 		if (!m_Callback)

@@ -142,4 +142,13 @@ TEST_F(LoggedParseTest, TokenFileOptionKeepsItsPathAndAProjectPathAfterIt)
 	EXPECT_EQ(commandLine.ProjectPath, "Arena.vproj");
 }
 
+TEST_F(LoggedParseTest, NoGpuIsASwitchThatLeavesTheProjectPathAfterIt)
+{
+	const EditorCommandLine commandLine = Parse({ "--headless", "--no-gpu", "Arena.vproj" });
+	EXPECT_TRUE(commandLine.NoGpu);
+	EXPECT_TRUE(commandLine.Headless);
+	EXPECT_EQ(commandLine.ProjectPath, "Arena.vproj");
+	EXPECT_FALSE(Parse({ "--headless" }).NoGpu);
+}
+
 } // namespace Vorna

@@ -86,6 +86,8 @@ protected:
 			words.insert(words.begin(), { "setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups" });
 			m_LogUser = nobody;
 		}
+		// These tests are about the editor, not rendering: no graphics device to start.
+		words.push_back("--no-gpu");
 		words.insert(words.end(), arguments.begin(), arguments.end());
 		std::vector<char*> argv;
 		for (std::string& word : words)

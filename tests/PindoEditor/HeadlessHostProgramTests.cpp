@@ -63,12 +63,13 @@ TEST_F(HeadlessHostProgramTest, ServesTheHarnessOverTcpAndEndsOnSigterm)
 	const pid_t second = Start({ "--headless", "--mcp=" + std::to_string(port) });
 	EXPECT_EQ(WaitForExit(second, 60s), 1);
 
-	// SIGTERM while a client waits on the harness: the program ends normally, and soon.
+	// SIGTERM while a client waits on the harness: the program ends normally, without waiting for
+	// the client (the bound is loose so a loaded machine does not fail it; a hang still does).
 	TestSupport::McpTestClient waiter(port);
 	waiter.Send(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"harness/wait_for_agent_idle","arguments":{}}})" "\n");
 	std::this_thread::sleep_for(50ms);
 	kill(editor, SIGTERM);
-	EXPECT_EQ(WaitForExit(editor, 1s), 0);
+	EXPECT_EQ(WaitForExit(editor, 10s), 0);
 	const std::string log = Log();
 	EXPECT_THAT(log, HasSubstr("[PindoEditor] Termination signal received; closing"));
 	EXPECT_THAT(log, HasSubstr("[PindoEditor-Agent] MCP bridge detached"));

@@ -50,6 +50,8 @@ protected:
 		info.Arguments.push_back("VORNA_CRASH_DETECTION=0");
 		info.Arguments.insert(info.Arguments.end(), environment.begin(), environment.end());
 		info.Arguments.push_back(TestSupport::EditorProgramPath().string());
+		// These tests are about the editor, not rendering: no graphics device to start.
+		info.Arguments.push_back("--no-gpu");
 		info.Arguments.insert(info.Arguments.end(), arguments.begin(), arguments.end());
 		info.RedirectOutput = true;
 		return ProcessHelper::WaitProcess(ProcessHelper::StartProcess(info));
@@ -218,9 +220,14 @@ TEST_F(PindoEditorProgramTest, WindowedStartWithoutTheShaderPackIsFatal)
 		std::vector<std::string> Environment;
 		int ExitCode;
 	};
+	// The build writes the pack beside the program, so the start is pointed at an engine root
+	// without one.
+	const std::filesystem::path solution = m_Root / "NoShaderPack";
+	std::filesystem::create_directories(solution / "PindoEditor" / "Resources");
+	const std::string engineRoot = "OVERRIDE_SOLUTION_DIR=" + solution.string();
 	const Case cases[] = {
-		{ "unsupervised", { "DISPLAY=:9999" }, -SIGABRT },
-		{ "supervised", { "DISPLAY=:9999", "VORNA_CRASH_DETECTION=1", "VORNA_CRASH_DIALOG_SCRIPT=" + answers.string() }, 1 },
+		{ "unsupervised", { "DISPLAY=:9999", engineRoot }, -SIGABRT },
+		{ "supervised", { "DISPLAY=:9999", engineRoot, "VORNA_CRASH_DETECTION=1", "VORNA_CRASH_DIALOG_SCRIPT=" + answers.string() }, 1 },
 	};
 	for (const Case& c : cases)
 	{
@@ -229,7 +236,7 @@ TEST_F(PindoEditorProgramTest, WindowedStartWithoutTheShaderPackIsFatal)
 		const ProcessResult result = Run({ "--frames=1" }, {}, c.Environment);
 
 		EXPECT_EQ(result.ExitCode, c.ExitCode) << result.Output;
-		const std::filesystem::path shaderPack = std::filesystem::canonical(TestSupport::EditorProgramPath()).parent_path() / "Data" / "Resources" / "ShaderPack.vsp";
+		const std::filesystem::path shaderPack = solution / "PindoEditor" / "Resources" / "ShaderPack.vsp";
 		EXPECT_THAT(EditorLog(), HasSubstr("ShaderPack not found at " + shaderPack.string() + "!"));
 		size_t dumps = 0;
 		for ([[maybe_unused]] const auto& dump : std::filesystem::directory_iterator(StorageFolder() / "Crashpad" / "pending"))

@@ -1,6 +1,8 @@
 // The whole tool vocabulary as an MCP client of the headless editor sees it.
 
 #include "PindoEditor/HeadlessEditorProgram.h"
+#include "Support/TestFiles.h"
+#include "Support/TestPaths.h"
 #include "Vorna/SimdjsonBridge/DomParser.h"
 
 #include <gmock/gmock.h>
@@ -49,6 +51,15 @@ TEST_F(ToolCatalogueProgramTest, TheFortyTwoAgentToolsAndTheFifteenHarnessToolsA
 	for (const auto& [name, description] : descriptions)
 		agentTools += name.starts_with("harness/") ? 0 : 1;
 	EXPECT_EQ(agentTools, 42u) << line;
+
+	// Each line of the file is one published descriptor as written out by hand from the tool
+	// catalogue: name, description and input schema; for the eight tools whose schema comes from
+	// an argument record only up to the schema. Tools the project added beyond these are not held
+	// to it.
+	const std::vector<std::string> expected = TestSupport::ReadLines(TestSupport::TestsSourceDirectory() / "PindoEditor" / "Data" / "PublishedToolDescriptors.txt");
+	ASSERT_EQ(expected.size(), std::size(published));
+	for (const std::string& descriptor : expected)
+		EXPECT_THAT(line, testing::HasSubstr(descriptor));
 
 	EXPECT_EQ(descriptions["build_script_assembly"], "Compile C# scripts and hot-reload the script assembly");
 	EXPECT_EQ(descriptions["inspect_script_api"], "Dump public methods, properties, and fields of a C# type from the loaded script assemblies. Use before "

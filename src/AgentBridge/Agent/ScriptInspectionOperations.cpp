@@ -1,29 +1,16 @@
 #include "AgentBridge/Agent/VornaAgentInterface.h"
 
 #include "AgentBridge/Agent/ScriptTypeReport.h"
-#include "AgentBridge/Agent/ScriptTypeSource.h"
+#include "Vorna/Script/ScriptTypeSource.h"
 #include "Vorna/Utilities/StringUtils.h"
 
 #include <algorithm>
 #include <climits>
-#include <mutex>
 #include <sstream>
 
 namespace Vorna {
 
 namespace {
-
-class NoLoadedTypes final : public ScriptTypeSource
-{
-public:
-	std::optional<TypeId> FindType(const std::string&) const override { return std::nullopt; }
-	std::vector<TypeId> GetAllLoadedTypes() const override { return {}; }
-	std::string GetFullName(TypeId) const override { return {}; }
-	ReflectedType Describe(TypeId) const override { return {}; }
-};
-
-std::mutex s_SourceMutex;
-std::shared_ptr<const ScriptTypeSource> s_Source;
 
 std::string ShortName(const std::string& fullName)
 {
@@ -72,20 +59,6 @@ std::string Suggestions(const ScriptTypeSource& source, const std::vector<Script
 }
 
 } // namespace
-
-std::shared_ptr<const ScriptTypeSource> ScriptTypeSource::Get()
-{
-	static const auto s_None = std::make_shared<const NoLoadedTypes>();
-	std::lock_guard lock(s_SourceMutex);
-	return s_Source ? s_Source : s_None;
-}
-
-std::shared_ptr<const ScriptTypeSource> ScriptTypeSource::Set(std::shared_ptr<const ScriptTypeSource> source)
-{
-	std::lock_guard lock(s_SourceMutex);
-	std::swap(s_Source, source);
-	return source;
-}
 
 std::string VornaAgentInterface::InspectScriptAPI(const std::string& typeName)
 {

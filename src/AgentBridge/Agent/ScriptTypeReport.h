@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AgentBridge/Agent/ScriptTypeSource.h"
+#include "Vorna/Script/ScriptTypeSource.h"
 
 #include <iosfwd>
 #include <string>

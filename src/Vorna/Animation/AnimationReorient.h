@@ -6,8 +6,9 @@
 
 namespace Vorna::Utils {
 
-// Turns the entity's AnimationComponent from the rotation `from` to `to` after a physics
-// write-back turned the entity. Animation clips do not play yet, so there is nothing to turn.
-inline void ReorientAnimation(Entity&, const glm::quat& /*from*/, const glm::quat& /*to*/) {}
+// Turns the frame of the entity's AnimationComponent by the change from rotation `from` to `to`
+// (local rotations), so root motion keeps its direction relative to the turned entity. Nothing for
+// an entity without the component. The entity must be valid. Main thread.
+void ReorientAnimation(Entity& entity, const glm::quat& from, const glm::quat& to);
 
 } // namespace Vorna::Utils

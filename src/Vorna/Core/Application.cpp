@@ -34,6 +34,9 @@ namespace Vorna {
 namespace {
 
 constexpr float MaxTimeStep = 0.333f; // seconds
+
+// Whether this frame's swap-chain image was acquired; written and read by render commands.
+std::atomic<bool> s_ImageAcquired = true;
 constexpr int RequiredMujocoVersion = 3007000;
 static_assert(mjVERSION_HEADER == RequiredMujocoVersion, "The engine is built against MuJoCo 3.7.0 headers");
 
@@ -381,9 +384,10 @@ void Application::SubmitFrame(bool skipPresent)
 	Window* window = m_Window.Raw();
 	if (!skipPresent)
 	{
+		// A frame whose image could not be acquired is neither drawn into nor presented.
 		Renderer::Submit([window] {
-			if (VulkanSwapChain* swapChain = window->GetSwapChain())
-				swapChain->BeginFrame();
+			VulkanSwapChain* swapChain = window->GetSwapChain();
+			s_ImageAcquired = !swapChain || swapChain->BeginFrame();
 		});
 	}
 	Renderer::BeginFrame();
@@ -405,7 +409,12 @@ void Application::SubmitFrame(bool skipPresent)
 	Renderer::EndFrame();
 
 	if (!skipPresent)
-		Renderer::Submit([window] { window->Present(); });
+	{
+		Renderer::Submit([window] {
+			if (s_ImageAcquired)
+				window->Present();
+		});
+	}
 	Renderer::Submit([window] {
 		std::scoped_lock lock(Renderer::GetGraphicsQueueLock());
 		if (DeviceManager* device = window->GetDeviceManager())

@@ -2,19 +2,31 @@
 
 #include "Vorna/Core/Window.h"
 
+#include <memory>
+
 namespace Vorna {
+
+class OffscreenSwapChain;
 
 // A window with no system window behind it, for headless runs: it never shows, never sends an
 // event, and answers every query from its specification. A title it is given is kept and logged,
-// so a headless run's log shows what a window would have. Main thread.
+// so a headless run's log shows what a window would have. Under the Vulkan API it owns a headless
+// graphics device (no surface), so headless runs can render; when that device cannot be created
+// the reason is logged and the run goes on without one. Main thread.
 class NullWindow : public Window
 {
 public:
-	explicit NullWindow(const WindowSpecification& specification) : m_Specification(specification) {}
+	explicit NullWindow(const WindowSpecification& specification);
+	~NullWindow() override;
 
-	void Init() override {}
+	// Creates the headless device under the Vulkan API; nothing under None.
+	void Init() override;
+	DeviceManager* GetDeviceManager() const override { return m_DeviceManager.get(); }
+	// The offscreen images the headless device renders into; null without a device.
+	VulkanSwapChain* GetSwapChain() const override;
 	void ProcessEvents() override {}
-	void Present() override {}
+	// Fences the offscreen frame; nothing is shown.
+	void Present() override;
 	void Show() override {}
 	void Hide() override {}
 	bool IsVisible() const override { return false; }
@@ -51,6 +63,8 @@ public:
 private:
 	WindowSpecification m_Specification;
 	CursorMode m_CursorMode = CursorMode::Normal;
+	std::unique_ptr<DeviceManager> m_DeviceManager;
+	std::unique_ptr<OffscreenSwapChain> m_SwapChain; // destroyed before the device
 };
 
 } // namespace Vorna

@@ -100,9 +100,31 @@ bool DecomposeTransform(const glm::mat4& m, glm::vec3& translation, glm::quat& r
 		scales[c] = glm::length(columns[c]);
 		columns[c] = scales[c] < Epsilon ? glm::vec3(0.0f) : columns[c] / scales[c];
 	}
+	// A product of a non-uniform scale with a rotation has shear, and its normalised columns are no
+	// longer orthogonal; the rotation is taken from the first axis and the plane of the first two,
+	// so it stays a unit quaternion and the shear is dropped.
+	if (scales[0] >= Epsilon && scales[1] >= Epsilon && scales[2] >= Epsilon)
+	{
+		columns[1] = glm::normalize(columns[1] - glm::dot(columns[0], columns[1]) * columns[0]);
+		columns[2] = glm::cross(columns[0], columns[1]);
+	}
 	translation = glm::vec3(m[3]);
 	rotation = RotationFromColumns(columns);
 	scale = scales;
+	return true;
+}
+
+bool HasTransformForm(const glm::mat4& m)
+{
+	for (int c = 0; c < 4; c++)
+		for (int r = 0; r < 4; r++)
+			if (!std::isfinite(m[c][r]))
+				return false;
+	if (std::abs(m[3][3]) < Epsilon)
+		return false;
+	for (int c = 0; c < 3; c++)
+		if (glm::length(glm::vec3(m[c])) < Epsilon)
+			return false;
 	return true;
 }
 

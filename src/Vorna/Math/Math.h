@@ -12,10 +12,14 @@ namespace Vorna::Math {
 // `v` resized to `length`; the zero vector when v is shorter than float epsilon.
 glm::vec3 Scale(const glm::vec3& v, float length);
 
-// Splits a T·R·S transform into translation, rotation and per-axis scale (no shear, no
-// perspective, reflections not detected). False, with the outputs untouched, when |m[3][3]| is
-// below float epsilon.
+// Splits a T·R·S transform into translation, rotation and per-axis scale (shear dropped: the
+// rotation keeps the first axis and the plane of the first two; no perspective, reflections not
+// detected). False, with the outputs untouched, when |m[3][3]| is below float epsilon.
 bool DecomposeTransform(const glm::mat4& m, glm::vec3& translation, glm::quat& rotation, glm::vec3& scale);
+
+// Whether DecomposeTransform gives `m` a meaningful translation, rotation and scale: every entry
+// finite, m[3][3] not near zero and no axis scaled to nothing.
+bool HasTransformForm(const glm::mat4& m);
 
 // T · R · S.
 glm::mat4 ComposeTransform(const glm::vec3& translation, const glm::quat& rotation, const glm::vec3& scale);

@@ -26,6 +26,7 @@ RenderThread::~RenderThread()
 {
 	if (m_Thread.joinable())
 		Terminate();
+	s_RenderThreadID = std::thread::id();
 }
 
 void RenderThread::Run()
@@ -35,6 +36,7 @@ void RenderThread::Run()
 		return;
 	m_Thread = std::thread([this] { RenderLoop(); });
 	pthread_setname_np(m_Thread.native_handle(), "Render Thread");
+	s_RenderThreadID = m_Thread.get_id();
 }
 
 void RenderThread::Terminate()
@@ -43,6 +45,7 @@ void RenderThread::Terminate()
 	Pump();
 	if (m_Thread.joinable())
 		m_Thread.join();
+	s_RenderThreadID = std::thread::id();
 }
 
 void RenderThread::NextFrame()

@@ -49,6 +49,10 @@ public:
 	float GetWaitTime() const { return m_WaitTime; }
 	float GetWorkTime() const { return m_WorkTime; }
 
+	// Whether the caller is the dedicated render thread; false on every thread under the
+	// single-threaded policy. Any thread.
+	static bool IsCurrentThreadRT() { return s_RenderThreadID.load() == std::this_thread::get_id(); }
+
 private:
 	enum class State : uint8_t
 	{
@@ -72,6 +76,9 @@ private:
 	std::mutex m_StateMutex; // guards m_State
 	std::condition_variable m_StateChanged;
 	State m_State = State::Idle;
+
+	// Default-constructed (no thread) while no dedicated render thread runs.
+	static inline std::atomic<std::thread::id> s_RenderThreadID;
 };
 
 } // namespace Vorna

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Vorna/Renderer/RenderCommandQueue.h"
+#include "Vorna/Renderer/RenderThread.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@ namespace Vorna {
 
 struct RendererConfig
 {
+	// Frames the CPU may record ahead of the GPU; at most 3 (there are three release queues).
 	uint32_t FramesInFlight = 3;
 	bool ComputeEnvironmentMaps = true;
 	uint32_t EnvironmentMapResolution = 1024; // pixels per cube face
@@ -18,54 +21,146 @@ struct RendererConfig
 	std::string ShaderPackPath;
 };
 
-// The renderer front end as far as the frame loop needs it: configuration, the two command queues
-// (one recorded while the other is executed), immediate submission and the graphics-queue lock.
-// Devices, resources and passes come with the graphics device layer.
+// Who made the graphics device, what it is called, and the driver version as one decimal number.
+struct RendererCapabilities
+{
+	std::string Vendor;
+	std::string Device;
+	std::string Version;
+};
+
+// GPU memory as the device tracks it (bytes and counts) and as the driver budgets it (bytes). Zero
+// where a source is unavailable.
+struct GPUMemoryStats
+{
+	uint64_t TotalBytes = 0;
+	uint64_t TotalCount = 0;
+	uint64_t BufferBytes = 0;
+	uint64_t BufferCount = 0;
+	uint64_t TextureBytes = 0;
+	uint64_t TextureCount = 0;
+	uint64_t OtherBytes = 0;
+	uint64_t OtherCount = 0;
+	uint64_t DeviceLocalBytes = 0;
+	uint64_t HostVisibleBytes = 0;
+	uint64_t DeviceLocalUsage = 0;
+	uint64_t DeviceLocalBudget = 0;
+	uint64_t SharedUsage = 0;
+	uint64_t SharedBudget = 0;
+	bool BudgetValid = false;
+};
+
+// The renderer front end: configuration, the two command queues (one recorded while the other is
+// executed), immediate submission, releases held back until no frame in flight can use them, the
+// transfer queue that hands work to the start of the next main-thread frame, the graphics-queue
+// lock, GPU identity, memory and draw counts.
 class Renderer
 {
 public:
 	// Stores the configuration. Main thread, before Init.
 	static void SetConfig(const RendererConfig& config);
-	static const RendererConfig& GetConfig();
+	static RendererConfig& GetConfig();
 
-	// Starts recording into the first command queue. Device resources (per-frame data, shader
-	// library, default textures) come with the graphics device layer. Main thread.
+	// Starts the command queues, lowers FramesInFlight to the swap chain's image count, reads the
+	// GPU's identity and logs it. Main thread, after the window and its device exist.
 	static void Init();
-	// Drops commands that never ran. Main thread, after the render thread has stopped.
+	// Waits for the device to finish, then runs every queued command and release. Main thread,
+	// after the render thread has stopped.
 	static void Shutdown();
-	// Start and end of a frame's recording. Main thread.
+	// Runs this frame index's held-back releases and the transfer work, and zeroes the draw counts.
+	// Main thread, once the previous frame's commands have finished.
 	static void BeginFrame();
-	static void EndFrame();
+	static void EndFrame() {}
 
-	// The application's frame index, 0 to FramesInFlight - 1. Any thread.
+	// The frame being recorded, 0 to FramesInFlight - 1. Any thread.
 	static uint32_t GetCurrentFrameIndex();
-	// The one lock that guards use of the graphics queue. Any thread.
+	// The frame the executing side works on; what code inside render commands uses.
+	static uint32_t RT_GetCurrentFrameIndex();
+	// The one lock that guards use of the graphics queue; never held while recording. Any thread.
 	static std::mutex& GetGraphicsQueueLock();
 
-	// Records the function for the render thread, or runs it at once when the calling thread is in
-	// immediate-submission mode. Any thread.
+	// Records the closure for the render thread (moved once, never copied), or runs it at once when
+	// the calling thread is in immediate-submission mode. A full queue is fatal. Any thread.
 	template<typename Function>
 	static void Submit(Function&& function)
 	{
 		if (s_ImmediateSubmissionMode)
+		{
 			function();
-		else
-			GetRenderCommandQueue().Submit(std::forward<Function>(function));
+			return;
+		}
+		using Closure = std::remove_cvref_t<Function>;
+		void* slot = AllocateCommand(CommandFunctionOf<Closure>(), uint32_t(sizeof(Closure)));
+		ConstructCommand(slot, std::forward<Function>(function));
 	}
+
+	// Holds a closure that releases GPU objects back until FramesInFlight frames later, when no
+	// frame in flight can use them; immediate-submission mode runs it at once. Any thread.
+	template<typename Function>
+	static void SubmitResourceFree(Function&& function)
+	{
+		if (s_ImmediateSubmissionMode)
+		{
+			function();
+			return;
+		}
+		if (RenderThread::IsCurrentThreadRT())
+		{
+			EnqueueRelease(RT_GetCurrentFrameIndex(), std::forward<Function>(function));
+			return;
+		}
+		const uint32_t index = GetCurrentFrameIndex();
+		Submit([index, release = std::forward<Function>(function)]() mutable { EnqueueRelease(index, std::move(release)); });
+	}
+	// The release queue of a frame index (below 3).
+	static RenderCommandQueue& GetRenderResourceReleaseQueue(uint32_t index);
+	// Runs both command queues, then every release queue in use.
+	static void FlushPendingResourceFrees();
+	// Work for the start of the next main-thread frame. Any thread.
+	static void SubmitTransfer(std::function<void()> work);
+
+	static const RendererCapabilities& GetCapabilities();
+	static GPUMemoryStats GetGPUMemoryStats();
+	static uint32_t GetDrawcallCount();
+	static uint32_t GetInstanceCount();
+	// Counted by draw commands as they run. Executing side.
+	static void AddDrawCalls(uint32_t drawCalls, uint32_t instances);
 
 	// The queue being recorded. Any thread.
 	static RenderCommandQueue& GetRenderCommandQueue();
-	// Hands the recorded queue over for execution and starts recording into the other one. Main
-	// thread, while the render thread is idle.
+	static uint32_t GetRenderQueueSubmissionIndex();
+	static uint32_t GetRenderQueueIndex();
+	// Hands the recorded queue over for execution and starts recording into the other one. Takes the
+	// handed-over queue's lock, so no thread reserves space in it meanwhile. Main thread.
 	static void SwapQueues();
 	// Executes the queue handed over by the latest SwapQueues. Render thread.
 	static void RT_ExecuteHandedOverQueue();
 
-	// While on, work submitted from the calling thread runs at once. Per thread.
+	// While on, work submitted from the calling thread runs at once. Per thread; not nested.
 	static void BeginImmediateSubmission() { s_ImmediateSubmissionMode = true; }
 	static void EndImmediateSubmission() { s_ImmediateSubmissionMode = false; }
 
 	static inline thread_local bool s_ImmediateSubmissionMode = false;
+
+private:
+	// Reserves space in the fill queue as it is at that moment; verifies it fitted.
+	static void* AllocateCommand(RenderCommandQueue::CommandFn function, uint32_t size);
+	static void VerifyQueued(bool queued);
+
+	template<typename Function>
+	static void EnqueueRelease(uint32_t index, Function&& function)
+	{
+		VerifyQueued(EnqueueCommand(GetRenderResourceReleaseQueue(index), std::forward<Function>(function)));
+	}
 };
+
+namespace Utils {
+
+// "AMD", "NVIDIA", "ARM", "INTEL" for their PCI vendor ids, "Unknown" for any other.
+const char* VendorIDToString(uint32_t vendorID);
+// Logs the capabilities Renderer::Init read ("[Renderer] GPU Info:" and three lines).
+void DumpGPUInfo();
+
+} // namespace Utils
 
 } // namespace Vorna

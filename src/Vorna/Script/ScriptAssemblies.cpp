@@ -3,6 +3,8 @@
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Script/ScriptGlue.h"
+#include "Vorna/Asset/AssetManager/EditorAssetManager.h"
+#include "Vorna/Project/Project.h"
 
 #include "Tessel/Assembly.h"
 #include "Tessel/HostInstance.h"
@@ -136,8 +138,33 @@ void ScriptAssemblies::BuildAssemblyCache(AssemblyData& data, ScriptTable& table
 			VN_CORE_ERROR_TAG("Scripting", "Script class '{}' has the same id {} as '{}'; it is left out.", fullName, static_cast<uint64_t>(id), other);
 			continue;
 		}
-		table[id] = BuildScriptMetadata(*type);
+		ScriptMetadata& metadata = table[id] = BuildScriptMetadata(*type);
+		metadata.SourceAsset = LocateSource(data, fullName);
 	}
+}
+
+uint64_t ScriptAssemblies::LocateSource(const AssemblyData& data, const std::string& classFullName) const
+{
+	// Without a file, a core assembly or an asset manager there is nothing to find the source in.
+	Ref<EditorAssetManager> assets = Project::GetEditorAssetManager();
+	if (data.FilePath.empty() || !m_Core || !m_Core->Assembly || !assets)
+		return 0;
+	Tessel::Type& locator = m_Core->Assembly->GetLocalType("Vorna.Internal.ScriptSourceLocator");
+	if (locator.GetTypeId() < 0)
+		return 0;
+	Tessel::String assemblyPath = Tessel::String::New(data.FilePath.string());
+	Tessel::String className = Tessel::String::New(classFullName);
+	Tessel::String found = locator.InvokeStaticMethod<Tessel::String>("GetSourceFile", assemblyPath, className);
+	const std::string source = found;
+	Tessel::String::Free(found);
+	Tessel::String::Free(className);
+	Tessel::String::Free(assemblyPath);
+	if (source.empty())
+		return 0;
+	const AssetHandle handle = assets->GetAssetHandleFromFilePath(source);
+	if (handle == 0)
+		VN_CORE_WARN_TAG("Scripting", "Script '{0}' source '{1}' is not registered as a project asset.", classFullName, source);
+	return uint64_t(handle);
 }
 
 bool ScriptAssemblies::IsValidIn(const std::unique_ptr<AssemblyData>& data, const ScriptTable& table, UUID scriptID) const

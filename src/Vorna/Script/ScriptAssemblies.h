@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +71,9 @@ public:
 private:
 	bool IsValidIn(const std::unique_ptr<AssemblyData>& data, const ScriptTable& table, UUID scriptID) const;
 	void BuildAssemblyCache(AssemblyData& data, ScriptTable& table);
+	// The asset handle of the class's C# source as the core assembly's locator finds it beside the
+	// assembly file; 0 when not found (a warning when found but not a project asset).
+	uint64_t LocateSource(const AssemblyData& data, const std::string& classFullName) const;
 
 	Tessel::HostInstance& m_Host;
 	std::unique_ptr<Tessel::AssemblyLoadContext> m_LoadContext;

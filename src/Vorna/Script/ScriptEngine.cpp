@@ -10,6 +10,7 @@
 #include "Vorna/Script/ScriptHostStart.h"
 #include "Vorna/Script/ScriptMetadata.h"
 #include "Vorna/Script/TesselScriptHost.h"
+#include "Vorna/Script/TesselTypeSource.h"
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Platform/Platform.h"
 #include "Vorna/Project/Project.h"
@@ -59,6 +60,14 @@ void ScriptEngine::InitializeHost()
 void ScriptEngine::InitializeHost(const ScriptHostOptions& options)
 {
 	GetMutable().m_RuntimeOptions = options;
+	// The check is a separate program and needs no runtime: it runs here, behind the splash screen,
+	// not inside the first project activation.
+	if (options.CheckCompiler && CheckScriptCompiler().Status == ScriptCompilerStatus::Missing)
+	{
+		Platform::ShowMessageDialog("Pindo Engine - C# Scripting Engine Initialization Failure",
+			"Pindo Engine requires the Mono C# compiler (Debian package mono-devel) to build C# scripts.", MessageDialogType::Error);
+		std::exit(-1);
+	}
 }
 
 bool ScriptEngine::StartRuntime()
@@ -79,12 +88,6 @@ bool ScriptEngine::StartRuntime()
 			VN_CORE_ERROR_TAG("Scripting", "{}", error.what());
 			m_RuntimeOptions.reset();
 			return false;
-		}
-		if (m_RuntimeOptions->CheckCompiler && CheckScriptCompiler().Status == ScriptCompilerStatus::Missing)
-		{
-			Platform::ShowMessageDialog("Pindo Engine - C# Scripting Engine Initialization Failure",
-				"Pindo Engine requires the Mono C# compiler (Debian package mono-devel) to build C# scripts.", MessageDialogType::Error);
-			std::exit(-1);
 		}
 	}
 	auto host = std::make_unique<TesselScriptHost>(*m_Runtime);
@@ -117,6 +120,7 @@ void ScriptEngine::Initialize(const Ref<Project>&)
 		return;
 	const std::filesystem::path scripts = ScriptsDirectory(*m_RuntimeOptions);
 	m_TesselHost->GetAssemblies().Initialize(scripts / "Vorna-ScriptCore.dll", scripts);
+	TesselTypeSource::Install();
 }
 
 void ScriptEngine::LoadProjectAssembly()
@@ -298,6 +302,7 @@ void ScriptEngine::Shutdown()
 {
 	// The component types are keyed by ids of the core assembly being unloaded.
 	ScriptGlue::ClearComponentTypes();
+	TesselTypeSource::Uninstall();
 	if (m_TesselHost)
 	{
 		// Objects of the context must go before it is unloaded.

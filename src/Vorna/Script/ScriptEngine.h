@@ -55,7 +55,8 @@ public:
 	static const ScriptEngine& GetInstance() { return GetMutable(); }
 
 	// Asks for the embedded runtime under the engine root (FileSystem's); it starts with the first
-	// project activation. Start-up thread.
+	// project activation. With the compiler check on, a missing C# compiler is shown to the user
+	// and ends the process with status -1. Start-up thread.
 	static void InitializeHost();
 	static void InitializeHost(const ScriptHostOptions& options);
 	// Drops the project's scripting and the runtime host; nothing without one. Main thread.

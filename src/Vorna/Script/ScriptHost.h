@@ -72,6 +72,9 @@ public:
 	// Calls a static method of a managed type that takes nothing; false when the type or method does
 	// not exist. May throw what the managed call throws.
 	virtual bool InvokeStaticVoidMethod(std::string_view, std::string_view) { return false; }
+	// The runtime's GC handle of a live object, which managed code turns back into the object; it
+	// stays the object's owner's. Null for an object that is not live, or from hosts without one.
+	virtual void* GetGCHandle(const ManagedObject&) const { return nullptr; }
 
 private:
 	mutable std::unordered_map<UUID, ScriptMetadata> m_FieldListMetadata; // what the default FindScriptMetadata answers with

@@ -90,11 +90,15 @@ TesselScriptHost::~TesselScriptHost()
 
 void TesselScriptHost::DestroyAllObjects()
 {
-	for (Tessel::ManagedObject& object : *m_Objects)
+	// The slots stay: a scene still holding a handle finds an empty object, never freed memory.
+	for (uint32_t index = 0; index < m_Objects->GetElementCount(); ++index)
+	{
+		Tessel::ManagedObject& object = (*m_Objects)[index];
+		if (!object.IsValid())
+			continue;
 		object.Destroy();
-	m_Objects->Clear();
-	m_FreeSlots.clear();
-	m_SlotIndices.clear();
+		m_FreeSlots.push_back(index);
+	}
 	m_LiveObjects = 0;
 	m_MethodNames.clear();
 }
@@ -102,6 +106,12 @@ void TesselScriptHost::DestroyAllObjects()
 Tessel::ManagedObject* TesselScriptHost::Pooled(const ManagedObject& object) const
 {
 	return static_cast<Tessel::ManagedObject*>(object.GetHandle());
+}
+
+void* TesselScriptHost::GetGCHandle(const ManagedObject& object) const
+{
+	const Tessel::ManagedObject* pooled = object ? Pooled(object) : nullptr;
+	return pooled ? pooled->GetHandle() : nullptr;
 }
 
 bool TesselScriptHost::IsClientScript(UUID scriptClass) const
@@ -311,20 +321,29 @@ void TesselScriptHost::WriteField(const ManagedObject& object, const FieldStorag
 	target->SetFieldValueRaw(field.Name, const_cast<std::byte*>(value.data()));
 }
 
-bool TesselScriptHost::HasMethod(Tessel::ManagedObject& object, std::string_view method, size_t argumentCount)
+namespace {
+
+// One method of a class by name and parameter count, hashed so the per-call check allocates nothing.
+size_t MethodKey(std::string_view name, size_t parameterCount)
 {
-	Tessel::Type& type = object.GetType();
+	return std::hash<std::string_view>()(name) ^ (parameterCount * 0x9E3779B97F4A7C15ull);
+}
+
+} // namespace
+
+bool TesselScriptHost::HasMethod(Tessel::Type& type, std::string_view method, size_t argumentCount)
+{
 	auto [entry, inserted] = m_MethodNames.try_emplace(&type);
 	if (inserted)
 	{
 		for (Tessel::MethodInfo& info : type.GetMethods())
 		{
 			Tessel::String name = info.GetName();
-			entry->second.insert(std::string(name) + "/" + std::to_string(info.GetParameterTypes().size()));
+			entry->second.insert(MethodKey(std::string(name), info.GetParameterTypes().size()));
 			Tessel::String::Free(name);
 		}
 	}
-	return entry->second.contains(std::string(method) + "/" + std::to_string(argumentCount));
+	return entry->second.contains(MethodKey(method, argumentCount));
 }
 
 void TesselScriptHost::InvokeMethod(const ManagedObject& object, std::string_view method, const ScriptArgument& argument)
@@ -334,7 +353,7 @@ void TesselScriptHost::InvokeMethod(const ManagedObject& object, std::string_vie
 		return;
 	// Scripts define only the callbacks they need; the others are not called.
 	const size_t argumentCount = std::holds_alternative<std::monostate>(argument) ? 0 : 1;
-	if (!HasMethod(*target, method, argumentCount))
+	if (!HasMethod(target->GetType(), method, argumentCount))
 		return;
 	std::visit(
 		[&](const auto& value) {
@@ -352,7 +371,7 @@ void TesselScriptHost::InvokeMethod(const ManagedObject& object, std::string_vie
 bool TesselScriptHost::InvokeStaticMethod(std::string_view type, std::string_view method, float argument)
 {
 	Tessel::Type* managed = Tessel::TypeCache::Get().GetTypeByName(type);
-	if (!managed)
+	if (!managed || !HasMethod(*managed, method, 1))
 		return false;
 	managed->InvokeStaticMethod(method, argument);
 	return true;
@@ -366,7 +385,7 @@ bool TesselScriptHost::HasType(std::string_view type) const
 std::optional<bool> TesselScriptHost::InvokeStaticBoolMethod(std::string_view type, std::string_view method)
 {
 	Tessel::Type* managed = Tessel::TypeCache::Get().GetTypeByName(type);
-	if (!managed)
+	if (!managed || !HasMethod(*managed, method, 0))
 		return std::nullopt;
 	return managed->InvokeStaticMethod<bool>(method);
 }
@@ -374,7 +393,7 @@ std::optional<bool> TesselScriptHost::InvokeStaticBoolMethod(std::string_view ty
 bool TesselScriptHost::InvokeStaticVoidMethod(std::string_view type, std::string_view method)
 {
 	Tessel::Type* managed = Tessel::TypeCache::Get().GetTypeByName(type);
-	if (!managed)
+	if (!managed || !HasMethod(*managed, method, 0))
 		return false;
 	managed->InvokeStaticMethod(method);
 	return true;

@@ -55,18 +55,19 @@ public:
 	bool HasType(std::string_view type) const override;
 	std::optional<bool> InvokeStaticBoolMethod(std::string_view type, std::string_view method) override;
 	bool InvokeStaticVoidMethod(std::string_view type, std::string_view method) override;
+	void* GetGCHandle(const ManagedObject& object) const override;
 
 private:
 	Tessel::ManagedObject* Pooled(const ManagedObject& object) const;
-	// Whether the object's class (or a base) has the method with that many parameters; asked of
-	// the runtime once per class.
-	bool HasMethod(Tessel::ManagedObject& object, std::string_view method, size_t argumentCount);
+	// Whether the class (or a base) has the method with that many parameters; asked of the runtime
+	// once per class.
+	bool HasMethod(Tessel::Type& type, std::string_view method, size_t argumentCount);
 
 	ScriptAssemblies m_Assemblies;
 	std::unique_ptr<Tessel::StableVector<Tessel::ManagedObject, 256>> m_Objects;
 	std::unordered_map<const Tessel::ManagedObject*, uint32_t> m_SlotIndices;
 	std::vector<uint32_t> m_FreeSlots;
-	std::unordered_map<const Tessel::Type*, std::unordered_set<std::string>> m_MethodNames; // "name/parameter count"
+	std::unordered_map<const Tessel::Type*, std::unordered_set<size_t>> m_MethodNames; // keys of name and parameter count
 	uint64_t m_LiveObjects = 0;
 };
 

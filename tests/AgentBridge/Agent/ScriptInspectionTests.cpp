@@ -1,7 +1,7 @@
 #include "AgentBridge/Agent/VornaAgentInterface.h"
 
 #include "AgentBridge/Agent/ScriptTypeReport.h"
-#include "AgentBridge/Agent/ScriptTypeSource.h"
+#include "Vorna/Script/ScriptTypeSource.h"
 #include "AgentBridge/Tools/ToolRegistry.h"
 
 #include <gmock/gmock.h>

@@ -119,6 +119,27 @@ TEST_F(BulletBodyTest, RadialImpulseReachesExactlyItsRadius)
 	}
 }
 
+// Bullet flags a body of zero mass static: a kinematic body whose mass a script sets, and a body
+// switched to kinematic, stay kinematic and keep accepting what static bodies refuse.
+TEST_F(BulletBodyTest, KinematicBodyStaysKinematicAfterMassChanges)
+{
+	Entity lift = AddBox("Lift", { 0.0f, 2.0f, 0.0f }, EBodyType::Kinematic);
+	Entity crate = AddBox("Crate", { 5.0f, 2.0f, 0.0f }, EBodyType::Dynamic);
+	crate.GetComponent<RigidBodyComponent>().EnableDynamicTypeChange = true;
+	MakeWorld();
+	Body(lift)->SetMass(3.0f);
+	World->SetBodyType(crate, EBodyType::Kinematic);
+	NewAppLog();
+	for (Entity entity : { lift, crate })
+	{
+		EXPECT_FALSE(Body(entity)->IsStatic()) << entity.Name();
+		EXPECT_TRUE(Body(entity)->IsKinematic()) << entity.Name();
+		Body(entity)->SetSleepState(true);
+		Body(entity)->SetLinearDrag(0.5f);
+		EXPECT_EQ(NewAppLog(), "") << entity.Name();
+	}
+}
+
 // Through the world: dynamic bodies in range are pushed, a static and a kinematic one are left
 // alone without complaint, and a body at the origin itself gets no non-finite push.
 TEST_F(BulletBodyTest, WorldRadialImpulsePushesOnlyDynamicBodies)

@@ -99,6 +99,16 @@ def matmul(folder):
     save(graph, folder / "matmul.onnx")
 
 
+def tiny_batched(folder):
+    """obs [batch, 8] -> actions [batch, 4] = obs . W with W[i][j] = (i - 2 j) / 8: a network small
+    enough that a test computes its answer by hand."""
+    w = np.array([[(i - 2 * j) / 8 for j in range(4)] for i in range(8)], np.float32)
+    graph = helper.make_graph([helper.make_node("MatMul", ["obs", "w"], ["actions"])], "tiny_batched",
+                              [tensor("obs", ["batch", 8])], [tensor("actions", ["batch", 4])],
+                              [numpy_helper.from_array(w, "w")])
+    save(graph, folder / "tiny_batched.onnx")
+
+
 def bench(path):
     """obs [batch, 48] -> 256 -> 256 -> actions [batch, 12]: the size of a real walking policy."""
     save(dense_layers([48, 256, 256, 12], "batch", 256, "bench_mlp"), path)
@@ -124,7 +134,7 @@ def main():
         bench(args.bench)
         return
     folder = pathlib.Path(__file__).resolve().parent
-    for make in (identity, constant, short_output, batched, wrong_width, matmul):
+    for make in (identity, constant, short_output, batched, wrong_width, matmul, tiny_batched):
         make(folder)
 
 

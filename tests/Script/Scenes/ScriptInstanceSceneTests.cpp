@@ -1,5 +1,6 @@
 #include "Script/Scenes/ScriptSceneFixture.h"
 
+#include "Vorna/Project/Project.h"
 #include "Vorna/Scene/ScriptComponent.h"
 #include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptMetadata.h"
@@ -74,6 +75,12 @@ TEST_F(ScriptInstanceTest, PlayHandsEveryStoredValueToTheScriptAndStopRestoresTh
 	EXPECT_EQ(Field(scripted, "Vector3Value").GetValue<glm::vec3>(), glm::vec3(3, 4, 5));
 	EXPECT_TRUE(Field(scripted, "Flags").GetValue<bool>(0));
 	EXPECT_EQ(Field(scripted, "Ints").GetLength(), 3u);
+	// Writes go to the live object, not to the stored value.
+	Field(scripted, "Text").SetValue(std::string("set by the editor"));
+	Field(scripted, "Ints").SetValue(int32_t(99), 1);
+	EXPECT_EQ(Field(scripted, "Text").GetValue<std::string>(), "set by the editor");
+	EXPECT_EQ(Field(scripted, "Ints").GetValue<int32_t>(1), 99);
+	EXPECT_EQ(Field(scripted, "Text").GetBufferValue<std::string>(), "stored text");
 
 	Stop();
 	EXPECT_TRUE(LogContains("OnDestroy after 2 updates"));
@@ -82,6 +89,19 @@ TEST_F(ScriptInstanceTest, PlayHandsEveryStoredValueToTheScriptAndStopRestoresTh
 	EXPECT_EQ(Field(scripted, "IntValue").GetValue<int32_t>(), -70000);
 	EXPECT_EQ(Field(scripted, "Text").GetValue<std::string>(), "stored text");
 	EXPECT_EQ(Field(scripted, "Updates").GetValue<int32_t>(), 0);
+	EXPECT_EQ(Field(scripted, "Ints").GetValue<int32_t>(1), 20);
+}
+
+TEST_F(ScriptInstanceTest, AStoredValueShorterThanItsTypeLeavesTheScriptsOwn)
+{
+	Entity scripted = CreateScriptedEntity("Scripted", "Tests.AllTypes");
+	Field(scripted, "IntValue").Value.resize(2); // a damaged store: 2 of the 4 bytes
+	Field(scripted, "DoubleValue").Value.clear();
+
+	Play();
+	EXPECT_EQ(Field(scripted, "IntValue").GetValue<int32_t>(), 5) << "the script's initializer stays";
+	EXPECT_EQ(Field(scripted, "DoubleValue").GetValue<double>(), 10.0);
+	EXPECT_TRUE(LogContains("Script field 'IntValue' holds 2 bytes, fewer than its type's 4"));
 }
 
 TEST_F(ScriptInstanceTest, ManyPlaysLeaveNoLiveObject)
@@ -111,6 +131,26 @@ TEST_F(ScriptInstanceTest, EntriesWithoutTheirClassOrFieldInTheTableAreSkipped)
 	EXPECT_TRUE(scripted.GetComponent<ScriptComponent>().ManagedInstance) << "the stale field is skipped, not the entity";
 	EXPECT_FALSE(stale.GetComponent<ScriptComponent>().ManagedInstance);
 	EXPECT_TRUE(LogContains(fmt::format("Could not instantiate entity Scripted ({}), field ID 12345 not found in script metadata.", uint64_t(scripted.GetUUID()))));
+}
+
+using ScriptEngineStartTest = TestSupport::ScriptSceneTest;
+
+TEST_F(ScriptEngineStartTest, AFailedRuntimeStartLeavesScriptingOffAndALaterStartWorks)
+{
+	ScriptEngine& engine = ScriptEngine::GetMutable();
+	ScriptEngine::ShutdownHost();
+	ScriptEngine::InitializeHost(ScriptHostOptions { "/nonexistent/engine/root", false });
+	engine.Initialize(nullptr); // the project still activates
+	EXPECT_EQ(engine.GetTesselHost(), nullptr);
+	EXPECT_FALSE(engine.LoadProjectAssembly(EntityDomain::Client, "/nonexistent/engine/root/Game.dll"));
+	EXPECT_TRUE(LogContains("C# scripting engine failed to initialize"));
+	engine.Shutdown();
+
+	ScriptEngine::InitializeHost(RuntimeOptions());
+	LoadScripts("ScriptInstanceScripts");
+	Entity counter = CreateScriptedEntity("Counter", "Tests.Counter");
+	Play(2);
+	EXPECT_EQ(Field(counter, "Updates").GetValue<int32_t>(), 2);
 }
 
 using ScriptRebuildTest = TestSupport::ScriptSceneTest;

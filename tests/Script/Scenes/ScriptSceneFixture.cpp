@@ -22,7 +22,7 @@ namespace {
 class ScriptRuntimeEnvironment : public ::testing::Environment
 {
 public:
-	void SetUp() override { ScriptEngine::InitializeHost(ScriptHostOptions { SCRIPT_SCENE_ENGINE_ROOT, false }); }
+	void SetUp() override { ScriptEngine::InitializeHost(ScriptSceneTest::RuntimeOptions()); }
 	void TearDown() override { ScriptEngine::ShutdownHost(); }
 };
 
@@ -52,6 +52,11 @@ protected:
 	}
 	void flush_() override {}
 };
+
+ScriptHostOptions ScriptSceneTest::RuntimeOptions()
+{
+	return ScriptHostOptions { SCRIPT_SCENE_ENGINE_ROOT, false };
+}
 
 void ScriptSceneTest::SetUp()
 {

@@ -3,6 +3,7 @@
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/Scene.h"
+#include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptStorage.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,11 @@ protected:
 
 	Scene& GetScene() { return *m_Scene; }
 
+public:
+	// Where this build keeps the engine's scripts folder (Resources/Scripts), compiler check off.
+	static ScriptHostOptions RuntimeOptions();
+
+protected:
 	Ref<Scene> m_Scene;
 
 private:

@@ -42,6 +42,31 @@ Value* MotionGraph::TryGetInput(uint32_t id)
 	return input == m_Inputs.end() ? nullptr : &input->second;
 }
 
+bool MotionGraph::HasInputEvent(uint32_t id) const
+{
+	return std::any_of(m_InputEvents.begin(), m_InputEvents.end(), [id](const Identifier& event) { return event.GetHash() == id; });
+}
+
+bool MotionGraph::ConnectInputEvent(uint32_t id, InputEventHandler handler)
+{
+	if (!HasInputEvent(id))
+		return false;
+	m_InputEventHandlers[id].push_back(std::move(handler));
+	return true;
+}
+
+bool MotionGraph::FireInputEvent(const Identifier& event)
+{
+	if (!HasInputEvent(event.GetHash()))
+		return false;
+	if (auto handlers = m_InputEventHandlers.find(event.GetHash()); handlers != m_InputEventHandlers.end())
+	{
+		for (const InputEventHandler& handler : handlers->second)
+			handler(event);
+	}
+	return true;
+}
+
 void MotionGraph::SetSceneTransform(const glm::vec3& translation, const glm::quat& axisRotation)
 {
 	m_SceneTranslation = translation;

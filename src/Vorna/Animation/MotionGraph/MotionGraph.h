@@ -11,7 +11,9 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace Vorna::MotionGraph {
@@ -78,6 +80,15 @@ public:
 	// The graph's input events (inputs that carry no value, only a trigger), in declaration order.
 	const std::vector<Identifier>& GetInputEvents() const { return m_InputEvents; }
 	void AddInputEvent(Identifier event) { m_InputEvents.push_back(std::move(event)); }
+	// Whether the graph declares the input event of that hash.
+	bool HasInputEvent(uint32_t id) const;
+	// What runs when an input event fires; it receives the identifier it was fired with.
+	using InputEventHandler = std::function<void(const Identifier&)>;
+	// Connects `handler` to the input event of that hash; false when the graph has no such event.
+	bool ConnectInputEvent(uint32_t id, InputEventHandler handler);
+	// Fires the input event whose hash `event` carries: its handlers run in the order they were
+	// connected, each with `event`. False when the graph has no such input event.
+	bool FireInputEvent(const Identifier& event);
 
 	UUID GetModelHandle() const { return m_Model; }
 	const Ref<Prototype>& GetPrototype() const { return m_Prototype; }
@@ -92,6 +103,7 @@ private:
 	JointStates m_JointStates;
 	GraphInputs m_Inputs;
 	std::vector<Identifier> m_InputEvents;
+	std::unordered_map<uint32_t, std::vector<InputEventHandler>> m_InputEventHandlers; // by event hash
 	glm::vec3 m_SceneTranslation = { 0.0f, 0.0f, 0.0f };
 	glm::quat m_AxisRotation = { 1.0f, 0.0f, 0.0f, 0.0f };
 	float m_Time = 0.0f; // seconds since Init

@@ -235,7 +235,13 @@ void BulletBody::ApplyMassProperties()
 	if (IsDynamic())
 		body.setMassProps(m_Mass, BulletShapeMass::LocalInertia(*body.getCollisionShape(), m_Mass));
 	else
+	{
+		// A zero mass makes Bullet flag the body static; a kinematic body must stay kinematic only,
+		// or it would refuse what static bodies refuse (mass, drag, sleep) after a SetMass.
+		const int flags = body.getCollisionFlags();
 		body.setMassProps(0.0f, btVector3(0, 0, 0));
+		body.setCollisionFlags(flags);
+	}
 	body.updateInertiaTensor();
 }
 

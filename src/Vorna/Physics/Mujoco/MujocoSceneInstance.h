@@ -273,8 +273,9 @@ public:
 
 	// True when some current contact involves the geom; false when invalid.
 	bool IsGeomInContact(uint32_t geomId) const;
-	// Sum of the magnitudes of the normal and friction forces (N) of the geom's current contacts;
-	// 0 when invalid or without contacts.
+	// Sum of the magnitudes of the normal and friction forces (N) of the geom's current contacts,
+	// over every constraint row of each (a pyramidal cone's edges add up to the normal force); 0
+	// when invalid or without contacts.
 	float GetGeomContactForce(uint32_t geomId) const;
 	// True when a geom that is not listed in `footGeoms` touches a world geom; with an empty list,
 	// true when anything touches a world geom. Contacts between two world geoms or two non-world

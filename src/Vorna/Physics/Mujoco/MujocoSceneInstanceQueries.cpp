@@ -154,8 +154,12 @@ float MujocoSceneInstance::GetGeomContactForce(uint32_t geomId) const
 		const mjContact& contact = m_Data->contact[i];
 		if ((contact.geom[0] != geom && contact.geom[1] != geom) || contact.efc_address < 0 || contact.dim < 1)
 			continue;
-		// The normal and the friction rows of the contact, as far as the constraint rows reach.
-		const int end = std::min(contact.efc_address + contact.dim, m_Data->nefc);
+		// The normal and the friction rows of the contact, as far as the constraint rows reach. A
+		// pyramidal cone has one row per pyramid edge, 2 (dim - 1) of them, whose forces add up to
+		// the normal force; reading only dim rows would drop part of it.
+		const bool pyramidal = m_Model->opt.cone == mjCONE_PYRAMIDAL && contact.dim > 1;
+		const int rows = pyramidal ? 2 * (contact.dim - 1) : contact.dim;
+		const int end = std::min(contact.efc_address + rows, m_Data->nefc);
 		for (int row = contact.efc_address; row < end; ++row)
 			total += float(std::abs(m_Data->efc_force[row]));
 	}

@@ -38,7 +38,7 @@ namespace Vorna
 	}
 
 	[EditorAssignable]
-	public class Scene
+	public partial class Scene
 	{
 		public readonly ulong Handle;
 		public Scene(ulong handle) { Handle = handle; }

@@ -6,31 +6,24 @@ namespace Vorna
 		public Entity Entity { get; internal set; }
 	}
 
-	public class TransformComponent : Component { }
-	public class TagComponent : Component { }
-	public class MeshComponent : Component { }
-	public class StaticMeshComponent : Component { }
-	public class AnimationComponent : Component { }
-	public class RobotControllerComponent : Component { }
-	public class ScriptComponent : Component { }
-	public class CameraComponent : Component { }
-	public class DirectionalLightComponent : Component { }
-	public class PointLightComponent : Component { }
-	public class SpotLightComponent : Component { }
-	public class SkyLightComponent : Component { }
-	public class TileRendererComponent : Component { }
-	public class SpriteRendererComponent : Component { }
-	public class RigidBody2DComponent : Component { }
-	public class BoxCollider2DComponent : Component { }
-	public class RigidBodyComponent : Component { }
-	public class BoxColliderComponent : Component { }
-	public class SphereColliderComponent : Component { }
-	public class CapsuleColliderComponent : Component { }
-	public class MeshColliderComponent : Component { }
-	public class CharacterControllerComponent : Component { }
-	public class TextComponent : Component { }
-	public class TaskComponent : Component { }
-	public class MujocoSceneComponent : Component { }
-	public class AudioListenerComponent : Component { }
-	public class AudioComponent : Component { }
+	public partial class TransformComponent : Component { }
+	public partial class TagComponent : Component { }
+	public partial class MeshComponent : Component { }
+	public partial class StaticMeshComponent : Component { }
+	public partial class AnimationComponent : Component { }
+	public partial class RobotControllerComponent : Component { }
+	public partial class ScriptComponent : Component { }
+	public partial class CameraComponent : Component { }
+	public partial class DirectionalLightComponent : Component { }
+	public partial class PointLightComponent : Component { }
+	public partial class SpotLightComponent : Component { }
+	public partial class SkyLightComponent : Component { }
+	public partial class TileRendererComponent : Component { }
+	public partial class SpriteRendererComponent : Component { }
+	public partial class BoxCollider2DComponent : Component { }
+	public partial class TextComponent : Component { }
+	public partial class TaskComponent : Component { }
+	public partial class MujocoSceneComponent : Component { }
+	public partial class AudioListenerComponent : Component { }
+	public partial class AudioComponent : Component { }
 }

@@ -47,7 +47,7 @@ namespace Vorna
 
 	// Translation, rotation as Euler angles in radians, and scale.
 	[StructLayout(LayoutKind.Sequential)]
-	public struct Transform
+	public partial struct Transform
 	{
 		public Vector3 Translation;
 		public Vector3 Rotation;

@@ -1,27 +1,41 @@
 #include "Vorna/Script/ScriptGlue/BoxColliderComponentCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/PhysicsComponents.h"
+#include "Vorna/Script/ScriptGlue/ColliderMaterialSetter.h"
+
+#include <glm/vec3.hpp>
 
 namespace Vorna::InternalCalls {
 
-void BoxColliderComponent_GetHalfSize(uint64_t, glm::vec3*)
+using InternalCallsHelpers::ResolveComponent;
+
+void BoxColliderComponent_GetHalfSize(uint64_t entityID, glm::vec3* outResult)
 {
-	ReportStandIn("BoxColliderComponent_GetHalfSize");
+	const auto* collider = ResolveComponent<BoxColliderComponent>("BoxColliderComponent_GetHalfSize", entityID);
+	if (collider && outResult)
+		*outResult = collider->HalfSize;
 }
 
-void BoxColliderComponent_GetOffset(uint64_t, glm::vec3*)
+void BoxColliderComponent_GetOffset(uint64_t entityID, glm::vec3* outResult)
 {
-	ReportStandIn("BoxColliderComponent_GetOffset");
+	const auto* collider = ResolveComponent<BoxColliderComponent>("BoxColliderComponent_GetOffset", entityID);
+	if (collider && outResult)
+		*outResult = collider->Offset;
 }
 
-void BoxColliderComponent_GetMaterial(uint64_t, void*)
+bool BoxColliderComponent_GetMaterial(uint64_t entityID, ColliderMaterial* outResult)
 {
-	ReportStandIn("BoxColliderComponent_GetMaterial");
+	const auto* collider = ResolveComponent<BoxColliderComponent>("BoxColliderComponent_GetMaterial", entityID);
+	if (!collider || !outResult)
+		return false;
+	*outResult = GetColliderMaterial(*collider);
+	return true;
 }
 
-void BoxColliderComponent_SetMaterial(uint64_t, const void*)
+void BoxColliderComponent_SetMaterial(uint64_t entityID, const ColliderMaterial* value)
 {
-	ReportStandIn("BoxColliderComponent_SetMaterial");
+	SetColliderMaterial<BoxColliderComponent>("BoxColliderComponent_SetMaterial", entityID, value, { ShapeType::Box });
 }
 
 } // namespace Vorna::InternalCalls

@@ -1,34 +1,46 @@
 #include "Vorna/Script/ScriptGlue/CapsuleColliderComponentCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/PhysicsComponents.h"
+#include "Vorna/Script/ScriptGlue/ColliderMaterialSetter.h"
+
+#include <glm/vec3.hpp>
 
 namespace Vorna::InternalCalls {
 
-float CapsuleColliderComponent_GetRadius(uint64_t)
+using InternalCallsHelpers::ResolveComponent;
+
+float CapsuleColliderComponent_GetRadius(uint64_t entityID)
 {
-	ReportStandIn("CapsuleColliderComponent_GetRadius");
-	return {};
+	const auto* collider = ResolveComponent<CapsuleColliderComponent>("CapsuleColliderComponent_GetRadius", entityID);
+	return collider ? collider->Radius : 0.0f;
 }
 
-float CapsuleColliderComponent_GetHeight(uint64_t)
+float CapsuleColliderComponent_GetHeight(uint64_t entityID)
 {
-	ReportStandIn("CapsuleColliderComponent_GetHeight");
-	return {};
+	const auto* collider = ResolveComponent<CapsuleColliderComponent>("CapsuleColliderComponent_GetHeight", entityID);
+	return collider ? collider->HalfHeight : 0.0f;
 }
 
-void CapsuleColliderComponent_GetOffset(uint64_t, glm::vec3*)
+void CapsuleColliderComponent_GetOffset(uint64_t entityID, glm::vec3* outResult)
 {
-	ReportStandIn("CapsuleColliderComponent_GetOffset");
+	const auto* collider = ResolveComponent<CapsuleColliderComponent>("CapsuleColliderComponent_GetOffset", entityID);
+	if (collider && outResult)
+		*outResult = collider->Offset;
 }
 
-void CapsuleColliderComponent_GetMaterial(uint64_t, void*)
+bool CapsuleColliderComponent_GetMaterial(uint64_t entityID, ColliderMaterial* outResult)
 {
-	ReportStandIn("CapsuleColliderComponent_GetMaterial");
+	const auto* collider = ResolveComponent<CapsuleColliderComponent>("CapsuleColliderComponent_GetMaterial", entityID);
+	if (!collider || !outResult)
+		return false;
+	*outResult = GetColliderMaterial(*collider);
+	return true;
 }
 
-void CapsuleColliderComponent_SetMaterial(uint64_t, const void*)
+void CapsuleColliderComponent_SetMaterial(uint64_t entityID, const ColliderMaterial* value)
 {
-	ReportStandIn("CapsuleColliderComponent_SetMaterial");
+	SetColliderMaterial<CapsuleColliderComponent>("CapsuleColliderComponent_SetMaterial", entityID, value, { ShapeType::Capsule });
 }
 
 } // namespace Vorna::InternalCalls

@@ -1,25 +1,26 @@
 #include "Vorna/Script/ScriptGlue/CoreCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Core/Identifier.h"
+#include "Vorna/Core/UUID.h"
+
+#include <string>
 
 namespace Vorna::InternalCalls {
 
-uint32_t Identifier_Get(Tessel::String)
+uint32_t Identifier_Get(Tessel::String name)
 {
-	ReportStandIn("Identifier_Get");
-	return {};
+	return Identifier::Hash(std::string(name));
 }
 
-bool AssetHandle_IsValid(uint64_t)
+bool AssetHandle_IsValid(uint64_t assetHandle)
 {
-	ReportStandIn("AssetHandle_IsValid");
-	return {};
+	return AssetManager::IsAssetHandleValid(assetHandle);
 }
 
 uint64_t UUID_Generate()
 {
-	ReportStandIn("UUID_Generate");
-	return {};
+	return UUID();
 }
 
 } // namespace Vorna::InternalCalls

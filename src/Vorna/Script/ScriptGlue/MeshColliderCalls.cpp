@@ -1,13 +1,12 @@
 #include "Vorna/Script/ScriptGlue/MeshColliderCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Script/ScriptGlue/MeshColliderQueries.h"
 
 namespace Vorna::InternalCalls {
 
-bool MeshCollider_IsStaticMesh(uint64_t)
+bool MeshCollider_IsStaticMesh(uint64_t meshHandle)
 {
-	ReportStandIn("MeshCollider_IsStaticMesh");
-	return {};
+	return IsKnownStaticMesh(meshHandle);
 }
 
 } // namespace Vorna::InternalCalls

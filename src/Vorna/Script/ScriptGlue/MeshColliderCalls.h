@@ -2,11 +2,10 @@
 
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
-// The MeshCollider internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
+// The MeshCollider internal calls of managed scripts. Main thread.
 namespace Vorna::InternalCalls {
 
+// True only when the active project's asset manager knows the handle as a static mesh.
 bool MeshCollider_IsStaticMesh(uint64_t meshHandle);
 
 } // namespace Vorna::InternalCalls

@@ -1,35 +1,64 @@
 #include "Vorna/Script/ScriptGlue/MeshColliderComponentCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Physics/MeshColliderAsset.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/PhysicsComponents.h"
+#include "Vorna/Script/ScriptGlue/ColliderMaterialSetter.h"
+#include "Vorna/Script/ScriptGlue/MeshColliderQueries.h"
 
 namespace Vorna::InternalCalls {
 
-uint32_t MeshColliderComponent_IsMeshStatic(uint64_t)
+namespace {
+
+using InternalCallsHelpers::ResolveComponent;
+
+// The collider asset of the entity's mesh collider; null (silently) when it cannot be loaded.
+Ref<MeshColliderAsset> ColliderAsset(std::string_view call, uint64_t entityID)
 {
-	ReportStandIn("MeshColliderComponent_IsMeshStatic");
-	return {};
+	const auto* collider = ResolveComponent<MeshColliderComponent>(call, entityID);
+	if (!collider || !Project::GetAssetManager())
+		return nullptr;
+	return AssetManager::GetAsset<MeshColliderAsset>(collider->ColliderHandle);
 }
 
-uint32_t MeshColliderComponent_IsColliderMeshValid(uint64_t)
+} // namespace
+
+bool MeshColliderComponent_IsMeshStatic(uint64_t entityID)
 {
-	ReportStandIn("MeshColliderComponent_IsColliderMeshValid");
-	return {};
+	Ref<MeshColliderAsset> asset = ColliderAsset("MeshColliderComponent_IsMeshStatic", entityID);
+	return asset && IsKnownStaticMesh(asset->ColliderMesh);
 }
 
-uint64_t MeshColliderComponent_GetColliderMesh(uint64_t)
+bool MeshColliderComponent_IsColliderMeshValid(uint64_t entityID, uint64_t meshHandle)
 {
-	ReportStandIn("MeshColliderComponent_GetColliderMesh");
-	return {};
+	Ref<MeshColliderAsset> asset = ColliderAsset("MeshColliderComponent_IsColliderMeshValid", entityID);
+	return asset && asset->ColliderMesh == AssetHandle(meshHandle);
 }
 
-void MeshColliderComponent_GetMaterial(uint64_t, void*)
+bool MeshColliderComponent_GetColliderMesh(uint64_t entityID, uint64_t* outMeshHandle)
 {
-	ReportStandIn("MeshColliderComponent_GetMaterial");
+	Ref<MeshColliderAsset> asset = ColliderAsset("MeshColliderComponent_GetColliderMesh", entityID);
+	if (!asset || !outMeshHandle)
+		return false;
+	const bool known = IsKnownAsset(asset->ColliderMesh);
+	*outMeshHandle = known ? uint64_t(asset->ColliderMesh) : 0;
+	return known;
 }
 
-void MeshColliderComponent_SetMaterial(uint64_t, const void*)
+bool MeshColliderComponent_GetMaterial(uint64_t entityID, ColliderMaterial* outResult)
 {
-	ReportStandIn("MeshColliderComponent_SetMaterial");
+	const auto* collider = ResolveComponent<MeshColliderComponent>("MeshColliderComponent_GetMaterial", entityID);
+	if (!collider || !outResult)
+		return false;
+	*outResult = GetColliderMaterial(*collider);
+	return true;
+}
+
+void MeshColliderComponent_SetMaterial(uint64_t entityID, const ColliderMaterial* value)
+{
+	// Mesh shapes keep the surface they were cooked with; the component takes the new one.
+	SetColliderMaterial<MeshColliderComponent>("MeshColliderComponent_SetMaterial", entityID, value, { ShapeType::ConvexMesh, ShapeType::TriangleMesh });
 }
 
 } // namespace Vorna::InternalCalls

@@ -1,423 +1,343 @@
+// The MujocoSceneComponent calls of manual control, the scene asset's actuators, body kinematics,
+// the frame helpers, free joints, joints, welds, geoms and contacts, and sites.
 #include "Vorna/Script/ScriptGlue/MujocoSceneComponentCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Core/Log.h"
+#include "Vorna/Physics/Mujoco/MujocoActuator.h"
+#include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
+#include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
+#include "Vorna/Scene/MujocoComponents.h"
+#include "Vorna/Script/ScriptGlue/MujocoSceneCallSupport.h"
+
+#include <mujoco/mujoco.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <string>
 
 namespace Vorna::InternalCalls {
 
-bool MujocoSceneComponent_IsControlledManually(uint64_t)
-{
-	ReportStandIn("MujocoSceneComponent_IsControlledManually");
-	return {};
-}
-
-void MujocoSceneComponent_SetControlledManually(uint64_t, uint32_t)
-{
-	ReportStandIn("MujocoSceneComponent_SetControlledManually");
-}
-
-uint32_t MujocoSceneComponent_GetActuator(uint64_t, Tessel::String)
-{
-	ReportStandIn("MujocoSceneComponent_GetActuator");
-	return {};
-}
-
-void MujocoSceneComponent_Actuator_SetIK(uint64_t, uint32_t, uint32_t)
-{
-	ReportStandIn("MujocoSceneComponent_Actuator_SetIK");
-}
-
-bool MujocoSceneComponent_Actuator_UsesIK(uint64_t, uint32_t)
-{
-	ReportStandIn("MujocoSceneComponent_Actuator_UsesIK");
-	return {};
-}
-
-void MujocoSceneComponent_Actuator_SetValue(uint64_t, uint32_t, double)
-{
-	ReportStandIn("MujocoSceneComponent_Actuator_SetValue");
-}
-
-double MujocoSceneComponent_Actuator_GetValue(uint64_t, uint32_t)
-{
-	ReportStandIn("MujocoSceneComponent_Actuator_GetValue");
-	return {};
-}
-
-int32_t MujocoSceneComponent_GetBodyID(uint64_t, Tessel::String)
-{
-	ReportStandIn("MujocoSceneComponent_GetBodyID");
-	return {};
-}
-
-void MujocoSceneComponent_GetPosition(uint64_t, int32_t, glm::vec3*)
-{
-	ReportStandIn("MujocoSceneComponent_GetPosition");
-}
-
-void MujocoSceneComponent_GetOrientation(uint64_t, int32_t, glm::quat*)
-{
-	ReportStandIn("MujocoSceneComponent_GetOrientation");
-}
-
-void MujocoSceneComponent_GetVelocity(uint64_t, int32_t, glm::vec3*)
-{
-	ReportStandIn("MujocoSceneComponent_GetVelocity");
-}
-
-void MujocoSceneComponent_GetAngularVelocity(uint64_t, int32_t, glm::vec3*)
-{
-	ReportStandIn("MujocoSceneComponent_GetAngularVelocity");
-}
-
-void MujocoSceneComponent_GetAxisVnToMj(uint64_t, const glm::vec3*, glm::vec3*)
-{
-	ReportStandIn("MujocoSceneComponent_GetAxisVnToMj");
-}
-
-void MujocoSceneComponent_GetSceneTranslation(uint64_t, glm::vec3*)
-{
-	ReportStandIn("MujocoSceneComponent_GetSceneTranslation");
-}
-
-int32_t MujocoSceneComponent_GetFreeJointID(uint64_t, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_GetFreeJointID");
-	return {};
-}
-
-void MujocoSceneComponent_GetDefaultFreeJointPosition(uint64_t, int32_t, glm::vec3*)
-{
-	ReportStandIn("MujocoSceneComponent_GetDefaultFreeJointPosition");
-}
-
-void MujocoSceneComponent_GetDefaultFreeJointQuaternion(uint64_t, int32_t, glm::quat*)
-{
-	ReportStandIn("MujocoSceneComponent_GetDefaultFreeJointQuaternion");
-}
-
-int32_t MujocoSceneComponent_GetJointID(uint64_t, Tessel::String)
-{
-	ReportStandIn("MujocoSceneComponent_GetJointID");
-	return {};
-}
-
-int32_t MujocoSceneComponent_GetJointQposAdr(uint64_t, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_GetJointQposAdr");
-	return {};
-}
-
-int32_t MujocoSceneComponent_GetJointQvelAdr(uint64_t, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_GetJointQvelAdr");
-	return {};
-}
-
-float MujocoSceneComponent_GetJointPosition(uint64_t, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_GetJointPosition");
-	return {};
-}
-
-int32_t MujocoSceneComponent_GetJointPositions(uint64_t, int32_t, float*, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_GetJointPositions");
-	return {};
-}
-
-float MujocoSceneComponent_GetJointVelocity(uint64_t, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_GetJointVelocity");
-	return {};
-}
-
-int32_t MujocoSceneComponent_GetJointVelocities(uint64_t, int32_t, float*, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_GetJointVelocities");
-	return {};
-}
-
-bool MujocoSceneComponent_WeldBody(uint64_t, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_WeldBody");
-	return {};
-}
-
-void MujocoSceneComponent_UnweldBody(uint64_t, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_UnweldBody");
-}
-
-int32_t MujocoSceneComponent_GetGeomID(uint64_t, Tessel::String)
-{
-	ReportStandIn("MujocoSceneComponent_GetGeomID");
-	return {};
-}
-
-bool MujocoSceneComponent_IsGeomInContact(uint64_t, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_IsGeomInContact");
-	return {};
-}
-
-float MujocoSceneComponent_GetGeomContactForce(uint64_t, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_GetGeomContactForce");
-	return {};
-}
-
-bool MujocoSceneComponent_HasNonFootGroundContact(uint64_t, const int32_t*, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_HasNonFootGroundContact");
-	return {};
-}
-
-int32_t MujocoSceneComponent_GetSiteID(uint64_t, Tessel::String)
-{
-	ReportStandIn("MujocoSceneComponent_GetSiteID");
-	return {};
-}
+using MujocoCalls::FindTarget;
+using MujocoCalls::IsBelow;
+using MujocoCalls::Target;
 
-void MujocoSceneComponent_GetSitePositionMj(uint64_t, int32_t, glm::vec3*)
-{
-	ReportStandIn("MujocoSceneComponent_GetSitePositionMj");
-}
+namespace {
 
-void MujocoSceneComponent_GetSiteLinearVelocityMj(uint64_t, int32_t, glm::vec3*)
+// The scene asset's actuator at list position `actuatorID`; none when the asset does not load or
+// does not list it (a copy: the asset may be unloaded while the caller holds it).
+std::optional<MujocoActuator> FindAssetActuator(const MujocoSceneComponent& component, int32_t actuatorID)
 {
-	ReportStandIn("MujocoSceneComponent_GetSiteLinearVelocityMj");
+	Ref<MujocoSceneAsset> asset = AssetManager::GetAsset<MujocoSceneAsset>(component.MujocoScene);
+	if (!asset || actuatorID < 0)
+		return std::nullopt;
+	const MujocoActuator* actuator = asset->GetActuator(static_cast<uint32_t>(actuatorID));
+	return actuator ? std::optional<MujocoActuator>(*actuator) : std::nullopt;
 }
 
-int32_t MujocoSceneComponent_GetModelNq(uint64_t)
+void ReportMissingActuator(int32_t actuatorID)
 {
-	ReportStandIn("MujocoSceneComponent_GetModelNq");
-	return {};
+	VN_CORE_ERROR_TAG("ScriptEngine", "Could not find Mujoco Actuator with ID={}", actuatorID);
 }
 
-int32_t MujocoSceneComponent_GetModelNv(uint64_t)
+int32_t FindNamedId(std::string_view call, uint64_t entityID, int objectType, const Tessel::String& name)
 {
-	ReportStandIn("MujocoSceneComponent_GetModelNv");
-	return {};
+	return MujocoCalls::FindNamedId(FindTarget(call, entityID).Model, objectType, name);
 }
 
-int32_t MujocoSceneComponent_GetModelNu(uint64_t)
+// Writes the body value the instance gives (MuJoCo or engine frame) unless there is no instance.
+template<typename Value, typename MujocoGetter, typename EngineGetter>
+void WriteBodyValue(std::string_view call, uint64_t entityID, uint32_t bodyID, Value* out, uint32_t engineFrame, MujocoGetter mujoco, EngineGetter engine)
 {
-	ReportStandIn("MujocoSceneComponent_GetModelNu");
-	return {};
+	const Target target = FindTarget(call, entityID);
+	if (!target.Instance || !out)
+		return;
+	*out = engineFrame != 0 ? (target.Instance->*engine)(bodyID) : (target.Instance->*mujoco)(bodyID);
 }
 
-int32_t MujocoSceneComponent_GetModelNjnt(uint64_t)
+// The positions a free joint starts from: keyframe 0 when the model has one, else qpos0.
+const mjtNum* DefaultPositions(const mjModel* model)
 {
-	ReportStandIn("MujocoSceneComponent_GetModelNjnt");
-	return {};
+	return model->nkey >= 1 && model->key_qpos ? model->key_qpos : model->qpos0;
 }
 
-double MujocoSceneComponent_GetMujocoTime(uint64_t)
+// The qpos address of free joint `jointID` when its `span` coordinates lie inside qpos; -1 otherwise.
+int64_t FreeJointAddress(const mjModel* model, uint32_t jointID, int span)
 {
-	ReportStandIn("MujocoSceneComponent_GetMujocoTime");
-	return {};
+	if (!model || !IsBelow(jointID, model->njnt) || model->jnt_type[jointID] != mjJNT_FREE)
+		return -1;
+	const int64_t address = model->jnt_qposadr[jointID];
+	return address >= 0 && address + span - 1 < model->nq ? address : -1;
 }
 
-Tessel::String MujocoSceneComponent_GetJointNameByIndex(uint64_t, int32_t)
+// out[k] = values[indices[k]], or 0 where the index is not below `size`.
+void GatherEntries(const mjtNum* values, int64_t size, const uint32_t* indices, int32_t count, float* out)
 {
-	ReportStandIn("MujocoSceneComponent_GetJointNameByIndex");
-	return {};
+	for (int32_t k = 0; k < count; ++k)
+		out[k] = IsBelow(indices[k], size) ? static_cast<float>(values[indices[k]]) : 0.0f;
 }
 
-Tessel::String MujocoSceneComponent_GetActuatorNameByIndex(uint64_t, int32_t)
-{
-	ReportStandIn("MujocoSceneComponent_GetActuatorNameByIndex");
-	return {};
-}
+} // namespace
 
-int32_t MujocoSceneComponent_GetFullQpos(uint64_t, float*, int32_t)
+bool MujocoSceneComponent_IsControlledManually(uint64_t entityID)
 {
-	ReportStandIn("MujocoSceneComponent_GetFullQpos");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	return target.Instance && target.Instance->IsJointStateBypassed();
 }
 
-int32_t MujocoSceneComponent_GetFullQvel(uint64_t, float*, int32_t)
+void MujocoSceneComponent_SetControlledManually(uint64_t entityID, uint32_t manual)
 {
-	ReportStandIn("MujocoSceneComponent_GetFullQvel");
-	return {};
+	if (const Target target = FindTarget(__func__, entityID); target.Instance)
+		target.Instance->SetJointStateBypass(manual != 0);
 }
 
-int32_t MujocoSceneComponent_GetFullCtrl(uint64_t, float*, int32_t)
+int32_t MujocoSceneComponent_GetActuator(uint64_t entityID, Tessel::String actuatorName)
 {
-	ReportStandIn("MujocoSceneComponent_GetFullCtrl");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	if (!target.Component || !AssetManager::IsAssetHandleValid(target.Component->MujocoScene))
+		return -1;
+	Ref<MujocoSceneAsset> asset = AssetManager::GetAsset<MujocoSceneAsset>(target.Component->MujocoScene);
+	if (!asset)
+		return -1;
+	const std::string name = actuatorName;
+	const std::vector<MujocoActuator>& actuators = asset->GetActuators();
+	const auto found = std::find_if(actuators.begin(), actuators.end(), [&name](const MujocoActuator& actuator) { return actuator.Name == name; });
+	return found == actuators.end() ? -1 : static_cast<int32_t>(found - actuators.begin());
 }
 
-void MujocoSceneComponent_SetFullCtrl(uint64_t, const float*, int32_t)
+void MujocoSceneComponent_Actuator_SetIK(uint64_t entityID, int32_t actuatorID, uint32_t useIK)
 {
-	ReportStandIn("MujocoSceneComponent_SetFullCtrl");
+	const Target target = FindTarget(__func__, entityID);
+	if (!target.Component)
+		return;
+	if (const std::optional<MujocoActuator> actuator = FindAssetActuator(*target.Component, actuatorID))
+		actuator->SetIK(useIK != 0, target.Component->Instance);
 }
 
-void MujocoSceneComponent_SetCtrlByIndex(uint64_t, int32_t, float)
+bool MujocoSceneComponent_Actuator_UsesIK(uint64_t entityID, int32_t actuatorID)
 {
-	ReportStandIn("MujocoSceneComponent_SetCtrlByIndex");
+	const Target target = FindTarget(__func__, entityID);
+	if (!target.Component)
+		return false;
+	const std::optional<MujocoActuator> actuator = FindAssetActuator(*target.Component, actuatorID);
+	if (!actuator)
+	{
+		ReportMissingActuator(actuatorID);
+		return false;
+	}
+	return actuator->UsesIK(target.Component->Instance);
 }
 
-int32_t MujocoSceneComponent_GetActuatorIndexByName(uint64_t, Tessel::String)
+void MujocoSceneComponent_Actuator_SetValue(uint64_t entityID, int32_t actuatorID, double value)
 {
-	ReportStandIn("MujocoSceneComponent_GetActuatorIndexByName");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	if (!target.Component)
+		return;
+	// SetValue checks the actuator's index against the instance's own nu.
+	if (const std::optional<MujocoActuator> actuator = FindAssetActuator(*target.Component, actuatorID))
+		actuator->SetValue(value, target.Component->Instance);
 }
 
-bool MujocoSceneComponent_GetActuatorCtrlRange(uint64_t, int32_t, float*, float*)
+double MujocoSceneComponent_Actuator_GetValue(uint64_t entityID, int32_t actuatorID)
 {
-	ReportStandIn("MujocoSceneComponent_GetActuatorCtrlRange");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	if (!target.Component)
+		return 0.0;
+	const std::optional<MujocoActuator> actuator = FindAssetActuator(*target.Component, actuatorID);
+	if (!actuator)
+	{
+		ReportMissingActuator(actuatorID);
+		return 0.0;
+	}
+	return actuator->GetValue(target.Component->Instance);
 }
 
-int32_t MujocoSceneComponent_GetActuatorTrnJointID(uint64_t, int32_t)
+int32_t MujocoSceneComponent_GetBodyID(uint64_t entityID, Tessel::String bodyName)
 {
-	ReportStandIn("MujocoSceneComponent_GetActuatorTrnJointID");
-	return {};
+	return FindNamedId(__func__, entityID, mjOBJ_BODY, bodyName);
 }
 
-bool MujocoSceneComponent_GetJointRange(uint64_t, int32_t, float*, float*)
+void MujocoSceneComponent_GetPosition(uint64_t entityID, uint32_t bodyID, glm::vec3* outPosition, uint32_t engineFrame)
 {
-	ReportStandIn("MujocoSceneComponent_GetJointRange");
-	return {};
+	WriteBodyValue(__func__, entityID, bodyID, outPosition, engineFrame, &MujocoSceneInstance::GetBodyPositionMj, &MujocoSceneInstance::GetBodyPosition);
 }
 
-int32_t MujocoSceneComponent_GetJointType(uint64_t, int32_t)
+void MujocoSceneComponent_GetOrientation(uint64_t entityID, uint32_t bodyID, glm::quat* outOrientation, uint32_t engineFrame)
 {
-	ReportStandIn("MujocoSceneComponent_GetJointType");
-	return {};
+	WriteBodyValue(__func__, entityID, bodyID, outOrientation, engineFrame, &MujocoSceneInstance::GetBodyOrientationMj,
+	               &MujocoSceneInstance::GetBodyOrientation);
 }
 
-void MujocoSceneComponent_SetFullQpos(uint64_t, const float*, int32_t)
+void MujocoSceneComponent_GetVelocity(uint64_t entityID, uint32_t bodyID, glm::vec3* outVelocity, uint32_t engineFrame)
 {
-	ReportStandIn("MujocoSceneComponent_SetFullQpos");
+	WriteBodyValue(__func__, entityID, bodyID, outVelocity, engineFrame, &MujocoSceneInstance::GetBodyLinearVelocityMj,
+	               &MujocoSceneInstance::GetBodyLinearVelocity);
 }
 
-void MujocoSceneComponent_SetQposByIndex(uint64_t, int32_t, float)
+void MujocoSceneComponent_GetAngularVelocity(uint64_t entityID, uint32_t bodyID, glm::vec3* outVelocity, uint32_t engineFrame)
 {
-	ReportStandIn("MujocoSceneComponent_SetQposByIndex");
+	WriteBodyValue(__func__, entityID, bodyID, outVelocity, engineFrame, &MujocoSceneInstance::GetBodyAngularVelocityMj,
+	               &MujocoSceneInstance::GetBodyAngularVelocity);
 }
 
-void MujocoSceneComponent_ReseedPolicyPDTargets(uint64_t)
+void MujocoSceneComponent_GetAxisVnToMj(uint64_t entityID, glm::quat* outRotation)
 {
-	ReportStandIn("MujocoSceneComponent_ReseedPolicyPDTargets");
+	if (const Target target = FindTarget(__func__, entityID); target.Instance && outRotation)
+		*outRotation = target.Instance->GetAxisVnToMj();
 }
 
-void MujocoSceneComponent_ResetToInitialState(uint64_t)
+void MujocoSceneComponent_GetSceneTranslation(uint64_t entityID, glm::vec3* outTranslation)
 {
-	ReportStandIn("MujocoSceneComponent_ResetToInitialState");
+	if (const Target target = FindTarget(__func__, entityID); target.Instance && outTranslation)
+		*outTranslation = target.Instance->GetSimulationOffset();
 }
 
-int32_t MujocoSceneComponent_GetActuatorGainPrms(uint64_t, int32_t, float*, int32_t)
+int32_t MujocoSceneComponent_GetFreeJointID(uint64_t entityID)
 {
-	ReportStandIn("MujocoSceneComponent_GetActuatorGainPrms");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	if (!target.Model)
+		return -1;
+	const int* types = target.Model->jnt_type;
+	const int* found = std::find(types, types + target.Model->njnt, int(mjJNT_FREE));
+	return found == types + target.Model->njnt ? -1 : static_cast<int32_t>(found - types);
 }
 
-bool MujocoSceneComponent_IsActuatorClaimedByPolicy(uint64_t, int32_t)
+void MujocoSceneComponent_GetDefaultFreeJointPosition(uint64_t entityID, uint32_t jointID, glm::vec3* outPosition)
 {
-	ReportStandIn("MujocoSceneComponent_IsActuatorClaimedByPolicy");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	if (!outPosition)
+		return;
+	*outPosition = glm::vec3(0.0f);
+	const int64_t address = FreeJointAddress(target.Model, jointID, 3);
+	if (address < 0)
+		return;
+	const mjtNum* source = DefaultPositions(target.Model) + address;
+	*outPosition = { float(source[0]), float(source[1]), float(source[2]) };
 }
 
-void MujocoSceneComponent_SetActuatorGainPrms(uint64_t, int32_t, const float*, int32_t)
+void MujocoSceneComponent_GetDefaultFreeJointQuaternion(uint64_t entityID, uint32_t jointID, glm::quat* outRotation)
 {
-	ReportStandIn("MujocoSceneComponent_SetActuatorGainPrms");
+	const Target target = FindTarget(__func__, entityID);
+	if (!outRotation)
+		return;
+	*outRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+	const int64_t address = FreeJointAddress(target.Model, jointID, 7);
+	if (address < 0)
+		return;
+	// MuJoCo keeps w, x, y, z after the three position coordinates; a zero quaternion normalises to
+	// the identity.
+	const mjtNum* source = DefaultPositions(target.Model) + address + 3;
+	*outRotation = glm::normalize(glm::quat(float(source[0]), float(source[1]), float(source[2]), float(source[3])));
 }
 
-void MujocoSceneComponent_SetQfrcAppliedByDof(uint64_t, int32_t, float)
+int32_t MujocoSceneComponent_GetJointID(uint64_t entityID, Tessel::String jointName)
 {
-	ReportStandIn("MujocoSceneComponent_SetQfrcAppliedByDof");
+	return FindNamedId(__func__, entityID, mjOBJ_JOINT, jointName);
 }
 
-int32_t MujocoSceneComponent_GetModelNbody(uint64_t)
+int32_t MujocoSceneComponent_GetJointQposAdr(uint64_t entityID, uint32_t jointID)
 {
-	ReportStandIn("MujocoSceneComponent_GetModelNbody");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	return target.Model && IsBelow(jointID, target.Model->njnt) ? target.Model->jnt_qposadr[jointID] : -1;
 }
 
-int32_t MujocoSceneComponent_GetModelNsite(uint64_t)
+int32_t MujocoSceneComponent_GetJointQvelAdr(uint64_t entityID, uint32_t jointID)
 {
-	ReportStandIn("MujocoSceneComponent_GetModelNsite");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	return target.Model && IsBelow(jointID, target.Model->njnt) ? target.Model->jnt_dofadr[jointID] : -1;
 }
 
-int32_t MujocoSceneComponent_GetModelNgeom(uint64_t)
+float MujocoSceneComponent_GetJointPosition(uint64_t entityID, uint32_t qposIndex)
 {
-	ReportStandIn("MujocoSceneComponent_GetModelNgeom");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	return target.Data && IsBelow(qposIndex, target.Model->nq) ? static_cast<float>(target.Data->qpos[qposIndex]) : 0.0f;
 }
 
-Tessel::String MujocoSceneComponent_GetBodyNameByIndex(uint64_t, int32_t)
+void MujocoSceneComponent_GetJointPositions(uint64_t entityID, const uint32_t* qposIndices, int32_t count, float* outValues)
 {
-	ReportStandIn("MujocoSceneComponent_GetBodyNameByIndex");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	if (target.Data && qposIndices && outValues)
+		GatherEntries(target.Data->qpos, target.Model->nq, qposIndices, count, outValues);
 }
 
-Tessel::String MujocoSceneComponent_GetSiteNameByIndex(uint64_t, int32_t)
+float MujocoSceneComponent_GetJointVelocity(uint64_t entityID, uint32_t dofIndex)
 {
-	ReportStandIn("MujocoSceneComponent_GetSiteNameByIndex");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	return target.Data && IsBelow(dofIndex, target.Model->nv) ? static_cast<float>(target.Data->qvel[dofIndex]) : 0.0f;
 }
 
-Tessel::String MujocoSceneComponent_GetGeomNameByIndex(uint64_t, int32_t)
+void MujocoSceneComponent_GetJointVelocities(uint64_t entityID, const uint32_t* dofIndices, int32_t count, float* outValues)
 {
-	ReportStandIn("MujocoSceneComponent_GetGeomNameByIndex");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	if (target.Data && dofIndices && outValues)
+		GatherEntries(target.Data->qvel, target.Model->nv, dofIndices, count, outValues);
 }
 
-int32_t MujocoSceneComponent_GetBodyParentID(uint64_t, int32_t)
+void MujocoSceneComponent_WeldBody(uint64_t entityID, uint32_t bodyID, const glm::vec3* position, const glm::quat* rotation, uint32_t persist)
 {
-	ReportStandIn("MujocoSceneComponent_GetBodyParentID");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	// The id is checked here, where a bad one is the script's quiet default, not the bridge's error.
+	if (!target.Data || !position || !rotation || !IsBelow(bodyID, target.Model->nbody))
+		return;
+	target.Instance->WeldBody(bodyID, *position, *rotation, persist != 0);
 }
 
-int32_t MujocoSceneComponent_GetBodyRootID(uint64_t, int32_t)
+void MujocoSceneComponent_UnweldBody(uint64_t entityID, uint32_t bodyID)
 {
-	ReportStandIn("MujocoSceneComponent_GetBodyRootID");
-	return {};
+	if (const Target target = FindTarget(__func__, entityID); target.Instance)
+		target.Instance->UnweldBody(bodyID);
 }
 
-float MujocoSceneComponent_GetBodyMass(uint64_t, int32_t)
+int32_t MujocoSceneComponent_GetGeomID(uint64_t entityID, Tessel::String geomName)
 {
-	ReportStandIn("MujocoSceneComponent_GetBodyMass");
-	return {};
+	return FindNamedId(__func__, entityID, mjOBJ_GEOM, geomName);
 }
 
-int32_t MujocoSceneComponent_GetBodyFreeJointIndex(uint64_t, int32_t)
+bool MujocoSceneComponent_IsGeomInContact(uint64_t entityID, uint32_t geomID)
 {
-	ReportStandIn("MujocoSceneComponent_GetBodyFreeJointIndex");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	return target.Instance && target.Instance->IsGeomInContact(geomID);
 }
 
-bool MujocoSceneComponent_GetBodyPoseMjFull(uint64_t, int32_t, float*, int32_t)
+float MujocoSceneComponent_GetGeomContactForce(uint64_t entityID, uint32_t geomID)
 {
-	ReportStandIn("MujocoSceneComponent_GetBodyPoseMjFull");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	return target.Instance ? target.Instance->GetGeomContactForce(geomID) : 0.0f;
 }
 
-bool MujocoSceneComponent_GetSiteDescriptor(uint64_t, int32_t, uint32_t*, int32_t)
+bool MujocoSceneComponent_HasNonFootGroundContact(uint64_t entityID, const uint32_t* footGeomIDs, int32_t count)
 {
-	ReportStandIn("MujocoSceneComponent_GetSiteDescriptor");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	if (!target.Data)
+		return false;
+	if (count <= 0)
+		return target.Instance->HasNonFootGroundContact({});
+	if (!footGeomIDs)
+		return false;
+	return target.Instance->HasNonFootGroundContact(std::span<const uint32_t>(footGeomIDs, static_cast<size_t>(count)));
 }
 
-bool MujocoSceneComponent_GetSitePoseMjFull(uint64_t, int32_t, float*, int32_t)
+int32_t MujocoSceneComponent_GetSiteID(uint64_t entityID, Tessel::String siteName)
 {
-	ReportStandIn("MujocoSceneComponent_GetSitePoseMjFull");
-	return {};
+	return FindNamedId(__func__, entityID, mjOBJ_SITE, siteName);
 }
 
-bool MujocoSceneComponent_GetGeomDescriptor(uint64_t, int32_t, uint32_t*, int32_t)
+void MujocoSceneComponent_GetSitePositionMj(uint64_t entityID, uint32_t siteID, glm::vec3* outPosition)
 {
-	ReportStandIn("MujocoSceneComponent_GetGeomDescriptor");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	if (outPosition)
+		*outPosition = target.Instance ? target.Instance->GetSitePositionMj(siteID) : glm::vec3(0.0f);
 }
 
-bool MujocoSceneComponent_GetGeomPoseMj(uint64_t, int32_t, float*, int32_t)
+void MujocoSceneComponent_GetSiteLinearVelocityMj(uint64_t entityID, uint32_t siteID, glm::vec3* outVelocity)
 {
-	ReportStandIn("MujocoSceneComponent_GetGeomPoseMj");
-	return {};
+	const Target target = FindTarget(__func__, entityID);
+	if (outVelocity)
+		*outVelocity = target.Instance ? target.Instance->GetSiteLinearVelocityMj(siteID) : glm::vec3(0.0f);
 }
 
 } // namespace Vorna::InternalCalls

@@ -1,42 +1,66 @@
 #include "Vorna/Script/ScriptGlue/ObserverCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Data/Observer.h"
+#include "Vorna/Scene/Scene.h"
+#include "Vorna/Script/ScriptEngine.h"
+#include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
+
+#include <string>
+#include <string_view>
 
 namespace Vorna::InternalCalls {
 
-void Observer_SetCurrentTaskIndex(int32_t)
+namespace {
+
+// Runs `operation` on the current scene's observer, the scene held for the call; without a scene
+// the call is a script's misuse (a callback after play stopped), reported once.
+template<typename Operation>
+void WithObserver(std::string_view call, Operation&& operation)
 {
-	ReportStandIn("Observer_SetCurrentTaskIndex");
+	const Ref<Scene> scene = ScriptEngine::GetInstance().GetSceneContext();
+	if (!scene)
+	{
+		InternalCallsHelpers::ReportCallError(call, 0, "there is no running scene to record");
+		return;
+	}
+	operation(scene->GetObserver());
 }
 
-void Observer_RegisterTask(int32_t, Tessel::String)
+} // namespace
+
+void Observer_SetCurrentTaskIndex(int32_t index)
 {
-	ReportStandIn("Observer_RegisterTask");
+	WithObserver("Observer_SetCurrentTaskIndex", [&](Data::Observer& observer) { observer.CSetCurrentTaskIndex(index); });
 }
 
-void Observer_EndCurrentEpisode(uint32_t)
+void Observer_RegisterTask(int32_t index, Tessel::String description)
 {
-	ReportStandIn("Observer_EndCurrentEpisode");
+	WithObserver("Observer_RegisterTask", [&](Data::Observer& observer) { observer.CRegisterTask(index, std::string(description)); });
+}
+
+void Observer_EndCurrentEpisode(uint32_t success)
+{
+	WithObserver("Observer_EndCurrentEpisode", [&](Data::Observer& observer) { observer.CEndCurrentEpisode(success != 0); });
 }
 
 void Observer_BeginEpisode()
 {
-	ReportStandIn("Observer_BeginEpisode");
+	WithObserver("Observer_BeginEpisode", [](Data::Observer& observer) { observer.CBeginEpisode(); });
 }
 
-void Observer_EndCurrentEpisodeBeginNext(uint32_t)
+void Observer_EndCurrentEpisodeBeginNext(uint32_t success)
 {
-	ReportStandIn("Observer_EndCurrentEpisodeBeginNext");
+	WithObserver("Observer_EndCurrentEpisodeBeginNext", [&](Data::Observer& observer) { observer.CEndCurrentEpisodeBeginNext(success != 0); });
 }
 
 void Observer_StartRecording()
 {
-	ReportStandIn("Observer_StartRecording");
+	WithObserver("Observer_StartRecording", [](Data::Observer& observer) { observer.CStartRecording(); });
 }
 
 void Observer_StopRecording()
 {
-	ReportStandIn("Observer_StopRecording");
+	WithObserver("Observer_StopRecording", [](Data::Observer& observer) { observer.CStopRecording(); });
 }
 
 } // namespace Vorna::InternalCalls

@@ -2,9 +2,12 @@
 
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
-// The RigidBodyComponent internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
+// The RigidBodyComponent internal calls of managed scripts: they drive the live body the playing
+// scene's physics world holds for the entity. Without a live body (not playing, or no body for the
+// entity) a body call does nothing and answers 0 or false, silently: a script written for play
+// keeps working in the editor. A stale entity, or a missing component where a call reads or writes
+// it, is reported once per call and entity. Null input vectors do nothing, null outputs are not
+// written. Main thread.
 namespace Vorna::InternalCalls {
 
 void RigidBodyComponent_AddForce(uint64_t entityID, const glm::vec3* force, int32_t forceMode);

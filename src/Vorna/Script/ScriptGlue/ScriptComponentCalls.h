@@ -2,11 +2,12 @@
 
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
-// The ScriptComponent internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
+// The ScriptComponent internal call of managed scripts. Main thread.
 namespace Vorna::InternalCalls {
 
+// The GC handle of the entity's live script object, which stays the entity's (the caller reads
+// its target and frees nothing); null, with an error reported once, for an ID of no entity, an
+// entity without a script component or one whose script object does not exist (yet).
 void* ScriptComponent_GetInstance(uint64_t entityID);
 
 } // namespace Vorna::InternalCalls

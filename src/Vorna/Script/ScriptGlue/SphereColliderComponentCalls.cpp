@@ -1,28 +1,40 @@
 #include "Vorna/Script/ScriptGlue/SphereColliderComponentCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/PhysicsComponents.h"
+#include "Vorna/Script/ScriptGlue/ColliderMaterialSetter.h"
+
+#include <glm/vec3.hpp>
 
 namespace Vorna::InternalCalls {
 
-float SphereColliderComponent_GetRadius(uint64_t)
+using InternalCallsHelpers::ResolveComponent;
+
+float SphereColliderComponent_GetRadius(uint64_t entityID)
 {
-	ReportStandIn("SphereColliderComponent_GetRadius");
-	return {};
+	const auto* collider = ResolveComponent<SphereColliderComponent>("SphereColliderComponent_GetRadius", entityID);
+	return collider ? collider->Radius : 0.0f;
 }
 
-void SphereColliderComponent_GetOffset(uint64_t, glm::vec3*)
+void SphereColliderComponent_GetOffset(uint64_t entityID, glm::vec3* outResult)
 {
-	ReportStandIn("SphereColliderComponent_GetOffset");
+	const auto* collider = ResolveComponent<SphereColliderComponent>("SphereColliderComponent_GetOffset", entityID);
+	if (collider && outResult)
+		*outResult = collider->Offset;
 }
 
-void SphereColliderComponent_GetMaterial(uint64_t, void*)
+bool SphereColliderComponent_GetMaterial(uint64_t entityID, ColliderMaterial* outResult)
 {
-	ReportStandIn("SphereColliderComponent_GetMaterial");
+	const auto* collider = ResolveComponent<SphereColliderComponent>("SphereColliderComponent_GetMaterial", entityID);
+	if (!collider || !outResult)
+		return false;
+	*outResult = GetColliderMaterial(*collider);
+	return true;
 }
 
-void SphereColliderComponent_SetMaterial(uint64_t, const void*)
+void SphereColliderComponent_SetMaterial(uint64_t entityID, const ColliderMaterial* value)
 {
-	ReportStandIn("SphereColliderComponent_SetMaterial");
+	SetColliderMaterial<SphereColliderComponent>("SphereColliderComponent_SetMaterial", entityID, value, { ShapeType::Sphere });
 }
 
 } // namespace Vorna::InternalCalls

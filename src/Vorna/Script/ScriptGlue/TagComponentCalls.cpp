@@ -1,18 +1,25 @@
 #include "Vorna/Script/ScriptGlue/TagComponentCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
+
+#include <string>
 
 namespace Vorna::InternalCalls {
 
-Tessel::String TagComponent_GetTag(uint64_t)
+using InternalCallsHelpers::ResolveComponent;
+
+Tessel::String TagComponent_GetTag(uint64_t entityID)
 {
-	ReportStandIn("TagComponent_GetTag");
-	return {};
+	const TagComponent* tag = ResolveComponent<TagComponent>("TagComponent_GetTag", entityID);
+	return Tessel::String::New(tag ? std::string_view(tag->Tag) : std::string_view());
 }
 
-void TagComponent_SetTag(uint64_t, Tessel::String)
+void TagComponent_SetTag(uint64_t entityID, Tessel::String tag)
 {
-	ReportStandIn("TagComponent_SetTag");
+	if (TagComponent* component = ResolveComponent<TagComponent>("TagComponent_SetTag", entityID))
+		component->Tag = std::string(tag);
 }
 
 } // namespace Vorna::InternalCalls

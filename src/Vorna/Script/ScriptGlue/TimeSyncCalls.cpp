@@ -1,25 +1,27 @@
 #include "Vorna/Script/ScriptGlue/TimeSyncCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Core/SyncPointSystem.h"
+#include "Vorna/Scene/Scene.h"
+#include "Vorna/Script/ScriptEngine.h"
 
 namespace Vorna::InternalCalls {
 
 bool TimeSync_IsAtSyncPoint()
 {
-	ReportStandIn("TimeSync_IsAtSyncPoint");
-	return {};
+	const Ref<Scene> scene = ScriptEngine::GetInstance().GetSceneContext();
+	return scene && scene->GetSyncPointSystem().IsAtSyncPoint();
 }
 
-int32_t TimeSync_CurrentSyncIndex()
+int64_t TimeSync_CurrentSyncIndex()
 {
-	ReportStandIn("TimeSync_CurrentSyncIndex");
-	return {};
+	const Ref<Scene> scene = ScriptEngine::GetInstance().GetSceneContext();
+	return scene ? static_cast<int64_t>(scene->GetSyncPointSystem().GetTickCount()) : 0;
 }
 
-float TimeSync_GetSyncHz()
+double TimeSync_GetSyncHz()
 {
-	ReportStandIn("TimeSync_GetSyncHz");
-	return {};
+	const Ref<Scene> scene = ScriptEngine::GetInstance().GetSceneContext();
+	return scene ? scene->GetSyncPointSystem().GetSyncHz() : 0.0;
 }
 
 } // namespace Vorna::InternalCalls

@@ -3,8 +3,9 @@
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
 // The Transform internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
+// They work on values alone. Both read their inputs in full before writing, so the output may be
+// one of the inputs; a result that has no translation-rotation-scale form is refused with an error
+// and the output left as it was.
 namespace Vorna::InternalCalls {
 
 void Transform_Multiply(const Transform* a, const Transform* b, Transform* outResult);

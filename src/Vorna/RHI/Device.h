@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Vorna/RHI/CommandList.h"
+#include "Vorna/RHI/RefCountPtr.h"
+#include "Vorna/RHI/RHITypes.h"
+#include "Vorna/RHI/Resources.h"
+
+#include <cstddef>
+
+typedef struct VkSemaphore_T* VkSemaphore;
+
+namespace Vorna::RHI {
+
+// A graphics device: the one object every GPU resource and submission goes through. Any thread.
+class IDevice : public IResource
+{
+public:
+	virtual GraphicsAPI getGraphicsAPI() const = 0;
+	// The native handle behind the device (VkDevice, VkPhysicalDevice, VkInstance, the graphics
+	// VkQueue) as an integer; 0 for a type the device does not have.
+	virtual uint64_t getNativeObject(ObjectType type) const = 0;
+	// What the device's GPU allocations add up to now.
+	virtual MemoryStatistics getMemoryStatistics() const = 0;
+	// Frees what finished submissions no longer need: objects released while in flight, command
+	// buffers and upload chunks. Callers hold the graphics-queue lock.
+	virtual void runGarbageCollection() = 0;
+
+	// A texture in device memory; null (reported to the message callback) when it cannot be made.
+	virtual TextureHandle createTexture(const TextureDesc& desc) = 0;
+	// A texture over an image someone else owns (a swap-chain image); type VK_Image.
+	virtual TextureHandle createHandleForNativeTexture(ObjectType type, uint64_t nativeObject, const TextureDesc& desc) = 0;
+	virtual FramebufferHandle createFramebuffer(const FramebufferDesc& desc) = 0;
+	virtual StagingTextureHandle createStagingTexture(const TextureDesc& desc, CpuAccessMode access) = 0;
+	// The CPU address of a staging texture's slice and its row pitch in bytes; null on failure.
+	virtual void* mapStagingTexture(IStagingTexture* texture, const TextureSlice& slice, CpuAccessMode access, size_t* rowPitch) = 0;
+	virtual void unmapStagingTexture(IStagingTexture* texture) = 0;
+
+	virtual CommandListHandle createCommandList(const CommandListParameters& parameters = {}) = 0;
+	// Submits the closed lists in order (none: only the pending semaphore signals and waits) and
+	// returns the submission's number. Callers hold the graphics-queue lock.
+	virtual uint64_t executeCommandLists(ICommandList* const* lists, size_t count, CommandQueue queue = CommandQueue::Graphics) = 0;
+	// The next submission to the queue waits on, or signals, a binary semaphore (value 0).
+	virtual void queueWaitForSemaphore(CommandQueue queue, VkSemaphore semaphore, uint64_t value) = 0;
+	virtual void queueSignalSemaphore(CommandQueue queue, VkSemaphore semaphore, uint64_t value) = 0;
+
+	virtual EventQueryHandle createEventQuery() = 0;
+	// Marks the query to signal once everything submitted to the queue so far has finished.
+	virtual void setEventQuery(IEventQuery* query, CommandQueue queue) = 0;
+	virtual bool pollEventQuery(IEventQuery* query) = 0;
+	virtual void waitEventQuery(IEventQuery* query) = 0;
+	virtual void resetEventQuery(IEventQuery* query) = 0;
+
+	virtual TimerQueryHandle createTimerQuery() = 0;
+	// Whether the query's submission has finished and its time can be read.
+	virtual bool pollTimerQuery(ITimerQuery* query) = 0;
+	// Seconds between the query's begin and end; 0 before the query finished.
+	virtual float getTimerQueryTime(ITimerQuery* query) = 0;
+	virtual void resetTimerQuery(ITimerQuery* query) = 0;
+};
+
+using DeviceHandle = RefCountPtr<IDevice>;
+
+} // namespace Vorna::RHI

@@ -1,0 +1,955 @@
+#include "Vorna/RHI/Vulkan/VulkanDevice.h"
+
+#include "Vorna/Platform/Vulkan/VulkanHpp.h"
+#include "Vorna/RHI/Vulkan/VulkanUtils.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace Vorna::RHI::vulkan {
+
+namespace {
+
+#define VK VULKAN_HPP_DEFAULT_DISPATCHER
+
+class Device;
+
+uint32_t BytesPerTexel(Format format)
+{
+	switch (format)
+	{
+		case Format::RGBA8_UNORM:
+		case Format::SRGBA8_UNORM:
+		case Format::BGRA8_UNORM:
+		case Format::SBGRA8_UNORM:
+		case Format::R32_UINT:
+		case Format::D32: return 4;
+		default: return 0;
+	}
+}
+
+VkImageLayout LayoutOf(ResourceStates state)
+{
+	switch (state)
+	{
+		case ResourceStates::ShaderResource: return VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
+		case ResourceStates::RenderTarget: return VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
+		case ResourceStates::CopyDest: return VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+		case ResourceStates::CopySource: return VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
+		case ResourceStates::Present: return VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
+		case ResourceStates::Unknown: return VK_IMAGE_LAYOUT_UNDEFINED;
+		default: return VK_IMAGE_LAYOUT_GENERAL;
+	}
+}
+
+class Texture final : public ITexture
+{
+public:
+	Texture(Device& device, const TextureDesc& desc, VkImage image, VkDeviceMemory memory, uint64_t bytes);
+	~Texture() override;
+
+	const TextureDesc& getDesc() const override { return m_Desc; }
+	uint64_t getNativeObject(ObjectType type) const override { return type == ObjectType::VK_Image ? reinterpret_cast<uint64_t>(m_Image) : 0; }
+
+	uint32_t SubresourceCount() const { return m_Desc.mipLevels * m_Desc.arraySize; }
+	uint32_t SubresourceIndex(uint32_t mip, uint32_t slice) const { return slice * m_Desc.mipLevels + mip; }
+
+	Device& m_Device;
+	TextureDesc m_Desc;
+	VkImage m_Image = VK_NULL_HANDLE;
+	VkDeviceMemory m_Memory = VK_NULL_HANDLE; // null for an image someone else owns
+	uint64_t m_Bytes = 0;
+	// The state of each subresource between command lists.
+	std::vector<ResourceStates> m_States;
+};
+
+class StagingTexture final : public IStagingTexture
+{
+public:
+	StagingTexture(Device& device, const TextureDesc& desc, VkBuffer buffer, VkDeviceMemory memory, uint64_t bytes, uint32_t rowPitch);
+	~StagingTexture() override;
+	const TextureDesc& getDesc() const override { return m_Desc; }
+
+	Device& m_Device;
+	TextureDesc m_Desc;
+	VkBuffer m_Buffer;
+	VkDeviceMemory m_Memory;
+	uint64_t m_Bytes;
+	uint32_t m_RowPitch;
+};
+
+class Framebuffer final : public IFramebuffer
+{
+public:
+	explicit Framebuffer(const FramebufferDesc& desc) : m_Desc(desc)
+	{
+		for (uint32_t index = 0; index < desc.colorAttachmentCount; ++index)
+		{
+			ITexture* texture = desc.colorAttachments[index].texture;
+			m_Textures.emplace_back(texture);
+			const Format format = desc.colorAttachments[index].format != Format::UNKNOWN ? desc.colorAttachments[index].format : texture->getDesc().format;
+			m_Info.colorFormats[m_Info.colorFormatCount++] = format;
+			m_Info.width = texture->getDesc().width;
+			m_Info.height = texture->getDesc().height;
+			m_Info.sampleCount = texture->getDesc().sampleCount;
+		}
+		if (ITexture* depth = desc.depthAttachment.texture)
+		{
+			m_Textures.emplace_back(depth);
+			m_Info.depthFormat = depth->getDesc().format;
+			m_Info.width = depth->getDesc().width;
+			m_Info.height = depth->getDesc().height;
+		}
+	}
+	const FramebufferDesc& getDesc() const override { return m_Desc; }
+	const FramebufferInfo& getFramebufferInfo() const override { return m_Info; }
+
+private:
+	FramebufferDesc m_Desc;
+	FramebufferInfo m_Info;
+	std::vector<TextureHandle> m_Textures; // the attachments live as long as the framebuffer
+};
+
+class EventQuery final : public IEventQuery
+{
+public:
+	uint64_t m_SubmissionID = 0; // 0: not set
+};
+
+class TimerQuery final : public ITimerQuery
+{
+public:
+	TimerQuery(Device& device, VkQueryPool pool) : m_Device(device), m_Pool(pool) {}
+	~TimerQuery() override;
+
+	Device& m_Device;
+	VkQueryPool m_Pool;
+	bool m_Begun = false;
+	bool m_Ended = false;
+	uint64_t m_SubmissionID = 0; // set when the list that ended it is executed
+	float m_Time = 0.0f;         // seconds, once resolved
+	bool m_Resolved = false;
+};
+
+// A host-visible buffer an upload writes through.
+struct UploadChunk
+{
+	VkBuffer Buffer = VK_NULL_HANDLE;
+	VkDeviceMemory Memory = VK_NULL_HANDLE;
+	uint8_t* Mapped = nullptr;
+	uint64_t Size = 0;
+	uint64_t Used = 0;
+};
+
+// What a submission keeps alive until it has finished.
+struct InFlight
+{
+	uint64_t SubmissionID = 0;
+	std::vector<RefCountPtr<IResource>> References;
+	std::vector<UploadChunk> Chunks;
+};
+
+class CommandList;
+
+class Device final : public IDevice
+{
+public:
+	explicit Device(const DeviceDesc& desc);
+	~Device() override;
+
+	GraphicsAPI getGraphicsAPI() const override { return GraphicsAPI::VULKAN; }
+	uint64_t getNativeObject(ObjectType type) const override
+	{
+		switch (type)
+		{
+			case ObjectType::VK_Device: return reinterpret_cast<uint64_t>(m_Desc.device);
+			case ObjectType::VK_PhysicalDevice: return reinterpret_cast<uint64_t>(m_Desc.physicalDevice);
+			case ObjectType::VK_Instance: return reinterpret_cast<uint64_t>(m_Desc.instance);
+			case ObjectType::VK_Queue: return reinterpret_cast<uint64_t>(m_Desc.graphicsQueue);
+			default: return 0;
+		}
+	}
+	MemoryStatistics getMemoryStatistics() const override
+	{
+		std::scoped_lock lock(m_StatsMutex);
+		return m_Stats;
+	}
+	void runGarbageCollection() override;
+
+	TextureHandle createTexture(const TextureDesc& desc) override;
+	TextureHandle createHandleForNativeTexture(ObjectType type, uint64_t nativeObject, const TextureDesc& desc) override;
+	FramebufferHandle createFramebuffer(const FramebufferDesc& desc) override { return FramebufferHandle(new Framebuffer(desc)); }
+	StagingTextureHandle createStagingTexture(const TextureDesc& desc, CpuAccessMode access) override;
+	void* mapStagingTexture(IStagingTexture* texture, const TextureSlice& slice, CpuAccessMode access, size_t* rowPitch) override;
+	void unmapStagingTexture(IStagingTexture* texture) override;
+
+	CommandListHandle createCommandList(const CommandListParameters& parameters) override;
+	uint64_t executeCommandLists(ICommandList* const* lists, size_t count, CommandQueue queue) override;
+	void queueWaitForSemaphore(CommandQueue, VkSemaphore semaphore, uint64_t) override { m_PendingWaits.push_back(semaphore); }
+	void queueSignalSemaphore(CommandQueue, VkSemaphore semaphore, uint64_t) override { m_PendingSignals.push_back(semaphore); }
+
+	EventQueryHandle createEventQuery() override { return EventQueryHandle(new EventQuery()); }
+	void setEventQuery(IEventQuery* query, CommandQueue) override { static_cast<EventQuery*>(query)->m_SubmissionID = m_LastSubmittedID; }
+	bool pollEventQuery(IEventQuery* query) override { return IsFinished(static_cast<EventQuery*>(query)->m_SubmissionID); }
+	void waitEventQuery(IEventQuery* query) override { WaitFor(static_cast<EventQuery*>(query)->m_SubmissionID); }
+	void resetEventQuery(IEventQuery* query) override { static_cast<EventQuery*>(query)->m_SubmissionID = 0; }
+
+	TimerQueryHandle createTimerQuery() override;
+	bool pollTimerQuery(ITimerQuery* query) override;
+	float getTimerQueryTime(ITimerQuery* query) override;
+	void resetTimerQuery(ITimerQuery* query) override;
+
+	// Internals shared with the objects.
+	VkDevice Handle() const { return m_Desc.device; }
+	bool IsFinished(uint64_t submissionID) const { return submissionID <= CompletedID(); }
+	uint64_t CompletedID() const;
+	void WaitFor(uint64_t submissionID) const;
+	uint64_t LastSubmittedID() const { return m_LastSubmittedID; }
+	bool AllocateMemory(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags flags, VkDeviceMemory& memory) const;
+	bool CreateUploadChunk(uint64_t size, UploadChunk& chunk);
+	void DestroyUploadChunk(UploadChunk& chunk) const;
+	void Retire(InFlight&& inFlight);
+	void CountTexture(int64_t bytes, int64_t count)
+	{
+		std::scoped_lock lock(m_StatsMutex);
+		m_Stats.TextureBytes += uint64_t(bytes);
+		m_Stats.TextureCount += uint64_t(count);
+		m_Stats.TotalBytes += uint64_t(bytes);
+		m_Stats.TotalCount += uint64_t(count);
+		m_Stats.DeviceLocalBytes += uint64_t(bytes);
+	}
+	void CountBuffer(int64_t bytes, int64_t count)
+	{
+		std::scoped_lock lock(m_StatsMutex);
+		m_Stats.BufferBytes += uint64_t(bytes);
+		m_Stats.BufferCount += uint64_t(count);
+		m_Stats.TotalBytes += uint64_t(bytes);
+		m_Stats.TotalCount += uint64_t(count);
+		m_Stats.HostVisibleBytes += uint64_t(bytes);
+	}
+	void Report(MessageSeverity severity, const std::string& text) const
+	{
+		if (m_Desc.errorCB)
+			m_Desc.errorCB->message(severity, text.c_str());
+	}
+	float TimestampPeriod() const { return m_TimestampPeriod; }
+
+private:
+	DeviceDesc m_Desc;
+	VkPhysicalDeviceMemoryProperties m_MemoryProperties{};
+	float m_TimestampPeriod = 1.0f;
+	VkSemaphore m_Timeline = VK_NULL_HANDLE; // signalled with each submission's number
+	uint64_t m_LastSubmittedID = 0;
+	std::vector<VkSemaphore> m_PendingWaits;
+	std::vector<VkSemaphore> m_PendingSignals;
+	std::mutex m_InFlightMutex; // guards m_InFlight
+	std::deque<InFlight> m_InFlight;
+	mutable std::mutex m_StatsMutex; // guards m_Stats
+	MemoryStatistics m_Stats;
+};
+
+class CommandList final : public ICommandList
+{
+public:
+	CommandList(Device& device, const CommandListParameters& parameters);
+	~CommandList() override;
+
+	void open() override;
+	void close() override;
+	void beginMarker(const char* name) override;
+	void endMarker() override;
+	void beginTimerQuery(ITimerQuery* query) override;
+	void endTimerQuery(ITimerQuery* query) override;
+	void clearTextureFloat(ITexture* texture, TextureSubresourceSet subresources, const Color& color) override;
+	void copyTexture(IStagingTexture* destination, const TextureSlice& destinationSlice, ITexture* source, const TextureSlice& sourceSlice) override;
+	void writeTexture(ITexture* destination, uint32_t arraySlice, uint32_t mipLevel, const void* data, size_t rowPitch, size_t depthPitch) override;
+	void beginTrackingTextureState(ITexture* texture, TextureSubresourceSet subresources, ResourceStates state) override;
+	void setTextureState(ITexture* texture, TextureSubresourceSet subresources, ResourceStates state) override;
+	void setPermanentTextureState(ITexture* texture, ResourceStates state) override;
+	void commitBarriers() override;
+
+	// Called by Device::executeCommandLists with the submission's number.
+	VkCommandBuffer CurrentBuffer() const { return m_Current; }
+	void Submitted(uint64_t submissionID);
+
+private:
+	struct TrackedTexture
+	{
+		std::vector<ResourceStates> States;
+		bool Permanent = false;
+	};
+	struct PooledBuffer
+	{
+		VkCommandBuffer Buffer;
+		uint64_t SubmissionID; // the buffer is free again once this submission has finished
+	};
+
+	TrackedTexture& Track(Texture& texture);
+	void RequireState(Texture& texture, TextureSubresourceSet subresources, ResourceStates state);
+	void Keep(IResource* resource) { m_Referenced.emplace_back(resource); }
+	uint8_t* AllocateUpload(uint64_t size, VkBuffer& buffer, uint64_t& offset);
+
+	Device& m_Device;
+	CommandListParameters m_Parameters;
+	VkCommandPool m_Pool = VK_NULL_HANDLE;
+	std::vector<PooledBuffer> m_Buffers;
+	VkCommandBuffer m_Current = VK_NULL_HANDLE;
+	std::unordered_map<Texture*, TrackedTexture> m_Tracked;
+	std::vector<VkImageMemoryBarrier> m_PendingBarriers;
+	std::vector<RefCountPtr<IResource>> m_Referenced;
+	std::vector<UploadChunk> m_Chunks;
+	std::vector<TimerQuery*> m_EndedTimers;
+};
+
+// --- Objects --------------------------------------------------------------------------------------
+
+Texture::Texture(Device& device, const TextureDesc& desc, VkImage image, VkDeviceMemory memory, uint64_t bytes)
+	: m_Device(device), m_Desc(desc), m_Image(image), m_Memory(memory), m_Bytes(bytes)
+{
+	// Images start undefined; the first list that uses one moves it from there (and a kept texture
+	// is in its initial state after that list).
+	m_States.assign(SubresourceCount(), ResourceStates::Unknown);
+	if (m_Memory)
+		m_Device.CountTexture(int64_t(m_Bytes), 1);
+}
+
+Texture::~Texture()
+{
+	if (!m_Memory)
+		return;
+	VK.vkDestroyImage(m_Device.Handle(), m_Image, nullptr);
+	VK.vkFreeMemory(m_Device.Handle(), m_Memory, nullptr);
+	m_Device.CountTexture(-int64_t(m_Bytes), -1);
+}
+
+StagingTexture::StagingTexture(Device& device, const TextureDesc& desc, VkBuffer buffer, VkDeviceMemory memory, uint64_t bytes, uint32_t rowPitch)
+	: m_Device(device), m_Desc(desc), m_Buffer(buffer), m_Memory(memory), m_Bytes(bytes), m_RowPitch(rowPitch)
+{
+	m_Device.CountBuffer(int64_t(bytes), 1);
+}
+
+StagingTexture::~StagingTexture()
+{
+	VK.vkDestroyBuffer(m_Device.Handle(), m_Buffer, nullptr);
+	VK.vkFreeMemory(m_Device.Handle(), m_Memory, nullptr);
+	m_Device.CountBuffer(-int64_t(m_Bytes), -1);
+}
+
+TimerQuery::~TimerQuery()
+{
+	VK.vkDestroyQueryPool(m_Device.Handle(), m_Pool, nullptr);
+}
+
+// --- Device ---------------------------------------------------------------------------------------
+
+Device::Device(const DeviceDesc& desc)
+	: m_Desc(desc)
+{
+	VK.vkGetPhysicalDeviceMemoryProperties(desc.physicalDevice, &m_MemoryProperties);
+	VkPhysicalDeviceProperties properties{};
+	VK.vkGetPhysicalDeviceProperties(desc.physicalDevice, &properties);
+	m_TimestampPeriod = properties.limits.timestampPeriod;
+
+	VkSemaphoreTypeCreateInfo type{ VK_STRUCTURE_TYPE_SEMAPHORE_TYPE_CREATE_INFO };
+	type.semaphoreType = VK_SEMAPHORE_TYPE_TIMELINE;
+	type.initialValue = 0;
+	VkSemaphoreCreateInfo createInfo{ VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO };
+	createInfo.pNext = &type;
+	VK.vkCreateSemaphore(desc.device, &createInfo, nullptr, &m_Timeline);
+}
+
+Device::~Device()
+{
+	if (m_LastSubmittedID > 0)
+		WaitFor(m_LastSubmittedID);
+	runGarbageCollection();
+	VK.vkDestroySemaphore(m_Desc.device, m_Timeline, nullptr);
+}
+
+uint64_t Device::CompletedID() const
+{
+	uint64_t value = 0;
+	VK.vkGetSemaphoreCounterValue(m_Desc.device, m_Timeline, &value);
+	return value;
+}
+
+void Device::WaitFor(uint64_t submissionID) const
+{
+	if (submissionID == 0)
+		return;
+	VkSemaphoreWaitInfo waitInfo{ VK_STRUCTURE_TYPE_SEMAPHORE_WAIT_INFO };
+	waitInfo.semaphoreCount = 1;
+	waitInfo.pSemaphores = &m_Timeline;
+	waitInfo.pValues = &submissionID;
+	VK.vkWaitSemaphores(m_Desc.device, &waitInfo, UINT64_MAX);
+}
+
+bool Device::AllocateMemory(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags flags, VkDeviceMemory& memory) const
+{
+	for (uint32_t type = 0; type < m_MemoryProperties.memoryTypeCount; ++type)
+	{
+		if ((requirements.memoryTypeBits & (1u << type)) && (m_MemoryProperties.memoryTypes[type].propertyFlags & flags) == flags)
+		{
+			VkMemoryAllocateInfo allocateInfo{ VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO };
+			allocateInfo.allocationSize = requirements.size;
+			allocateInfo.memoryTypeIndex = type;
+			const VkResult result = VK.vkAllocateMemory(m_Desc.device, &allocateInfo, nullptr, &memory);
+			if (result != VK_SUCCESS)
+				Report(MessageSeverity::Error, fmt::format("vkAllocateMemory of {} bytes failed: {}", requirements.size, resultToString(result)));
+			return result == VK_SUCCESS;
+		}
+	}
+	Report(MessageSeverity::Error, "No Vulkan memory type fits the request");
+	return false;
+}
+
+void Device::runGarbageCollection()
+{
+	const uint64_t completed = CompletedID();
+	std::vector<InFlight> finished;
+	{
+		std::scoped_lock lock(m_InFlightMutex);
+		while (!m_InFlight.empty() && m_InFlight.front().SubmissionID <= completed)
+		{
+			finished.push_back(std::move(m_InFlight.front()));
+			m_InFlight.pop_front();
+		}
+	}
+	for (InFlight& entry : finished)
+	{
+		for (UploadChunk& chunk : entry.Chunks)
+			DestroyUploadChunk(chunk);
+	}
+}
+
+void Device::Retire(InFlight&& inFlight)
+{
+	std::scoped_lock lock(m_InFlightMutex);
+	m_InFlight.push_back(std::move(inFlight));
+}
+
+TextureHandle Device::createTexture(const TextureDesc& desc)
+{
+	const VkFormat format = convertFormat(desc.format);
+	if (format == VK_FORMAT_UNDEFINED)
+	{
+		Report(MessageSeverity::Error, fmt::format("Texture '{}' has no supported format", desc.debugName));
+		return nullptr;
+	}
+	VkImageCreateInfo createInfo{ VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO };
+	createInfo.imageType = VK_IMAGE_TYPE_2D;
+	createInfo.format = format;
+	createInfo.extent = { desc.width, desc.height, desc.depth };
+	createInfo.mipLevels = desc.mipLevels;
+	createInfo.arrayLayers = desc.arraySize;
+	createInfo.samples = VkSampleCountFlagBits(desc.sampleCount);
+	createInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
+	createInfo.usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
+	if (desc.isShaderResource)
+		createInfo.usage |= VK_IMAGE_USAGE_SAMPLED_BIT;
+	if (desc.isRenderTarget)
+		createInfo.usage |= VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+	createInfo.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+
+	VkImage image = VK_NULL_HANDLE;
+	if (const VkResult result = VK.vkCreateImage(m_Desc.device, &createInfo, nullptr, &image); result != VK_SUCCESS)
+	{
+		Report(MessageSeverity::Error, fmt::format("Creating texture '{}' failed: {}", desc.debugName, resultToString(result)));
+		return nullptr;
+	}
+	VkMemoryRequirements requirements{};
+	VK.vkGetImageMemoryRequirements(m_Desc.device, image, &requirements);
+	VkDeviceMemory memory = VK_NULL_HANDLE;
+	if (!AllocateMemory(requirements, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, memory))
+	{
+		VK.vkDestroyImage(m_Desc.device, image, nullptr);
+		return nullptr;
+	}
+	VK.vkBindImageMemory(m_Desc.device, image, memory, 0);
+	return TextureHandle(new Texture(*this, desc, image, memory, requirements.size));
+}
+
+TextureHandle Device::createHandleForNativeTexture(ObjectType type, uint64_t nativeObject, const TextureDesc& desc)
+{
+	if (type != ObjectType::VK_Image || nativeObject == 0)
+		return nullptr;
+	return TextureHandle(new Texture(*this, desc, reinterpret_cast<VkImage>(nativeObject), VK_NULL_HANDLE, 0));
+}
+
+StagingTextureHandle Device::createStagingTexture(const TextureDesc& desc, CpuAccessMode)
+{
+	const uint32_t rowPitch = desc.width * BytesPerTexel(desc.format);
+	const uint64_t bytes = uint64_t(rowPitch) * desc.height;
+	if (bytes == 0)
+	{
+		Report(MessageSeverity::Error, fmt::format("Staging texture '{}' has no size or no supported format", desc.debugName));
+		return nullptr;
+	}
+	VkBufferCreateInfo createInfo{ VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO };
+	createInfo.size = bytes;
+	createInfo.usage = VK_BUFFER_USAGE_TRANSFER_DST_BIT | VK_BUFFER_USAGE_TRANSFER_SRC_BIT;
+	VkBuffer buffer = VK_NULL_HANDLE;
+	if (VK.vkCreateBuffer(m_Desc.device, &createInfo, nullptr, &buffer) != VK_SUCCESS)
+		return nullptr;
+	VkMemoryRequirements requirements{};
+	VK.vkGetBufferMemoryRequirements(m_Desc.device, buffer, &requirements);
+	VkDeviceMemory memory = VK_NULL_HANDLE;
+	if (!AllocateMemory(requirements, VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, memory))
+	{
+		VK.vkDestroyBuffer(m_Desc.device, buffer, nullptr);
+		return nullptr;
+	}
+	VK.vkBindBufferMemory(m_Desc.device, buffer, memory, 0);
+	return StagingTextureHandle(new StagingTexture(*this, desc, buffer, memory, bytes, rowPitch));
+}
+
+void* Device::mapStagingTexture(IStagingTexture* texture, const TextureSlice& slice, CpuAccessMode, size_t* rowPitch)
+{
+	auto* staging = static_cast<StagingTexture*>(texture);
+	void* data = nullptr;
+	if (VK.vkMapMemory(m_Desc.device, staging->m_Memory, 0, VK_WHOLE_SIZE, 0, &data) != VK_SUCCESS)
+		return nullptr;
+	if (rowPitch)
+		*rowPitch = staging->m_RowPitch;
+	const uint64_t offset = uint64_t(slice.y) * staging->m_RowPitch + uint64_t(slice.x) * BytesPerTexel(staging->m_Desc.format);
+	return static_cast<uint8_t*>(data) + offset;
+}
+
+void Device::unmapStagingTexture(IStagingTexture* texture)
+{
+	VK.vkUnmapMemory(m_Desc.device, static_cast<StagingTexture*>(texture)->m_Memory);
+}
+
+bool Device::CreateUploadChunk(uint64_t size, UploadChunk& chunk)
+{
+	VkBufferCreateInfo createInfo{ VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO };
+	createInfo.size = size;
+	createInfo.usage = VK_BUFFER_USAGE_TRANSFER_SRC_BIT;
+	if (VK.vkCreateBuffer(m_Desc.device, &createInfo, nullptr, &chunk.Buffer) != VK_SUCCESS)
+		return false;
+	VkMemoryRequirements requirements{};
+	VK.vkGetBufferMemoryRequirements(m_Desc.device, chunk.Buffer, &requirements);
+	if (!AllocateMemory(requirements, VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, chunk.Memory))
+	{
+		VK.vkDestroyBuffer(m_Desc.device, chunk.Buffer, nullptr);
+		chunk.Buffer = VK_NULL_HANDLE;
+		return false;
+	}
+	VK.vkBindBufferMemory(m_Desc.device, chunk.Buffer, chunk.Memory, 0);
+	void* mapped = nullptr;
+	VK.vkMapMemory(m_Desc.device, chunk.Memory, 0, VK_WHOLE_SIZE, 0, &mapped);
+	chunk.Mapped = static_cast<uint8_t*>(mapped);
+	chunk.Size = size;
+	chunk.Used = 0;
+	CountBuffer(int64_t(size), 1);
+	return true;
+}
+
+void Device::DestroyUploadChunk(UploadChunk& chunk) const
+{
+	VK.vkDestroyBuffer(m_Desc.device, chunk.Buffer, nullptr);
+	VK.vkFreeMemory(m_Desc.device, chunk.Memory, nullptr);
+	const_cast<Device*>(this)->CountBuffer(-int64_t(chunk.Size), -1);
+	chunk = {};
+}
+
+CommandListHandle Device::createCommandList(const CommandListParameters& parameters)
+{
+	return CommandListHandle(new CommandList(*this, parameters));
+}
+
+uint64_t Device::executeCommandLists(ICommandList* const* lists, size_t count, CommandQueue)
+{
+	std::vector<VkCommandBuffer> buffers;
+	for (size_t index = 0; index < count; ++index)
+		buffers.push_back(static_cast<CommandList*>(lists[index])->CurrentBuffer());
+
+	const uint64_t submissionID = m_LastSubmittedID + 1;
+	std::vector<VkSemaphore> signals = m_PendingSignals;
+	signals.push_back(m_Timeline);
+	std::vector<uint64_t> signalValues(signals.size(), 0);
+	signalValues.back() = submissionID;
+	std::vector<uint64_t> waitValues(m_PendingWaits.size(), 0);
+	std::vector<VkPipelineStageFlags> waitStages(m_PendingWaits.size(), VK_PIPELINE_STAGE_ALL_COMMANDS_BIT);
+
+	VkTimelineSemaphoreSubmitInfo timelineInfo{ VK_STRUCTURE_TYPE_TIMELINE_SEMAPHORE_SUBMIT_INFO };
+	timelineInfo.waitSemaphoreValueCount = uint32_t(waitValues.size());
+	timelineInfo.pWaitSemaphoreValues = waitValues.data();
+	timelineInfo.signalSemaphoreValueCount = uint32_t(signalValues.size());
+	timelineInfo.pSignalSemaphoreValues = signalValues.data();
+	VkSubmitInfo submitInfo{ VK_STRUCTURE_TYPE_SUBMIT_INFO };
+	submitInfo.pNext = &timelineInfo;
+	submitInfo.waitSemaphoreCount = uint32_t(m_PendingWaits.size());
+	submitInfo.pWaitSemaphores = m_PendingWaits.data();
+	submitInfo.pWaitDstStageMask = waitStages.data();
+	submitInfo.commandBufferCount = uint32_t(buffers.size());
+	submitInfo.pCommandBuffers = buffers.data();
+	submitInfo.signalSemaphoreCount = uint32_t(signals.size());
+	submitInfo.pSignalSemaphores = signals.data();
+	if (const VkResult result = VK.vkQueueSubmit(m_Desc.graphicsQueue, 1, &submitInfo, VK_NULL_HANDLE); result != VK_SUCCESS)
+	{
+		Report(MessageSeverity::Error, fmt::format("vkQueueSubmit failed: {}", resultToString(result)));
+		return m_LastSubmittedID;
+	}
+	m_PendingWaits.clear();
+	m_PendingSignals.clear();
+	m_LastSubmittedID = submissionID;
+	for (size_t index = 0; index < count; ++index)
+		static_cast<CommandList*>(lists[index])->Submitted(submissionID);
+	return submissionID;
+}
+
+TimerQueryHandle Device::createTimerQuery()
+{
+	VkQueryPoolCreateInfo createInfo{ VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO };
+	createInfo.queryType = VK_QUERY_TYPE_TIMESTAMP;
+	createInfo.queryCount = 2;
+	VkQueryPool pool = VK_NULL_HANDLE;
+	if (VK.vkCreateQueryPool(m_Desc.device, &createInfo, nullptr, &pool) != VK_SUCCESS)
+		return nullptr;
+	return TimerQueryHandle(new TimerQuery(*this, pool));
+}
+
+bool Device::pollTimerQuery(ITimerQuery* query)
+{
+	auto* timer = static_cast<TimerQuery*>(query);
+	return timer->m_Ended && timer->m_SubmissionID != 0 && IsFinished(timer->m_SubmissionID);
+}
+
+float Device::getTimerQueryTime(ITimerQuery* query)
+{
+	auto* timer = static_cast<TimerQuery*>(query);
+	if (timer->m_Resolved)
+		return timer->m_Time;
+	if (!pollTimerQuery(query))
+		return 0.0f;
+	uint64_t timestamps[2] = {};
+	VK.vkGetQueryPoolResults(m_Desc.device, timer->m_Pool, 0, 2, sizeof(timestamps), timestamps, sizeof(uint64_t), VK_QUERY_RESULT_64_BIT | VK_QUERY_RESULT_WAIT_BIT);
+	timer->m_Time = float(double(timestamps[1] - timestamps[0]) * double(m_TimestampPeriod) * 1e-9);
+	timer->m_Resolved = true;
+	return timer->m_Time;
+}
+
+void Device::resetTimerQuery(ITimerQuery* query)
+{
+	auto* timer = static_cast<TimerQuery*>(query);
+	timer->m_Begun = timer->m_Ended = timer->m_Resolved = false;
+	timer->m_SubmissionID = 0;
+	timer->m_Time = 0.0f;
+}
+
+// --- Command list ---------------------------------------------------------------------------------
+
+CommandList::CommandList(Device& device, const CommandListParameters& parameters)
+	: m_Device(device), m_Parameters(parameters)
+{
+	VkCommandPoolCreateInfo createInfo{ VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO };
+	createInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
+	VK.vkCreateCommandPool(device.Handle(), &createInfo, nullptr, &m_Pool);
+}
+
+CommandList::~CommandList()
+{
+	// The pool's buffers may still be executing: wait for their submissions first.
+	for (const PooledBuffer& pooled : m_Buffers)
+		m_Device.WaitFor(pooled.SubmissionID);
+	for (UploadChunk& chunk : m_Chunks)
+		m_Device.DestroyUploadChunk(chunk);
+	VK.vkDestroyCommandPool(m_Device.Handle(), m_Pool, nullptr);
+}
+
+void CommandList::open()
+{
+	m_Current = VK_NULL_HANDLE;
+	const uint64_t completed = m_Device.CompletedID();
+	for (PooledBuffer& pooled : m_Buffers)
+	{
+		if (pooled.SubmissionID != UINT64_MAX && pooled.SubmissionID <= completed)
+		{
+			m_Current = pooled.Buffer;
+			pooled.SubmissionID = UINT64_MAX; // in use until submitted
+			VK.vkResetCommandBuffer(m_Current, 0);
+			break;
+		}
+	}
+	if (!m_Current)
+	{
+		VkCommandBufferAllocateInfo allocateInfo{ VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO };
+		allocateInfo.commandPool = m_Pool;
+		allocateInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+		allocateInfo.commandBufferCount = 1;
+		VK.vkAllocateCommandBuffers(m_Device.Handle(), &allocateInfo, &m_Current);
+		m_Buffers.push_back({ m_Current, UINT64_MAX });
+	}
+	VkCommandBufferBeginInfo beginInfo{ VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO };
+	beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+	VK.vkBeginCommandBuffer(m_Current, &beginInfo);
+	m_Tracked.clear();
+}
+
+void CommandList::close()
+{
+	for (auto& [texture, tracked] : m_Tracked)
+	{
+		if (texture->m_Desc.keepInitialState && !tracked.Permanent)
+			RequireState(*texture, AllSubresources, texture->m_Desc.initialState);
+	}
+	commitBarriers();
+	for (auto& [texture, tracked] : m_Tracked)
+	{
+		texture->m_States = tracked.States;
+		if (tracked.Permanent)
+		{
+			texture->m_Desc.initialState = tracked.States.front();
+			texture->m_Desc.keepInitialState = true;
+		}
+	}
+	m_Tracked.clear();
+	VK.vkEndCommandBuffer(m_Current);
+}
+
+void CommandList::Submitted(uint64_t submissionID)
+{
+	for (PooledBuffer& pooled : m_Buffers)
+	{
+		if (pooled.Buffer == m_Current)
+			pooled.SubmissionID = submissionID;
+	}
+	for (TimerQuery* timer : m_EndedTimers)
+		timer->m_SubmissionID = submissionID;
+	m_EndedTimers.clear();
+
+	InFlight inFlight;
+	inFlight.SubmissionID = submissionID;
+	inFlight.References = std::move(m_Referenced);
+	inFlight.Chunks = std::move(m_Chunks);
+	m_Referenced.clear();
+	m_Chunks.clear();
+	m_Device.Retire(std::move(inFlight));
+}
+
+void CommandList::beginMarker(const char* name)
+{
+	if (!VK.vkCmdBeginDebugUtilsLabelEXT)
+		return;
+	VkDebugUtilsLabelEXT label{ VK_STRUCTURE_TYPE_DEBUG_UTILS_LABEL_EXT };
+	label.pLabelName = name;
+	VK.vkCmdBeginDebugUtilsLabelEXT(m_Current, &label);
+}
+
+void CommandList::endMarker()
+{
+	if (VK.vkCmdEndDebugUtilsLabelEXT)
+		VK.vkCmdEndDebugUtilsLabelEXT(m_Current);
+}
+
+void CommandList::beginTimerQuery(ITimerQuery* query)
+{
+	auto* timer = static_cast<TimerQuery*>(query);
+	Keep(timer);
+	timer->m_Begun = true;
+	timer->m_Ended = timer->m_Resolved = false;
+	VK.vkCmdResetQueryPool(m_Current, timer->m_Pool, 0, 2);
+	VK.vkCmdWriteTimestamp(m_Current, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, timer->m_Pool, 0);
+}
+
+void CommandList::endTimerQuery(ITimerQuery* query)
+{
+	auto* timer = static_cast<TimerQuery*>(query);
+	VK.vkCmdWriteTimestamp(m_Current, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, timer->m_Pool, 1);
+	timer->m_Ended = true;
+	m_EndedTimers.push_back(timer);
+}
+
+CommandList::TrackedTexture& CommandList::Track(Texture& texture)
+{
+	auto [it, inserted] = m_Tracked.try_emplace(&texture);
+	if (inserted)
+	{
+		it->second.States = texture.m_States;
+		Keep(&texture);
+	}
+	return it->second;
+}
+
+void CommandList::RequireState(Texture& texture, TextureSubresourceSet subresources, ResourceStates state)
+{
+	TrackedTexture& tracked = Track(texture);
+	const uint32_t mips = subresources.numMipLevels == TextureSubresourceSet::AllMipLevels ? texture.m_Desc.mipLevels - subresources.baseMipLevel : subresources.numMipLevels;
+	const uint32_t slices =
+		subresources.numArraySlices == TextureSubresourceSet::AllArraySlices ? texture.m_Desc.arraySize - subresources.baseArraySlice : subresources.numArraySlices;
+	for (uint32_t slice = subresources.baseArraySlice; slice < subresources.baseArraySlice + slices; ++slice)
+	{
+		for (uint32_t mip = subresources.baseMipLevel; mip < subresources.baseMipLevel + mips; ++mip)
+		{
+			ResourceStates& current = tracked.States[texture.SubresourceIndex(mip, slice)];
+			if (current == state && state != ResourceStates::UnorderedAccess)
+				continue;
+			VkImageMemoryBarrier barrier{ VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER };
+			barrier.srcAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
+			barrier.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
+			barrier.oldLayout = LayoutOf(current);
+			barrier.newLayout = LayoutOf(state);
+			barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+			barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+			barrier.image = texture.m_Image;
+			barrier.subresourceRange = { VK_IMAGE_ASPECT_COLOR_BIT, mip, 1, slice, 1 };
+			m_PendingBarriers.push_back(barrier);
+			current = state;
+		}
+	}
+}
+
+void CommandList::commitBarriers()
+{
+	if (m_PendingBarriers.empty())
+		return;
+	VK.vkCmdPipelineBarrier(m_Current, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 0, nullptr, 0, nullptr,
+		uint32_t(m_PendingBarriers.size()), m_PendingBarriers.data());
+	m_PendingBarriers.clear();
+}
+
+void CommandList::beginTrackingTextureState(ITexture* texture, TextureSubresourceSet subresources, ResourceStates state)
+{
+	auto& target = *static_cast<Texture*>(texture);
+	TrackedTexture& tracked = Track(target);
+	const uint32_t mips = subresources.numMipLevels == TextureSubresourceSet::AllMipLevels ? target.m_Desc.mipLevels : subresources.numMipLevels;
+	const uint32_t slices = subresources.numArraySlices == TextureSubresourceSet::AllArraySlices ? target.m_Desc.arraySize : subresources.numArraySlices;
+	for (uint32_t slice = subresources.baseArraySlice; slice < subresources.baseArraySlice + slices; ++slice)
+		for (uint32_t mip = subresources.baseMipLevel; mip < subresources.baseMipLevel + mips; ++mip)
+			tracked.States[target.SubresourceIndex(mip, slice)] = state;
+}
+
+void CommandList::setTextureState(ITexture* texture, TextureSubresourceSet subresources, ResourceStates state)
+{
+	RequireState(*static_cast<Texture*>(texture), subresources, state);
+}
+
+void CommandList::setPermanentTextureState(ITexture* texture, ResourceStates state)
+{
+	auto& target = *static_cast<Texture*>(texture);
+	RequireState(target, AllSubresources, state);
+	Track(target).Permanent = true;
+}
+
+void CommandList::clearTextureFloat(ITexture* texture, TextureSubresourceSet subresources, const Color& color)
+{
+	auto& target = *static_cast<Texture*>(texture);
+	RequireState(target, subresources, ResourceStates::CopyDest);
+	commitBarriers();
+	const VkClearColorValue value{ { color.r, color.g, color.b, color.a } };
+	const uint32_t mips = subresources.numMipLevels == TextureSubresourceSet::AllMipLevels ? VK_REMAINING_MIP_LEVELS : subresources.numMipLevels;
+	const uint32_t slices = subresources.numArraySlices == TextureSubresourceSet::AllArraySlices ? VK_REMAINING_ARRAY_LAYERS : subresources.numArraySlices;
+	const VkImageSubresourceRange range{ VK_IMAGE_ASPECT_COLOR_BIT, subresources.baseMipLevel, mips, subresources.baseArraySlice, slices };
+	VK.vkCmdClearColorImage(m_Current, target.m_Image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, &value, 1, &range);
+}
+
+void CommandList::copyTexture(IStagingTexture* destination, const TextureSlice& destinationSlice, ITexture* source, const TextureSlice& sourceSlice)
+{
+	auto& target = *static_cast<StagingTexture*>(destination);
+	auto& from = *static_cast<Texture*>(source);
+	Keep(&target);
+	RequireState(from, { sourceSlice.mipLevel, 1, sourceSlice.arraySlice, 1 }, ResourceStates::CopySource);
+	commitBarriers();
+
+	const uint32_t width = sourceSlice.width == uint32_t(-1) ? std::max(1u, from.m_Desc.width >> sourceSlice.mipLevel) - sourceSlice.x : sourceSlice.width;
+	const uint32_t height = sourceSlice.height == uint32_t(-1) ? std::max(1u, from.m_Desc.height >> sourceSlice.mipLevel) - sourceSlice.y : sourceSlice.height;
+	VkBufferImageCopy region{};
+	region.bufferOffset = uint64_t(destinationSlice.y) * target.m_RowPitch + uint64_t(destinationSlice.x) * BytesPerTexel(target.m_Desc.format);
+	region.bufferRowLength = target.m_Desc.width;
+	region.bufferImageHeight = target.m_Desc.height;
+	region.imageSubresource = { VK_IMAGE_ASPECT_COLOR_BIT, sourceSlice.mipLevel, sourceSlice.arraySlice, 1 };
+	region.imageOffset = { int32_t(sourceSlice.x), int32_t(sourceSlice.y), 0 };
+	region.imageExtent = { width, height, 1 };
+	VK.vkCmdCopyImageToBuffer(m_Current, from.m_Image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target.m_Buffer, 1, &region);
+
+	// The host reads the staging memory once the submission has finished.
+	VkBufferMemoryBarrier hostRead{ VK_STRUCTURE_TYPE_BUFFER_MEMORY_BARRIER };
+	hostRead.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+	hostRead.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
+	hostRead.srcQueueFamilyIndex = hostRead.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+	hostRead.buffer = target.m_Buffer;
+	hostRead.size = VK_WHOLE_SIZE;
+	VK.vkCmdPipelineBarrier(m_Current, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 0, nullptr, 1, &hostRead, 0, nullptr);
+}
+
+uint8_t* CommandList::AllocateUpload(uint64_t size, VkBuffer& buffer, uint64_t& offset)
+{
+	constexpr uint64_t Alignment = 16;
+	UploadChunk* chunk = m_Chunks.empty() ? nullptr : &m_Chunks.back();
+	if (chunk)
+		chunk->Used = (chunk->Used + Alignment - 1) & ~(Alignment - 1);
+	if (!chunk || chunk->Used + size > chunk->Size)
+	{
+		UploadChunk fresh;
+		if (!m_Device.CreateUploadChunk(std::max<uint64_t>(size, m_Parameters.uploadChunkSize), fresh))
+			return nullptr;
+		m_Chunks.push_back(fresh);
+		chunk = &m_Chunks.back();
+	}
+	buffer = chunk->Buffer;
+	offset = chunk->Used;
+	chunk->Used += size;
+	return chunk->Mapped + offset;
+}
+
+void CommandList::writeTexture(ITexture* destination, uint32_t arraySlice, uint32_t mipLevel, const void* data, size_t rowPitch, size_t)
+{
+	auto& target = *static_cast<Texture*>(destination);
+	const uint32_t width = std::max(1u, target.m_Desc.width >> mipLevel);
+	const uint32_t height = std::max(1u, target.m_Desc.height >> mipLevel);
+	const uint32_t packedPitch = width * BytesPerTexel(target.m_Desc.format);
+	VkBuffer buffer = VK_NULL_HANDLE;
+	uint64_t offset = 0;
+	uint8_t* upload = AllocateUpload(uint64_t(packedPitch) * height, buffer, offset);
+	if (!upload)
+	{
+		m_Device.Report(MessageSeverity::Error, fmt::format("No upload memory for texture '{}'", target.m_Desc.debugName));
+		return;
+	}
+	for (uint32_t row = 0; row < height; ++row)
+		std::memcpy(upload + uint64_t(row) * packedPitch, static_cast<const uint8_t*>(data) + row * rowPitch, packedPitch);
+
+	RequireState(target, { mipLevel, 1, arraySlice, 1 }, ResourceStates::CopyDest);
+	commitBarriers();
+	VkBufferImageCopy region{};
+	region.bufferOffset = offset;
+	region.imageSubresource = { VK_IMAGE_ASPECT_COLOR_BIT, mipLevel, arraySlice, 1 };
+	region.imageExtent = { width, height, 1 };
+	VK.vkCmdCopyBufferToImage(m_Current, buffer, target.m_Image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
+}
+
+#undef VK
+
+} // namespace
+
+DeviceHandle createDevice(const DeviceDesc& desc)
+{
+	if (!desc.device || !desc.graphicsQueue || desc.graphicsQueueIndex < 0)
+	{
+		if (desc.errorCB)
+			desc.errorCB->message(MessageSeverity::Error, "Cannot create an RHI device without a Vulkan device and graphics queue");
+		return nullptr;
+	}
+	return DeviceHandle(new Device(desc));
+}
+
+} // namespace Vorna::RHI::vulkan
+
+namespace Vorna::RHI::utils {
+
+void ClearColorAttachment(ICommandList* commandList, IFramebuffer* framebuffer, uint32_t attachmentIndex, Color color)
+{
+	const FramebufferAttachment& attachment = framebuffer->getDesc().colorAttachments[attachmentIndex];
+	if (attachment.texture)
+		commandList->clearTextureFloat(attachment.texture, attachment.subresources, color);
+}
+
+} // namespace Vorna::RHI::utils
