@@ -14,6 +14,7 @@
 
 #include "Support/FakeAssetManager.h"
 
+#include "ScriptBench.h"
 #include "Tessel/Assembly.h"
 #include "Tessel/HostInstance.h"
 #include "Tessel/Type.h"
@@ -29,9 +30,7 @@
 #include <fstream>
 #include <string>
 
-#ifndef TESSEL_MANAGED_DIR
-#error "TESSEL_MANAGED_DIR names the folder of Tessel.Managed.dll and the benchmark's assembly"
-#endif
+using namespace Vorna::Bench;
 
 namespace {
 
@@ -65,40 +64,16 @@ constexpr const char* LeggedRobot = R"(
 </mujoco>
 )";
 
-double BestNanosecondsPerCall(auto run)
-{
-	double best = 1e30;
-	for (int round = 0; round < 5; ++round)
-	{
-		const auto start = std::chrono::steady_clock::now();
-		run();
-		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-		best = std::min(best, seconds * 1e9 / Calls);
-	}
-	return best;
-}
-
-void PrintRow(const char* call, double native, double managed)
-{
-	std::printf("  %-44s native %8.2f ns/call, through the runtime %8.2f ns/call, runtime / native %6.2fx\n", call, native, managed, managed / native);
-}
-
 } // namespace
 
 int main()
 {
 	Tessel::HostInstance host;
-	Tessel::HostSettings settings;
-	settings.ManagedDirectory = TESSEL_MANAGED_DIR;
-	settings.MessageFilter = Tessel::MessageLevel::Warning | Tessel::MessageLevel::Error;
-	if (host.Initialize(std::move(settings)) != Tessel::HostInitStatus::Success)
+	std::optional<Vorna::Bench::ScriptBenchAssemblies> assemblies = Vorna::Bench::StartScriptBench(host, "MujocoSceneCallBench");
+	if (!assemblies)
 		return 1;
-	Tessel::AssemblyLoadContext context = host.CreateAssemblyLoadContext("VornaLoadContext", TESSEL_MANAGED_DIR);
-	Tessel::ManagedAssembly& core = context.LoadAssembly(VORNA_SCRIPT_CORE_DIR "/Vorna-ScriptCore.dll");
-	Tessel::ManagedAssembly& bench = context.LoadAssembly(std::string(TESSEL_MANAGED_DIR) + "/MujocoSceneCallBench.dll");
-	if (core.m_LoadStatus != 0 || bench.m_LoadStatus != 0)
-		return 1;
-	ScriptGlue::RegisterGlue(core);
+	Tessel::AssemblyLoadContext& context = assemblies->Context;
+	Tessel::ManagedAssembly& bench = *assemblies->Bench;
 
 	// The robot, built in a scene that scripts act on.
 	const std::filesystem::path folder = std::filesystem::temp_directory_path() / "MujocoSceneCallBench";
@@ -124,7 +99,7 @@ int main()
 
 	std::printf("MujocoSceneCallBench: %d calls per run, best of 5\n", Calls);
 	float sink = 0.0f;
-	const double positionNative = BestNanosecondsPerCall([&] {
+	const double positionNative = BestNanosecondsPerCall(Calls, [&] {
 		glm::vec3 position;
 		for (int32_t i = 0; i < Calls; ++i)
 		{
@@ -132,13 +107,13 @@ int main()
 			sink += position.y;
 		}
 	});
-	const double positionManaged = BestNanosecondsPerCall([&] { sink += calls.InvokeStaticMethod<float>("PositionLoop", robot, torso, Calls); });
-	PrintRow("MujocoSceneComponent_GetPosition (engine)", positionNative, positionManaged);
+	const double positionManaged = BestNanosecondsPerCall(Calls, [&] { sink += calls.InvokeStaticMethod<float>("PositionLoop", robot, torso, Calls); });
+	PrintCallRow("MujocoSceneComponent_GetPosition (engine)", positionNative, positionManaged);
 
 	std::array<uint32_t, Joints> indices;
 	for (int32_t i = 0; i < Joints; ++i)
 		indices[size_t(i)] = uint32_t(7 + i);
-	const double jointsNative = BestNanosecondsPerCall([&] {
+	const double jointsNative = BestNanosecondsPerCall(Calls, [&] {
 		std::array<float, Joints> values;
 		for (int32_t i = 0; i < Calls; ++i)
 		{
@@ -147,8 +122,8 @@ int main()
 		}
 	});
 	const double jointsManaged =
-		BestNanosecondsPerCall([&] { sink += calls.InvokeStaticMethod<float>("JointPositionsLoop", robot, uint32_t(7), Joints, Calls); });
-	PrintRow("MujocoSceneComponent_GetJointPositions (12)", jointsNative, jointsManaged);
+		BestNanosecondsPerCall(Calls, [&] { sink += calls.InvokeStaticMethod<float>("JointPositionsLoop", robot, uint32_t(7), Joints, Calls); });
+	PrintCallRow("MujocoSceneComponent_GetJointPositions (12)", jointsNative, jointsManaged);
 	std::printf("  (checksum %g)\n", double(sink));
 
 	ScriptEngine::GetMutable().SetSceneContext(nullptr);

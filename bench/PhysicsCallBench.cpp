@@ -16,6 +16,7 @@
 #include "Vorna/Script/ScriptGlue/PhysicsCalls.h"
 #include "Vorna/Script/ScriptGlue/RigidBodyComponentCalls.h"
 
+#include "ScriptBench.h"
 #include "Tessel/Assembly.h"
 #include "Tessel/HostInstance.h"
 #include "Tessel/Type.h"
@@ -27,31 +28,11 @@
 #include <cstdio>
 #include <string>
 
-#ifndef TESSEL_MANAGED_DIR
-#error "TESSEL_MANAGED_DIR names the folder of Tessel.Managed.dll and the benchmark's assembly"
-#endif
+using namespace Vorna::Bench;
 
 namespace {
 
 constexpr int32_t Calls = 200'000;
-
-double BestNanosecondsPerCall(auto run)
-{
-	double best = 1e30;
-	for (int round = 0; round < 5; ++round)
-	{
-		const auto start = std::chrono::steady_clock::now();
-		run();
-		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-		best = std::min(best, seconds * 1e9 / Calls);
-	}
-	return best;
-}
-
-void PrintRow(const char* call, double native, double managed)
-{
-	std::printf("  %-46s native %8.2f ns/call, through the runtime %8.2f ns/call, runtime / native %6.2fx\n", call, native, managed, managed / native);
-}
 
 } // namespace
 
@@ -60,17 +41,12 @@ int main()
 	using namespace Vorna;
 	Log::Init();
 	Tessel::HostInstance host;
-	Tessel::HostSettings settings;
-	settings.ManagedDirectory = TESSEL_MANAGED_DIR;
-	settings.MessageFilter = Tessel::MessageLevel::Warning | Tessel::MessageLevel::Error;
-	if (host.Initialize(std::move(settings)) != Tessel::HostInitStatus::Success)
+	std::optional<Vorna::Bench::ScriptBenchAssemblies> assemblies = Vorna::Bench::StartScriptBench(host, "PhysicsCallBench");
+	if (!assemblies)
 		return 1;
-	Tessel::AssemblyLoadContext context = host.CreateAssemblyLoadContext("VornaLoadContext", TESSEL_MANAGED_DIR);
-	Tessel::ManagedAssembly& core = context.LoadAssembly(VORNA_SCRIPT_CORE_DIR "/Vorna-ScriptCore.dll");
-	Tessel::ManagedAssembly& bench = context.LoadAssembly(std::string(TESSEL_MANAGED_DIR) + "/PhysicsCallBench.dll");
-	if (core.m_LoadStatus != 0 || bench.m_LoadStatus != 0)
-		return 1;
-	ScriptGlue::RegisterGlue(core);
+	Tessel::AssemblyLoadContext& context = assemblies->Context;
+	Tessel::ManagedAssembly& core = *assemblies->Core;
+	Tessel::ManagedAssembly& bench = *assemblies->Bench;
 
 	PhysicsAPI::SetCurrent(PhysicsAPIType::Bullet);
 	PhysicsSystem::Init();
@@ -87,14 +63,14 @@ int main()
 	calls.InvokeStaticMethod<int32_t>("GetLinearVelocityLoop", id, int32_t(1));
 
 	const glm::vec3 force(0.0f, 1e-6f, 0.0f);
-	const double addNative = BestNanosecondsPerCall([&] {
+	const double addNative = BestNanosecondsPerCall(Calls, [&] {
 		for (int32_t index = 0; index < Calls; ++index)
 			InternalCalls::RigidBodyComponent_AddForce(id, &force, 0);
 	});
-	const double addManaged = BestNanosecondsPerCall([&] { calls.InvokeStaticMethod<int32_t>("AddForceLoop", id, Calls); });
+	const double addManaged = BestNanosecondsPerCall(Calls, [&] { calls.InvokeStaticMethod<int32_t>("AddForceLoop", id, Calls); });
 
 	int32_t nativeSeen = 0;
-	const double getNative = BestNanosecondsPerCall([&] {
+	const double getNative = BestNanosecondsPerCall(Calls, [&] {
 		for (int32_t index = 0; index < Calls; ++index)
 		{
 			glm::vec3 velocity(0.0f);
@@ -103,7 +79,7 @@ int main()
 		}
 	});
 	int32_t managedSeen = 0;
-	const double getManaged = BestNanosecondsPerCall([&] { managedSeen += calls.InvokeStaticMethod<int32_t>("GetLinearVelocityLoop", id, Calls); });
+	const double getManaged = BestNanosecondsPerCall(Calls, [&] { managedSeen += calls.InvokeStaticMethod<int32_t>("GetLinearVelocityLoop", id, Calls); });
 	if (nativeSeen != 5 * Calls || managedSeen != 5 * Calls)
 		return 1;
 
@@ -116,7 +92,7 @@ int main()
 	ray.RequiredComponentTypes = { &boxCollider, 0, 1, 0 };
 	calls.InvokeStaticMethod<int32_t>("CastRayLoop", int32_t(1));
 	int32_t nativeHits = 0;
-	const double castNative = BestNanosecondsPerCall([&] {
+	const double castNative = BestNanosecondsPerCall(Calls, [&] {
 		for (int32_t index = 0; index < Calls; ++index)
 		{
 			InternalCalls::SceneQueryHitInterop hit{};
@@ -124,14 +100,14 @@ int main()
 		}
 	});
 	int32_t managedHits = 0;
-	const double castManaged = BestNanosecondsPerCall([&] { managedHits += calls.InvokeStaticMethod<int32_t>("CastRayLoop", Calls); });
+	const double castManaged = BestNanosecondsPerCall(Calls, [&] { managedHits += calls.InvokeStaticMethod<int32_t>("CastRayLoop", Calls); });
 	if (nativeHits != 5 * Calls || managedHits != 5 * Calls)
 		return 1;
 
 	std::printf("PhysicsCallBench: %d calls per run on a live Bullet world, best of 5\n", Calls);
-	PrintRow("RigidBodyComponent_AddForce", addNative, addManaged);
-	PrintRow("RigidBodyComponent_GetLinearVelocity", getNative, getManaged);
-	PrintRow("Physics_CastRay (one hit, one required type)", castNative, castManaged);
+	PrintCallRow("RigidBodyComponent_AddForce", addNative, addManaged);
+	PrintCallRow("RigidBodyComponent_GetLinearVelocity", getNative, getManaged);
+	PrintCallRow("Physics_CastRay (one hit, one required type)", castNative, castManaged);
 
 	ScriptEngine::GetMutable().SetSceneContext(nullptr);
 	scene->OnRuntimeStop();

@@ -17,6 +17,7 @@
 #include "Vorna/Script/ScriptGlue/RobotControllerComponentCalls.h"
 #include "Vorna/Script/ScriptGlue/TransformComponentCalls.h"
 
+#include "ScriptBench.h"
 #include "Tessel/Assembly.h"
 #include "Tessel/HostInstance.h"
 #include "Tessel/Type.h"
@@ -30,29 +31,9 @@
 #include <cstdio>
 #include <string>
 
-#ifndef TESSEL_MANAGED_DIR
-#error "TESSEL_MANAGED_DIR names the folder of Tessel.Managed.dll and the benchmark's assembly"
-#endif
+using namespace Vorna::Bench;
 
 namespace {
-
-double BestNanosecondsPerCall(int32_t calls, auto run)
-{
-	double best = 1e30;
-	for (int round = 0; round < 5; ++round)
-	{
-		const auto start = std::chrono::steady_clock::now();
-		run();
-		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-		best = std::min(best, seconds * 1e9 / calls);
-	}
-	return best;
-}
-
-void PrintRow(const char* call, double native, double managed)
-{
-	std::printf("  %-50s native %8.2f ns/call, through the runtime %8.2f ns/call, runtime / native %6.2fx\n", call, native, managed, managed / native);
-}
 
 // A one-hinge model, enough for a motion graph instance.
 constexpr const char* HingeModel = R"(<mujoco><worldbody><body><joint type="hinge"/><geom size="0.1"/></body></worldbody></mujoco>)";
@@ -63,17 +44,11 @@ int main()
 {
 	using namespace Vorna;
 	Tessel::HostInstance host;
-	Tessel::HostSettings settings;
-	settings.ManagedDirectory = TESSEL_MANAGED_DIR;
-	settings.MessageFilter = Tessel::MessageLevel::Warning | Tessel::MessageLevel::Error;
-	if (host.Initialize(std::move(settings)) != Tessel::HostInitStatus::Success)
+	std::optional<Vorna::Bench::ScriptBenchAssemblies> assemblies = Vorna::Bench::StartScriptBench(host, "ScriptCallTransformRobotBench");
+	if (!assemblies)
 		return 1;
-	Tessel::AssemblyLoadContext context = host.CreateAssemblyLoadContext("VornaLoadContext", TESSEL_MANAGED_DIR);
-	Tessel::ManagedAssembly& core = context.LoadAssembly(VORNA_SCRIPT_CORE_DIR "/Vorna-ScriptCore.dll");
-	Tessel::ManagedAssembly& bench = context.LoadAssembly(std::string(TESSEL_MANAGED_DIR) + "/ScriptCallTransformRobotBench.dll");
-	if (core.m_LoadStatus != 0 || bench.m_LoadStatus != 0)
-		return 1;
-	ScriptGlue::RegisterGlue(core);
+	Tessel::AssemblyLoadContext& context = assemblies->Context;
+	Tessel::ManagedAssembly& bench = *assemblies->Bench;
 	Tessel::Type& calls = bench.GetType("Bench.TransformRobotCalls");
 
 	Ref<Scene> scene = Ref<Scene>::Create("Bench");
@@ -124,7 +99,7 @@ int main()
 
 	std::printf("ScriptCallTransformRobotBench: best of 5 loops\n");
 	const glm::vec3 value(1.0f, 2.0f, 3.0f);
-	PrintRow("TransformComponent_SetTranslation (teleport, no body)",
+	PrintCallRow("TransformComponent_SetTranslation (teleport, no body)",
 		BestNanosecondsPerCall(Calls, [&] {
 			for (int32_t i = 0; i < Calls; ++i)
 				InternalCalls::TransformComponent_SetTranslation(moverID, &value);
@@ -132,7 +107,7 @@ int main()
 		BestNanosecondsPerCall(Calls, [&] { calls.InvokeStaticMethod<int32_t>("SetTranslationLoop", moverID, Calls); }));
 
 	float sink = 0.0f;
-	PrintRow("TransformComponent_GetWorldSpaceTransform (5 deep)",
+	PrintCallRow("TransformComponent_GetWorldSpaceTransform (5 deep)",
 		BestNanosecondsPerCall(Calls, [&] {
 			InternalCalls::Transform record;
 			for (int32_t i = 0; i < Calls; ++i)
@@ -143,14 +118,14 @@ int main()
 		}),
 		BestNanosecondsPerCall(Calls, [&] { sink += calls.InvokeStaticMethod<float>("GetWorldSpaceTransformLoop", leafID, Calls); }));
 
-	PrintRow("RobotControllerComponent_SetInputFloat",
+	PrintCallRow("RobotControllerComponent_SetInputFloat",
 		BestNanosecondsPerCall(Calls, [&] {
 			for (int32_t i = 0; i < Calls; ++i)
 				InternalCalls::RobotControllerComponent_SetInputFloat(robotID, speed, float(i));
 		}),
 		BestNanosecondsPerCall(Calls, [&] { calls.InvokeStaticMethod<int32_t>("SetInputFloatLoop", robotID, speed, Calls); }));
 
-	PrintRow("RobotControllerComponent_GetPolicySlotsSummaryJSON (2 slots)",
+	PrintCallRow("RobotControllerComponent_GetPolicySlotsSummaryJSON (2 slots)",
 		BestNanosecondsPerCall(SummaryCalls, [&] {
 			for (int32_t i = 0; i < SummaryCalls; ++i)
 			{

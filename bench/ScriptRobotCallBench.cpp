@@ -16,6 +16,7 @@
 #include "Vorna/Script/ScriptGlue/RobotAgentCalls.h"
 #include "Vorna/Script/ScriptGlue/RobotEnvCalls.h"
 
+#include "ScriptBench.h"
 #include "Tessel/Assembly.h"
 #include "Tessel/HostInstance.h"
 #include "Tessel/Type.h"
@@ -38,27 +39,16 @@
 #error "TESSEL_MANAGED_DIR and VORNA_BENCH_BATCHED_POLICY name the benchmark's assembly folder and network"
 #endif
 
+using namespace Vorna::Bench;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int32_t Agents = 64;
 constexpr int32_t ObservationSize = 48;
 constexpr int32_t ActionSize = 12;
 constexpr int32_t Actuators = 64;
 
 // The best of five rounds of `calls` calls, in nanoseconds per call.
-double BestNanosecondsPerCall(int32_t calls, auto run)
-{
-	double best = 1e30;
-	for (int round = 0; round < 5; ++round)
-	{
-		const auto start = Clock::now();
-		run();
-		best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() * 1e9 / calls);
-	}
-	return best;
-}
-
 // Robots of a free base and two servo-driven hinges, one metre apart: two actuators each.
 std::string Robots(int count)
 {
@@ -101,17 +91,11 @@ int main()
 	assets->Known[asset->Handle] = asset;
 
 	Tessel::HostInstance host;
-	Tessel::HostSettings settings;
-	settings.ManagedDirectory = TESSEL_MANAGED_DIR;
-	settings.MessageFilter = Tessel::MessageLevel::Warning | Tessel::MessageLevel::Error;
-	if (host.Initialize(std::move(settings)) != Tessel::HostInitStatus::Success)
+	std::optional<Vorna::Bench::ScriptBenchAssemblies> assemblies = Vorna::Bench::StartScriptBench(host, "ScriptRobotCallBench");
+	if (!assemblies)
 		return EXIT_FAILURE;
-	Tessel::AssemblyLoadContext context = host.CreateAssemblyLoadContext("VornaLoadContext", TESSEL_MANAGED_DIR);
-	Tessel::ManagedAssembly& core = context.LoadAssembly(VORNA_SCRIPT_CORE_DIR "/Vorna-ScriptCore.dll");
-	Tessel::ManagedAssembly& bench = context.LoadAssembly(std::string(TESSEL_MANAGED_DIR) + "/ScriptRobotCallBench.dll");
-	if (core.m_LoadStatus != 0 || bench.m_LoadStatus != 0)
-		return EXIT_FAILURE;
-	ScriptGlue::RegisterGlue(core);
+	Tessel::AssemblyLoadContext& context = assemblies->Context;
+	Tessel::ManagedAssembly& bench = *assemblies->Bench;
 
 	Ref<Scene> scene = Ref<Scene>::Create("Bench");
 	Entity root = scene->InstantiateMujocoScene(asset);

@@ -19,6 +19,7 @@
 #include "Vorna/Script/ScriptGlue/ServerCalls.h"
 #include "Vorna/Script/ScriptNetServer.h"
 
+#include "ScriptBench.h"
 #include "Tessel/Assembly.h"
 #include "Tessel/HostInstance.h"
 #include "Tessel/Type.h"
@@ -36,10 +37,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#ifndef TESSEL_MANAGED_DIR
-#error "TESSEL_MANAGED_DIR names the folder of Tessel.Managed.dll and the benchmark's assembly"
-#endif
 
 namespace {
 
@@ -67,17 +64,11 @@ int main()
 {
 	Vorna::Log::Init();
 	Tessel::HostInstance host;
-	Tessel::HostSettings settings;
-	settings.ManagedDirectory = TESSEL_MANAGED_DIR;
-	settings.MessageFilter = Tessel::MessageLevel::Warning | Tessel::MessageLevel::Error;
-	if (host.Initialize(std::move(settings)) != Tessel::HostInitStatus::Success)
+	std::optional<Vorna::Bench::ScriptBenchAssemblies> assemblies = Vorna::Bench::StartScriptBench(host, "ScriptServiceCallBench");
+	if (!assemblies)
 		return 1;
-	Tessel::AssemblyLoadContext context = host.CreateAssemblyLoadContext("VornaLoadContext", TESSEL_MANAGED_DIR);
-	Tessel::ManagedAssembly& core = context.LoadAssembly(VORNA_SCRIPT_CORE_DIR "/Vorna-ScriptCore.dll");
-	Tessel::ManagedAssembly& bench = context.LoadAssembly(std::string(TESSEL_MANAGED_DIR) + "/ScriptServiceCallBench.dll");
-	if (core.m_LoadStatus != 0 || bench.m_LoadStatus != 0)
-		return 1;
-	Vorna::ScriptGlue::RegisterGlue(core);
+	Tessel::AssemblyLoadContext& context = assemblies->Context;
+	Tessel::ManagedAssembly& bench = *assemblies->Bench;
 	Vorna::Ref<Vorna::Scene> scene = Vorna::Ref<Vorna::Scene>::Create("Bench");
 	scene->OnRuntimeStart();
 
