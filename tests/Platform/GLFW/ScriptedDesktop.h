@@ -4,6 +4,7 @@
 #include "Vorna/Platform/GLFW/GLFWApi.h"
 #include "Vorna/Platform/GLFW/GLFWWindow.h"
 #include "Vorna/Platform/Input.h"
+#include "Vorna/Renderer/RendererAPI.h"
 
 #include <GLFW/glfw3.h>
 
@@ -66,18 +67,29 @@ struct RecordedEvent
 };
 
 // A GLFW window on GLFW's null platform (no display needed) whose sizes come from a scripted
-// desktop. Each test process starts with fresh input state.
+// desktop; no graphics device (renderer API None while it lives). Each test starts with fresh
+// input state.
 class NullPlatformWindow
 {
 public:
 	explicit NullPlatformWindow(ScriptedDesktop& desktop, WindowSpecification specification = {})
+		: m_PreviousAPI(RendererAPI::Current())
 	{
 		(void)desktop;
 		Input::ResetState();
-		glfwInitHint(GLFW_PLATFORM, GLFW_PLATFORM_NULL);
+		RendererAPI::SetAPI(RendererAPIType::None);
+		GLFWWindow::SetPlatformHint(GLFW_PLATFORM_NULL);
 		Window = Ref<GLFWWindow>::Create(specification, nullptr);
 		Window->Init();
 	}
+	~NullPlatformWindow()
+	{
+		Window = nullptr;
+		GLFWWindow::SetPlatformHint(GLFW_ANY_PLATFORM);
+		RendererAPI::SetAPI(m_PreviousAPI);
+	}
+	NullPlatformWindow(const NullPlatformWindow&) = delete;
+	NullPlatformWindow& operator=(const NullPlatformWindow&) = delete;
 
 	// Records events from now on.
 	void Record()
@@ -87,6 +99,9 @@ public:
 
 	Ref<GLFWWindow> Window;
 	std::vector<RecordedEvent> Events;
+
+private:
+	RendererAPIType m_PreviousAPI;
 };
 
 } // namespace Vorna::TestSupport

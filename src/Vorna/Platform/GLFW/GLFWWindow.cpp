@@ -9,10 +9,14 @@
 #include "Vorna/Platform/GLFW/GLFWApi.h"
 #include "Vorna/Platform/GLFW/GLFWWindowIcon.h"
 #include "Vorna/Platform/Input.h"
-#include "Vorna/Platform/Vulkan/DeviceManager.h"
-#include "Vorna/Platform/Vulkan/VulkanSwapChain.h"
+#include "Vorna/Platform/Platform.h"
+#include "Vorna/Platform/Vulkan/SurfaceSwapChain.h"
+#include "Vorna/Platform/Vulkan/VulkanDeviceManager.h"
 #include "Vorna/Platform/WindowHelpers.h"
+#include "Vorna/RHI/Vulkan/VulkanUtils.h"
+#include "Vorna/Renderer/RendererAPI.h"
 
+#define GLFW_INCLUDE_VULKAN
 #include <GLFW/glfw3.h>
 #include <glm/common.hpp>
 
@@ -39,6 +43,10 @@ namespace {
 std::unordered_set<GLFWWindow*> s_GLFWWindows;
 std::weak_ptr<GLFWLifetime> s_GLFWLifetimeWeak;
 std::array<GLFWcursor*, 13> s_StandardCursors{};
+int s_PlatformHint = GLFW_ANY_PLATFORM;
+
+// A validation message the engine knowingly triggers; the validation gate still counts it.
+constexpr uint64_t IgnoredValidationLocation = 0xc81ad50e;
 
 constexpr float TitleBarHeight = 40.0f;
 constexpr int MinimumWidth = 480;
@@ -108,10 +116,31 @@ int64_t SteadyMilliseconds()
 	return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// What the main window's device is created with: its size and vsync, three images and three frames
+// in flight in RGBA8, any adapter.
+DeviceCreationParameters MakeDeviceParameters(const WindowSpecification& specification)
+{
+	DeviceCreationParameters parameters;
+	parameters.backBufferWidth = uint32_t(specification.Width);
+	parameters.backBufferHeight = uint32_t(specification.Height);
+	parameters.refreshRate = 0;
+	parameters.swapChainImageCount = 3;
+	parameters.swapChainFormat = RHI::Format::RGBA8_UNORM;
+	parameters.swapChainSampleCount = 1;
+	parameters.maxFramesInFlight = 3;
+	parameters.vsyncEnabled = specification.VSync;
+	parameters.adapterIndex = -1;
+	parameters.windowPositionX = -1;
+	parameters.windowPositionY = -1;
+	parameters.ignoredVulkanValidationMessageLocations = { IgnoredValidationLocation };
+	return parameters;
+}
+
 } // namespace
 
 GLFWLifetime::GLFWLifetime()
 {
+	glfwInitHint(GLFW_PLATFORM, ChooseGLFWPlatform(s_PlatformHint));
 	glfwInit();
 	glfwSetMonitorCallback(GLFWMonitorCallback);
 }
@@ -125,7 +154,13 @@ GLFWWindow::GLFWWindow(const WindowSpecification& specification, DeviceManager* 
 GLFWWindow::~GLFWWindow()
 {
 	s_GLFWWindows.erase(this);
-	m_SwapChain.reset();
+	// The swap chain owns the surface; both go before the device and the window.
+	if (m_SwapChain)
+	{
+		m_SwapChain->Destroy(true, false);
+		m_SwapChain.reset();
+	}
+	m_Surface = VK_NULL_HANDLE;
 	m_OwnedDeviceManager.reset();
 	if (m_Window)
 	{
@@ -142,6 +177,7 @@ void GLFWWindow::Init()
 	glfwSetErrorCallback(GLFWErrorCallback);
 	m_AdditionalScalingFactor = m_Specification.ScalingFactor;
 	m_Title = m_Specification.Title;
+	const DeviceCreationParameters parameters = MakeDeviceParameters(m_Specification);
 
 	VN_CORE_INFO_TAG("GLFW", "Creating window {0} ({1}, {2})", m_Specification.Title, m_Specification.Width, m_Specification.Height);
 
@@ -199,8 +235,10 @@ void GLFWWindow::Init()
 			SetWindowIcon(m_Window, g_WindowIconPNG, g_WindowIconPNGSize);
 	}
 
-	CreateGraphics();
+	if (!CreateDeviceAndSurface(parameters))
+		return;
 	UpdateWindowSize();
+	CreateSwapChain();
 
 	if (glfwRawMouseMotionSupported())
 		glfwSetInputMode(m_Window, GLFW_RAW_MOUSE_MOTION, GLFW_TRUE);
@@ -222,10 +260,57 @@ void GLFWWindow::Init()
 	glfwSetCursorEnterCallback(m_Window, [](GLFWwindow* w, int entered) { FromHandle(w)->OnCursorEnter(entered); });
 }
 
-void GLFWWindow::CreateGraphics()
+bool GLFWWindow::CreateDeviceAndSurface(const DeviceCreationParameters& parameters)
 {
-	// The Vulkan device manager, surface and swap chain come with the device layer; until then the
-	// window runs without them, as after a device failure, and presents nothing.
+	// Without a renderer API (tests, tools) the window stays a bare GLFW window.
+	if (RendererAPI::Current() != RendererAPIType::Vulkan)
+		return true;
+	if (m_DeviceManager)
+	{
+		// A secondary window on the main window's device: only a surface of its own.
+		CreateWindowSurface();
+		return true;
+	}
+
+	m_OwnedDeviceManager.reset(DeviceManager::Create(RHI::GraphicsAPI::VULKAN, m_Window));
+	m_DeviceManager = m_OwnedDeviceManager.get();
+	if (m_DeviceManager)
+		m_DeviceManager->SetOwnerWindow(this);
+	if (!m_DeviceManager || !m_DeviceManager->CreateDevice(parameters, m_Title.c_str()))
+	{
+		VN_CORE_ERROR("Cannot initialize a {} graphics device.", "VULKAN");
+		return false;
+	}
+	VN_CORE_INFO("Successfully created {} device!", "VULKAN");
+	if (CreateWindowSurface())
+		m_DeviceManager->InitSurfaceCapabilities(reinterpret_cast<uint64_t>(m_Surface));
+	return true;
+}
+
+bool GLFWWindow::CreateWindowSurface()
+{
+	auto* vulkan = dynamic_cast<VulkanDeviceManager*>(m_DeviceManager);
+	if (!vulkan || !vulkan->m_Instance)
+		return false;
+	const VkResult result = glfwCreateWindowSurface(vulkan->m_Instance, m_Window, nullptr, &m_Surface);
+	if (result != VK_SUCCESS)
+	{
+		m_Surface = VK_NULL_HANDLE;
+		VN_CORE_ERROR("Failed to create a GLFW window surface, error code = {}", RHI::vulkan::resultToString(result));
+		return false;
+	}
+	return true;
+}
+
+void GLFWWindow::CreateSwapChain()
+{
+	// No surface, no swap chain: a chain over a null surface would fail in the driver, not here.
+	auto* vulkan = dynamic_cast<VulkanDeviceManager*>(m_DeviceManager);
+	if (!vulkan || !m_Surface)
+		return;
+	auto swapChain = std::make_unique<SurfaceSwapChain>(*vulkan, m_Surface);
+	swapChain->Create(m_FramebufferPixelSize.x, m_FramebufferPixelSize.y, VK_NULL_HANDLE, true);
+	m_SwapChain = std::move(swapChain);
 }
 
 void GLFWWindow::ProcessEvents()
@@ -242,8 +327,15 @@ void GLFWWindow::ProcessEvents()
 	Input::Update();
 }
 
+VulkanSwapChain* GLFWWindow::GetSwapChain() const
+{
+	return m_SwapChain.get();
+}
+
 void GLFWWindow::Present()
 {
+	if (m_SwapChain)
+		m_SwapChain->Present();
 }
 
 void GLFWWindow::Show()
@@ -274,7 +366,11 @@ void GLFWWindow::SetVSync(bool enabled)
 	if (enabled == m_Specification.VSync)
 		return;
 	m_Specification.VSync = enabled;
-	// The device manager and swap chain take the new value once the device layer provides them.
+	if (!m_DeviceManager)
+		return;
+	m_DeviceManager->SetVsyncEnabled(enabled);
+	if (m_SwapChain)
+		m_SwapChain->RequestRecreate();
 }
 
 void GLFWWindow::SetResizable(bool resizable)
@@ -715,6 +811,21 @@ void GLFWWindow::OnCursorEnter(int entered)
 {
 	if (m_CursorEnterCallback)
 		m_CursorEnterCallback(entered != 0);
+}
+
+void GLFWWindow::SetPlatformHint(int platform)
+{
+	s_PlatformHint = platform;
+}
+
+int ChooseGLFWPlatform(int hint)
+{
+	if (hint != GLFW_ANY_PLATFORM)
+		return hint;
+	// With only an X display named, probing Wayland first can only fail, and libwayland says so on
+	// stderr before any window exists. A Wayland session keeps GLFW's own choice.
+	const bool x11Only = !Platform::GetEnvironmentVariable("DISPLAY").empty() && Platform::GetEnvironmentVariable("WAYLAND_DISPLAY").empty();
+	return x11Only ? GLFW_PLATFORM_X11 : GLFW_ANY_PLATFORM;
 }
 
 void RegisterGLFWWindowSystem()

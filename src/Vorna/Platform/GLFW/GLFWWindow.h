@@ -12,10 +12,13 @@
 
 struct GLFWwindow;
 struct GLFWmonitor;
+typedef struct VkSurfaceKHR_T* VkSurfaceKHR;
 
 namespace Vorna {
 
 class GLFWLifetime;
+class SurfaceSwapChain;
+struct DeviceCreationParameters;
 
 // One monitor as the window layer sees it; positions and sizes in OS units.
 struct MonitorInfo
@@ -34,11 +37,14 @@ struct MonitorInfo
 class GLFWWindow : public Window
 {
 public:
-	// A null device manager makes the window create and own one in Init. Creates nothing in GLFW.
+	// A null device manager makes the window create and own one in Init (under the Vulkan renderer
+	// API; under None the window has no graphics). Creates nothing in GLFW.
 	GLFWWindow(const WindowSpecification& specification, DeviceManager* deviceManager);
 	~GLFWWindow() override;
 
-	// Creates the hidden GLFW window, its icon and callbacks. A window GLFW cannot create is fatal.
+	// Creates the hidden GLFW window, its icon, device (or surface on the given device), swap chain
+	// and callbacks. A window GLFW cannot create is fatal; a device that cannot be created is logged
+	// and leaves a bare window without swap chain or callbacks.
 	void Init() override;
 	// Pressed keys become held, GLFW's events run, a monitor change is passed on, controllers polled.
 	void ProcessEvents() override;
@@ -76,7 +82,7 @@ public:
 	const std::string& GetTitle() const override { return m_Title; }
 	void SetTitle(const std::string& title) override;
 	DeviceManager* GetDeviceManager() const override { return m_DeviceManager; }
-	VulkanSwapChain* GetSwapChain() const override { return m_SwapChain.get(); }
+	VulkanSwapChain* GetSwapChain() const override;
 	void SetLiveResizePump(std::function<void()> pump) override { m_LiveResizeCallback = std::move(pump); }
 
 	GLFWwindow* GetNativeWindow() const { return m_Window; }
@@ -109,6 +115,9 @@ public:
 	static bool MonitorPosUsesPhysicalPixels();
 	static bool IsWayland();
 	static bool IsX11();
+	// The GLFW platform the next GLFW initialisation asks for. GLFW_ANY_PLATFORM (the default)
+	// takes X11 when only an X display is named and lets GLFW choose otherwise.
+	static void SetPlatformHint(int platform);
 
 	// --- The GLFW callbacks, after the window was found through GLFW's user pointer ---
 	void OnWindowSize();
@@ -139,7 +148,11 @@ public:
 
 private:
 	void RaiseEvent(Event& event);
-	void CreateGraphics();
+	// False only when the window was to own a device and could not create it.
+	bool CreateDeviceAndSurface(const DeviceCreationParameters& parameters);
+	// False, logged, when GLFW cannot make the surface.
+	bool CreateWindowSurface();
+	void CreateSwapChain();
 
 	DeviceManager* m_DeviceManager = nullptr;
 	std::unique_ptr<DeviceManager> m_OwnedDeviceManager;
@@ -153,8 +166,13 @@ private:
 	glm::uvec2 m_FramebufferPixelSize{ 0 };
 	float m_PixelScale = 1.0f;
 	EventCallbackFn m_EventCallback;
-	std::unique_ptr<VulkanSwapChain> m_SwapChain;
+	VkSurfaceKHR m_Surface = nullptr; // owned by the swap chain once it exists
+	std::unique_ptr<SurfaceSwapChain> m_SwapChain;
 };
+
+// The platform to hand glfwInitHint(GLFW_PLATFORM, ...) before glfwInit: a hint other than
+// GLFW_ANY_PLATFORM stays; otherwise X11 when DISPLAY is set and WAYLAND_DISPLAY is not, else any.
+int ChooseGLFWPlatform(int hint);
 
 // Makes Window::Create build GLFW windows for the Vulkan renderer. Main thread, before windows exist.
 void RegisterGLFWWindowSystem();
