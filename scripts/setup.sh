@@ -11,7 +11,7 @@ APT_PACKAGES=(
   python3 python3-venv python3-pip
   libgtest-dev libgmock-dev
   libspdlog-dev libfmt-dev
-  libyaml-cpp-dev libcurl4-openssl-dev libssl-dev libglm-dev libglfw3-dev libstb-dev
+  libyaml-cpp-dev libcurl4-openssl-dev libssl-dev libglm-dev libstb-dev
   wget zip unzip
   ffmpeg
   debian-archive-keyring binutils
@@ -24,8 +24,9 @@ APT_PACKAGES=(
   mono-devel
   libenet-dev
   libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers vulkan-tools
-  xauth x11-utils xdotool
+  xauth x11-utils x11-xserver-utils xdotool
   glslc glslang-tools spirv-tools spirv-cross
+  libx11-6 libxcursor1 libxrandr2 libxi6 libxinerama1 libxkbcommon0
 )
 
 SUDO=""
