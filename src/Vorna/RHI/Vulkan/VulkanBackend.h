@@ -84,6 +84,8 @@ public:
 	VkDeviceMemory m_Memory;
 	uint64_t m_Bytes;
 	uint32_t m_RowPitch;
+	// The last submission that copied into it: mapping waits for it.
+	std::atomic<uint64_t> m_LastUseSubmission{ 0 };
 };
 
 class Framebuffer final : public IFramebuffer
@@ -338,6 +340,7 @@ private:
 	std::unordered_map<Buffer*, ResourceStates> m_TrackedBuffers;
 	std::vector<VkBufferMemoryBarrier> m_PendingBufferBarriers;
 	std::vector<Buffer*> m_UsedBuffers; // stamped with the submission that runs this list
+	std::vector<StagingTexture*> m_UsedStagingTextures; // likewise
 	std::vector<RefCountPtr<IResource>> m_Referenced;
 	std::vector<UploadChunk> m_Chunks;
 	std::vector<TimerQuery*> m_EndedTimers;

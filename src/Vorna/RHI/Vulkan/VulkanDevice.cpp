@@ -244,6 +244,8 @@ StagingTextureHandle Device::createStagingTexture(const TextureDesc& desc, CpuAc
 void* Device::mapStagingTexture(IStagingTexture* texture, const TextureSlice& slice, CpuAccessMode, size_t* rowPitch)
 {
 	auto* staging = static_cast<StagingTexture*>(texture);
+	// The copy into it may still run.
+	WaitFor(staging->m_LastUseSubmission);
 	void* data = nullptr;
 	if (VK.vkMapMemory(m_Desc.device, staging->m_Memory, 0, VK_WHOLE_SIZE, 0, &data) != VK_SUCCESS)
 		return nullptr;
@@ -425,6 +427,7 @@ void CommandList::open()
 	m_Tracked.clear();
 	m_TrackedBuffers.clear();
 	m_UsedBuffers.clear();
+	m_UsedStagingTextures.clear();
 }
 
 void CommandList::close()
@@ -469,6 +472,9 @@ void CommandList::Submitted(uint64_t submissionID)
 	for (Buffer* buffer : m_UsedBuffers)
 		buffer->m_LastUseSubmission = submissionID;
 	m_UsedBuffers.clear();
+	for (StagingTexture* staging : m_UsedStagingTextures)
+		staging->m_LastUseSubmission = submissionID;
+	m_UsedStagingTextures.clear();
 
 	InFlight inFlight;
 	inFlight.SubmissionID = submissionID;
@@ -610,6 +616,7 @@ void CommandList::copyTexture(IStagingTexture* destination, const TextureSlice& 
 	auto& target = *static_cast<StagingTexture*>(destination);
 	auto& from = *static_cast<Texture*>(source);
 	Keep(&target);
+	m_UsedStagingTextures.push_back(&target);
 	RequireState(from, { sourceSlice.mipLevel, 1, sourceSlice.arraySlice, 1 }, ResourceStates::CopySource);
 	commitBarriers();
 

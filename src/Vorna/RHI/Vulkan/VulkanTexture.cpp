@@ -128,7 +128,7 @@ VkImageView Texture::GetView(Format format, TextureSubresourceSet subresources, 
 	createInfo.viewType = storage ? (sliceCount > 1 ? VK_IMAGE_VIEW_TYPE_2D_ARRAY : VK_IMAGE_VIEW_TYPE_2D) : ViewTypeOf(dimension, sliceCount);
 	createInfo.format = convertFormat(format);
 	// A sampled depth-stencil view reads depth.
-	createInfo.subresourceRange = { IsDepthFormat(format) ? VkImageAspectFlags(VK_IMAGE_ASPECT_DEPTH_BIT) : VK_IMAGE_ASPECT_COLOR_BIT, key.BaseMip, mipCount, key.BaseSlice, sliceCount };
+	createInfo.subresourceRange = { IsDepthFormat(format) ? VkImageAspectFlags(VK_IMAGE_ASPECT_DEPTH_BIT) : VkImageAspectFlags(VK_IMAGE_ASPECT_COLOR_BIT), key.BaseMip, mipCount, key.BaseSlice, sliceCount };
 
 	// A storage image viewed for sampling (or in an sRGB format, which cannot be stored to) must
 	// leave storage out of the view's usage; the image's other usages stay.
