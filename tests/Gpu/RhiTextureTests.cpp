@@ -91,7 +91,9 @@ TEST_F(RhiTextureTest, EveryFormatIsCreatedWithTheUsagesItAllows)
 		auto* backend = static_cast<RHI::vulkan::Texture*>(texture.Get());
 		EXPECT_NE(backend->GetView(RHI::Format::UNKNOWN, RHI::AllSubresources, RHI::TextureDimension::Unknown, false), nullptr) << desc.debugName;
 		if (c.Storage)
+		{
 			EXPECT_NE(backend->GetView(RHI::Format::UNKNOWN, RHI::AllSubresources, RHI::TextureDimension::Unknown, true), nullptr) << desc.debugName;
+		}
 	}
 }
 

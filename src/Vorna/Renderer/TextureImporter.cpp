@@ -13,7 +13,8 @@ namespace {
 
 constexpr uint64_t ChannelCount = 4;
 
-// Moves stb_image's pixels into an engine block; sizes in 64 bits so large images cannot wrap.
+// Moves stb_image's pixels into an engine block; sizes in 64 bits so large images cannot wrap. The
+// decoder must have run before: it writes the size this reads.
 Buffer TakePixels(void* pixels, int width, int height, uint64_t bytesPerChannel)
 {
 	Buffer result;
@@ -46,13 +47,15 @@ Buffer TextureImporter::ToBufferFromFile(const std::filesystem::path& path, Imag
 	Buffer pixels;
 	if (stbi_is_hdr(file.c_str()))
 	{
-		pixels = TakePixels(stbi_loadf(file.c_str(), &decodedWidth, &decodedHeight, &channels, int(ChannelCount)), decodedWidth, decodedHeight, sizeof(float));
+		float* decoded = stbi_loadf(file.c_str(), &decodedWidth, &decodedHeight, &channels, int(ChannelCount));
+		pixels = TakePixels(decoded, decodedWidth, decodedHeight, sizeof(float));
 		if (pixels)
 			format = ImageFormat::RGBA32F;
 	}
 	else
 	{
-		pixels = TakePixels(stbi_load(file.c_str(), &decodedWidth, &decodedHeight, &channels, int(ChannelCount)), decodedWidth, decodedHeight, 1);
+		stbi_uc* decoded = stbi_load(file.c_str(), &decodedWidth, &decodedHeight, &channels, int(ChannelCount));
+		pixels = TakePixels(decoded, decodedWidth, decodedHeight, 1);
 		if (pixels)
 			format = srgb ? ImageFormat::SRGBA : ImageFormat::RGBA;
 	}
@@ -74,12 +77,14 @@ Buffer TextureImporter::ToBufferFromMemory(Buffer encoded, ImageFormat& format, 
 	if (stbi_is_hdr_from_memory(bytes, length))
 	{
 		format = ImageFormat::RGBA32F;
-		pixels = TakePixels(stbi_loadf_from_memory(bytes, length, &decodedWidth, &decodedHeight, &channels, int(ChannelCount)), decodedWidth, decodedHeight, sizeof(float));
+		float* decoded = stbi_loadf_from_memory(bytes, length, &decodedWidth, &decodedHeight, &channels, int(ChannelCount));
+		pixels = TakePixels(decoded, decodedWidth, decodedHeight, sizeof(float));
 	}
 	else
 	{
 		format = srgb ? ImageFormat::SRGBA : ImageFormat::RGBA;
-		pixels = TakePixels(stbi_load_from_memory(bytes, length, &decodedWidth, &decodedHeight, &channels, int(ChannelCount)), decodedWidth, decodedHeight, 1);
+		stbi_uc* decoded = stbi_load_from_memory(bytes, length, &decodedWidth, &decodedHeight, &channels, int(ChannelCount));
+		pixels = TakePixels(decoded, decodedWidth, decodedHeight, 1);
 	}
 	StoreSize(pixels, decodedWidth, decodedHeight, width, height);
 	return pixels;
