@@ -185,7 +185,7 @@ void RunUpload(Vorna::RHI::IDevice* device)
 	const double reference = Vorna::Bench::SecondsPerCall([&] { bare.Upload(pixels); });
 
 	const double megabytes = double(Bytes) / (1024.0 * 1024.0);
-	std::printf("Texture2D %ux%u RGBA8 create+upload: ours %.1f MB/s, bare Vulkan staging copy %.1f MB/s, ratio (bare/ours time) %.2f\n", Side, Side,
+	std::printf("Texture2D %ux%u RGBA8 create+upload: ours %.1f MB/s, bare Vulkan staging copy %.1f MB/s, time ours/bare %.2f\n", Side, Side,
 		megabytes / ours, megabytes / reference, ours / reference);
 }
 
