@@ -404,7 +404,9 @@ TEST_F(RendererResourceTest, TheSamplerCacheSharesOneSamplerPerSpecification)
 	comparison.MaxAnisotropy = 8.0f;
 	comparison.ReductionType = RHI::SamplerReductionType::Comparison;
 	EXPECT_EQ(Renderer::GetOrCreateSampler(comparison)->GetSampler()->getDesc().maxAnisotropy, 1.0f);
-	EXPECT_EQ(Renderer::GetShadowSampler()->GetSampler()->getDesc().reductionType, RHI::SamplerReductionType::Comparison);
+	const RHI::SamplerDesc& shadow = Renderer::GetShadowSampler()->GetSampler()->getDesc();
+	EXPECT_EQ(shadow.reductionType, RHI::SamplerReductionType::Comparison);
+	EXPECT_FALSE(shadow.minFilter) << "lavapipe cannot filter its depth formats linearly";
 }
 
 TEST_F(RendererResourceTest, BuffersWriteAtTheirOffsetsAndRefuseWhatDoesNotFit)

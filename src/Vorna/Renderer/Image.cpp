@@ -97,9 +97,9 @@ void Image2D::RT_Invalidate()
 
 	if (m_Specification.CreateSampler)
 	{
-		// Integer texels cannot be filtered, and the depth formats have no linear filtering on every
-		// device (lavapipe has none).
-		const bool linear = !Utils::IsIntegerFormat(format) && !Utils::IsDepthFormat(format);
+		// Integer texels cannot be filtered, and not every device filters its depth formats (lavapipe
+		// does not): those take the nearest texel.
+		const bool linear = !Utils::IsIntegerFormat(format) && (!Utils::IsDepthFormat(format) || Utils::CanFilterLinearly(desc.format));
 		RHI::SamplerDesc sampler;
 		sampler.borderColor = { 1.0f, 1.0f, 1.0f, 1.0f };
 		sampler.maxAnisotropy = 1.0f;

@@ -7,6 +7,7 @@
 #include "Vorna/Platform/Vulkan/DeviceManager.h"
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
 #include "Vorna/Platform/Vulkan/VulkanSwapChain.h"
+#include "Vorna/Renderer/GraphicsDevice.h"
 #include "Vorna/Renderer/IndexBuffer.h"
 #include "Vorna/Renderer/RendererTransferQueue.h"
 #include "Vorna/Renderer/SamplerCache.h"
@@ -361,6 +362,8 @@ Ref<Sampler> Renderer::GetShadowSampler()
 	SamplerSpecification specification;
 	specification.MaxAnisotropy = 1.0f;
 	specification.ReductionType = RHI::SamplerReductionType::Comparison;
+	// Shadow maps are D32; where the device cannot filter that linearly, compare the nearest texel.
+	specification.MinFilter = specification.MagFilter = specification.MipFilter = Utils::CanFilterLinearly(RHI::Format::D32);
 	return GetOrCreateSampler(specification);
 }
 

@@ -175,7 +175,8 @@ public:
 	// The one shared sampler of a specification (cached until Shutdown; made uncached when the
 	// renderer is not running). Any thread.
 	static Ref<Sampler> GetOrCreateSampler(const SamplerSpecification& specification);
-	// Depth comparison, linear, clamped; for shadow maps.
+	// Depth comparison, clamped; for shadow maps. Linear where the device filters D32 linearly,
+	// else the nearest texel.
 	static Ref<Sampler> GetShadowSampler();
 	// Point filtering, clamped, anisotropy 8.
 	static Ref<Sampler> GetPointSampler();
