@@ -59,6 +59,10 @@ public:
 	virtual void setPermanentTextureState(ITexture* texture, ResourceStates state) = 0;
 	virtual void commitBarriers() = 0;
 
+	// Copies one mip level of one array slice (a region of it) between textures of one format;
+	// depth images copy their depth.
+	virtual void copyTexture(ITexture* destination, const TextureSlice& destinationSlice, ITexture* source, const TextureSlice& sourceSlice) = 0;
+
 	// Buffers.
 	// Uploads size bytes to the buffer at offset; the bytes are copied at once. A range that does not
 	// fit the buffer is reported and nothing is written.

@@ -33,7 +33,8 @@ public:
 	virtual TextureHandle createHandleForNativeTexture(ObjectType type, uint64_t nativeObject, const TextureDesc& desc) = 0;
 	virtual FramebufferHandle createFramebuffer(const FramebufferDesc& desc) = 0;
 	virtual StagingTextureHandle createStagingTexture(const TextureDesc& desc, CpuAccessMode access) = 0;
-	// The CPU address of a staging texture's slice and its row pitch in bytes; null on failure.
+	// The CPU address of a staging texture's slice and its row pitch in bytes, after waiting for the
+	// last submission that copied into it; null on failure.
 	virtual void* mapStagingTexture(IStagingTexture* texture, const TextureSlice& slice, CpuAccessMode access, size_t* rowPitch) = 0;
 	virtual void unmapStagingTexture(IStagingTexture* texture) = 0;
 
