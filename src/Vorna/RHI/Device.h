@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Vorna/RHI/BindingLayout.h"
 #include "Vorna/RHI/CommandList.h"
 #include "Vorna/RHI/RefCountPtr.h"
 #include "Vorna/RHI/RHITypes.h"
 #include "Vorna/RHI/Resources.h"
+#include "Vorna/RHI/ShaderModule.h"
 
 #include <cstddef>
 
@@ -56,6 +58,12 @@ public:
 	// Seconds between the query's begin and end; 0 before the query finished.
 	virtual float getTimerQueryTime(ITimerQuery* query) = 0;
 	virtual void resetTimerQuery(ITimerQuery* query) = 0;
+
+	// Shaders and binding layouts. A shader is one stage's SPIR-V (binarySize bytes, whole words);
+	// null, reported, when the code is refused. A layout is one descriptor set; its PushConstants
+	// item (at most one) is the pipeline's push-constant range.
+	virtual ShaderHandle createShader(const ShaderDesc& desc, const void* binary, size_t binarySize) = 0;
+	virtual BindingLayoutHandle createBindingLayout(const BindingLayoutDesc& desc) = 0;
 };
 
 using DeviceHandle = RefCountPtr<IDevice>;

@@ -3,11 +3,13 @@
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Core/NullWindow.h"
 #include "Vorna/Core/Window.h"
 #include "Vorna/Platform/Vulkan/DeviceManager.h"
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
 #include "Vorna/Platform/Vulkan/VulkanSwapChain.h"
 #include "Vorna/Renderer/RendererTransferQueue.h"
+#include "Vorna/Renderer/ShaderLibrary.h"
 
 #include <spdlog/logger.h>
 
@@ -41,9 +43,12 @@ RendererTransferQueue& TransferQueue()
 	return queue;
 }
 
+constexpr const char* ImGuiShaderPath = "Resources/Shaders/ImGui.hlsl";
+
 struct RendererData
 {
 	RendererCapabilities Capabilities;
+	Ref<ShaderLibrary> Shaders;
 	std::atomic<uint32_t> DrawCallCount = 0;
 	std::atomic<uint32_t> InstanceCount = 0;
 };
@@ -68,6 +73,24 @@ void ReadCapabilities(RendererCapabilities& capabilities)
 	capabilities.Vendor = Utils::VendorIDToString(properties.vendorID);
 	capabilities.Device = properties.deviceName;
 	capabilities.Version = std::to_string(properties.driverVersion);
+}
+
+bool IsHeadless(const Application* application)
+{
+	return !application || !application->GetWindow() || dynamic_cast<NullWindow*>(application->GetWindow().Raw()) != nullptr;
+}
+
+void LoadShaders(RendererData& data, const Application* application)
+{
+	data.Shaders = Ref<ShaderLibrary>::Create();
+	if (!s_Config.ShaderPackPath.empty() && !data.Shaders->LoadShaderPack(s_Config.ShaderPackPath))
+	{
+		// Without its pack the library could only make shaders from sources, which have no stages
+		// here: the first pipeline would fail far from the cause.
+		VN_CORE_VERIFY(IsHeadless(application), "Could not load shader pack: {}", s_Config.ShaderPackPath);
+		return;
+	}
+	data.Shaders->Load(ImGuiShaderPath);
 }
 
 } // namespace
@@ -98,8 +121,10 @@ void Renderer::Init()
 			if (backBuffers > 0 && backBuffers < s_Config.FramesInFlight)
 				s_Config.FramesInFlight = backBuffers;
 		}
-		application->GetRenderThread().Pump();
 	}
+	LoadShaders(*s_Data, Application::TryGet());
+	if (Application* application = Application::TryGet(); application && application->GetWindow())
+		application->GetRenderThread().Pump();
 
 	if (GraphicsDevice())
 	{
@@ -178,6 +203,11 @@ void Renderer::FlushPendingResourceFrees()
 void Renderer::SubmitTransfer(std::function<void()> work)
 {
 	TransferQueue().Submit(std::move(work));
+}
+
+Ref<ShaderLibrary> Renderer::GetShaderLibrary()
+{
+	return s_Data ? s_Data->Shaders : nullptr;
 }
 
 const RendererCapabilities& Renderer::GetCapabilities()

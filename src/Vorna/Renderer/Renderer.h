@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vorna/Core/Ref.h"
 #include "Vorna/Renderer/RenderCommandQueue.h"
 #include "Vorna/Renderer/RenderThread.h"
 
@@ -10,6 +11,8 @@
 #include <utility>
 
 namespace Vorna {
+
+class ShaderLibrary;
 
 struct RendererConfig
 {
@@ -61,8 +64,10 @@ public:
 	static void SetConfig(const RendererConfig& config);
 	static RendererConfig& GetConfig();
 
-	// Starts the command queues, lowers FramesInFlight to the swap chain's image count, reads the
-	// GPU's identity and logs it. Main thread, after the window and its device exist.
+	// Starts the command queues, lowers FramesInFlight to the swap chain's image count, loads the
+	// shader pack and the "ImGui" shader, reads the GPU's identity and logs it. A configured pack
+	// that cannot be loaded stops a windowed start (nothing could be drawn); a headless run logs it
+	// and goes on without the pack's shaders. Main thread, after the window and its device exist.
 	static void Init();
 	// Waits for the device to finish, then runs every queued command and release. Main thread,
 	// after the render thread has stopped.
@@ -118,6 +123,9 @@ public:
 	static void FlushPendingResourceFrees();
 	// Work for the start of the next main-thread frame. Any thread.
 	static void SubmitTransfer(std::function<void()> work);
+
+	// The renderer's shaders by name, filled by Init; null before Init and after Shutdown.
+	static Ref<ShaderLibrary> GetShaderLibrary();
 
 	static const RendererCapabilities& GetCapabilities();
 	static GPUMemoryStats GetGPUMemoryStats();

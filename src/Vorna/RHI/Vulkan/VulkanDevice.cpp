@@ -1,6 +1,7 @@
 #include "Vorna/RHI/Vulkan/VulkanDevice.h"
 
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
+#include "Vorna/RHI/Vulkan/VulkanObjects.h"
 #include "Vorna/RHI/Vulkan/VulkanUtils.h"
 
 #include <fmt/format.h>
@@ -31,6 +32,9 @@ uint32_t BytesPerTexel(Format format)
 		case Format::SBGRA8_UNORM:
 		case Format::R32_UINT:
 		case Format::D32: return 4;
+		case Format::R8_UNORM: return 1;
+		case Format::R16_UINT: return 2;
+		case Format::RG32_FLOAT: return 8;
 		default: return 0;
 	}
 }
@@ -206,7 +210,12 @@ public:
 	float getTimerQueryTime(ITimerQuery* query) override;
 	void resetTimerQuery(ITimerQuery* query) override;
 
+	// Shaders and binding layouts (VulkanShaderObjects.cpp)
+	ShaderHandle createShader(const ShaderDesc& desc, const void* binary, size_t binarySize) override { return CreateShader(Context(), desc, binary, binarySize); }
+	BindingLayoutHandle createBindingLayout(const BindingLayoutDesc& desc) override { return CreateBindingLayout(Context(), desc); }
+
 	// Internals shared with the objects.
+	DeviceContext Context() const { return { m_Desc.device, m_Desc.errorCB }; }
 	VkDevice Handle() const { return m_Desc.device; }
 	bool IsFinished(uint64_t submissionID) const { return submissionID <= CompletedID(); }
 	uint64_t CompletedID() const;
