@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Vorna/RHI/BindingLayout.h"
+#include "Vorna/RHI/Buffer.h"
 #include "Vorna/RHI/CommandList.h"
 #include "Vorna/RHI/RefCountPtr.h"
 #include "Vorna/RHI/RHITypes.h"
 #include "Vorna/RHI/Resources.h"
+#include "Vorna/RHI/Sampler.h"
 #include "Vorna/RHI/ShaderModule.h"
 
 #include <cstddef>
@@ -64,6 +66,16 @@ public:
 	// item (at most one) is the pipeline's push-constant range.
 	virtual ShaderHandle createShader(const ShaderDesc& desc, const void* binary, size_t binarySize) = 0;
 	virtual BindingLayoutHandle createBindingLayout(const BindingLayoutDesc& desc) = 0;
+
+	// Buffers and samplers.
+	// A buffer; null (reported to the message callback) for a zero size or when memory runs out.
+	virtual BufferHandle createBuffer(const BufferDesc& desc) = 0;
+	// The CPU address of a Read or Write buffer, after waiting for the last submission that used it;
+	// null for a buffer without CPU access or a mode it was not made for.
+	virtual void* mapBuffer(IBuffer* buffer, CpuAccessMode access) = 0;
+	virtual void unmapBuffer(IBuffer* buffer) = 0;
+	// A sampler; anisotropy is capped at 8 and at what the device allows. Null on failure.
+	virtual SamplerHandle createSampler(const SamplerDesc& desc) = 0;
 };
 
 using DeviceHandle = RefCountPtr<IDevice>;
