@@ -44,6 +44,7 @@ public:
 	uint64_t m_Bytes = 0;
 	// The state of each subresource between command lists.
 	std::vector<ResourceStates> m_States;
+	ImageViewCache m_Views; // destroyed before the image
 };
 
 class StagingTexture final : public IStagingTexture
@@ -222,6 +223,11 @@ public:
 	ShaderHandle createShader(const ShaderDesc& desc, const void* binary, size_t binarySize) override { return CreateShader(Context(), desc, binary, binarySize); }
 	BindingLayoutHandle createBindingLayout(const BindingLayoutDesc& desc) override { return CreateBindingLayout(Context(), desc); }
 
+	// Input layouts, binding sets and graphics pipelines (VulkanPipeline.cpp, VulkanBindingSet.cpp)
+	InputLayoutHandle createInputLayout(const VertexAttributeDesc* attributes, uint32_t count, IShader* vertexShader) override { return CreateInputLayout(Context(), attributes, count, vertexShader); }
+	BindingSetHandle createBindingSet(const BindingSetDesc& desc, IBindingLayout* layout) override;
+	GraphicsPipelineHandle createGraphicsPipeline(const GraphicsPipelineDesc& desc, IFramebuffer* framebuffer) override { return CreateGraphicsPipeline(Context(), desc, framebuffer); }
+
 	// Internals shared with the objects.
 	DeviceContext Context() const { return { m_Desc.device, m_Desc.errorCB }; }
 	VkDevice Handle() const { return m_Desc.device; }
@@ -275,6 +281,7 @@ private:
 	std::deque<InFlight> m_InFlight;
 	mutable std::mutex m_StatsMutex; // guards m_Stats
 	MemoryStatistics m_Stats;
+	DescriptorAllocator m_Descriptors; // of the binding sets
 };
 
 class CommandList final : public ICommandList
@@ -298,6 +305,12 @@ public:
 	void commitBarriers() override;
 	void writeBuffer(IBuffer* buffer, const void* data, size_t size, uint64_t offset) override;
 	void setBufferState(IBuffer* buffer, ResourceStates state) override;
+	// Drawing (VulkanGraphicsCommands.cpp).
+	void setGraphicsState(const GraphicsState& state) override;
+	void setPushConstants(const void* data, size_t byteSize) override;
+	void drawIndexed(const DrawArguments& args) override;
+	// Ends the dynamic rendering a graphics state began; copies, clears and barriers run outside it.
+	void EndRendering();
 
 	// Buffers (VulkanBuffer.cpp): the list's view of a buffer's state; queues a barrier on change.
 	void RequireBufferState(Buffer& buffer, ResourceStates state);
@@ -337,6 +350,9 @@ private:
 	std::vector<RefCountPtr<IResource>> m_Referenced;
 	std::vector<UploadChunk> m_Chunks;
 	std::vector<TimerQuery*> m_EndedTimers;
+	// Drawing: the framebuffer being rendered into (null: not rendering) and the bound pipeline.
+	IFramebuffer* m_RenderingFramebuffer = nullptr;
+	GraphicsPipeline* m_Pipeline = nullptr;
 };
 
 } // namespace Vorna::RHI::vulkan
