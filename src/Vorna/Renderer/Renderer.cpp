@@ -3,7 +3,6 @@
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
-#include "Vorna/Core/NullWindow.h"
 #include "Vorna/Core/Window.h"
 #include "Vorna/Platform/Vulkan/DeviceManager.h"
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
@@ -75,9 +74,10 @@ void ReadCapabilities(RendererCapabilities& capabilities)
 	capabilities.Version = std::to_string(properties.driverVersion);
 }
 
-bool IsHeadless(const Application* application)
+// A start that shows the editor's interface: it cannot draw a frame without the pack's shaders.
+bool DrawsInterface(const Application* application)
 {
-	return !application || !application->GetWindow() || dynamic_cast<NullWindow*>(application->GetWindow().Raw()) != nullptr;
+	return application && application->GetSpecification().EnableImGui;
 }
 
 void LoadShaders(RendererData& data, const Application* application)
@@ -87,7 +87,7 @@ void LoadShaders(RendererData& data, const Application* application)
 	{
 		// Without its pack the library could only make shaders from sources, which have no stages
 		// here: the first pipeline would fail far from the cause.
-		VN_CORE_VERIFY(IsHeadless(application), "Could not load shader pack: {}", s_Config.ShaderPackPath);
+		VN_CORE_VERIFY(!DrawsInterface(application), "Could not load shader pack: {}", s_Config.ShaderPackPath);
 		return;
 	}
 	data.Shaders->Load(ImGuiShaderPath);
