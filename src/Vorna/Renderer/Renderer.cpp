@@ -83,7 +83,9 @@ bool DrawsInterface(const Application* application)
 void LoadShaders(RendererData& data, const Application* application)
 {
 	data.Shaders = Ref<ShaderLibrary>::Create();
-	if (!s_Config.ShaderPackPath.empty() && !data.Shaders->LoadShaderPack(s_Config.ShaderPackPath))
+	if (s_Config.ShaderPackPath.empty())
+		return;
+	if (!data.Shaders->LoadShaderPack(s_Config.ShaderPackPath))
 	{
 		// Without its pack the library could only make shaders from sources, which have no stages
 		// here: the first pipeline would fail far from the cause.

@@ -67,7 +67,8 @@ public:
 	// Starts the command queues, lowers FramesInFlight to the swap chain's image count, loads the
 	// shader pack and the "ImGui" shader, reads the GPU's identity and logs it. A configured pack
 	// that cannot be loaded stops a start that shows the ImGui interface (a windowed start: nothing
-	// could be drawn); a headless run logs it and goes on without the pack's shaders. Main thread, after the window and its device exist.
+	// could be drawn); a headless run logs it and goes on without the pack's shaders. Shaders come
+	// only from a pack: without one configured the library stays empty. Main thread, after the window and its device exist.
 	static void Init();
 	// Waits for the device to finish, then runs every queued command and release. Main thread,
 	// after the render thread has stopped.
