@@ -1,4 +1,5 @@
 #include "Vorna/Platform/Vulkan/ShaderBindingLayouts.h"
+#include "Vorna/Platform/Vulkan/VulkanShader.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,32 @@ TEST(ShaderBindingLayouts, NoSetsNoLayoutsEvenWithPushConstants)
 	ShaderReflectionData data;
 	data.PushConstantRanges = { { uint32_t(ShaderType::Vertex), 0, 20 } };
 	EXPECT_TRUE(MakeShaderBindingLayouts(data).empty());
+}
+
+} // namespace Vorna
+
+namespace Vorna {
+
+// More descriptor sets than a pipeline can hold are refused whole, with no layout built; fewer sets
+// than before shrink the list.
+TEST(ShaderBindingLayouts, MoreThanEightSetsAreRefusedAndFewerSetsShrinkTheList)
+{
+	const Ref<VulkanShader> shader = Ref<VulkanShader>::Create();
+	ShaderReflectionData data;
+	data.ShaderDescriptorSets.resize(3);
+	shader->SetReflectionData(data);
+	shader->CreateDescriptors();
+	EXPECT_EQ(shader->GetBindingLayouts().size(), 3u);
+
+	data.ShaderDescriptorSets.resize(VulkanShader::MaxDescriptorSets + 1);
+	shader->SetReflectionData(data);
+	shader->CreateDescriptors();
+	EXPECT_TRUE(shader->GetBindingLayouts().empty());
+
+	data.ShaderDescriptorSets.resize(2);
+	shader->SetReflectionData(data);
+	shader->CreateDescriptors();
+	EXPECT_EQ(shader->GetBindingLayouts().size(), 2u);
 }
 
 } // namespace Vorna
