@@ -48,6 +48,8 @@ RendererTransferQueue& TransferQueue()
 	return queue;
 }
 
+constexpr const char* ImGuiShaderPath = "Resources/Shaders/ImGui.hlsl";
+
 struct RendererData
 {
 	RendererCapabilities Capabilities;
@@ -90,6 +92,27 @@ void ReadCapabilities(RendererCapabilities& capabilities)
 	capabilities.Version = std::to_string(properties.driverVersion);
 }
 
+// A start that shows the editor's interface: it cannot draw a frame without the pack's shaders.
+bool DrawsInterface(const Application* application)
+{
+	return application && application->GetSpecification().EnableImGui;
+}
+
+void LoadShaders(RendererData& data, const Application* application)
+{
+	data.ShaderLib = Ref<ShaderLibrary>::Create();
+	if (s_Config.ShaderPackPath.empty())
+		return;
+	if (!data.ShaderLib->LoadShaderPack(s_Config.ShaderPackPath))
+	{
+		// Without its pack the library could only make shaders from sources, which have no stages
+		// here: the first pipeline would fail far from the cause.
+		VN_CORE_VERIFY(!DrawsInterface(application), "Could not load shader pack: {}", s_Config.ShaderPackPath);
+		return;
+	}
+	data.ShaderLib->Load(ImGuiShaderPath);
+}
+
 } // namespace
 
 void Renderer::SetConfig(const RendererConfig& config)
@@ -118,8 +141,10 @@ void Renderer::Init()
 			if (backBuffers > 0 && backBuffers < s_Config.FramesInFlight)
 				s_Config.FramesInFlight = backBuffers;
 		}
-		application->GetRenderThread().Pump();
 	}
+	LoadShaders(*s_Data, Application::TryGet());
+	if (Application* application = Application::TryGet(); application && application->GetWindow())
+		application->GetRenderThread().Pump();
 
 	if (GraphicsDevice())
 	{

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vorna/Core/Ref.h"
 #include "Vorna/Renderer/RenderCommandQueue.h"
 #include "Vorna/Renderer/RenderThread.h"
 
@@ -77,8 +78,11 @@ public:
 	static void SetConfig(const RendererConfig& config);
 	static RendererConfig& GetConfig();
 
-	// Starts the command queues, lowers FramesInFlight to the swap chain's image count, reads the
-	// GPU's identity and logs it. Main thread, after the window and its device exist.
+	// Starts the command queues, lowers FramesInFlight to the swap chain's image count, loads the
+	// shader pack and the "ImGui" shader, reads the GPU's identity and logs it. A configured pack
+	// that cannot be loaded stops a start that shows the ImGui interface (a windowed start: nothing
+	// could be drawn); a headless run logs it and goes on without the pack's shaders. Shaders come
+	// only from a pack: without one configured the library stays empty. Main thread, after the window and its device exist.
 	static void Init();
 	// Waits for the device to finish, then runs every queued command and release. Main thread,
 	// after the render thread has stopped.

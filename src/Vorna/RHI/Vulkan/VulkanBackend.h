@@ -5,6 +5,7 @@
 // files under RHI/Vulkan.
 
 #include "Vorna/RHI/Vulkan/VulkanDevice.h"
+#include "Vorna/RHI/Vulkan/VulkanObjects.h"
 
 #include <atomic>
 #include <cstdint>
@@ -228,7 +229,17 @@ public:
 	void unmapBuffer(IBuffer* buffer) override;
 	SamplerHandle createSampler(const SamplerDesc& desc) override;
 
+	// Shaders and binding layouts (VulkanShaderObjects.cpp)
+	ShaderHandle createShader(const ShaderDesc& desc, const void* binary, size_t binarySize) override { return CreateShader(Context(), desc, binary, binarySize); }
+	BindingLayoutHandle createBindingLayout(const BindingLayoutDesc& desc) override { return CreateBindingLayout(Context(), desc); }
+
+	// Input layouts, binding sets and graphics pipelines (VulkanPipeline.cpp, VulkanBindingSet.cpp)
+	InputLayoutHandle createInputLayout(const VertexAttributeDesc* attributes, uint32_t count, IShader* vertexShader) override { return CreateInputLayout(Context(), attributes, count, vertexShader); }
+	BindingSetHandle createBindingSet(const BindingSetDesc& desc, IBindingLayout* layout) override;
+	GraphicsPipelineHandle createGraphicsPipeline(const GraphicsPipelineDesc& desc, IFramebuffer* framebuffer) override { return CreateGraphicsPipeline(Context(), desc, framebuffer); }
+
 	// Internals shared with the objects.
+	DeviceContext Context() const { return { m_Desc.device, m_Desc.errorCB }; }
 	VkDevice Handle() const { return m_Desc.device; }
 	bool IsFinished(uint64_t submissionID) const { return submissionID <= CompletedID(); }
 	uint64_t CompletedID() const;
@@ -280,6 +291,7 @@ private:
 	std::deque<InFlight> m_InFlight;
 	mutable std::mutex m_StatsMutex; // guards m_Stats
 	MemoryStatistics m_Stats;
+	DescriptorAllocator m_Descriptors; // of the binding sets
 };
 
 class CommandList final : public ICommandList
@@ -304,6 +316,12 @@ public:
 	void copyTexture(ITexture* destination, const TextureSlice& destinationSlice, ITexture* source, const TextureSlice& sourceSlice) override;
 	void writeBuffer(IBuffer* buffer, const void* data, size_t size, uint64_t offset) override;
 	void setBufferState(IBuffer* buffer, ResourceStates state) override;
+	// Drawing (VulkanGraphicsCommands.cpp).
+	void setGraphicsState(const GraphicsState& state) override;
+	void setPushConstants(const void* data, size_t byteSize) override;
+	void drawIndexed(const DrawArguments& args) override;
+	// Ends the dynamic rendering a graphics state began; copies, clears and barriers run outside it.
+	void EndRendering();
 
 	// Buffers (VulkanBuffer.cpp): the list's view of a buffer's state; queues a barrier on change.
 	void RequireBufferState(Buffer& buffer, ResourceStates state);
@@ -344,6 +362,9 @@ private:
 	std::vector<RefCountPtr<IResource>> m_Referenced;
 	std::vector<UploadChunk> m_Chunks;
 	std::vector<TimerQuery*> m_EndedTimers;
+	// Drawing: the framebuffer being rendered into (null: not rendering) and the bound pipeline.
+	IFramebuffer* m_RenderingFramebuffer = nullptr;
+	GraphicsPipeline* m_Pipeline = nullptr;
 };
 
 } // namespace Vorna::RHI::vulkan

@@ -115,6 +115,7 @@ TimerQuery::~TimerQuery()
 Device::Device(const DeviceDesc& desc)
 	: m_Desc(desc)
 {
+	m_Descriptors.Init(desc.device);
 	VK.vkGetPhysicalDeviceMemoryProperties(desc.physicalDevice, &m_MemoryProperties);
 	VkPhysicalDeviceProperties properties{};
 	VK.vkGetPhysicalDeviceProperties(desc.physicalDevice, &properties);
@@ -425,6 +426,8 @@ void CommandList::open()
 	beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
 	VK.vkBeginCommandBuffer(m_Current, &beginInfo);
 	m_Tracked.clear();
+	m_RenderingFramebuffer = nullptr;
+	m_Pipeline = nullptr;
 	m_TrackedBuffers.clear();
 	m_UsedBuffers.clear();
 	m_UsedStagingTextures.clear();
@@ -432,6 +435,7 @@ void CommandList::open()
 
 void CommandList::close()
 {
+	EndRendering();
 	for (auto& [texture, tracked] : m_Tracked)
 	{
 		if (texture->m_Desc.keepInitialState && !tracked.Permanent)
@@ -562,6 +566,7 @@ void CommandList::commitBarriers()
 {
 	if (m_PendingBarriers.empty() && m_PendingBufferBarriers.empty())
 		return;
+	EndRendering();
 	VK.vkCmdPipelineBarrier(m_Current, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 0, nullptr,
 		uint32_t(m_PendingBufferBarriers.size()), m_PendingBufferBarriers.data(), uint32_t(m_PendingBarriers.size()), m_PendingBarriers.data());
 	m_PendingBarriers.clear();
@@ -593,6 +598,7 @@ void CommandList::setPermanentTextureState(ITexture* texture, ResourceStates sta
 
 void CommandList::clearTextureFloat(ITexture* texture, TextureSubresourceSet subresources, const Color& color)
 {
+	EndRendering();
 	auto& target = *static_cast<Texture*>(texture);
 	RequireState(target, subresources, ResourceStates::CopyDest);
 	commitBarriers();
@@ -613,6 +619,7 @@ void CommandList::clearTextureFloat(ITexture* texture, TextureSubresourceSet sub
 
 void CommandList::copyTexture(IStagingTexture* destination, const TextureSlice& destinationSlice, ITexture* source, const TextureSlice& sourceSlice)
 {
+	EndRendering();
 	auto& target = *static_cast<StagingTexture*>(destination);
 	auto& from = *static_cast<Texture*>(source);
 	Keep(&target);
@@ -663,6 +670,7 @@ uint8_t* CommandList::AllocateUpload(uint64_t size, VkBuffer& buffer, uint64_t& 
 
 void CommandList::writeTexture(ITexture* destination, uint32_t arraySlice, uint32_t mipLevel, const void* data, size_t rowPitch, size_t)
 {
+	EndRendering();
 	auto& target = *static_cast<Texture*>(destination);
 	const uint32_t width = std::max(1u, target.m_Desc.width >> mipLevel);
 	const uint32_t height = std::max(1u, target.m_Desc.height >> mipLevel);

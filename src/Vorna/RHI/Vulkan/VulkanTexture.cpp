@@ -188,6 +188,7 @@ void CommandList::copyTexture(ITexture* destination, const TextureSlice& destina
 
 	RequireState(from, { sourceSlice.mipLevel, 1, sourceSlice.arraySlice, 1 }, ResourceStates::CopySource);
 	RequireState(target, { destinationSlice.mipLevel, 1, destinationSlice.arraySlice, 1 }, ResourceStates::CopyDest);
+	EndRendering();
 	commitBarriers();
 	VkImageCopy region{};
 	region.srcSubresource = { CopyAspectOf(from.m_Desc.format), sourceSlice.mipLevel, sourceSlice.arraySlice, 1 };
