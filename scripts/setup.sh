@@ -26,6 +26,7 @@ APT_PACKAGES=(
   libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers vulkan-tools
   xauth x11-utils xdotool
   glslc glslang-tools spirv-tools spirv-cross
+  fonts-roboto-unhinted fonts-font-awesome fonts-dejavu-core
 )
 
 SUDO=""
@@ -58,6 +59,7 @@ if [ -f scripts/registry-packages.sh ]; then
   source scripts/registry-packages.sh
   install_registry_packages "$ROOT/.deps"
   install_imgui_package "$ROOT/.deps"
+  install_editor_fonts "$ROOT/.deps"
 fi
 if [ -f scripts/decomposers.sh ]; then
   # shellcheck source=/dev/null
