@@ -108,5 +108,38 @@ TEST_F(ImGuiViewportsTest, TopLevelWindowPlacedOutsideReturnsToTheMainViewportAn
 	EXPECT_TRUE(m_Destroyed.front());
 }
 
+// A popup opened from a popup that has a window of its own belongs to that window; a popup whose
+// ancestors all live in the main window belongs to none.
+TEST_F(ImGuiViewportsTest, PopupOfAPopupInAnExtraWindowGetsThatWindowAsItsParent)
+{
+	for (int frame = 0; frame < 3; ++frame)
+	{
+		Frame([] {
+			ImGui::Begin("Panel");
+			if (ImGui::GetFrameCount() == 1)
+				ImGui::OpenPopup("Menu");
+			ImGui::SetNextWindowPos(ImVec2(1000.0f, 100.0f), ImGuiCond_Always);
+			if (ImGui::BeginPopup("Menu"))
+			{
+				if (ImGui::GetFrameCount() == 2)
+					ImGui::OpenPopup("Submenu");
+				ImGui::SetNextWindowPos(ImVec2(1300.0f, 100.0f), ImGuiCond_Always);
+				if (ImGui::BeginPopup("Submenu"))
+				{
+					ImGui::Text("deeper");
+					ImGui::EndPopup();
+				}
+				ImGui::EndPopup();
+			}
+			ImGui::End();
+		});
+	}
+
+	ASSERT_EQ(Made.size(), 2u);
+	EXPECT_EQ(Made[0]->PopupParent, nullptr) << "opened from a window of the main viewport";
+	EXPECT_EQ(Made[1]->PopupParent, Made[0]);
+	EXPECT_FALSE(Made[1]->Specification.Decorated);
+}
+
 } // namespace
 } // namespace Vorna

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vorna/Core/Layer.h"
+#include "Vorna/ImGui/ImGuiPlatformWindows.h"
 
 namespace Vorna {
 
@@ -15,8 +16,9 @@ public:
 	void Begin() {}
 	// Renders the ImGui frame, into the main window's swap chain unless `skipMainViewport`.
 	void End(bool skipMainViewport) { (void)skipMainViewport; }
-	// Applies the platform-window positions ImGui asked for during the previous frame.
-	void ApplyDeferredWindowPositions() {}
+	// Applies the platform-window positions ImGui asked for during the previous frame. Main thread,
+	// while ImGui is idle.
+	static void ApplyDeferredWindowPositions() { ApplyImGuiDeferredWindowPositions(); }
 
 	// The editor's dark grey palette and sizes, written into the current ImGui style. A context must
 	// exist. Thread that runs ImGui.
