@@ -3,16 +3,17 @@ using Vorna;
 
 namespace $NAMESPACE_NAME$
 {
-	// A component script: add it to an entity to give that entity behaviour.
+	// A component script: add it to an entity to give that entity behaviour. The engine calls the
+	// methods below by name, so they need no override and may stay private.
 	public class $CLASS_NAME$ : Entity
 	{
 		// Called once, when the scene starts playing.
-		protected override void OnCreate()
+		void OnCreate()
 		{
 		}
 
 		// Called every frame while the scene plays; ts is the frame's time step in seconds.
-		protected override void OnUpdate(float ts)
+		void OnUpdate(float ts)
 		{
 		}
 	}

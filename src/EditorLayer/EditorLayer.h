@@ -430,6 +430,9 @@ private:
 	void CancelSceneLoad();
 	// Opens the project the open-file dialog chose, at the frame after the dialog.
 	void OpenPendingProject();
+	// Runs what agent threads asked of the main thread: a pending script build, then the
+	// dispatcher's queue. Once per frame.
+	void ServeAgentRequests();
 	// The interface pass's per-frame work that does not draw (run by the frame update when headless).
 	void RunInterfaceFrameWork();
 	// Opens the project a finished save-as or import left, reporting a failure.

@@ -3,6 +3,7 @@
 #include "EditorLayer/EditorLayer.h"
 
 #include "AgentBridge/MainThreadDispatcher.h"
+#include "AgentBridge/SceneTools/ScriptBuildTools.h"
 #include "Hub/AuthService.h"
 #include "Panels/Viewport.h"
 #include "Vorna/Asset/AssetManager/AssetManagerBase.h"
@@ -28,13 +29,13 @@ void EditorLayer::OnUpdate(Timestep timestep)
 		// Work that agents queued must not wait for a scene: an agent may be what makes the first one.
 		if (!m_CurrentScene)
 		{
-			MainThreadDispatcher::ProcessPendingOperations();
+			ServeAgentRequests();
 			return;
 		}
 		BindViewportsToScene();
 	}
 
-	MainThreadDispatcher::ProcessPendingOperations();
+	ServeAgentRequests();
 	AuthService::Get().Update(timestep);
 	OpenPendingProject();
 	TakeFinishedProjectJobs();
@@ -57,6 +58,14 @@ void EditorLayer::OnUpdate(Timestep timestep)
 	// No interface pass runs without a window; its work that draws nothing runs here.
 	if (m_Specification.Headless)
 		RunInterfaceFrameWork();
+}
+
+void EditorLayer::ServeAgentRequests()
+{
+	// A build a worker thread asked for runs before the queued operations, so an operation queued
+	// after the request sees the rebuilt scripts.
+	ScriptBuildTools::ProcessPendingBuild();
+	MainThreadDispatcher::ProcessPendingOperations();
 }
 
 void EditorLayer::RunInterfaceFrameWork()

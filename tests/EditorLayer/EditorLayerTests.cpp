@@ -1,6 +1,8 @@
 #include "EditorLayer/EditorLayer.h"
 
 #include "AgentBridge/Agent/AgentChatPanel.h"
+#include "AgentBridge/MainThreadDispatcher.h"
+#include "AgentBridge/SceneTools/ScriptBuildTools.h"
 
 #include "Panels/Viewport.h"
 #include "Vorna/Core/Application.h"
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -300,6 +303,32 @@ TEST_F(EditorLayerTest, DestructionWaitsForARunningScriptBuild)
 	layer.reset();
 
 	EXPECT_TRUE(buildEnded);
+}
+
+// A build an agent's worker thread asked for runs at the next frame, before the operations queued
+// for that frame, so they see the rebuilt scripts.
+TEST_F(EditorLayerTest, AnAgentsBuildRequestRunsAtTheNextUpdateBeforeQueuedOperations)
+{
+	EditorLayer& layer = PushLayer();
+	MainThreadDispatcher::RecordMainThread();
+	std::vector<std::string> order;
+	ScriptBuildTools::SetBuildCallback([&order] {
+		order.push_back("build");
+		return std::string("built");
+	});
+
+	std::future<std::string> request = std::async(std::launch::async, [] { return ScriptBuildTools::BuildScriptAssembly(); });
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (!ScriptBuildTools::IsBuildPending())
+		ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+	MainThreadDispatcher::ExecuteAsync([&order] { order.push_back("queued operation"); });
+	EXPECT_TRUE(order.empty());
+
+	layer.OnUpdate(0.016f);
+
+	EXPECT_THAT(order, ::testing::ElementsAre("build", "queued operation"));
+	EXPECT_EQ(request.get(), "built");
+	ScriptBuildTools::SetBuildCallback({});
 }
 
 TEST_F(EditorLayerTest, UnknownMainViewportNameIsFatal)

@@ -13,9 +13,20 @@ class MetadataScriptHost : public ScriptHost
 {
 public:
 	std::map<UUID, ScriptMetadata> Client;
+	// The client table's fixed order; when empty, the order of `Client`'s keys.
+	std::vector<UUID> ClientOrder;
 
 	bool IsClientScript(UUID id) const override { return Client.contains(id); }
 	bool IsServerScript(UUID) const override { return false; }
+	std::vector<UUID> GetClientScriptClasses() const override
+	{
+		if (!ClientOrder.empty())
+			return ClientOrder;
+		std::vector<UUID> ids;
+		for (const auto& [id, metadata] : Client)
+			ids.push_back(id);
+		return ids;
+	}
 	std::vector<ScriptFieldInfo> GetFields(UUID) const override { return {}; }
 	const ScriptMetadata* FindScriptMetadata(UUID id) const override
 	{

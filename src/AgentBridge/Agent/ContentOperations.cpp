@@ -107,7 +107,7 @@ ScriptBuildTools::BuildCallback VornaAgentInterface::MakeBuildCallback(PindoEdit
 			Ref<Project> project = Project::GetActive();
 			if (!project)
 				return NoActiveProject;
-			output = ScriptBuilder::BuildScriptAssembly(project, BuildNotify::No, BuildRestore::Restore).Output;
+			output = ScriptBuilder::BuildScriptAssembly(project, BuildNotify::No, BuildRestore::BuildOnly).Output;
 		}
 		host->ReloadCSharp();
 		return output;

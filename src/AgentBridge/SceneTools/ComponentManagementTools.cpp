@@ -3,6 +3,7 @@
 #include "AgentBridge/SceneTools/MeshAssetCheck.h"
 
 #include "AgentBridge/SceneTools/SceneToolText.h"
+#include "AgentBridge/SceneTools/ScriptComponentAddition.h"
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Editor/ComponentState.h"
 #include "Vorna/Editor/EditorStack.h"
@@ -249,13 +250,6 @@ std::string AddMujocoJoint(Entity& entity, const std::string& jointType)
 	return Added("MujocoJointComponent", entity, " (Type: " + std::string(JointLabel(joint.Type)) + ", Axis: 0,1,0, Damping: 1.0)");
 }
 
-std::string AddScript(Entity& entity, const std::string&)
-{
-	if (entity.HasComponent<ScriptComponent>())
-		return "ALREADY_PRESENT: Entity already has ScriptComponent. Use set_property to change the script class.";
-	return "ERROR: not built yet (script components)";
-}
-
 // --- Removal --------------------------------------------------------------------------------
 
 // Records the removal with a copy of the component (mesh components get a material table of their
@@ -332,7 +326,7 @@ const std::array<ComponentKind, 21> ComponentKinds = { {
 		[](Entity& e, const std::string&) { return AddWithDefaults<SkyLightComponent>(e, "SkyLightComponent", " (Intensity: 1.0, DynamicSky: true)"); },
 		true),
 	Kind<CameraComponent>("Camera", &AddCamera),
-	Kind<ScriptComponent>("Script", &AddScript),
+	Kind<ScriptComponent>("Script", &AddScriptComponent),
 	Kind<TextComponent>("Text", &AddText),
 	Kind<CharacterControllerComponent>("CharacterController",
 		[](Entity& e, const std::string&) { return AddWithDefaults<CharacterControllerComponent>(e, "CharacterControllerComponent", ""); }),

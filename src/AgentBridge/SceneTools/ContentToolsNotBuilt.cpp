@@ -1,10 +1,9 @@
 // The content back ends whose work is not written yet (materials, primitives, mesh import, point
-// clouds, script sources). Each answers with an ERROR naming its tool, so a batch counts it as
+// clouds). Each answers with an ERROR naming its tool, so a batch counts it as
 // failed and the client's isError is set.
 
 #include "AgentBridge/SceneTools/GameObjectCreationTools.h"
 #include "AgentBridge/SceneTools/MaterialCreationTools.h"
-#include "AgentBridge/SceneTools/ScriptCreationTools.h"
 
 namespace Vorna {
 
@@ -15,8 +14,6 @@ std::string NotBuiltYet(const char* tool) { return std::string("ERROR: not built
 } // namespace
 
 std::string MaterialCreationTools::CreateMaterial(const std::string&, float, float, float, float, float, float) { return NotBuiltYet("create_material"); }
-
-std::string ScriptCreationTools::CreateScript(const std::string&, const std::string&, const std::string&) { return NotBuiltYet("create_script"); }
 
 std::string GameObjectCreationTools::CreateGameObject(Ref<Scene>, const std::string&, const std::string&, float, float, float, float, float, float, float,
 	float, float, float, float, bool, const std::string&)

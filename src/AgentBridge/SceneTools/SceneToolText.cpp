@@ -83,6 +83,19 @@ std::string FormatEntityList(const Ref<Scene>& scene)
 	return out.str();
 }
 
+bool ParseVec2(const std::string& text, glm::vec2& out)
+{
+	std::istringstream stream(text);
+	stream.imbue(std::locale::classic());
+	glm::vec2 value;
+	if (!(stream >> value.x >> value.y) || !std::isfinite(value.x) || !std::isfinite(value.y))
+		return false;
+	out = value;
+	return true;
+}
+
+std::string FormatVec2(const glm::vec2& value) { return fmt::format("({}, {})", FormatFloat(value.x), FormatFloat(value.y)); }
+
 bool ParseVec3(const std::string& text, glm::vec3& out)
 {
 	std::istringstream stream(text);

@@ -3,6 +3,7 @@
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Scene/Entity.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -34,6 +35,12 @@ struct ResolvedEntity
 ResolvedEntity ResolveEntity(const Ref<Scene>& scene, const std::string& reference);
 // One line naming up to 20 tagged entities with their UUIDs; "" without a scene.
 std::string FormatEntityList(const Ref<Scene>& scene);
+
+// Two finite numbers separated by white space (x, y); text after the second is ignored. False,
+// with `out` untouched, for fewer numbers, commas between them, or a NaN or infinity.
+bool ParseVec2(const std::string& text, glm::vec2& out);
+// "(x, y)" with each number as FormatFloat writes it.
+std::string FormatVec2(const glm::vec2& value);
 
 // Three finite numbers separated by white space (x, y, z); text after the third is ignored.
 // False, with `out` untouched, for fewer numbers, commas between them, or a NaN or infinity.

@@ -2,7 +2,6 @@
 // tool that cannot work yet, so a batch counts it as failed and the client's isError is set.
 
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
-#include "AgentBridge/SceneTools/ScriptPropertySetter.h"
 #include "AgentBridge/SceneTools/ViewportCaptureTools.h"
 #include "Panels/Viewport.h"
 
@@ -13,11 +12,6 @@ namespace {
 std::string NotBuiltYet(const char* tool) { return std::string("ERROR: not built yet (") + tool + ")"; }
 
 } // namespace
-
-std::string ScriptPropertySetter::SetProperty(Ref<Scene>, const std::string&, const std::string&, const std::string&)
-{
-	return NotBuiltYet("set_entity_property");
-}
 
 std::string PrefabCreationTools::CreatePrefabFromEntity(Ref<Scene>, const std::string&, const std::string&)
 {

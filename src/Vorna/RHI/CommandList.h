@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vorna/RHI/Buffer.h"
 #include "Vorna/RHI/RefCountPtr.h"
 #include "Vorna/RHI/Resources.h"
 
@@ -57,6 +58,13 @@ public:
 	// Requests a state that the texture keeps after this list (its new initial state).
 	virtual void setPermanentTextureState(ITexture* texture, ResourceStates state) = 0;
 	virtual void commitBarriers() = 0;
+
+	// Buffers.
+	// Uploads size bytes to the buffer at offset; the bytes are copied at once. A range that does not
+	// fit the buffer is reported and nothing is written.
+	virtual void writeBuffer(IBuffer* buffer, const void* data, size_t size, uint64_t offset = 0) = 0;
+	// Requests a state for the whole buffer; the barrier is placed at the next commitBarriers or use.
+	virtual void setBufferState(IBuffer* buffer, ResourceStates state) = 0;
 };
 using CommandListHandle = RefCountPtr<ICommandList>;
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Vorna/RHI/Buffer.h"
 #include "Vorna/RHI/CommandList.h"
 #include "Vorna/RHI/RefCountPtr.h"
 #include "Vorna/RHI/RHITypes.h"
 #include "Vorna/RHI/Resources.h"
+#include "Vorna/RHI/Sampler.h"
 
 #include <cstddef>
 
@@ -56,6 +58,16 @@ public:
 	// Seconds between the query's begin and end; 0 before the query finished.
 	virtual float getTimerQueryTime(ITimerQuery* query) = 0;
 	virtual void resetTimerQuery(ITimerQuery* query) = 0;
+
+	// Buffers and samplers.
+	// A buffer; null (reported to the message callback) for a zero size or when memory runs out.
+	virtual BufferHandle createBuffer(const BufferDesc& desc) = 0;
+	// The CPU address of a Read or Write buffer, after waiting for the last submission that used it;
+	// null for a buffer without CPU access or a mode it was not made for.
+	virtual void* mapBuffer(IBuffer* buffer, CpuAccessMode access) = 0;
+	virtual void unmapBuffer(IBuffer* buffer) = 0;
+	// A sampler; anisotropy is capped at 8 and at what the device allows. Null on failure.
+	virtual SamplerHandle createSampler(const SamplerDesc& desc) = 0;
 };
 
 using DeviceHandle = RefCountPtr<IDevice>;

@@ -13,11 +13,14 @@ enum class ResourceStates : uint32_t
 {
 	Unknown = 0,
 	Common = 0x1,
+	ConstantBuffer = 0x2,
 	VertexBuffer = 0x4,
 	IndexBuffer = 0x8,
 	ShaderResource = 0x20,
 	UnorderedAccess = 0x40,
 	RenderTarget = 0x80,
+	DepthWrite = 0x100,
+	DepthRead = 0x200,
 	CopyDest = 0x800,
 	CopySource = 0x1000,
 	Present = 0x2000

@@ -68,6 +68,7 @@ void ScriptAssemblies::Shutdown()
 {
 	m_ClientScripts.clear();
 	m_ServerScripts.clear();
+	m_ClientOrder.clear();
 	m_Client.reset();
 	m_Server.reset();
 	m_Core.reset();
@@ -138,6 +139,8 @@ void ScriptAssemblies::BuildAssemblyCache(AssemblyData& data, ScriptTable& table
 			VN_CORE_ERROR_TAG("Scripting", "Script class '{}' has the same id {} as '{}'; it is left out.", fullName, static_cast<uint64_t>(id), other);
 			continue;
 		}
+		if (&table == &m_ClientScripts && existing == table.end())
+			m_ClientOrder.push_back(id);
 		ScriptMetadata& metadata = table[id] = BuildScriptMetadata(*type);
 		metadata.SourceAsset = LocateSource(data, fullName);
 	}

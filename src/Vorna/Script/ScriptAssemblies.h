@@ -64,6 +64,9 @@ public:
 	const ScriptMetadata* FindInTable(EntityDomain domain, UUID scriptID) const;
 	// Every type of the core assembly, then of the client assembly.
 	std::vector<Tessel::Type*> GetAllLoadedTypes() const;
+	// The classes of the client table in the order their assemblies define them (core assembly
+	// first); a fixed order, so a short class name shared by two namespaces always picks the same one.
+	const std::vector<UUID>& GetClientScriptOrder() const { return m_ClientOrder; }
 
 	const AssemblyData* GetCoreAssemblyData() const { return m_Core.get(); }
 	bool HasLoadContext() const { return m_LoadContext != nullptr; }
@@ -82,6 +85,7 @@ private:
 	std::unique_ptr<AssemblyData> m_Server;
 	ScriptTable m_ClientScripts; // the core assembly's scripts, if any, are entered here too
 	ScriptTable m_ServerScripts;
+	std::vector<UUID> m_ClientOrder; // the keys of m_ClientScripts, in definition order
 };
 
 } // namespace Vorna

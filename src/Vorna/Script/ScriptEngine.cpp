@@ -205,6 +205,12 @@ bool ScriptEngine::IsKnownScript(UUID scriptClass)
 	return host && (host->IsClientScript(scriptClass) || host->IsServerScript(scriptClass));
 }
 
+std::vector<UUID> ScriptEngine::GetClientScriptClasses()
+{
+	const ScriptHost* host = GetInstance().m_Host.get();
+	return host ? host->GetClientScriptClasses() : std::vector<UUID>();
+}
+
 ManagedObject ScriptEngine::Instantiate(UUID entityID, ScriptStorage& storage, uint64_t constructorArgument)
 {
 	EntityScriptStorage* entry = storage.TryGetEntityStorage(entityID);

@@ -89,6 +89,8 @@ public:
 	static std::string GetScriptClassName(UUID scriptClass);
 	// Whether the id names a class of either assembly. False without a host.
 	static bool IsKnownScript(UUID scriptClass);
+	// The client assembly's script classes in their fixed order; none without a host.
+	static std::vector<UUID> GetClientScriptClasses();
 
 	// The metadata of a class; a shared empty record (and an error logged) for an unknown id, since
 	// ids come from files and go stale after a rename.

@@ -41,6 +41,9 @@ public:
 	// The id of the loaded class with this full name ("Namespace.Class"); 0 when there is none.
 	// Hosts that cannot look classes up keep the default.
 	virtual UUID FindClass(std::string_view) const { return 0; }
+	// The classes of the client assembly in a fixed order (the order the assembly defines them).
+	// Hosts that cannot list classes keep the default: none.
+	virtual std::vector<UUID> GetClientScriptClasses() const { return {}; }
 	// The fields of a class, in field order; empty for an unknown class.
 	virtual std::vector<ScriptFieldInfo> GetFields(UUID scriptClass) const = 0;
 	// What the storage needs of a class: its fields with their defaults and declaration order;

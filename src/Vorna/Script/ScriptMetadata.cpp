@@ -316,6 +316,28 @@ uint32_t ScriptFieldID(std::string_view classFullName, std::string_view fieldNam
 	return ScriptNameHash(fmt::format("{}.{}", classFullName, fieldName));
 }
 
+std::vector<uint32_t> FieldIDsInDeclarationOrder(const ScriptMetadata& metadata)
+{
+	std::vector<uint32_t> ids;
+	ids.reserve(metadata.Fields.size());
+	for (const auto& [id, field] : metadata.Fields)
+		ids.push_back(id);
+	std::sort(ids.begin(), ids.end(), [&](uint32_t a, uint32_t b) {
+		const int32_t orderA = metadata.Fields.at(a).Order;
+		const int32_t orderB = metadata.Fields.at(b).Order;
+		return orderA != orderB ? orderA < orderB : a < b;
+	});
+	return ids;
+}
+
+std::string_view GetManagedTypeName(DataType type)
+{
+	for (const DataTypeEntry& entry : s_DataTypeMap)
+		if (entry.Type == type)
+			return entry.ManagedName;
+	return {};
+}
+
 std::optional<DataType> FindDataType(std::string_view managedTypeName)
 {
 	for (const DataTypeEntry& entry : s_DataTypeMap)

@@ -85,6 +85,14 @@ struct ScriptMetadata
 uint32_t ScriptNameHash(std::string_view name);
 uint32_t ScriptFieldID(std::string_view classFullName, std::string_view fieldName);
 
+// The ids of the class's fields in declaration order; fields of equal order (ones the metadata
+// could not place) by id, so the order is the same in every run.
+std::vector<uint32_t> FieldIDsInDeclarationOrder(const ScriptMetadata& metadata);
+
+// The full name of the managed type a value type maps to ("System.Int32", "Vorna.Vector3"); empty
+// for a value outside the enumeration.
+std::string_view GetManagedTypeName(DataType type);
+
 // The value type of a managed type's full name; nullopt for types a script field cannot have.
 std::optional<DataType> FindDataType(std::string_view managedTypeName);
 

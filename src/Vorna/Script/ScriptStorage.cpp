@@ -23,19 +23,9 @@ const ScriptMetadata* MetadataOf(UUID scriptID)
 	return host ? host->FindScriptMetadata(scriptID) : nullptr;
 }
 
-// Declaration order; equal orders (fields the metadata could not place) fall back to the field id,
-// so the order is the same in every run.
 void RebuildFieldOrder(EntityScriptStorage& storage, const ScriptMetadata& metadata)
 {
-	storage.FieldOrder.clear();
-	storage.FieldOrder.reserve(metadata.Fields.size());
-	for (const auto& [id, field] : metadata.Fields)
-		storage.FieldOrder.push_back(id);
-	std::sort(storage.FieldOrder.begin(), storage.FieldOrder.end(), [&](uint32_t a, uint32_t b) {
-		const int32_t orderA = metadata.Fields.at(a).Order;
-		const int32_t orderB = metadata.Fields.at(b).Order;
-		return orderA != orderB ? orderA < orderB : a < b;
-	});
+	storage.FieldOrder = FieldIDsInDeclarationOrder(metadata);
 }
 
 } // namespace

@@ -124,7 +124,8 @@ TEST_F(ComponentManagementToolsTest, NamesAreTheShortAndFullSpellingsExactly)
 			const std::string added = Add(tag, spelling);
 			if (shortName == "Script")
 			{
-				EXPECT_EQ(added, "ERROR: not built yet (script components)");
+				// Without a class name there is nothing to attach.
+				EXPECT_THAT(added, StartsWith("ERROR: Script name is required."));
 				EXPECT_EQ(Records(), before);
 				subject.AddComponent<ScriptComponent>();
 				EXPECT_EQ(Add(tag, spelling), "ALREADY_PRESENT: Entity already has ScriptComponent. Use set_property to change the script class.");

@@ -136,7 +136,7 @@ TEST_F(EntityQueryToolsTest, EveryComponentSectionInTheReportsOrder)
 		"- RigidBody2DComponent:\n  BodyType: 2\n  Mass: 3\n  FixedRotation: true\n  GravityScale: 0.5\n\n"
 		"- BoxCollider2DComponent:\n  Offset: (1, 2)\n  Size: (0.5, 0.5)\n  Density: 4\n  Friction: 0.2\n\n"
 		"- CircleCollider2DComponent:\n  Offset: (0, 0)\n  Radius: 1.25\n  Density: 6\n  Friction: 0.3\n\n"
-		"- ScriptComponent:\n\n"
+		"- ScriptComponent:\n  Script ID: 0\n  Is Runtime Initialized: false\n\n"
 		"- SpriteRendererComponent:\n  Color: (1, 0, 0, 0.5)\n\n"
 		"- TextComponent:\n  TextString: \"Hello\"\n  Color: (1, 1, 1, 1)\n  MaxWidth: 10\n  LineSpacing: 0.5\n  Kerning: 0.1\n"
 		"  ScreenSpace: true\n  DropShadow: false\n\n"

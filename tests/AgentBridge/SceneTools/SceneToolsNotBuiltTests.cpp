@@ -1,5 +1,4 @@
 #include "AgentBridge/SceneTools/PrefabCreationTools.h"
-#include "AgentBridge/SceneTools/ScriptPropertySetter.h"
 #include "Vorna/Scene/Scene.h"
 
 #include <gmock/gmock.h>
@@ -15,7 +14,6 @@ TEST(SceneToolsNotBuiltTest, MissingBackEndsAnswerWithAnError)
 {
 	Ref<Scene> scene = Ref<Scene>::Create("Test");
 	const std::string replies[] = {
-		ScriptPropertySetter::SetProperty(scene, "A", "Speed", "1"),
 		PrefabCreationTools::CreatePrefabFromEntity(scene, "A", "P"),
 	};
 	for (const std::string& reply : replies)

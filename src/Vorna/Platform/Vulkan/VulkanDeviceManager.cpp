@@ -525,6 +525,8 @@ bool VulkanDeviceManager::createDevice()
 	features12.runtimeDescriptorArray = reported12.runtimeDescriptorArray;
 	features12.timelineSemaphore = reported12.timelineSemaphore;
 	features12.bufferDeviceAddress = reported12.bufferDeviceAddress;
+	features12.samplerFilterMinmax = reported12.samplerFilterMinmax;
+	features12.samplerMirrorClampToEdge = reported12.samplerMirrorClampToEdge;
 	features12.pNext = &features11;
 	VkPhysicalDeviceVulkan13Features features13{ VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES };
 	features13.synchronization2 = reported13.synchronization2;

@@ -1,6 +1,7 @@
 #include "Vorna/RHI/Vulkan/VulkanDevice.h"
 
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
+#include "Vorna/RHI/Vulkan/VulkanBackend.h"
 #include "Vorna/RHI/Vulkan/VulkanUtils.h"
 
 #include <fmt/format.h>
@@ -15,11 +16,7 @@
 
 namespace Vorna::RHI::vulkan {
 
-namespace {
-
 #define VK VULKAN_HPP_DEFAULT_DISPATCHER
-
-class Device;
 
 uint32_t BytesPerTexel(Format format)
 {
@@ -48,265 +45,6 @@ VkImageLayout LayoutOf(ResourceStates state)
 		default: return VK_IMAGE_LAYOUT_GENERAL;
 	}
 }
-
-class Texture final : public ITexture
-{
-public:
-	Texture(Device& device, const TextureDesc& desc, VkImage image, VkDeviceMemory memory, uint64_t bytes);
-	~Texture() override;
-
-	const TextureDesc& getDesc() const override { return m_Desc; }
-	uint64_t getNativeObject(ObjectType type) const override { return type == ObjectType::VK_Image ? reinterpret_cast<uint64_t>(m_Image) : 0; }
-
-	uint32_t SubresourceCount() const { return m_Desc.mipLevels * m_Desc.arraySize; }
-	uint32_t SubresourceIndex(uint32_t mip, uint32_t slice) const { return slice * m_Desc.mipLevels + mip; }
-
-	Device& m_Device;
-	TextureDesc m_Desc;
-	VkImage m_Image = VK_NULL_HANDLE;
-	VkDeviceMemory m_Memory = VK_NULL_HANDLE; // null for an image someone else owns
-	uint64_t m_Bytes = 0;
-	// The state of each subresource between command lists.
-	std::vector<ResourceStates> m_States;
-};
-
-class StagingTexture final : public IStagingTexture
-{
-public:
-	StagingTexture(Device& device, const TextureDesc& desc, VkBuffer buffer, VkDeviceMemory memory, uint64_t bytes, uint32_t rowPitch);
-	~StagingTexture() override;
-	const TextureDesc& getDesc() const override { return m_Desc; }
-
-	Device& m_Device;
-	TextureDesc m_Desc;
-	VkBuffer m_Buffer;
-	VkDeviceMemory m_Memory;
-	uint64_t m_Bytes;
-	uint32_t m_RowPitch;
-};
-
-class Framebuffer final : public IFramebuffer
-{
-public:
-	explicit Framebuffer(const FramebufferDesc& desc) : m_Desc(desc)
-	{
-		for (uint32_t index = 0; index < desc.colorAttachmentCount; ++index)
-		{
-			ITexture* texture = desc.colorAttachments[index].texture;
-			m_Textures.emplace_back(texture);
-			const Format format = desc.colorAttachments[index].format != Format::UNKNOWN ? desc.colorAttachments[index].format : texture->getDesc().format;
-			m_Info.colorFormats[m_Info.colorFormatCount++] = format;
-			m_Info.width = texture->getDesc().width;
-			m_Info.height = texture->getDesc().height;
-			m_Info.sampleCount = texture->getDesc().sampleCount;
-		}
-		if (ITexture* depth = desc.depthAttachment.texture)
-		{
-			m_Textures.emplace_back(depth);
-			m_Info.depthFormat = depth->getDesc().format;
-			m_Info.width = depth->getDesc().width;
-			m_Info.height = depth->getDesc().height;
-		}
-	}
-	const FramebufferDesc& getDesc() const override { return m_Desc; }
-	const FramebufferInfo& getFramebufferInfo() const override { return m_Info; }
-
-private:
-	FramebufferDesc m_Desc;
-	FramebufferInfo m_Info;
-	std::vector<TextureHandle> m_Textures; // the attachments live as long as the framebuffer
-};
-
-class EventQuery final : public IEventQuery
-{
-public:
-	uint64_t m_SubmissionID = 0; // 0: not set
-};
-
-class TimerQuery final : public ITimerQuery
-{
-public:
-	TimerQuery(Device& device, VkQueryPool pool) : m_Device(device), m_Pool(pool) {}
-	~TimerQuery() override;
-
-	Device& m_Device;
-	VkQueryPool m_Pool;
-	bool m_Begun = false;
-	bool m_Ended = false;
-	uint64_t m_SubmissionID = 0; // set when the list that ended it is executed
-	float m_Time = 0.0f;         // seconds, once resolved
-	bool m_Resolved = false;
-};
-
-// A host-visible buffer an upload writes through.
-struct UploadChunk
-{
-	VkBuffer Buffer = VK_NULL_HANDLE;
-	VkDeviceMemory Memory = VK_NULL_HANDLE;
-	uint8_t* Mapped = nullptr;
-	uint64_t Size = 0;
-	uint64_t Used = 0;
-};
-
-// What a submission keeps alive until it has finished.
-struct InFlight
-{
-	uint64_t SubmissionID = 0;
-	std::vector<RefCountPtr<IResource>> References;
-	std::vector<UploadChunk> Chunks;
-};
-
-class CommandList;
-
-class Device final : public IDevice
-{
-public:
-	explicit Device(const DeviceDesc& desc);
-	~Device() override;
-
-	GraphicsAPI getGraphicsAPI() const override { return GraphicsAPI::VULKAN; }
-	uint64_t getNativeObject(ObjectType type) const override
-	{
-		switch (type)
-		{
-			case ObjectType::VK_Device: return reinterpret_cast<uint64_t>(m_Desc.device);
-			case ObjectType::VK_PhysicalDevice: return reinterpret_cast<uint64_t>(m_Desc.physicalDevice);
-			case ObjectType::VK_Instance: return reinterpret_cast<uint64_t>(m_Desc.instance);
-			case ObjectType::VK_Queue: return reinterpret_cast<uint64_t>(m_Desc.graphicsQueue);
-			default: return 0;
-		}
-	}
-	MemoryStatistics getMemoryStatistics() const override
-	{
-		std::scoped_lock lock(m_StatsMutex);
-		return m_Stats;
-	}
-	void runGarbageCollection() override;
-
-	TextureHandle createTexture(const TextureDesc& desc) override;
-	TextureHandle createHandleForNativeTexture(ObjectType type, uint64_t nativeObject, const TextureDesc& desc) override;
-	FramebufferHandle createFramebuffer(const FramebufferDesc& desc) override { return FramebufferHandle(new Framebuffer(desc)); }
-	StagingTextureHandle createStagingTexture(const TextureDesc& desc, CpuAccessMode access) override;
-	void* mapStagingTexture(IStagingTexture* texture, const TextureSlice& slice, CpuAccessMode access, size_t* rowPitch) override;
-	void unmapStagingTexture(IStagingTexture* texture) override;
-
-	CommandListHandle createCommandList(const CommandListParameters& parameters) override;
-	uint64_t executeCommandLists(ICommandList* const* lists, size_t count, CommandQueue queue) override;
-	void queueWaitForSemaphore(CommandQueue, VkSemaphore semaphore, uint64_t) override { m_PendingWaits.push_back(semaphore); }
-	void queueSignalSemaphore(CommandQueue, VkSemaphore semaphore, uint64_t) override { m_PendingSignals.push_back(semaphore); }
-
-	EventQueryHandle createEventQuery() override { return EventQueryHandle(new EventQuery()); }
-	void setEventQuery(IEventQuery* query, CommandQueue) override { static_cast<EventQuery*>(query)->m_SubmissionID = m_LastSubmittedID; }
-	bool pollEventQuery(IEventQuery* query) override { return IsFinished(static_cast<EventQuery*>(query)->m_SubmissionID); }
-	void waitEventQuery(IEventQuery* query) override { WaitFor(static_cast<EventQuery*>(query)->m_SubmissionID); }
-	void resetEventQuery(IEventQuery* query) override { static_cast<EventQuery*>(query)->m_SubmissionID = 0; }
-
-	TimerQueryHandle createTimerQuery() override;
-	bool pollTimerQuery(ITimerQuery* query) override;
-	float getTimerQueryTime(ITimerQuery* query) override;
-	void resetTimerQuery(ITimerQuery* query) override;
-
-	// Internals shared with the objects.
-	VkDevice Handle() const { return m_Desc.device; }
-	bool IsFinished(uint64_t submissionID) const { return submissionID <= CompletedID(); }
-	uint64_t CompletedID() const;
-	void WaitFor(uint64_t submissionID) const;
-	uint64_t LastSubmittedID() const { return m_LastSubmittedID; }
-	bool AllocateMemory(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags flags, VkDeviceMemory& memory) const;
-	bool CreateUploadChunk(uint64_t size, UploadChunk& chunk);
-	void DestroyUploadChunk(UploadChunk& chunk) const;
-	void Retire(InFlight&& inFlight);
-	void CountTexture(int64_t bytes, int64_t count)
-	{
-		std::scoped_lock lock(m_StatsMutex);
-		m_Stats.TextureBytes += uint64_t(bytes);
-		m_Stats.TextureCount += uint64_t(count);
-		m_Stats.TotalBytes += uint64_t(bytes);
-		m_Stats.TotalCount += uint64_t(count);
-		m_Stats.DeviceLocalBytes += uint64_t(bytes);
-	}
-	void CountBuffer(int64_t bytes, int64_t count)
-	{
-		std::scoped_lock lock(m_StatsMutex);
-		m_Stats.BufferBytes += uint64_t(bytes);
-		m_Stats.BufferCount += uint64_t(count);
-		m_Stats.TotalBytes += uint64_t(bytes);
-		m_Stats.TotalCount += uint64_t(count);
-		m_Stats.HostVisibleBytes += uint64_t(bytes);
-	}
-	void Report(MessageSeverity severity, const std::string& text) const
-	{
-		if (m_Desc.errorCB)
-			m_Desc.errorCB->message(severity, text.c_str());
-	}
-	float TimestampPeriod() const { return m_TimestampPeriod; }
-
-private:
-	DeviceDesc m_Desc;
-	VkPhysicalDeviceMemoryProperties m_MemoryProperties{};
-	float m_TimestampPeriod = 1.0f;
-	VkSemaphore m_Timeline = VK_NULL_HANDLE; // signalled with each submission's number
-	uint64_t m_LastSubmittedID = 0;
-	std::vector<VkSemaphore> m_PendingWaits;
-	std::vector<VkSemaphore> m_PendingSignals;
-	std::mutex m_InFlightMutex; // guards m_InFlight
-	std::deque<InFlight> m_InFlight;
-	mutable std::mutex m_StatsMutex; // guards m_Stats
-	MemoryStatistics m_Stats;
-};
-
-class CommandList final : public ICommandList
-{
-public:
-	CommandList(Device& device, const CommandListParameters& parameters);
-	~CommandList() override;
-
-	void open() override;
-	void close() override;
-	void beginMarker(const char* name) override;
-	void endMarker() override;
-	void beginTimerQuery(ITimerQuery* query) override;
-	void endTimerQuery(ITimerQuery* query) override;
-	void clearTextureFloat(ITexture* texture, TextureSubresourceSet subresources, const Color& color) override;
-	void copyTexture(IStagingTexture* destination, const TextureSlice& destinationSlice, ITexture* source, const TextureSlice& sourceSlice) override;
-	void writeTexture(ITexture* destination, uint32_t arraySlice, uint32_t mipLevel, const void* data, size_t rowPitch, size_t depthPitch) override;
-	void beginTrackingTextureState(ITexture* texture, TextureSubresourceSet subresources, ResourceStates state) override;
-	void setTextureState(ITexture* texture, TextureSubresourceSet subresources, ResourceStates state) override;
-	void setPermanentTextureState(ITexture* texture, ResourceStates state) override;
-	void commitBarriers() override;
-
-	// Called by Device::executeCommandLists with the submission's number.
-	VkCommandBuffer CurrentBuffer() const { return m_Current; }
-	void Submitted(uint64_t submissionID);
-
-private:
-	struct TrackedTexture
-	{
-		std::vector<ResourceStates> States;
-		bool Permanent = false;
-	};
-	struct PooledBuffer
-	{
-		VkCommandBuffer Buffer;
-		uint64_t SubmissionID; // the buffer is free again once this submission has finished
-	};
-
-	TrackedTexture& Track(Texture& texture);
-	void RequireState(Texture& texture, TextureSubresourceSet subresources, ResourceStates state);
-	void Keep(IResource* resource) { m_Referenced.emplace_back(resource); }
-	uint8_t* AllocateUpload(uint64_t size, VkBuffer& buffer, uint64_t& offset);
-
-	Device& m_Device;
-	CommandListParameters m_Parameters;
-	VkCommandPool m_Pool = VK_NULL_HANDLE;
-	std::vector<PooledBuffer> m_Buffers;
-	VkCommandBuffer m_Current = VK_NULL_HANDLE;
-	std::unordered_map<Texture*, TrackedTexture> m_Tracked;
-	std::vector<VkImageMemoryBarrier> m_PendingBarriers;
-	std::vector<RefCountPtr<IResource>> m_Referenced;
-	std::vector<UploadChunk> m_Chunks;
-	std::vector<TimerQuery*> m_EndedTimers;
-};
 
 // --- Objects --------------------------------------------------------------------------------------
 
@@ -356,6 +94,15 @@ Device::Device(const DeviceDesc& desc)
 	VkPhysicalDeviceProperties properties{};
 	VK.vkGetPhysicalDeviceProperties(desc.physicalDevice, &properties);
 	m_TimestampPeriod = properties.limits.timestampPeriod;
+	m_Limits = properties.limits;
+	// The device manager enables each of these wherever the physical device reports it.
+	VkPhysicalDeviceVulkan12Features features12{ VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES };
+	VkPhysicalDeviceFeatures2 features{ VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2 };
+	features.pNext = &features12;
+	VK.vkGetPhysicalDeviceFeatures2(desc.physicalDevice, &features);
+	m_SamplerAnisotropy = features.features.samplerAnisotropy == VK_TRUE;
+	m_SamplerMinMax = features12.samplerFilterMinmax == VK_TRUE;
+	m_SamplerMirrorClampToEdge = features12.samplerMirrorClampToEdge == VK_TRUE;
 
 	VkSemaphoreTypeCreateInfo type{ VK_STRUCTURE_TYPE_SEMAPHORE_TYPE_CREATE_INFO };
 	type.semaphoreType = VK_SEMAPHORE_TYPE_TIMELINE;
@@ -692,6 +439,8 @@ void CommandList::open()
 	beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
 	VK.vkBeginCommandBuffer(m_Current, &beginInfo);
 	m_Tracked.clear();
+	m_TrackedBuffers.clear();
+	m_UsedBuffers.clear();
 }
 
 void CommandList::close()
@@ -700,6 +449,11 @@ void CommandList::close()
 	{
 		if (texture->m_Desc.keepInitialState && !tracked.Permanent)
 			RequireState(*texture, AllSubresources, texture->m_Desc.initialState);
+	}
+	for (auto& [buffer, state] : m_TrackedBuffers)
+	{
+		if (buffer->m_Desc.keepInitialState)
+			RequireBufferState(*buffer, buffer->m_Desc.initialState);
 	}
 	commitBarriers();
 	for (auto& [texture, tracked] : m_Tracked)
@@ -712,6 +466,9 @@ void CommandList::close()
 		}
 	}
 	m_Tracked.clear();
+	for (auto& [buffer, state] : m_TrackedBuffers)
+		buffer->m_State = state;
+	m_TrackedBuffers.clear();
 	VK.vkEndCommandBuffer(m_Current);
 }
 
@@ -725,6 +482,9 @@ void CommandList::Submitted(uint64_t submissionID)
 	for (TimerQuery* timer : m_EndedTimers)
 		timer->m_SubmissionID = submissionID;
 	m_EndedTimers.clear();
+	for (Buffer* buffer : m_UsedBuffers)
+		buffer->m_LastUseSubmission = submissionID;
+	m_UsedBuffers.clear();
 
 	InFlight inFlight;
 	inFlight.SubmissionID = submissionID;
@@ -809,11 +569,12 @@ void CommandList::RequireState(Texture& texture, TextureSubresourceSet subresour
 
 void CommandList::commitBarriers()
 {
-	if (m_PendingBarriers.empty())
+	if (m_PendingBarriers.empty() && m_PendingBufferBarriers.empty())
 		return;
-	VK.vkCmdPipelineBarrier(m_Current, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 0, nullptr, 0, nullptr,
-		uint32_t(m_PendingBarriers.size()), m_PendingBarriers.data());
+	VK.vkCmdPipelineBarrier(m_Current, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 0, nullptr,
+		uint32_t(m_PendingBufferBarriers.size()), m_PendingBufferBarriers.data(), uint32_t(m_PendingBarriers.size()), m_PendingBarriers.data());
 	m_PendingBarriers.clear();
+	m_PendingBufferBarriers.clear();
 }
 
 void CommandList::beginTrackingTextureState(ITexture* texture, TextureSubresourceSet subresources, ResourceStates state)
@@ -927,8 +688,6 @@ void CommandList::writeTexture(ITexture* destination, uint32_t arraySlice, uint3
 }
 
 #undef VK
-
-} // namespace
 
 DeviceHandle createDevice(const DeviceDesc& desc)
 {
