@@ -80,6 +80,24 @@ TEST_F(ImGuiFontsTest, DuplicateNameWarnsAndKeepsTheFirstFont)
 	EXPECT_NE(TestSupport::ReadLogFile("VORNA.log").find("Tried to add font with name 'Bold' but that name is already taken!"), std::string::npos);
 }
 
+// ImGui reads a font's glyph ranges long after Add returns; a caller may reuse its list's memory.
+TEST_F(ImGuiFontsTest, GlyphRangesAreTheCallersAtTheTimeOfAdd)
+{
+	const std::string regular = (BuiltFontsFolder() / "Roboto" / "Roboto-Regular.ttf").string();
+	uint32_t ranges[] = { 0x0020, 0x007F, 0 };
+	Fonts::Add({ .FontName = "Latin", .FilePath = regular, .GlyphRanges = ranges });
+	ranges[0] = 0x0400;
+	ranges[1] = 0x04FF;
+	Fonts::Add({ .FontName = "Cyrillic", .FilePath = regular, .GlyphRanges = ranges });
+
+	auto firstRange = [](const char* name) {
+		const ImWchar* glyphs = Fonts::Get(name)->Sources[0]->GlyphRanges;
+		return std::pair<uint32_t, uint32_t>(glyphs[0], glyphs[1]);
+	};
+	EXPECT_EQ(firstRange("Latin"), (std::pair<uint32_t, uint32_t>(0x0020, 0x007F)));
+	EXPECT_EQ(firstRange("Cyrillic"), (std::pair<uint32_t, uint32_t>(0x0400, 0x04FF)));
+}
+
 TEST_F(ImGuiFontsTest, PushFontOfAnUnknownNameTakesTheDefaultAtItsLoadedSize)
 {
 	LoadVornaFontsFrom(BuiltFontsFolder());

@@ -7,7 +7,9 @@
 #include <imgui.h>
 
 #include <array>
+#include <map>
 #include <unordered_map>
+#include <vector>
 
 namespace Vorna {
 
@@ -15,9 +17,8 @@ namespace {
 
 constexpr const char* LogTag = "EditorUI";
 
-
-// ImWchar is 16 bits in the ImGui build we link, so ranges are narrowed; a range above U+FFFF cannot
-// be expressed and is left out by the caller.
+// ImWchar is 16 bits in the ImGui build we link, so ranges are narrowed: a range starting above
+// U+FFFF cannot be expressed and is left out, one reaching past it ends at U+FFFF.
 std::vector<ImWchar> NarrowRanges(const uint32_t* ranges)
 {
 	std::vector<ImWchar> narrowed;
@@ -33,13 +34,17 @@ std::vector<ImWchar> NarrowRanges(const uint32_t* ranges)
 }
 
 // ImGui reads a source's ranges while it builds glyphs, long after AddFontFromFileTTF returns, so the
-// narrowed copies live as long as the program.
+// narrowed copies live as long as the program. They are keyed by content, not by address: a
+// caller's list may be a temporary whose address a different list reuses later.
 const ImWchar* PersistentRanges(const uint32_t* ranges)
 {
 	if (!ranges)
 		return nullptr;
-	static std::unordered_map<const uint32_t*, std::vector<ImWchar>> s_Narrowed;
-	auto [it, inserted] = s_Narrowed.try_emplace(ranges);
+	std::vector<uint32_t> key;
+	for (const uint32_t* value = ranges; *value != 0; ++value)
+		key.push_back(*value);
+	static std::map<std::vector<uint32_t>, std::vector<ImWchar>> s_Narrowed;
+	auto [it, inserted] = s_Narrowed.try_emplace(std::move(key));
 	if (inserted)
 		it->second = NarrowRanges(ranges);
 	return it->second.data();
