@@ -108,6 +108,23 @@ TEST_F(ImGuiViewportsTest, TopLevelWindowPlacedOutsideReturnsToTheMainViewportAn
 	EXPECT_TRUE(m_Destroyed.front());
 }
 
+TEST_F(ImGuiViewportsTest, MinimisedMainWindowLeavesWindowPositionsAlone)
+{
+	ImGui::GetIO().DisplaySize = ImVec2(0.0f, 0.0f);
+	Frame([] {
+		ImGui::SetNextWindowPos(ImVec2(700.0f, 100.0f), ImGuiCond_Always);
+		ImGui::SetNextWindowSize(ImVec2(300.0f, 200.0f), ImGuiCond_Always);
+		ImGui::Begin("Panel");
+		ImGui::End();
+	});
+
+	ImGuiWindow* panel = ImGui::FindWindowByName("Panel");
+	EXPECT_EQ(panel->Viewport, ImGui::GetMainViewport());
+	EXPECT_EQ(panel->Pos.x, 700.0f);
+	EXPECT_EQ(panel->Pos.y, 100.0f);
+	EXPECT_TRUE(Made.empty());
+}
+
 // A popup opened from a popup that has a window of its own belongs to that window; a popup whose
 // ancestors all live in the main window belongs to none.
 TEST_F(ImGuiViewportsTest, PopupOfAPopupInAnExtraWindowGetsThatWindowAsItsParent)

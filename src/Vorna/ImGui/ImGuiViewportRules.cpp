@@ -34,6 +34,10 @@ void KeepTopLevelWindowsInMainViewport()
 		if ((window->Flags & NotTopLevel) || window->DockIsActive || !window->Viewport || window->Viewport == main)
 			continue;
 		ImGui::SetWindowViewport(window, main);
+		// A minimised main window reports a zero size: clamping into it would throw every floating
+		// window into one corner.
+		if (main->Size.x <= 0.0f || main->Size.y <= 0.0f)
+			continue;
 		const ImVec2 position = ClampInto(window->Pos, window->Size, main->Pos, ImVec2(main->Pos.x + main->Size.x, main->Pos.y + main->Size.y));
 		ImGui::SetWindowPos(window, position, ImGuiCond_Always);
 	}
