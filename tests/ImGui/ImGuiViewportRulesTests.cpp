@@ -125,6 +125,33 @@ TEST_F(ImGuiViewportsTest, MinimisedMainWindowLeavesWindowPositionsAlone)
 	EXPECT_TRUE(Made.empty());
 }
 
+// A window that cannot be made (its surface refused by the device, say) leaves the popup without a
+// platform window; the main window must not stand in for it.
+TEST_F(ImGuiViewportsTest, PopupWhoseWindowCannotBeMadeNeverMovesTheMainWindow)
+{
+	SetImGuiViewportWindowFactory([](const WindowSpecification&, ImGuiPlatformWindow*) { return Ref<ImGuiPlatformWindow>(); });
+	for (int frame = 0; frame < 3; ++frame)
+	{
+		Frame([] {
+			ImGui::Begin("Panel");
+			if (ImGui::GetFrameCount() == 1)
+				ImGui::OpenPopup("Menu");
+			ImGui::SetNextWindowPos(ImVec2(1200.0f, 300.0f), ImGuiCond_Always);
+			if (ImGui::BeginPopup("Menu"))
+			{
+				ImGui::Text("outside");
+				ImGui::EndPopup();
+			}
+			ImGui::End();
+		});
+	}
+
+	EXPECT_TRUE(Main->Moves.empty());
+	EXPECT_FALSE(Main->Shown);
+	EXPECT_EQ(Main->Drags, 0);
+	EXPECT_EQ(Main->Size, glm::vec2(800.0f, 600.0f));
+}
+
 // A popup opened from a popup that has a window of its own belongs to that window; a popup whose
 // ancestors all live in the main window belongs to none.
 TEST_F(ImGuiViewportsTest, PopupOfAPopupInAnExtraWindowGetsThatWindowAsItsParent)

@@ -78,6 +78,17 @@ ImGuiPlatformWindow* FindPopupParent(ImGuiViewport* viewport)
 	return nullptr;
 }
 
+// The window a platform callback acts on: the main window for the main viewport, the record's
+// window for an extra one. An extra viewport whose window could not be made has none, and must
+// never move, resize or show the main window in its place.
+Ref<ImGuiPlatformWindow> CallbackWindow(ImGuiViewport* viewport)
+{
+	if (IsMainViewport(viewport))
+		return s_MainWindow;
+	ImGuiViewportWindowData* data = GetViewportWindowData(viewport);
+	return data ? data->Window : nullptr;
+}
+
 bool AnyMouseButtonDown()
 {
 	return ImGui::IsAnyMouseDown();
@@ -122,19 +133,19 @@ void InstallImGuiPlatformCallbacks()
 	io.Platform_GetWindowSize = [](ImGuiViewport* viewport) { return ToImVec2(ImGuiPlatform_GetWindowSize(viewport)); };
 	io.Platform_GetWindowFramebufferScale = [](ImGuiViewport* viewport) { return ToImVec2(ImGuiPlatform_GetWindowFramebufferScale(viewport)); };
 	io.Platform_SetWindowFocus = [](ImGuiViewport* viewport) {
-		if (Ref<ImGuiPlatformWindow> window = GetWindowForViewport(viewport))
+		if (Ref<ImGuiPlatformWindow> window = CallbackWindow(viewport))
 			window->Focus();
 	};
 	io.Platform_GetWindowFocus = [](ImGuiViewport* viewport) {
-		Ref<ImGuiPlatformWindow> window = GetWindowForViewport(viewport);
+		Ref<ImGuiPlatformWindow> window = CallbackWindow(viewport);
 		return window && window->IsFocused();
 	};
 	io.Platform_GetWindowMinimized = [](ImGuiViewport* viewport) {
-		Ref<ImGuiPlatformWindow> window = GetWindowForViewport(viewport);
+		Ref<ImGuiPlatformWindow> window = CallbackWindow(viewport);
 		return window && window->IsMinimized();
 	};
 	io.Platform_SetWindowTitle = [](ImGuiViewport* viewport, const char* title) {
-		if (Ref<ImGuiPlatformWindow> window = GetWindowForViewport(viewport))
+		if (Ref<ImGuiPlatformWindow> window = CallbackWindow(viewport))
 			window->SetTitle(title);
 	};
 	io.Renderer_DestroyWindow = &ImGuiRenderer_DestroyWindow;
@@ -180,7 +191,7 @@ void ImGuiPlatform_CreateWindow(ImGuiViewport* viewport)
 
 void ImGuiPlatform_ShowWindow(ImGuiViewport* viewport)
 {
-	Ref<ImGuiPlatformWindow> window = GetWindowForViewport(viewport);
+	Ref<ImGuiPlatformWindow> window = CallbackWindow(viewport);
 	if (!window)
 		return;
 	if (ImGuiViewportWindowData* data = GetViewportWindowData(viewport); data && data->HasPendingPos)
@@ -196,7 +207,7 @@ void ImGuiPlatform_ShowWindow(ImGuiViewport* viewport)
 
 void ImGuiPlatform_SetWindowPos(ImGuiViewport* viewport, glm::vec2 position)
 {
-	Ref<ImGuiPlatformWindow> window = GetWindowForViewport(viewport);
+	Ref<ImGuiPlatformWindow> window = CallbackWindow(viewport);
 	if (ImGuiViewportWindowData* data = GetViewportWindowData(viewport))
 	{
 		// The window system is only called from the main thread: the move waits for it.
@@ -216,7 +227,7 @@ glm::vec2 ImGuiPlatform_GetWindowPos(ImGuiViewport* viewport)
 {
 	if (ImGuiViewportWindowData* data = GetViewportWindowData(viewport); data && data->HasPendingPos)
 		return data->PendingPos;
-	Ref<ImGuiPlatformWindow> window = GetWindowForViewport(viewport);
+	Ref<ImGuiPlatformWindow> window = CallbackWindow(viewport);
 	return window ? window->GetLiveLogicalWindowPos() : glm::vec2(0.0f);
 }
 
@@ -224,19 +235,19 @@ void ImGuiPlatform_SetWindowSize(ImGuiViewport* viewport, glm::vec2 size)
 {
 	if (ImGuiViewportWindowData* data = GetViewportWindowData(viewport))
 		data->LastSizeFrame = ImGui::GetFrameCount();
-	if (Ref<ImGuiPlatformWindow> window = GetWindowForViewport(viewport))
+	if (Ref<ImGuiPlatformWindow> window = CallbackWindow(viewport))
 		window->SetLogicalWindowSize(size);
 }
 
 glm::vec2 ImGuiPlatform_GetWindowSize(ImGuiViewport* viewport)
 {
-	Ref<ImGuiPlatformWindow> window = GetWindowForViewport(viewport);
+	Ref<ImGuiPlatformWindow> window = CallbackWindow(viewport);
 	return window ? window->GetLogicalSize() : glm::vec2(0.0f);
 }
 
 glm::vec2 ImGuiPlatform_GetWindowFramebufferScale(ImGuiViewport* viewport)
 {
-	Ref<ImGuiPlatformWindow> window = GetWindowForViewport(viewport);
+	Ref<ImGuiPlatformWindow> window = CallbackWindow(viewport);
 	if (!window)
 		return { 1.0f, 1.0f };
 	const glm::vec2 logical = window->GetLogicalSize();
