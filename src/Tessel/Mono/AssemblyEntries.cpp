@@ -83,7 +83,7 @@ int32_t LoadFile(int32_t contextId, String path)
 		s_LastLoadStatus = FileNotFound;
 		return -1;
 	}
-	mono_domain_set(domain, false);
+	SetThreadDomain(domain);
 	MonoImageOpenStatus status = MONO_IMAGE_OK;
 	// Opened from bytes so the file stays free for the script builder to overwrite while loaded.
 	MonoImage* image = mono_image_open_full(path.m_Text, &status, false);
@@ -106,7 +106,7 @@ int32_t LoadMemory(int32_t contextId, const std::byte* data, int64_t length)
 		s_LastLoadStatus = InvalidAssemblyData;
 		return -1;
 	}
-	mono_domain_set(domain, false);
+	SetThreadDomain(domain);
 	MonoImageOpenStatus status = MONO_IMAGE_OK;
 	// need_copy: the caller's buffer may go once the load returns.
 	MonoImage* image = mono_image_open_from_data_full(reinterpret_cast<char*>(const_cast<std::byte*>(data)), static_cast<uint32_t>(length), true, &status, false);
