@@ -19,6 +19,7 @@ APT_PACKAGES=(
   libbox2d-dev
   libbullet-dev
   libsecret-1-dev
+  fonts-roboto-unhinted fonts-font-awesome fonts-dejavu-core
   libcpp-httplib-dev
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
   mono-devel
@@ -26,7 +27,6 @@ APT_PACKAGES=(
   libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers vulkan-tools
   xauth x11-utils xdotool
   glslc glslang-tools spirv-tools spirv-cross
-  fonts-roboto-unhinted fonts-font-awesome fonts-dejavu-core
 )
 
 SUDO=""
