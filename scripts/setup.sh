@@ -19,6 +19,7 @@ APT_PACKAGES=(
   libbox2d-dev
   libbullet-dev
   libsecret-1-dev
+  fonts-roboto-unhinted fonts-font-awesome fonts-dejavu-core
   libcpp-httplib-dev
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
   mono-devel
@@ -59,6 +60,7 @@ if [ -f scripts/registry-packages.sh ]; then
   source scripts/registry-packages.sh
   install_registry_packages "$ROOT/.deps"
   install_imgui_package "$ROOT/.deps"
+  install_editor_fonts "$ROOT/.deps"
 fi
 if [ -f scripts/decomposers.sh ]; then
   # shellcheck source=/dev/null
