@@ -151,6 +151,20 @@ TEST(MessageBoxTest, AFixedSizeBoxIsCentredConstrainedAndCannotBeMoved)
 	driver.Release();
 	BoxFrames(driver, 2);
 	EXPECT_EQ(XY(BoxWindow("Import")->Pos), XY(ImVec2(40, 0)));
+
+	// Drag the resize grip at its lower right corner far up and left: it stops at 400 x 400.
+	driver.MoveMouse(ImVec2(1237, 897));
+	BoxFrame(driver);
+	driver.Press();
+	BoxFrame(driver);
+	for (int step = 1; step <= 10; ++step)
+	{
+		driver.MoveMouse(ImVec2(1237.0f - 100.0f * static_cast<float>(step), 897.0f - 80.0f * static_cast<float>(step)));
+		BoxFrame(driver);
+	}
+	driver.Release();
+	BoxFrames(driver, 2);
+	EXPECT_EQ(XY(BoxWindow("Import")->Size), XY(ImVec2(400, 400)));
 }
 
 TEST(MessageBoxTest, CentreOnParentWindowUsesTheWindowItWasQueuedFrom)

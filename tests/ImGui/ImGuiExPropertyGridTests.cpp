@@ -155,3 +155,47 @@ TEST(PropertyGridTest, ReadOnlyRowsNeverReportAChange)
 }
 
 } // namespace Vorna
+
+namespace Vorna {
+
+namespace {
+
+// Whether any vertex the panel window drew in the last frame has `colour`.
+bool PanelDrewColour(ImU32 colour)
+{
+	const ImGuiWindow* panel = ImGui::FindWindowByName("Panel");
+	for (const ImDrawVert& vertex : panel->DrawList->VtxBuffer)
+	{
+		if (vertex.col == colour)
+			return true;
+	}
+	return false;
+}
+
+} // namespace
+
+TEST(PropertyGridTest, OnlyTheActiveRowIsOutlinedInTheAccentColour)
+{
+	ImGuiExFrameDriver driver;
+	float value = 1.0f;
+	ImVec2 field;
+	const auto body = [&] {
+		ImGuiEx::BeginPropertyGrid();
+		ImGuiEx::Property("Mass", value, 0.1f);
+		field = Testing::LastItemCentre();
+		ImGuiEx::EndPropertyGrid();
+	};
+	const ImU32 accent = IM_COL32(236, 158, 36, 255);
+	driver.Frame(body);
+	driver.MoveMouse(field);
+	driver.Frame(body);
+	EXPECT_FALSE(PanelDrewColour(accent)) << "hovered, not active";
+	driver.Press();
+	driver.Frame(body);
+	EXPECT_TRUE(PanelDrewColour(accent));
+	driver.Release();
+	driver.Frame(body);
+	EXPECT_FALSE(PanelDrewColour(accent));
+}
+
+} // namespace Vorna
