@@ -199,3 +199,67 @@ TEST(PropertyGridTest, OnlyTheActiveRowIsOutlinedInTheAccentColour)
 }
 
 } // namespace Vorna
+
+namespace Vorna {
+
+TEST(PropertyGridTest, ALockedRunnerKeepsItsNameAndStaysButItsFrequencyCanBeDragged)
+{
+	struct Case
+	{
+		bool Locked;
+		const char* NameAfterTyping;
+		bool RemoveRequested;
+	};
+	const Case cases[] = {
+		{ false, "Physicsx", true },
+		{ true, "Physics", false },
+	};
+	for (const Case& c : cases)
+	{
+		ImGuiExFrameDriver driver;
+		TimeManager::RunnerConfig runner{ "Physics", 100.0, 0, c.Locked };
+		bool removeRequested = false;
+		bool changed = false;
+		ImRect removeButton;
+		const auto body = [&] {
+			ImGuiEx::BeginPropertyGrid();
+			changed |= ImGuiEx::Property("Runner", runner, &removeRequested);
+			removeButton = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+			ImGuiEx::EndPropertyGrid();
+		};
+		driver.Frame(body);
+		// Name field, frequency drag (75 wide) and remove button stand in one line, 8 apart.
+		const float y = removeButton.GetCenter().y;
+		const ImVec2 frequency(removeButton.Min.x - 8.0f - 37.5f, y);
+		const ImVec2 name(removeButton.Min.x - 8.0f - 75.0f - 8.0f - 20.0f, y);
+
+		driver.Click(name, body);
+		driver.Key(ImGuiKey_End, true);
+		driver.Frame(body);
+		driver.Key(ImGuiKey_End, false);
+		driver.Type("x");
+		driver.Frame(body);
+		driver.Tap(ImGuiKey_Enter, body);
+		EXPECT_EQ(runner.Name, c.NameAfterTyping) << c.Locked;
+
+		driver.Click(removeButton.GetCenter(), body);
+		EXPECT_EQ(removeRequested, c.RemoveRequested) << c.Locked;
+
+		changed = false;
+		driver.MoveMouse(frequency);
+		driver.Frame(body);
+		driver.Press();
+		driver.Frame(body);
+		for (int step = 1; step <= 40; ++step)
+		{
+			driver.MoveMouse(ImVec2(frequency.x - 50.0f * static_cast<float>(step), frequency.y));
+			driver.Frame(body);
+		}
+		driver.Release();
+		driver.Frame(body);
+		EXPECT_TRUE(changed) << c.Locked;
+		EXPECT_DOUBLE_EQ(runner.Frequency, 0.01) << "dragged down to the lower bound";
+	}
+}
+
+} // namespace Vorna
