@@ -150,7 +150,8 @@ void EndTreeNode()
 
 void HelpMarker(const char* text)
 {
-	ImGui::PushID(text);
+	// By address: several markers in one scope never clash, even with one text.
+	ImGui::PushID(static_cast<const void*>(text));
 	const float side = ImGui::GetTextLineHeight();
 	float lineHeight = ImGui::GetCurrentWindowRead()->DC.CurrLineSize.y;
 	if (lineHeight <= 0.0f)
