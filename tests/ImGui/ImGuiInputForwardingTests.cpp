@@ -165,7 +165,7 @@ TEST_F(ImGuiInputForwardingTest, CursorLeavingMeansNoMousePosition)
 
 TEST_F(ImGuiInputForwardingTest, TextAndWheelArriveAndHandledEventsAndOthersAreLeftAlone)
 {
-	KeyTypedEvent typed(KeyCode(0x00E9));
+	KeyTypedEvent typed(0x00E9u);
 	ForwardInputToImGui(typed, nullptr);
 	MouseScrolledEvent scrolled(0.5f, -2.0f);
 	ForwardInputToImGui(scrolled, nullptr);

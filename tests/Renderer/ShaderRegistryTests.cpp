@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace Vorna {
@@ -30,6 +31,9 @@ public:
 	void SetMacro(const std::string& name, const std::string& value) override { Macros.push_back(name + "=" + value); }
 	const std::unordered_map<std::string, ShaderBuffer>& GetShaderBuffers() const override { return m_Buffers; }
 	const std::unordered_map<std::string, ShaderResourceDeclaration>& GetResources() const override { return m_Resources; }
+	RHI::ShaderHandle GetHandle() const override { return nullptr; }
+	RHI::ShaderHandle GetHandle(RHI::ShaderType) const override { return nullptr; }
+	const std::map<RHI::ShaderType, RHI::ShaderHandle>& GetHandles() const override { return m_Handles; }
 
 	std::vector<bool> Reloads;
 	std::vector<std::string> Macros;
@@ -39,6 +43,7 @@ private:
 	std::string m_Name;
 	std::unordered_map<std::string, ShaderBuffer> m_Buffers;
 	std::unordered_map<std::string, ShaderResourceDeclaration> m_Resources;
+	std::map<RHI::ShaderType, RHI::ShaderHandle> m_Handles;
 };
 
 class ShaderRegistryTest : public ::testing::Test

@@ -119,7 +119,7 @@ void ForwardInputToImGui(Event& event, void* platformHandle)
 			break;
 		case EventType::KeyTyped:
 			// ImGui turns a character beyond its 16-bit range into U+FFFD itself.
-			io.AddInputCharacter(uint32_t(static_cast<KeyTypedEvent&>(event).GetKeyCode()));
+			io.AddInputCharacter(static_cast<KeyTypedEvent&>(event).GetCodePoint());
 			break;
 		default:
 			break;
