@@ -2,7 +2,10 @@
 // the ordinary form (the runtime wraps it in a GC-safe transition) and in the raw form (no
 // transition), beside a bare native call through a function pointer. Each figure is a loop of
 // calls from one managed or native frame, divided by the number of calls. Then one engine call,
-// Entity_HasComponent, through the runtime beside the same lookup called natively.
+// Entity_HasComponent, through the runtime beside the same lookup called natively. Last, the
+// scene's per-step dispatch: "OnUpdate" called from native code on 1,000 script objects, through a
+// method found once per class (as the engine calls it) and looked up by name on every call, beside
+// a C++ virtual call on 1,000 native objects.
 
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Scene/Entity.h"
@@ -18,7 +21,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #ifndef TESSEL_MANAGED_DIR
 #error "TESSEL_MANAGED_DIR names the folder of Tessel.Managed.dll and the benchmark's assembly"
@@ -27,6 +32,36 @@
 namespace {
 
 constexpr int32_t Calls = 20'000'000;
+constexpr int32_t Entities = 1000;
+constexpr int32_t Steps = 200;
+constexpr float StepSeconds = 0.02f;
+
+struct NativeScript
+{
+	virtual ~NativeScript() = default;
+	virtual void OnUpdate(float step) = 0;
+};
+
+struct NativeSpinner final : NativeScript
+{
+	float Angle = 0.0f;
+	void OnUpdate(float step) override { Angle += step; }
+};
+
+// Nanoseconds per entity of the best of five runs of Steps steps over every entity.
+double BestNanosecondsPerEntity(auto step)
+{
+	double best = 1e30;
+	for (int round = 0; round < 5; ++round)
+	{
+		const auto start = std::chrono::steady_clock::now();
+		for (int32_t index = 0; index < Steps; ++index)
+			step();
+		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		best = std::min(best, seconds * 1e9 / (double(Steps) * Entities));
+	}
+	return best;
+}
 
 [[gnu::noinline]] void EmptyNative()
 {
@@ -112,6 +147,38 @@ int main()
 	std::printf("  Entity_HasComponent, native:                 %8.2f ns/call\n", hasNative);
 	std::printf("  Entity_HasComponent, through the runtime:    %8.2f ns/call\n", hasManaged);
 	std::printf("  runtime / native:                            %8.2fx\n", hasManaged / hasNative);
+
+	// The scene's update dispatch, native to managed.
+	Tessel::Type& spinnerClass = assembly.GetType("Bench.Spinner");
+	std::vector<Tessel::ManagedObject> spinners;
+	for (int32_t index = 0; index < Entities; ++index)
+		spinners.push_back(spinnerClass.CreateInstance());
+	std::vector<std::unique_ptr<NativeScript>> natives;
+	for (int32_t index = 0; index < Entities; ++index)
+		natives.push_back(std::make_unique<NativeSpinner>());
+	const Tessel::MethodInfo onUpdate = spinnerClass.GetMethod("OnUpdate", 1);
+	if (!onUpdate.IsValid())
+		return 1;
+	const double dispatchManaged = BestNanosecondsPerEntity([&] {
+		for (const Tessel::ManagedObject& spinner : spinners)
+			spinner.InvokeMethod(onUpdate, StepSeconds);
+	});
+	const double dispatchByName = BestNanosecondsPerEntity([&] {
+		for (const Tessel::ManagedObject& spinner : spinners)
+			spinner.InvokeMethod("OnUpdate", StepSeconds);
+	});
+	const double dispatchNative = BestNanosecondsPerEntity([&] {
+		for (const std::unique_ptr<NativeScript>& native : natives)
+			native->OnUpdate(StepSeconds);
+	});
+	if (spinners.front().GetFieldValue<float>("Angle") <= 0.0f)
+		return 1;
+	std::printf("  OnUpdate of %d scripted entities per step, %d steps:\n", Entities, Steps);
+	std::printf("  C++ virtual call:                            %8.2f ns/entity  (%.3f ms/step)\n", dispatchNative, dispatchNative * Entities / 1e6);
+	std::printf("  C# through the runtime, method found once:   %8.2f ns/entity  (%.3f ms/step)\n", dispatchManaged, dispatchManaged * Entities / 1e6);
+	std::printf("  C# through the runtime, looked up by name:   %8.2f ns/entity  (%.3f ms/step)\n", dispatchByName, dispatchByName * Entities / 1e6);
+	std::printf("  managed / native:                            %8.2fx\n", dispatchManaged / dispatchNative);
+	spinners.clear();
 
 	Vorna::ScriptEngine::GetMutable().SetSceneContext(nullptr);
 	scene = nullptr;

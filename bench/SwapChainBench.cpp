@@ -9,6 +9,7 @@
 #include "Vorna/Core/Core.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/Window.h"
+#include "Vorna/Platform/GLFW/GLFWWindow.h"
 #include "Vorna/Platform/Vulkan/OffscreenSwapChain.h"
 #include "Vorna/Platform/Vulkan/SurfaceSwapChain.h"
 #include "Vorna/Platform/Vulkan/SwapChainPolicy.h"
@@ -104,6 +105,7 @@ struct BareFrames
 
 void RunWindowed()
 {
+	glfwInitHint(GLFW_PLATFORM, Vorna::ChooseGLFWPlatform(GLFW_ANY_PLATFORM));
 	if (!std::getenv("DISPLAY") || !glfwInit())
 	{
 		std::printf("windowed: skipped (no display; run under xvfb-run)\n");

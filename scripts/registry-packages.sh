@@ -78,3 +78,35 @@ install_imgui_package() {
     --no-deps --only-binary=:all: --ignore-requires-python "$VORNA_IMGUI_REQUIREMENT"
   printf '%s\n' "$VORNA_IMGUI_REQUIREMENT" >"$stamp"
 }
+
+# The editor's fonts, laid out under PREFIX/fonts as the engine root's Resources/Fonts holds them;
+# the build copies that folder into the engine root. Roboto, Font Awesome 4.7 and DejaVu Sans come
+# from the Debian packages in setup.sh (Roboto has no semi-medium weight, so Medium stands in for
+# it under that name); Source Code Pro Medium, which Debian ships only as a variable font, comes
+# from the npm package.
+VORNA_SOURCE_CODE_PRO_VERSION="2.42.0"
+
+# install_editor_fonts PREFIX
+install_editor_fonts() {
+  local prefix=${1:?install_editor_fonts needs a prefix}
+  local fonts="$prefix/fonts"
+  local stamp="$fonts/.vorna-fonts"
+  local wanted="source-code-pro@$VORNA_SOURCE_CODE_PRO_VERSION"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
+    return 0
+  fi
+  echo "[setup] laying out the editor fonts in $fonts"
+  local roboto=/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF
+  mkdir -p "$fonts/Roboto" "$fonts/FontAwesome" "$fonts/Fallback" "$fonts/SourceCodePro/static"
+  cp "$roboto/Roboto-Bold.ttf" "$roboto/Roboto-Regular.ttf" "$roboto/Roboto-Italic.ttf" "$fonts/Roboto/"
+  cp "$roboto/Roboto-Medium.ttf" "$fonts/Roboto/Roboto-SemiMedium.ttf"
+  cp /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf "$fonts/FontAwesome/"
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$fonts/Fallback/"
+  local work
+  work=$(mktemp -d)
+  (cd "$work" && npm pack --silent "$wanted" >/dev/null)
+  tar -xzf "$work/source-code-pro-$VORNA_SOURCE_CODE_PRO_VERSION.tgz" -C "$work" package/TTF/SourceCodePro-Medium.ttf
+  cp "$work/package/TTF/SourceCodePro-Medium.ttf" "$fonts/SourceCodePro/static/"
+  rm -rf "$work"
+  printf '%s\n' "$wanted" >"$stamp"
+}

@@ -11,7 +11,7 @@ APT_PACKAGES=(
   python3 python3-venv python3-pip
   libgtest-dev libgmock-dev
   libspdlog-dev libfmt-dev
-  libyaml-cpp-dev libcurl4-openssl-dev libssl-dev libglm-dev libglfw3-dev libstb-dev
+  libyaml-cpp-dev libcurl4-openssl-dev libssl-dev libglm-dev libstb-dev
   wget zip unzip
   ffmpeg
   debian-archive-keyring binutils
@@ -19,13 +19,15 @@ APT_PACKAGES=(
   libbox2d-dev
   libbullet-dev
   libsecret-1-dev
+  fonts-roboto-unhinted fonts-font-awesome fonts-dejavu-core
   libcpp-httplib-dev
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
   mono-devel
   libenet-dev
   libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers vulkan-tools
-  xauth x11-utils xdotool
+  xauth x11-utils x11-xserver-utils xdotool
   glslc glslang-tools spirv-tools spirv-cross
+  libx11-6 libxcursor1 libxrandr2 libxi6 libxinerama1 libxkbcommon0
 )
 
 SUDO=""
@@ -58,6 +60,7 @@ if [ -f scripts/registry-packages.sh ]; then
   source scripts/registry-packages.sh
   install_registry_packages "$ROOT/.deps"
   install_imgui_package "$ROOT/.deps"
+  install_editor_fonts "$ROOT/.deps"
 fi
 if [ -f scripts/decomposers.sh ]; then
   # shellcheck source=/dev/null

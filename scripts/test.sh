@@ -23,7 +23,7 @@ timed_phase test env -u DISPLAY -u WAYLAND_DISPLAY \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 --output-junit "$TEST_RESULTS"
 # Tests labelled "display" skipped above; they run again on a virtual display of their own.
-timed_phase display-tests xvfb-run -a -s "-screen 0 1280x1024x24" \
+timed_phase display-tests xvfb-run -a -s "-screen 0 1600x900x24" \
   env ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   ctest --test-dir "$BUILD_DIR" -L display --output-on-failure -j 1 --timeout 300 --output-junit "$(pwd)/$BUILD_DIR/test-results-display.xml"

@@ -14,4 +14,15 @@ namespace Bench
 		public static void CallEmptyRaw(int times) { for (int i = 0; i < times; ++i) EmptyRaw(); }
 		public static void Loop(int times) { for (int i = 0; i < times; ++i) { } }
 	}
+
+	// A script's smallest useful update, as the scene dispatches it to every scripted entity.
+	public class Spinner
+	{
+		public float Angle;
+
+		void OnUpdate(float step)
+		{
+			Angle += step;
+		}
+	}
 }

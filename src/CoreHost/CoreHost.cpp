@@ -1,6 +1,7 @@
 // Runs the engine's application and frame loop for a number of frames and exits. It stands in for
 // the editor program until the editor exists; with --headless it runs on the null window, which
-// renders on a headless device (none with --no-gpu).
+// renders on a headless device (none with --no-gpu). It is built beside the editor and shares its
+// engine root ("Data"), shader pack included.
 
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/CommandLineParser.h"
@@ -9,6 +10,7 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Platform/Vulkan/VulkanValidationGate.h"
 #include "Vorna/Renderer/RendererAPI.h"
+#include "Vorna/Utilities/FileSystem.h"
 
 #include <charconv>
 #include <cstdint>
@@ -89,6 +91,10 @@ int main(int argc, char** argv)
 	specification.CoreThreadingPolicy = Vorna::ThreadingPolicy::SingleThreaded;
 	specification.EnableImGui = !headless;
 	specification.StartHidden = headless;
+	// The renderer's shaders come from the engine root's pack, as in the editor; a host started
+	// away from any engine root runs without it.
+	if (const std::filesystem::path engineRoot = Vorna::FileSystem::TryGetEngineRoot(); !engineRoot.empty())
+		specification.RenderConfig.ShaderPackPath = (engineRoot / "Resources" / "ShaderPack.vsp").string();
 
 	uint64_t framesRun = 0;
 	while (g_ApplicationRunning)

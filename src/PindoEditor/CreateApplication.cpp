@@ -8,6 +8,7 @@
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Core.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Platform/GLFW/GLFWWindow.h"
 #include "Vorna/Platform/Platform.h"
 #include "Vorna/Platform/ProcessHelper.h"
 #include "Vorna/Renderer/RendererAPI.h"
@@ -138,6 +139,8 @@ Application* CreateApplication(int argc, char** argv)
 	commandLine.Headless = commandLine.Headless || !HasDisplay();
 	if (commandLine.Headless)
 		VN_CORE_INFO_TAG(LogTag, "Running headless (no window)");
+	else
+		RegisterGLFWWindowSystem();
 	if (commandLine.NoGpu)
 	{
 		RendererAPI::SetAPI(RendererAPIType::None);

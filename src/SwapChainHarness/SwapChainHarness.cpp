@@ -8,6 +8,7 @@
 #include "Vorna/Core/CommandLineParser.h"
 #include "Vorna/Core/Core.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Platform/GLFW/GLFWWindow.h"
 #include "Vorna/Platform/Vulkan/SurfaceSwapChain.h"
 #include "Vorna/Platform/Vulkan/VulkanDeviceManager.h"
 #include "Vorna/Platform/Vulkan/VulkanValidationGate.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
 	const uint32_t paceMilliseconds = ReadNumber(parser, "pace", 0);
 
 	Vorna::Log::Init();
+	glfwInitHint(GLFW_PLATFORM, Vorna::ChooseGLFWPlatform(GLFW_ANY_PLATFORM));
 	if (!glfwInit())
 	{
 		std::fprintf(stderr, "GLFW could not start (no display?)\n");

@@ -51,6 +51,8 @@ struct ManagedFunctions
 	Bool32 (*HasTypeAttributeFptr)(TypeId type, TypeId attributeType) = nullptr;
 	void (*GetTypeAttributesFptr)(TypeId type, ManagedHandle* handles, int32_t* count) = nullptr;
 	ManagedType (*GetTypeManagedTypeFptr)(TypeId type) = nullptr;
+	// The method a call by name would run on objects of the type (its own first, then its bases'); -1 for none.
+	void (*GetTypeMethodFptr)(TypeId type, String name, int32_t parameterCount, ManagedHandle* method) = nullptr;
 
 	// Static calls
 	void (*InvokeStaticMethodFptr)(TypeId type, String method, const void** args, const ManagedType* argTypes, int32_t argCount) = nullptr;
@@ -98,6 +100,8 @@ struct ManagedFunctions
 	ObjectHandle (*CopyObjectFptr)(ObjectHandle object) = nullptr;
 	void (*InvokeMethodFptr)(ObjectHandle object, String method, const void** args, const ManagedType* argTypes, int32_t argCount) = nullptr;
 	void (*InvokeMethodRetFptr)(ObjectHandle object, String method, const void** args, const ManagedType* argTypes, int32_t argCount, void* result) = nullptr;
+	// A call of a method found before (GetTypeMethodFptr), without a look-up by name; result may be null.
+	void (*InvokeMethodHandleFptr)(ObjectHandle object, ManagedHandle method, const void** args, const ManagedType* argTypes, int32_t argCount, void* result) = nullptr;
 	void (*SetFieldValueFptr)(ObjectHandle object, String field, void* value) = nullptr;
 	void (*GetFieldValueFptr)(ObjectHandle object, String field, void* value) = nullptr;
 	void (*SetPropertyValueFptr)(ObjectHandle object, String property, void* value) = nullptr;

@@ -1,6 +1,7 @@
 #include "Tessel/ManagedObject.h"
 
 #include "Tessel/ManagedFunctions.h"
+#include "Tessel/MemberInfo.h"
 #include "Tessel/TypeCache.h"
 
 #include <utility>
@@ -68,6 +69,11 @@ void ManagedObject::InvokeMethodInternal(std::string_view methodName, const void
 void ManagedObject::InvokeMethodRetInternal(std::string_view methodName, const void** args, const ManagedType* types, int32_t count, void* result) const
 {
 	WithName(methodName, [&](String name) { s_ManagedFunctions.InvokeMethodRetFptr(m_Handle, name, args, types, count, result); });
+}
+
+void ManagedObject::InvokeMethodHandleInternal(const MethodInfo& method, const void** args, const ManagedType* types, int32_t count, void* result) const
+{
+	s_ManagedFunctions.InvokeMethodHandleFptr(m_Handle, method.GetHandle(), args, types, count, result);
 }
 
 void ManagedObject::SetFieldValueRaw(std::string_view fieldName, void* value) const

@@ -9,6 +9,7 @@
 namespace Tessel {
 
 class Type;
+class MethodInfo;
 
 // Storage the managed side writes a result into: a bool comes back as a 32-bit word.
 template<typename T>
@@ -61,6 +62,22 @@ public:
 		}
 	}
 
+	// The same call through a method found once (Type::GetMethod), so repeated calls skip the look-up
+	// by name. The method must belong to the object's type or a base of it.
+	template<typename Result = void, typename... Args>
+	Result InvokeMethod(const MethodInfo& method, Args&&... args) const
+	{
+		PackedArguments<Args...> packed(args...);
+		if constexpr (std::is_void_v<Result>)
+			InvokeMethodHandleInternal(method, packed.GetPointers(), packed.GetTypes(), sizeof...(Args), nullptr);
+		else
+		{
+			ResultStorage<Result> result {};
+			InvokeMethodHandleInternal(method, packed.GetPointers(), packed.GetTypes(), sizeof...(Args), &result);
+			return static_cast<Result>(result);
+		}
+	}
+
 	template<typename T>
 	void SetFieldValue(std::string_view fieldName, T value) const { SetFieldValueRaw(fieldName, &value); }
 	template<typename T>
@@ -82,6 +99,10 @@ public:
 
 	void InvokeMethodInternal(std::string_view methodName, const void** args, const ManagedType* types, int32_t count) const;
 	void InvokeMethodRetInternal(std::string_view methodName, const void** args, const ManagedType* types, int32_t count, void* result) const;
+	void InvokeMethodHandleInternal(const MethodInfo& method, const void** args, const ManagedType* types, int32_t count, void* result) const;
+	// Raw field access. Arrays travel as an Array block: value elements as their bytes, string
+	// elements as Strings, elements of any other reference type as ManagedObjects. A block read
+	// back is the caller's (see Array::Free).
 	void SetFieldValueRaw(std::string_view fieldName, void* value) const;
 	void GetFieldValueRaw(std::string_view fieldName, void* value) const;
 	void SetPropertyValueRaw(std::string_view propertyName, void* value) const;

@@ -19,6 +19,8 @@ class MethodInfo
 public:
 	MethodInfo() = default;
 	explicit MethodInfo(int32_t handle) : m_Handle(handle) {}
+	// False for the empty handle that failed look-ups answer with.
+	bool IsValid() const { return m_Handle >= 0; }
 	String GetName() const;
 	String GetFriendlyName() const;
 	Type& GetReturnType();

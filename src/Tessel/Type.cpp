@@ -101,6 +101,15 @@ std::vector<ConstructorInfo> Type::GetConstructors() const { return FetchRecords
 std::vector<EventInfo> Type::GetEvents() const { return FetchRecords<EventInfo>([this](int32_t* buffer, int32_t* count) { s_ManagedFunctions.GetTypeEventsFptr(m_Id, buffer, count); }); }
 std::vector<Attribute> Type::GetAttributes() const { return FetchRecords<Attribute>([this](int32_t* buffer, int32_t* count) { s_ManagedFunctions.GetTypeAttributesFptr(m_Id, buffer, count); }); }
 
+MethodInfo Type::GetMethod(std::string_view name, int32_t parameterCount) const
+{
+	String text = String::New(name);
+	ManagedHandle handle = -1;
+	s_ManagedFunctions.GetTypeMethodFptr(m_Id, text, parameterCount, &handle);
+	String::Free(text);
+	return MethodInfo(handle);
+}
+
 ManagedObject Type::CreateInstanceInternal(const void** args, const ManagedType* types, int32_t count)
 {
 	return ManagedObject(s_ManagedFunctions.CreateObjectFptr(m_Id, 0, args, types, count), this);

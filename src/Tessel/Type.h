@@ -45,6 +45,10 @@ public:
 	std::vector<ConstructorInfo> GetConstructors() const;
 	std::vector<EventInfo> GetEvents() const;
 	std::vector<Attribute> GetAttributes() const;
+	// The method a call by this name with that many parameters runs on objects of this type (its
+	// own, else the nearest base's); an invalid MethodInfo when there is none. Callers keep it to
+	// call without a look-up by name.
+	MethodInfo GetMethod(std::string_view name, int32_t parameterCount) const;
 
 	// A new object built with the constructor taking these arguments; an empty object (with this
 	// type) when none was made.

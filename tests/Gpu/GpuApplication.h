@@ -8,6 +8,7 @@
 #include "Vorna/Renderer/RendererAPI.h"
 
 #include "Support/HeadlessApplication.h"
+#include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ protected:
 		RendererAPI::SetAPI(RendererAPIType::Vulkan);
 		specification.WindowWidth = 64;
 		specification.WindowHeight = 32;
+		specification.RenderConfig.ShaderPackPath = BuiltShaderPackPath().string();
 		m_Application = std::make_unique<Application>(specification);
 		ASSERT_NE(Application::GetGraphicsDeviceManager(), nullptr);
 		m_Device = Application::GetGraphicsDeviceManager()->GetDevice();
@@ -37,6 +39,9 @@ protected:
 		g_ApplicationRunning = true;
 		Log::Shutdown();
 	}
+
+	// The pack the build writes beside the editor.
+	static std::filesystem::path BuiltShaderPackPath() { return EditorProgramPath().parent_path() / "Data" / "Resources" / "ShaderPack.vsp"; }
 
 	// Submits and waits for everything recorded so far.
 	void Finish()

@@ -36,7 +36,11 @@ class FakeBindingSet : public RHI::IBindingSet
 {
 public:
 	explicit FakeBindingSet(RHI::TextureHandle texture) : Texture(std::move(texture)) {}
+	const RHI::BindingSetDesc& getDesc() const override { return m_Desc; }
 	RHI::TextureHandle Texture; // a real set keeps its texture alive too
+
+private:
+	RHI::BindingSetDesc m_Desc;
 };
 
 } // namespace Vorna::Testing

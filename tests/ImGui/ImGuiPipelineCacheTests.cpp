@@ -20,6 +20,11 @@ private:
 
 class FakePipeline : public RHI::IGraphicsPipeline
 {
+public:
+	const RHI::GraphicsPipelineDesc& getDesc() const override { return m_Desc; }
+
+private:
+	RHI::GraphicsPipelineDesc m_Desc;
 };
 
 struct RecordingPipelineFactory : ImGuiPipelineFactory

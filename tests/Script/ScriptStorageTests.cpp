@@ -136,6 +136,33 @@ TEST(FieldStorageLayout, UnboundAccessorsWorkOnTheBuffer)
 	EXPECT_TRUE(flags.GetValue<bool>(1));
 }
 
+// A text array keeps each text with its NUL, back to back: lengths count texts, not bytes.
+TEST(FieldStorageLayout, TextArraysKeepOneNulTerminatedTextPerElement)
+{
+	EntityScriptStorage storage;
+	ScriptStorage::InitializeFieldStorage(storage, 1, MakeField("Names", DataType::String, 0, true));
+	FieldStorage& names = storage.Fields.at(1);
+	EXPECT_EQ(names.GetLength(), 0u);
+	names.Resize(3);
+	EXPECT_EQ(names.Value, std::vector<std::byte>(3, std::byte { 0 })) << "three empty texts";
+	names.SetValue(std::string("ab"), 0);
+	names.SetValue(std::string("xyz"), 2);
+	const char expected[] = "ab\0\0xyz";
+	EXPECT_EQ(names.Value, std::vector<std::byte>(reinterpret_cast<const std::byte*>(expected), reinterpret_cast<const std::byte*>(expected) + sizeof(expected)));
+	EXPECT_EQ(names.GetLength(), 3u);
+	names.RemoveAt(1);
+	EXPECT_EQ(names.GetValue<std::string>(0), "ab");
+	EXPECT_EQ(names.GetValue<std::string>(1), "xyz");
+	EXPECT_EQ(names.GetValue<std::string>(2), "") << "a read past the end is empty";
+	names.Resize(1);
+	EXPECT_EQ(names.GetLength(), 1u);
+	EXPECT_EQ(names.GetValue<std::string>(0), "ab");
+
+	// A buffer whose last text lost its NUL still reads every text; one holding a NUL is cut there.
+	EXPECT_THAT(SplitTexts(BytesOf<char>({ 'a', 0, 'b', 'c' })), ElementsAre("a", "bc"));
+	EXPECT_EQ(JoinTexts(std::vector<std::string> { std::string("a\0b", 3), "" }), BytesOf<char>({ 'a', 0, 0 }));
+}
+
 TEST(FieldStorageLayout, AReferenceOutsideItsBufferIsNoReference)
 {
 	FieldStorage target;

@@ -150,6 +150,8 @@ TEST_F(ShaderPackTest, ProgramsComeBackWhole)
 		EXPECT_EQ(loaded->GetName(), original->GetName());
 		EXPECT_EQ(loaded->GetHash(), original->GetHash());
 		EXPECT_EQ(loaded->GetShaderData(), original->GetShaderData());
+		// Loading derives the input declarations from the record, as the original does here.
+		original->CreateDescriptors();
 		EXPECT_EQ(loaded->GetReflectionData(), original->GetReflectionData());
 	}
 }

@@ -40,9 +40,12 @@ with tempfile.TemporaryDirectory() as folder:
     while not window and time.time() < deadline:
         window = xdotool("search", "--name", "^SwapChainHarness$").split("\n")[0]
         time.sleep(0.1)
-    # Let some frames reach the screen before looking.
-    line = process.stdout.readline()
-    output.append(line)
+    # Let some frames reach the screen before looking: the first "frame" line comes after 60
+    # presents. Anything the libraries print before it (stderr is merged) says nothing of the screen.
+    for line in process.stdout:
+        output.append(line)
+        if line.startswith("frame "):
+            break
     pixel = centre_pixel(window) if window else None
     if pixel is None or any(abs(a - b) > 1 for a, b in zip(pixel, (51, 102, 153))):
         failures.append("centre pixel %s, expected (51,102,153) +-1" % (pixel,))

@@ -53,7 +53,7 @@ TEST(TesselAssembly, LoadListsTheAssemblysTypesInOrder)
 	const std::vector<std::string> names = FullNames(assembly.GetTypes());
 	// Declaration order of the C# file, nested types included.
 	const std::vector<std::string> expected = { "TesselTests.LabelAttribute", "TesselTests.IShape", "TesselTests.INamed", "TesselTests.Shape",
-		"TesselTests.Vector3", "TesselTests.Box", "TesselTests.Box+Lid", "TesselTests.Bridge" };
+		"TesselTests.Vector3", "TesselTests.Box", "TesselTests.Box+Lid", "TesselTests.Shelf", "TesselTests.Bridge" };
 	EXPECT_EQ(names, expected);
 	ASSERT_EQ(assembly.GetLocalTypes().size(), expected.size());
 	EXPECT_EQ(assembly.GetLocalType("TesselTests.Box").GetTypeId(), assembly.GetType("TesselTests.Box").GetTypeId());
@@ -108,7 +108,7 @@ TEST(TesselAssembly, LoadFromMemoryCachesTypesWithoutLocalCopies)
 	ASSERT_EQ(assembly.m_LoadStatus, 0);
 	EXPECT_EQ(assembly.m_Name, "TesselTestAssembly");
 	EXPECT_EQ(assembly.m_OwnerContextId, 0);
-	EXPECT_EQ(assembly.GetTypes().size(), 8u);
+	EXPECT_EQ(assembly.GetTypes().size(), 9u);
 	EXPECT_TRUE(assembly.GetLocalTypes().empty());
 	EXPECT_NE(assembly.GetType("TesselTests.Box").GetTypeId(), -1);
 	TesselTest::Host().UnloadAssemblyLoadContext(context);

@@ -201,6 +201,11 @@ TEST_F(TesselTypes, ManagedExceptionsReachTheCallbackAndTheCallReturns)
 	exceptions = TesselTest::GetRecorder().TakeExceptions();
 	ASSERT_EQ(exceptions.size(), 1u);
 	EXPECT_EQ(exceptions[0].rfind("System.NullReferenceException", 0), 0u) << exceptions[0];
+	// The same from a method with a parameter, as update methods have: its text names that frame.
+	box.InvokeMethod("NullScale", 2.0f);
+	exceptions = TesselTest::GetRecorder().TakeExceptions();
+	ASSERT_EQ(exceptions.size(), 1u);
+	EXPECT_EQ(exceptions[0].rfind("System.NullReferenceException", 0), 0u) << exceptions[0];
 	// The runtime is still usable afterwards.
 	EXPECT_EQ(box.InvokeMethod<int32_t>("AddInt", int32_t(1), int32_t(1)), 2);
 }
@@ -243,6 +248,72 @@ TEST_F(TesselTypes, MisdirectedCallsReportAndReturn)
 	EXPECT_EQ(box.GetFieldValue<int32_t>("NoSuchField"), 0);
 	EXPECT_EQ(TesselTest::GetRecorder().TakeMessages().size(), 6u);
 	EXPECT_TRUE(TesselTest::GetRecorder().TakeExceptions().empty());
+}
+
+// Arrays of objects travel as ManagedObjects and arrays of texts as Strings, both ways; a null
+// element is an empty object or a null text.
+TEST_F(TesselTypes, ArraysOfObjectsAndTextsRoundTrip)
+{
+	Tessel::ManagedObject shelf = Local("TesselTests.Shelf").CreateInstance();
+	ASSERT_TRUE(shelf.IsValid());
+	auto boxes = Tessel::Array<Tessel::ManagedObject>::New(3);
+	boxes[0] = Box().CreateInstance(1.0f, int32_t(4));
+	boxes[2] = Box().CreateInstance(1.0f, int32_t(6));
+	auto labels = Tessel::Array<Tessel::String>::New(2);
+	labels[0].Assign("top");
+	shelf.SetFieldValueRaw("Boxes", &boxes);
+	shelf.SetFieldValueRaw("Labels", &labels);
+	EXPECT_EQ(Take(shelf.InvokeMethod<Tessel::String>("Describe", boxes, labels)), "3 boxes: 4 none 6 labels: top,");
+	Tessel::Array<Tessel::ManagedObject>::Free(boxes);
+	Tessel::Array<Tessel::String>::Free(labels);
+
+	Tessel::Array<Tessel::ManagedObject> readBoxes;
+	shelf.GetFieldValueRaw("Boxes", &readBoxes);
+	ASSERT_EQ(readBoxes.Length(), 3);
+	EXPECT_EQ(readBoxes[0].GetFieldValue<int32_t>("Count"), 4);
+	EXPECT_FALSE(readBoxes[1].IsValid());
+	readBoxes[2].SetFieldValue<int32_t>("Count", 60); // the element is the stored object itself
+	Tessel::Array<Tessel::ManagedObject>::Free(readBoxes);
+	shelf.GetFieldValueRaw("Boxes", &readBoxes);
+	EXPECT_EQ(readBoxes[2].GetFieldValue<int32_t>("Count"), 60);
+	Tessel::Array<Tessel::ManagedObject>::Free(readBoxes);
+
+	Tessel::Array<Tessel::String> readLabels;
+	shelf.GetFieldValueRaw("Labels", &readLabels);
+	ASSERT_EQ(readLabels.Length(), 2);
+	EXPECT_EQ(readLabels[0], "top");
+	EXPECT_TRUE(readLabels[1].IsEmpty());
+	Tessel::Array<Tessel::String>::Free(readLabels);
+
+	// Unset arrays read as empty blocks; value arrays keep their bytes.
+	Tessel::Array<int32_t> counts;
+	shelf.GetFieldValueRaw("Counts", &counts);
+	EXPECT_EQ(counts.Length(), 0);
+	EXPECT_EQ(counts.m_Elements, nullptr);
+	EXPECT_TRUE(TesselTest::GetRecorder().TakeExceptions().empty());
+	EXPECT_TRUE(TesselTest::GetRecorder().TakeMessages().empty());
+}
+
+// A method found once is called without a look-up by name, dispatching virtually to the object's
+// override; a handle of no method, or a call with the wrong number of arguments, reports and returns.
+TEST_F(TesselTypes, MethodsFoundOnceAreCalledByHandle)
+{
+	Tessel::ManagedObject box = Box().CreateInstance(2.0f, int32_t(0));
+	box.SetPropertyValue<float>("Height", 3.0f);
+	const Tessel::MethodInfo addInt = Box().GetMethod("AddInt", 2);
+	ASSERT_TRUE(addInt.IsValid());
+	EXPECT_EQ(box.InvokeMethod<int32_t>(addInt, int32_t(40), int32_t(2)), 42);
+	const Tessel::MethodInfo area = Local("TesselTests.Shape").GetMethod("Area", 0);
+	ASSERT_TRUE(area.IsValid());
+	EXPECT_FLOAT_EQ(box.InvokeMethod<float>(area), 6.0f) << "Box overrides Shape.Area";
+	EXPECT_TRUE(Box().GetMethod("Area", 0).IsValid()) << "found on the class itself";
+	EXPECT_TRUE(TesselTest::GetRecorder().TakeMessages().empty());
+
+	EXPECT_FALSE(Box().GetMethod("AddInt", 3).IsValid());
+	EXPECT_FALSE(Box().GetMethod("NoSuchMethod", 0).IsValid());
+	EXPECT_EQ(box.InvokeMethod<int32_t>(Tessel::MethodInfo(), int32_t(1)), 0);
+	EXPECT_EQ(box.InvokeMethod<int32_t>(addInt, int32_t(1)), 0);
+	EXPECT_EQ(TesselTest::GetRecorder().TakeMessages().size(), 2u);
 }
 
 TEST_F(TesselTypes, TypeCacheKeepsRepeatedIdsAndClears)

@@ -122,7 +122,7 @@ int32_t LoadFile(int32_t contextId, String path)
 		s_LastLoadStatus = InvalidAssemblyData;
 		return -1;
 	}
-	mono_domain_set(domain, false);
+	SetThreadDomain(domain);
 	MonoImageOpenStatus status = MONO_IMAGE_OK;
 	MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<uint32_t>(bytes.size()), true, &status, false, path.m_Text);
 	return FinishLoad(image, path.m_Text, contextId);
@@ -137,7 +137,7 @@ int32_t LoadMemory(int32_t contextId, const std::byte* data, int64_t length)
 		s_LastLoadStatus = InvalidAssemblyData;
 		return -1;
 	}
-	mono_domain_set(domain, false);
+	SetThreadDomain(domain);
 	MonoImageOpenStatus status = MONO_IMAGE_OK;
 	// need_copy: the caller's buffer may go once the load returns.
 	MonoImage* image = mono_image_open_from_data_full(reinterpret_cast<char*>(const_cast<std::byte*>(data)), static_cast<uint32_t>(length), true, &status, false);

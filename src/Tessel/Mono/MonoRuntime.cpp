@@ -6,6 +6,7 @@
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
+#include <mono/metadata/attrdefs.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/mono-config.h>
@@ -13,6 +14,7 @@
 #include <mono/metadata/object.h>
 #include <mono/metadata/threads.h>
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <unordered_map>
@@ -33,6 +35,7 @@ struct MemberRecord
 {
 	void* Member = nullptr;
 	int32_t ContextId = 0;
+	std::unique_ptr<MethodCall> Call; // methods only, made at the first call by handle
 };
 
 struct ContextRecord
@@ -50,6 +53,25 @@ std::vector<MemberRecord> s_Members[6];
 std::vector<ContextRecord> s_Contexts(1);
 std::unordered_map<const void*, int32_t> s_ImageContexts;
 int32_t s_CurrentContext = 0;
+// The current context's domain, read on every call without the registry's lock.
+std::atomic<MonoDomain*> s_CurrentDomain = nullptr;
+
+// Methods found by name, per class, name and parameter count.
+struct NamedMethod
+{
+	MonoClass* Class = nullptr;
+	int32_t ParameterCount = 0;
+	std::string Name;
+	bool operator==(const NamedMethod&) const = default;
+};
+struct NamedMethodHash
+{
+	size_t operator()(const NamedMethod& key) const
+	{
+		return std::hash<std::string>()(key.Name) ^ (std::hash<const void*>()(key.Class) * 31) ^ static_cast<size_t>(key.ParameterCount);
+	}
+};
+std::unordered_map<NamedMethod, ManagedHandle, NamedMethodHash> s_NamedMethods;
 
 bool s_Started = false;
 bool s_StartSucceeded = false;
@@ -68,6 +90,7 @@ struct ThreadAttachment
 };
 thread_local ThreadAttachment t_Attachment;
 thread_local bool t_KnownToRuntime = false;
+thread_local MonoDomain* t_Domain = nullptr; // the domain this thread was last put in
 
 int32_t ContextOfClass(MonoClass* klass)
 {
@@ -112,6 +135,7 @@ bool Start(const std::string& libraryDirectory, std::string& error)
 		return false;
 	}
 	s_Contexts[0].Domain = s_RootDomain;
+	s_CurrentDomain = s_RootDomain;
 	s_Contexts[0].Name = "Root";
 	t_KnownToRuntime = true; // the start-up thread is the runtime's own
 	s_StartSucceeded = true;
@@ -191,15 +215,29 @@ void EnterRuntime()
 		t_KnownToRuntime = true;
 		t_Attachment.Attached = true;
 	}
-	MonoDomain* domain = CurrentDomain();
+	// Calls stay in one domain almost always; only a change costs the runtime's own check.
+	MonoDomain* domain = s_CurrentDomain.load(std::memory_order_acquire);
+	if (t_Domain == domain && domain)
+		return;
 	if (mono_domain_get() != domain)
-		mono_domain_set(domain, false);
+		SetThreadDomain(domain);
+	t_Domain = domain;
+}
+
+void SetThreadDomain(MonoDomain* domain)
+{
+	mono_domain_set(domain, false);
+	t_Domain = domain;
 }
 
 void ReportException(MonoObject* exception)
 {
+	// Through an ordinary invoke: the runtime's own mono_object_to_string aborts the process (a
+	// thread-state assertion) for an exception thrown in a method with parameters, as every update
+	// method has.
 	MonoObject* nested = nullptr;
-	MonoString* text = mono_object_to_string(exception, &nested);
+	MonoMethod* toString = mono_object_get_virtual_method(exception, mono_class_get_method_from_name(mono_get_object_class(), "ToString", 0));
+	MonoString* text = toString ? reinterpret_cast<MonoString*>(mono_runtime_invoke(toString, exception, nullptr, &nested)) : nullptr;
 	if (!text || nested)
 	{
 		MonoClass* klass = mono_object_get_class(exception);
@@ -256,8 +294,50 @@ void* LookupMember(MemberKind kind, ManagedHandle handle)
 
 MonoDomain* CurrentDomain()
 {
+	return s_CurrentDomain.load(std::memory_order_acquire);
+}
+
+ParameterForm FormOf(MonoType* type)
+{
+	return { type, mono_type_get_type(type), static_cast<bool>(mono_type_is_reference(type)) };
+}
+
+std::optional<ManagedHandle> FindNamedMethod(MonoClass* klass, std::string_view name, int32_t parameterCount)
+{
 	std::lock_guard lock(s_RegistryMutex);
-	return s_Contexts[s_CurrentContext].Domain ? s_Contexts[s_CurrentContext].Domain : s_RootDomain;
+	auto found = s_NamedMethods.find(NamedMethod { klass, parameterCount, std::string(name) });
+	return found != s_NamedMethods.end() ? std::optional(found->second) : std::nullopt;
+}
+
+void RememberNamedMethod(MonoClass* klass, std::string_view name, int32_t parameterCount, ManagedHandle method)
+{
+	std::lock_guard lock(s_RegistryMutex);
+	s_NamedMethods[NamedMethod { klass, parameterCount, std::string(name) }] = method;
+}
+
+const MethodCall* LookupMethodCall(ManagedHandle handle)
+{
+	std::lock_guard lock(s_RegistryMutex);
+	auto& records = s_Members[static_cast<int>(MemberKind::Method)];
+	if (handle < 0 || static_cast<size_t>(handle) >= records.size() || !records[handle].Member)
+		return nullptr;
+	MemberRecord& record = records[handle];
+	if (!record.Call)
+	{
+		auto call = std::make_unique<MethodCall>();
+		call->Method = static_cast<MonoMethod*>(record.Member);
+		uint32_t implFlags = 0;
+		const uint32_t flags = mono_method_get_flags(call->Method, &implFlags);
+		call->IsStatic = (flags & MONO_METHOD_ATTR_STATIC) != 0;
+		call->IsVirtual = (flags & MONO_METHOD_ATTR_VIRTUAL) != 0;
+		MonoMethodSignature* signature = mono_method_signature(call->Method);
+		void* iterator = nullptr;
+		while (MonoType* parameter = mono_signature_get_params(signature, &iterator))
+			call->Parameters.push_back(FormOf(parameter));
+		call->ReturnType = mono_signature_get_return_type(signature);
+		record.Call = std::move(call);
+	}
+	return record.Call.get();
 }
 
 ObjectHandle NewHandle(MonoObject* object)
@@ -288,8 +368,9 @@ int32_t CreateContext(const std::string& name, const std::string& baseDirectory)
 		id = static_cast<int32_t>(s_Contexts.size());
 		s_Contexts.push_back({ domain, name });
 		s_CurrentContext = id;
+		s_CurrentDomain = domain;
 	}
-	mono_domain_set(domain, false);
+	SetThreadDomain(domain);
 	return id;
 }
 
@@ -326,12 +407,18 @@ void UnloadContext(int32_t contextId)
 					if (kind == static_cast<int>(MemberKind::Attribute) && record.Member)
 						mono_gchandle_free(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record.Member)));
 					record.Member = nullptr;
+					record.Call.reset();
 				}
 		std::erase_if(s_ImageContexts, [contextId](const auto& entry) { return entry.second == contextId; });
+		// Class addresses of the unloaded domain may be reused by the next one's classes.
+		s_NamedMethods.clear();
 		if (s_CurrentContext == contextId)
+		{
 			s_CurrentContext = 0;
+			s_CurrentDomain = s_RootDomain;
+		}
 	}
-	mono_domain_set(s_RootDomain, false);
+	SetThreadDomain(s_RootDomain);
 	mono_domain_unload(domain);
 }
 

@@ -6,6 +6,9 @@
 
 #include "Tessel/ManagedFunctions.h"
 
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,8 @@ void BindFunctions(ManagedFunctions& functions);
 
 // Attaches the calling thread (once) and makes the current load context's domain its domain.
 void EnterRuntime();
+// Puts the calling thread in a domain; every switch goes through here so EnterRuntime knows it.
+void SetThreadDomain(MonoDomain* domain);
 
 // Reports a managed exception's text through the exception entry.
 void ReportException(MonoObject* exception);
@@ -58,6 +63,33 @@ enum class MemberKind : int32_t { Method, Field, Property, Event, Constructor, A
 // Member handles, like type ids, are our own numbers; attribute handles hold a GC handle.
 ManagedHandle RegisterMember(MemberKind kind, void* member, MonoClass* owner);
 void* LookupMember(MemberKind kind, ManagedHandle handle);
+
+// How a native argument becomes a parameter of a managed call.
+struct ParameterForm
+{
+	MonoType* Type = nullptr;
+	int Kind = 0;             // MONO_TYPE_*
+	bool IsReference = false; // passed as the object itself
+};
+ParameterForm FormOf(MonoType* type);
+
+// What a call of a method needs, read from the runtime once per method: each public runtime
+// function costs a thread-state transition, which repeated calls should not pay again.
+struct MethodCall
+{
+	MonoMethod* Method = nullptr;
+	bool IsStatic = false;
+	bool IsVirtual = false;
+	std::vector<ParameterForm> Parameters;
+	MonoType* ReturnType = nullptr;
+};
+// The method handle a call by name found on the class before (-1: none found), or nullopt when
+// the class was not asked for that name and parameter count yet. Forgotten when a context unloads.
+std::optional<ManagedHandle> FindNamedMethod(MonoClass* klass, std::string_view name, int32_t parameterCount);
+void RememberNamedMethod(MonoClass* klass, std::string_view name, int32_t parameterCount, ManagedHandle method);
+// The call record of a method handle, made at its first call; null for a handle of no method or
+// of an unloaded context. Valid until the method's context unloads.
+const MethodCall* LookupMethodCall(ManagedHandle handle);
 
 // Load contexts are application domains; id 0 is the root domain. A base directory, when given,
 // is where the domain resolves the references of its assemblies.

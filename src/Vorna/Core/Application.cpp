@@ -441,7 +441,6 @@ void Application::OnEvent(Event& event)
 	dispatcher.Dispatch<FramebufferResizeEvent>([this](FramebufferResizeEvent& e) { return OnFramebufferResize(e); });
 	dispatcher.Dispatch<WindowMinimizeEvent>([this](WindowMinimizeEvent& e) { return OnWindowMinimize(e); });
 	dispatcher.Dispatch<WindowCloseEvent>([this](WindowCloseEvent& e) { return OnWindowClose(e); });
-	Input::OnEvent(event);
 
 	// An event the application already handled (a refused close) reaches no layer.
 	for (auto it = m_LayerStack.rbegin(); it != m_LayerStack.rend() && !event.Handled; ++it)

@@ -21,6 +21,8 @@ enum class KeyCode : uint16_t
 	Enter = 257,
 	Tab = 258,
 	Delete = 261,
+	CapsLock = 280,
+	NumLock = 282,
 	F2 = 291,
 	LeftShift = 340,
 	LeftControl = 341,
@@ -47,12 +49,21 @@ enum class MouseButton : uint16_t
 inline constexpr uint16_t MouseButtonCount = 8;
 
 // The state of a key or button in the current input frame.
-enum class KeyState : uint8_t
+enum class KeyState : int32_t
 {
-	None = 0,     // up
-	Pressed = 1,  // went down this frame
-	Held = 2,     // down since an earlier frame
-	Released = 3  // went up this frame
+	None = -1,    // up
+	Pressed = 0,  // went down this frame
+	Held = 1,     // down since an earlier frame
+	Released = 2  // went up this frame
 };
+
+// Modifier bits of a key event, as the window system reports them.
+using KeyMods = uint32_t;
+inline constexpr KeyMods KeyModShift = 1;
+inline constexpr KeyMods KeyModControl = 2;
+inline constexpr KeyMods KeyModAlt = 4;
+inline constexpr KeyMods KeyModSuper = 8;
+inline constexpr KeyMods KeyModCapsLock = 16;
+inline constexpr KeyMods KeyModNumLock = 32;
 
 } // namespace Vorna

@@ -25,14 +25,18 @@ enum class CursorMode : uint8_t
 enum class CursorShape : uint8_t
 {
 	Arrow = 0,
-	TextInput,
-	ResizeAll,
-	ResizeNS,
-	ResizeEW,
-	ResizeNESW,
-	ResizeNWSE,
-	Hand,
-	NotAllowed
+	TextInput = 1,
+	Crosshair = 2,
+	ResizeAll = 3,
+	ResizeNS = 4,
+	ResizeEW = 5,
+	ResizeNESW = 6,
+	ResizeNWSE = 7,
+	Hand = 8,
+	Wait = 9,
+	Progress = 10,
+	NotAllowed = 11,
+	Hidden = 12
 };
 
 struct WindowSpecification

@@ -1,6 +1,7 @@
 #include "Vorna/Editor/EditorStack.h"
 
 #include "Vorna/Core/Assert.h"
+#include "Vorna/Core/Log.h"
 
 namespace Vorna {
 
@@ -26,20 +27,38 @@ void EditorStack::DiscardRedoTail()
 		m_Operations.pop_back();
 }
 
+bool EditorStack::DropIfTargetGone(uint64_t index)
+{
+	if (!m_Operations[index]->IsTargetGone())
+		return false;
+	VN_CORE_WARN_TAG("Undo", "Dropped an undo step: {} no longer exists", m_Operations[index]->DescribeTarget());
+	m_Operations.erase(m_Operations.begin() + static_cast<std::ptrdiff_t>(index));
+	return true;
+}
+
 void EditorStack::Pop()
 {
-	if (m_Cursor == 0)
+	// A step whose target is gone is dropped and the next one undone, so one undo always acts when
+	// anything can.
+	while (m_Cursor > 0)
+	{
+		--m_Cursor;
+		if (DropIfTargetGone(m_Cursor))
+			continue;
+		m_Operations[m_Cursor]->Apply();
 		return;
-	--m_Cursor;
-	m_Operations[m_Cursor]->Apply();
+	}
 }
 
 void EditorStack::Advance()
 {
-	if (m_Cursor == m_Operations.size())
+	while (m_Cursor < m_Operations.size())
+	{
+		if (DropIfTargetGone(m_Cursor))
+			continue;
+		m_Operations[m_Cursor++]->Apply();
 		return;
-	const uint64_t index = m_Cursor++;
-	m_Operations[index]->Apply();
+	}
 }
 
 void EditorStack::OnImGuiFrameBegin(uint32_t activeItemID)

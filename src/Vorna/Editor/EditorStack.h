@@ -67,9 +67,10 @@ public:
 	void PushComponent(Entity& entity, T& value, ComponentStateMode mode);
 	// (The three PushComponent forms are defined in ComponentState.h.)
 
-	// Undo: nothing at the bottom of the stack.
+	// Undo: nothing at the bottom of the stack. Operations whose target is gone are dropped on the
+	// way (one log line each) and the next one down is undone.
 	void Pop();
-	// Redo: nothing when no operation is undone.
+	// Redo: nothing when no operation is undone; drops operations whose target is gone likewise.
 	void Advance();
 
 	bool CanUndo() const { return m_Cursor > 0; }
@@ -107,6 +108,8 @@ private:
 	uint32_t ResolveChangedItem(uint32_t activeItemID, uint32_t previousActiveItemID) const;
 	// Pops and destroys the operations at and above the cursor, the newest first.
 	void DiscardRedoTail();
+	// Removes the operation at `index`, with one log line, when its target is gone; true if removed.
+	bool DropIfTargetGone(uint64_t index);
 
 	static EditorStack s_Instance;
 

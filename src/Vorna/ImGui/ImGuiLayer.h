@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vorna/Core/Layer.h"
+#include "Vorna/ImGui/ImGuiPlatformWindows.h"
 
 namespace Vorna {
 
@@ -15,8 +16,18 @@ public:
 	void Begin() {}
 	// Renders the ImGui frame, into the main window's swap chain unless `skipMainViewport`.
 	void End(bool skipMainViewport) { (void)skipMainViewport; }
-	// Applies the platform-window positions ImGui asked for during the previous frame.
-	void ApplyDeferredWindowPositions() {}
+	// Applies the platform-window positions ImGui asked for during the previous frame. Main thread,
+	// while ImGui is idle.
+	static void ApplyDeferredWindowPositions() { ApplyImGuiDeferredWindowPositions(); }
+
+	// The editor's dark grey palette and sizes, written into the current ImGui style. A context must
+	// exist. Thread that runs ImGui.
+	static void SetDarkThemeV2Colors();
+	// The older bluish-grey palette (colours only). Nothing applies it; kept for panels that offer it.
+	static void SetDarkThemeColors();
+	// The style the editor runs with: ImGui's dark style, the V2 palette, square opaque windows when
+	// viewports are on, and a window background of 0.15 grey.
+	static void ApplyEditorStyle(bool viewportsEnabled);
 };
 
 } // namespace Vorna

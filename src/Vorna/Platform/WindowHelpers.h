@@ -8,8 +8,8 @@ namespace Vorna {
 
 // Sets the window's icon (the taskbar's and the title bar's) from encoded image bytes (PNG and
 // the other formats stb_image reads). Nothing for null or empty data; bytes that do not decode
-// are logged and ignored.
-void SetWindowIcon(void* glfwWindow, const uint8_t* data, uint64_t size);
+// are logged and ignored. True when the icon was set.
+bool SetWindowIcon(void* glfwWindow, const uint8_t* data, uint64_t size);
 
 // Prepares a window whose title bar the editor draws itself. X11 and Wayland windows without
 // decorations need nothing more, so this does nothing here.

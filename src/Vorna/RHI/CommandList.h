@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vorna/RHI/Buffer.h"
+#include "Vorna/RHI/GraphicsState.h"
 #include "Vorna/RHI/RefCountPtr.h"
 #include "Vorna/RHI/Resources.h"
 
@@ -59,12 +60,24 @@ public:
 	virtual void setPermanentTextureState(ITexture* texture, ResourceStates state) = 0;
 	virtual void commitBarriers() = 0;
 
+	// Copies one mip level of one array slice (a region of it) between textures of one format;
+	// depth images copy their depth.
+	virtual void copyTexture(ITexture* destination, const TextureSlice& destinationSlice, ITexture* source, const TextureSlice& sourceSlice) = 0;
+
 	// Buffers.
 	// Uploads size bytes to the buffer at offset; the bytes are copied at once. A range that does not
 	// fit the buffer is reported and nothing is written.
 	virtual void writeBuffer(IBuffer* buffer, const void* data, size_t size, uint64_t offset = 0) = 0;
 	// Requests a state for the whole buffer; the barrier is placed at the next commitBarriers or use.
 	virtual void setBufferState(IBuffer* buffer, ResourceStates state) = 0;
+
+	// Drawing. setGraphicsState moves the framebuffer's attachments to RenderTarget, the sets'
+	// textures to ShaderResource and the geometry buffers to their states, then draws into the
+	// framebuffer until another framebuffer, a copy, a clear, a barrier or close. Push constants go
+	// to the bound pipeline's range.
+	virtual void setGraphicsState(const GraphicsState& state) = 0;
+	virtual void setPushConstants(const void* data, size_t byteSize) = 0;
+	virtual void drawIndexed(const DrawArguments& args) = 0;
 };
 using CommandListHandle = RefCountPtr<ICommandList>;
 

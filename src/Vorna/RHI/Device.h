@@ -1,11 +1,16 @@
 #pragma once
 
+#include "Vorna/RHI/BindingLayout.h"
+#include "Vorna/RHI/BindingSet.h"
 #include "Vorna/RHI/Buffer.h"
 #include "Vorna/RHI/CommandList.h"
+#include "Vorna/RHI/GraphicsPipeline.h"
+#include "Vorna/RHI/InputLayout.h"
 #include "Vorna/RHI/RefCountPtr.h"
 #include "Vorna/RHI/RHITypes.h"
 #include "Vorna/RHI/Resources.h"
 #include "Vorna/RHI/Sampler.h"
+#include "Vorna/RHI/ShaderModule.h"
 
 #include <cstddef>
 
@@ -33,7 +38,8 @@ public:
 	virtual TextureHandle createHandleForNativeTexture(ObjectType type, uint64_t nativeObject, const TextureDesc& desc) = 0;
 	virtual FramebufferHandle createFramebuffer(const FramebufferDesc& desc) = 0;
 	virtual StagingTextureHandle createStagingTexture(const TextureDesc& desc, CpuAccessMode access) = 0;
-	// The CPU address of a staging texture's slice and its row pitch in bytes; null on failure.
+	// The CPU address of a staging texture's slice and its row pitch in bytes, after waiting for the
+	// last submission that copied into it; null on failure.
 	virtual void* mapStagingTexture(IStagingTexture* texture, const TextureSlice& slice, CpuAccessMode access, size_t* rowPitch) = 0;
 	virtual void unmapStagingTexture(IStagingTexture* texture) = 0;
 
@@ -58,6 +64,19 @@ public:
 	// Seconds between the query's begin and end; 0 before the query finished.
 	virtual float getTimerQueryTime(ITimerQuery* query) = 0;
 	virtual void resetTimerQuery(ITimerQuery* query) = 0;
+
+	// Shaders and binding layouts. A shader is one stage's SPIR-V (binarySize bytes, whole words);
+	// null, reported, when the code is refused. A layout is one descriptor set; its PushConstants
+	// item (at most one) is the pipeline's push-constant range.
+	virtual ShaderHandle createShader(const ShaderDesc& desc, const void* binary, size_t binarySize) = 0;
+	virtual BindingLayoutHandle createBindingLayout(const BindingLayoutDesc& desc) = 0;
+
+	// Input layouts, binding sets and graphics pipelines. Attribute i of an input layout feeds vertex
+	// location i. A binding set fills a binding layout's items (slot and type must match). A graphics
+	// pipeline draws into framebuffers with the formats of the one given. Null, reported, on failure.
+	virtual InputLayoutHandle createInputLayout(const VertexAttributeDesc* attributes, uint32_t count, IShader* vertexShader) = 0;
+	virtual BindingSetHandle createBindingSet(const BindingSetDesc& desc, IBindingLayout* layout) = 0;
+	virtual GraphicsPipelineHandle createGraphicsPipeline(const GraphicsPipelineDesc& desc, IFramebuffer* framebuffer) = 0;
 
 	// Buffers and samplers.
 	// A buffer; null (reported to the message callback) for a zero size or when memory runs out.

@@ -29,7 +29,9 @@ enum class ResourceStates : uint32_t
 enum class TextureDimension : uint8_t
 {
 	Unknown = 0,
-	Texture2D = 2
+	Texture2D = 3,
+	Texture2DArray = 4,
+	TextureCube = 5
 };
 
 enum class CpuAccessMode : uint8_t
@@ -51,7 +53,10 @@ struct TextureDesc
 	TextureDimension dimension = TextureDimension::Texture2D;
 	std::string debugName;
 	bool isShaderResource = true;
-	bool isRenderTarget = false;
+	bool isRenderTarget = false; // a colour or, for a depth format, a depth attachment
+	bool isUAV = false;          // bound as a storage image
+	// Views may reinterpret the format (an sRGB view of a UNORM image).
+	bool isTypeless = false;
 	// The state the texture is in between command lists when keepInitialState is set: every list
 	// starts from it and returns the texture to it at close.
 	ResourceStates initialState = ResourceStates::Unknown;

@@ -7,7 +7,14 @@
 #include "Vorna/Platform/Vulkan/DeviceManager.h"
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
 #include "Vorna/Platform/Vulkan/VulkanSwapChain.h"
+#include "Vorna/Renderer/GraphicsDevice.h"
+#include "Vorna/Renderer/IndexBuffer.h"
 #include "Vorna/Renderer/RendererTransferQueue.h"
+#include "Vorna/Renderer/SamplerCache.h"
+#include "Vorna/Renderer/ShaderLibrary.h"
+#include "Vorna/Renderer/ShaderRegistry.h"
+#include "Vorna/Renderer/Texture.h"
+#include "Vorna/Renderer/VertexBuffer.h"
 
 #include <spdlog/logger.h>
 
@@ -41,11 +48,26 @@ RendererTransferQueue& TransferQueue()
 	return queue;
 }
 
+constexpr const char* ImGuiShaderPath = "Resources/Shaders/ImGui.hlsl";
+
 struct RendererData
 {
 	RendererCapabilities Capabilities;
 	std::atomic<uint32_t> DrawCallCount = 0;
 	std::atomic<uint32_t> InstanceCount = 0;
+
+	// Shared objects, filled by the renderer's default resources.
+	Ref<ShaderLibrary> ShaderLib;
+	Ref<Texture2D> WhiteTexture;
+	Ref<Texture2D> BlackTexture;
+	Ref<Texture2D> BRDFLutTexture;
+	Ref<Texture2D> LTCMatTexture;
+	Ref<Texture2D> LTCAmpTexture;
+	Ref<Texture2D> HilbertLut;
+	Ref<TextureCube> BlackCubeTexture;
+	Ref<VertexBuffer> QuadVertexBuffer;
+	Ref<IndexBuffer> QuadIndexBuffer;
+	SamplerCache Samplers;
 };
 std::unique_ptr<RendererData> s_Data;
 
@@ -68,6 +90,27 @@ void ReadCapabilities(RendererCapabilities& capabilities)
 	capabilities.Vendor = Utils::VendorIDToString(properties.vendorID);
 	capabilities.Device = properties.deviceName;
 	capabilities.Version = std::to_string(properties.driverVersion);
+}
+
+// A start that shows the editor's interface: it cannot draw a frame without the pack's shaders.
+bool DrawsInterface(const Application* application)
+{
+	return application && application->GetSpecification().EnableImGui;
+}
+
+void LoadShaders(RendererData& data, const Application* application)
+{
+	data.ShaderLib = Ref<ShaderLibrary>::Create();
+	if (s_Config.ShaderPackPath.empty())
+		return;
+	if (!data.ShaderLib->LoadShaderPack(s_Config.ShaderPackPath))
+	{
+		// Without its pack the library could only make shaders from sources, which have no stages
+		// here: the first pipeline would fail far from the cause.
+		VN_CORE_VERIFY(!DrawsInterface(application), "Could not load shader pack: {}", s_Config.ShaderPackPath);
+		return;
+	}
+	data.ShaderLib->Load(ImGuiShaderPath);
 }
 
 } // namespace
@@ -98,8 +141,10 @@ void Renderer::Init()
 			if (backBuffers > 0 && backBuffers < s_Config.FramesInFlight)
 				s_Config.FramesInFlight = backBuffers;
 		}
-		application->GetRenderThread().Pump();
 	}
+	LoadShaders(*s_Data, Application::TryGet());
+	if (Application* application = Application::TryGet(); application && application->GetWindow())
+		application->GetRenderThread().Pump();
 
 	if (GraphicsDevice())
 	{
@@ -118,7 +163,9 @@ void Renderer::Shutdown()
 			vk::Device(vkDevice).waitIdle();
 	}
 
+	ShaderRegistry::ClearDependencies();
 	s_Data.reset();
+	ShaderRegistry::ClearGlobalMacros();
 	for (auto& queue : s_CommandQueues)
 	{
 		if (queue)
@@ -276,6 +323,88 @@ void* Renderer::AllocateCommand(RenderCommandQueue::CommandFn function, uint32_t
 void Renderer::VerifyQueued(bool queued)
 {
 	VN_CORE_VERIFY(queued);
+}
+
+Ref<ShaderLibrary> Renderer::GetShaderLibrary()
+{
+	return s_Data ? s_Data->ShaderLib : nullptr;
+}
+
+Ref<Texture2D> Renderer::GetWhiteTexture()
+{
+	return s_Data ? s_Data->WhiteTexture : nullptr;
+}
+
+Ref<Texture2D> Renderer::GetBlackTexture()
+{
+	return s_Data ? s_Data->BlackTexture : nullptr;
+}
+
+Ref<Texture2D> Renderer::GetBRDFLutTexture()
+{
+	return s_Data ? s_Data->BRDFLutTexture : nullptr;
+}
+
+Ref<Texture2D> Renderer::GetLTCMatTexture()
+{
+	return s_Data ? s_Data->LTCMatTexture : nullptr;
+}
+
+Ref<Texture2D> Renderer::GetLTCAmpTexture()
+{
+	return s_Data ? s_Data->LTCAmpTexture : nullptr;
+}
+
+Ref<Texture2D> Renderer::GetHilbertLut()
+{
+	return s_Data ? s_Data->HilbertLut : nullptr;
+}
+
+Ref<TextureCube> Renderer::GetBlackCubeTexture()
+{
+	return s_Data ? s_Data->BlackCubeTexture : nullptr;
+}
+
+Ref<VertexBuffer> Renderer::GetQuadVertexBuffer()
+{
+	return s_Data ? s_Data->QuadVertexBuffer : nullptr;
+}
+
+Ref<IndexBuffer> Renderer::GetQuadIndexBuffer()
+{
+	return s_Data ? s_Data->QuadIndexBuffer : nullptr;
+}
+
+Ref<Sampler> Renderer::GetOrCreateSampler(const SamplerSpecification& specification)
+{
+	if (!s_Data)
+		return Ref<Sampler>::Create(specification);
+	return s_Data->Samplers.GetOrCreate(specification);
+}
+
+Ref<Sampler> Renderer::GetShadowSampler()
+{
+	SamplerSpecification specification;
+	specification.MaxAnisotropy = 1.0f;
+	specification.ReductionType = RHI::SamplerReductionType::Comparison;
+	// Shadow maps are D32; where the device cannot filter that linearly, compare the nearest texel.
+	specification.MinFilter = specification.MagFilter = specification.MipFilter = Utils::CanFilterLinearly(RHI::Format::D32);
+	return GetOrCreateSampler(specification);
+}
+
+Ref<Sampler> Renderer::GetPointSampler()
+{
+	SamplerSpecification specification;
+	specification.MaxAnisotropy = 8.0f;
+	specification.MinFilter = specification.MagFilter = specification.MipFilter = false;
+	return GetOrCreateSampler(specification);
+}
+
+Ref<Sampler> Renderer::GetClampSampler()
+{
+	SamplerSpecification specification;
+	specification.MaxAnisotropy = 8.0f;
+	return GetOrCreateSampler(specification);
 }
 
 namespace Utils {

@@ -1,15 +1,32 @@
 #pragma once
 
+#include "Vorna/Core/Ref.h"
 #include "Vorna/Renderer/RenderCommandQueue.h"
 #include "Vorna/Renderer/RenderThread.h"
 
+#include "Vorna/Core/Ref.h"
+
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace Vorna {
+
+class IndexBuffer;
+class Material;
+class Pipeline;
+class PipelineCompute;
+class Sampler;
+class Shader;
+class ShaderLibrary;
+class Texture2D;
+class TextureCube;
+class VertexBuffer;
+struct SamplerSpecification;
 
 struct RendererConfig
 {
@@ -61,8 +78,11 @@ public:
 	static void SetConfig(const RendererConfig& config);
 	static RendererConfig& GetConfig();
 
-	// Starts the command queues, lowers FramesInFlight to the swap chain's image count, reads the
-	// GPU's identity and logs it. Main thread, after the window and its device exist.
+	// Starts the command queues, lowers FramesInFlight to the swap chain's image count, loads the
+	// shader pack and the "ImGui" shader, reads the GPU's identity and logs it. A configured pack
+	// that cannot be loaded stops a start that shows the ImGui interface (a windowed start: nothing
+	// could be drawn); a headless run logs it and goes on without the pack's shaders. Shaders come
+	// only from a pack: without one configured the library stays empty. Main thread, after the window and its device exist.
 	static void Init();
 	// Waits for the device to finish, then runs every queued command and release. Main thread,
 	// after the render thread has stopped.
@@ -141,6 +161,54 @@ public:
 	static void EndImmediateSubmission() { s_ImmediateSubmissionMode = false; }
 
 	static inline thread_local bool s_ImmediateSubmissionMode = false;
+
+	// Shared state: objects every client may take without making them again. Each getter returns a
+	// new reference; null while the slot is empty (before Init fills it, after Shutdown). Any thread.
+	static Ref<ShaderLibrary> GetShaderLibrary();
+	static Ref<Texture2D> GetWhiteTexture();
+	static Ref<Texture2D> GetBlackTexture();
+	static Ref<Texture2D> GetBRDFLutTexture();
+	static Ref<Texture2D> GetLTCMatTexture();
+	static Ref<Texture2D> GetLTCAmpTexture();
+	static Ref<Texture2D> GetHilbertLut();
+	// The value that stands for no environment.
+	static Ref<TextureCube> GetBlackCubeTexture();
+	static Ref<VertexBuffer> GetQuadVertexBuffer();
+	static Ref<IndexBuffer> GetQuadIndexBuffer();
+
+	// The one shared sampler of a specification (cached until Shutdown; made uncached when the
+	// renderer is not running). Any thread.
+	static Ref<Sampler> GetOrCreateSampler(const SamplerSpecification& specification);
+	// Depth comparison, clamped; for shadow maps. Linear where the device filters D32 linearly,
+	// else the nearest texel.
+	static Ref<Sampler> GetShadowSampler();
+	// Point filtering, clamped, anisotropy 8.
+	static Ref<Sampler> GetPointSampler();
+	// Linear filtering, clamped, anisotropy 8; for sampler inputs left empty.
+	static Ref<Sampler> GetClampSampler();
+
+	// Records a user of a shader, rebuilt when the shader is reloaded; users that no longer live
+	// are dropped from the registry on each registration. Any thread.
+	static void RegisterShaderDependency(const Ref<Shader>& shader, WeakRef<PipelineCompute> computePipeline);
+	static void RegisterShaderDependency(const Ref<Shader>& shader, WeakRef<Pipeline> pipeline);
+	static void RegisterShaderDependency(const Ref<Shader>& shader, WeakRef<Material> material);
+	// Rebuilds the live users of a reloaded shader: graphics pipelines, then compute pipelines, then
+	// materials.
+	static void OnShaderReloaded(uint64_t shaderHash);
+	// How many users are registered for a shader (live or not). Any thread.
+	static size_t GetShaderDependencyCount(uint64_t shaderHash);
+
+	// A value for a macro in every shader; marks the shaders that use the macro dirty. Logs "No
+	// shaders with {} macro found" when none does. Main thread.
+	static void SetGlobalMacroInShaders(const std::string& name, const std::string& value);
+	// Records that the shader's source uses these macros.
+	static void AcknowledgeParsedGlobalMacros(const std::unordered_set<std::string>& macros, const Ref<Shader>& shader);
+	// Sets a macro in one shader and marks it dirty.
+	static void SetMacroInShader(const Ref<Shader>& shader, const std::string& name, const std::string& value);
+	// Asks every live dirty shader to recompile and empties the set. Programs come only from the
+	// shader pack and nothing recompiles at run time, so this reports false: no shader changed.
+	static bool UpdateDirtyShaders();
+	static const std::map<std::string, std::string>& GetGlobalShaderMacros();
 
 private:
 	// Reserves space in the fill queue as it is at that moment; verifies it fitted.

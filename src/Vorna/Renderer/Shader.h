@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Vorna/Core/Ref.h"
+#include "Vorna/RHI/ShaderModule.h"
 #include "Vorna/Renderer/ShaderUniform.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -28,6 +30,12 @@ public:
 	virtual void SetMacro(const std::string& name, const std::string& value) = 0;
 	virtual const std::unordered_map<std::string, ShaderBuffer>& GetShaderBuffers() const = 0;
 	virtual const std::unordered_map<std::string, ShaderResourceDeclaration>& GetResources() const = 0;
+	// The device shader of the first stage (the lowest stage value); null without stages.
+	virtual RHI::ShaderHandle GetHandle() const = 0;
+	// The device shader of a stage the program has (null when the device refused it); asking for
+	// a stage the program lacks is a broken invariant.
+	virtual RHI::ShaderHandle GetHandle(RHI::ShaderType stage) const = 0;
+	virtual const std::map<RHI::ShaderType, RHI::ShaderHandle>& GetHandles() const = 0;
 
 	// A shader of the source path for the current graphics interface; null without one.
 	static Ref<Shader> Create(const std::string& path, bool forceCompile = false, bool disableOptimization = false);

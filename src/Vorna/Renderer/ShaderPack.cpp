@@ -157,6 +157,7 @@ Ref<Shader> ShaderPack::LoadShader(std::string_view path) const
 		return nullptr;
 	}
 	shader->LoadAndCreateShaders(code);
+	shader->CreateDescriptors();
 	return shader;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Vorna/Core/Identifier.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Script/ObjectArrayFields.h"
 
 #include "Tessel/Array.h"
 #include "Tessel/ManagedObject.h"
@@ -167,15 +168,25 @@ void ApplyFieldAttributes(FieldMetadata& field, std::vector<Tessel::Attribute>& 
 }
 
 // Reads the field's value from a fresh object. Arrays copy exactly what the managed array holds,
-// element by element at the managed element size; a bool element (one byte) widens to four.
+// element by element at the managed element size; a bool element (one byte) widens to four, a
+// reference element becomes its UUID or handle and a text element its text and NUL.
 void ReadDefaultValue(FieldMetadata& field, const Tessel::ManagedObject& instance)
 {
 	field.DefaultValue.clear();
 	const size_t valueBytes = ValueBytes(field.Type);
 	if (field.IsArray)
 	{
+		// Elements that are objects: texts, and references as their UUIDs or handles.
+		if (field.Type == DataType::String)
+		{
+			field.DefaultValue = ReadTextArray(instance, field.Name);
+			return;
+		}
 		if (valueBytes == 0)
-			return; // strings and references: elements are managed handles, not values
+		{
+			field.DefaultValue = ReadReferenceArray(instance, field.Name, field.Type);
+			return;
+		}
 		Tessel::Array<std::byte> array;
 		instance.GetFieldValueRaw(field.Name, &array);
 		if (array.m_Length > 0 && array.m_Elements)

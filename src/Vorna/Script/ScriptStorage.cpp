@@ -46,6 +46,33 @@ uint64_t GetDataTypeSize(DataType type)
 	return 0;
 }
 
+std::vector<std::string> SplitTexts(std::span<const std::byte> bytes)
+{
+	std::vector<std::string> texts;
+	const auto* text = reinterpret_cast<const char*>(bytes.data());
+	const char* end = text + bytes.size();
+	while (text < end)
+	{
+		const char* stop = std::find(text, end, '\0');
+		texts.emplace_back(text, stop);
+		text = stop + 1;
+	}
+	return texts;
+}
+
+std::vector<std::byte> JoinTexts(std::span<const std::string> texts)
+{
+	std::vector<std::byte> bytes;
+	for (const std::string& text : texts)
+	{
+		const size_t length = std::min(text.size(), text.find('\0'));
+		const auto* first = reinterpret_cast<const std::byte*>(text.data());
+		bytes.insert(bytes.end(), first, first + length);
+		bytes.push_back(std::byte { 0 });
+	}
+	return bytes;
+}
+
 // --- FieldStorage ---------------------------------------------------------------------------------
 
 std::string FieldStorage::TextOf(std::span<const std::byte> bytes)
@@ -111,6 +138,8 @@ uint64_t FieldStorage::ElementSize() const
 
 uint64_t FieldStorage::GetLength() const
 {
+	if (IsTextArray())
+		return SplitTexts(CurrentBytes()).size();
 	if (IsArray)
 	{
 		const uint64_t size = ElementSize();
@@ -155,15 +184,59 @@ void FieldStorage::WriteElement(uint64_t index, const void* value, uint64_t size
 	SetBytes(std::move(bytes));
 }
 
+std::string FieldStorage::TextAt(uint64_t index) const
+{
+	if (!IsTextArray())
+	{
+		VN_CORE_ERROR_TAG("Scripting", "Script field '{}' is not an array of texts", Name);
+		return {};
+	}
+	std::vector<std::string> texts = SplitTexts(CurrentBytes());
+	return index < texts.size() ? std::move(texts[index]) : std::string();
+}
+
+void FieldStorage::SetTextAt(const std::string& text, uint64_t index)
+{
+	if (!IsTextArray())
+	{
+		VN_CORE_ERROR_TAG("Scripting", "Script field '{}' is not an array of texts", Name);
+		return;
+	}
+	std::vector<std::string> texts = SplitTexts(CurrentBytes());
+	if (index >= texts.size())
+	{
+		VN_CORE_ERROR_TAG("Scripting", "Element {} of script field '{}' is out of range", index, Name);
+		return;
+	}
+	texts[index] = text;
+	SetBytes(JoinTexts(texts));
+}
+
 void FieldStorage::Resize(uint64_t count)
 {
 	if (IsBound() || !IsArray)
 		return;
+	if (IsTextArray())
+	{
+		std::vector<std::string> texts = SplitTexts(Value);
+		texts.resize(count);
+		Value = JoinTexts(texts);
+		return;
+	}
 	Value.resize(count * ElementSize(), std::byte { 0 });
 }
 
 void FieldStorage::RemoveAt(uint64_t index)
 {
+	if (IsTextArray())
+	{
+		std::vector<std::string> texts = SplitTexts(Value);
+		if (index >= texts.size())
+			return;
+		texts.erase(texts.begin() + static_cast<ptrdiff_t>(index));
+		Value = JoinTexts(texts);
+		return;
+	}
 	const uint64_t elementSize = ElementSize();
 	if (!IsArray || elementSize == 0 || index >= Value.size() / elementSize)
 		return;

@@ -38,10 +38,15 @@ uint64_t GetDataTypeSize(DataType type);
 // Entity and asset references: fields whose value is a 64-bit UUID or handle.
 constexpr bool IsReferenceType(DataType type) { return type >= DataType::Entity && type <= DataType::Scene; }
 
+// The buffer of a String array: each text followed by a NUL, back to back. Splitting reads a last
+// text without its NUL too; a text's own NULs would end it early, so joining cuts each at its first.
+std::vector<std::string> SplitTexts(std::span<const std::byte> bytes);
+std::vector<std::byte> JoinTexts(std::span<const std::string> texts);
+
 // The value of one script field: its bytes while no script object exists, the live object's field
 // while one does (bound). Layout: a scalar or vector as its bytes, a Bool in 4 bytes (first byte 0
 // or 1), a reference as its 8-byte UUID, a String as its text and a NUL, an array as its elements
-// back to back. Misuse (a value that does not fit, element access on a scalar) logs an error under
+// back to back (a String array as its texts, each with its NUL). Misuse (a value that does not fit, element access on a scalar) logs an error under
 // "Scripting" and answers a default. Main thread.
 struct FieldStorage
 {
@@ -88,26 +93,33 @@ struct FieldStorage
 			SetRaw(&value, sizeof(T));
 	}
 
-	// Element access of an array field; an index at or past GetLength() reads a default T and writes nothing.
+	// Element access of an array field (std::string for a String array); an index at or past
+	// GetLength() reads a default T and writes nothing.
 	template<typename T>
 	T GetValue(uint64_t index) const
 	{
-		static_assert(!std::is_same_v<T, std::string>, "elements of text arrays are not addressable");
-		T value = MakeDefault<T>();
-		ReadElement(index, &value, sizeof(T));
-		return value;
+		if constexpr (std::is_same_v<T, std::string>)
+			return TextAt(index);
+		else
+		{
+			T value = MakeDefault<T>();
+			ReadElement(index, &value, sizeof(T));
+			return value;
+		}
 	}
 	template<typename T>
 	void SetValue(const T& value, uint64_t index)
 	{
-		static_assert(!std::is_same_v<T, std::string>, "elements of text arrays are not addressable");
-		WriteElement(index, &value, sizeof(T));
+		if constexpr (std::is_same_v<T, std::string>)
+			SetTextAt(value, index);
+		else
+			WriteElement(index, &value, sizeof(T));
 	}
 
-	// Elements of an array field, bytes of a String field's buffer (text and NUL); 0 with an error
-	// for any other field.
+	// Elements of an array field (texts of a String array), bytes of a String field's buffer (text
+	// and NUL); 0 with an error for any other field.
 	uint64_t GetLength() const;
-	// Unbound arrays only: `count` elements, the first ones kept and new ones zero.
+	// Unbound arrays only: `count` elements, the first ones kept and new ones zero (empty texts).
 	void Resize(uint64_t count);
 	// Removes one element of the buffer, moving the later ones down; an index past the end does nothing.
 	void RemoveAt(uint64_t index);
@@ -148,6 +160,9 @@ private:
 	void SetRaw(const void* value, uint64_t size);
 	void ReadElement(uint64_t index, void* value, uint64_t size) const;
 	void WriteElement(uint64_t index, const void* value, uint64_t size);
+	bool IsTextArray() const { return IsArray && Type == DataType::String; }
+	std::string TextAt(uint64_t index) const;
+	void SetTextAt(const std::string& text, uint64_t index);
 	uint64_t ElementSize() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Vorna/Core/Log.h"
 #include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Script/ObjectArrayFields.h"
 #include "Vorna/Script/ScriptEngine.h"
 
 #include "Tessel/Array.h"
@@ -19,28 +20,6 @@
 namespace Vorna {
 
 namespace {
-
-// The managed class of a reference field's objects.
-const char* ReferenceClassName(DataType type)
-{
-	switch (type)
-	{
-		case DataType::Entity: return "Vorna.Entity";
-		case DataType::Prefab: return "Vorna.Prefab";
-		case DataType::Mesh: return "Vorna.Mesh";
-		case DataType::StaticMesh: return "Vorna.StaticMesh";
-		case DataType::Material: return "Vorna.Material";
-		case DataType::Texture2D: return "Vorna.Texture2D";
-		case DataType::Scene: return "Vorna.Scene";
-		default: return "";
-	}
-}
-
-// An entity object carries its UUID in "ID", an asset object its handle in "Handle".
-const char* HandleFieldName(DataType type)
-{
-	return type == DataType::Entity ? "ID" : "Handle";
-}
 
 std::string EntityLabel(uint64_t entityID)
 {
@@ -100,7 +79,7 @@ void TesselScriptHost::DestroyAllObjects()
 		m_FreeSlots.push_back(index);
 	}
 	m_LiveObjects = 0;
-	m_MethodNames.clear();
+	m_Methods.clear();
 }
 
 Tessel::ManagedObject* TesselScriptHost::Pooled(const ManagedObject& object) const
@@ -230,8 +209,10 @@ std::vector<std::byte> TesselScriptHost::ReadField(const ManagedObject& object, 
 
 	if (field.IsArray)
 	{
-		if (field.Type == DataType::String || IsReferenceType(field.Type))
-			return bytes; // elements are objects, which buffers do not hold
+		if (field.Type == DataType::String)
+			return ReadTextArray(*target, field.Name);
+		if (IsReferenceType(field.Type))
+			return ReadReferenceArray(*target, field.Name, field.Type);
 		Tessel::Array<std::byte> array;
 		target->GetFieldValueRaw(field.Name, &array);
 		const size_t managedSize = field.Type == DataType::Bool ? 1 : GetDataTypeSize(field.Type);
@@ -259,7 +240,7 @@ std::vector<std::byte> TesselScriptHost::ReadField(const ManagedObject& object, 
 		void* handle = nullptr;
 		target->GetFieldValueRaw(field.Name, &handle);
 		Tessel::ManagedObject reference(handle, nullptr); // owns the handle the read made
-		const uint64_t id = reference.IsValid() ? reference.GetFieldValue<uint64_t>(HandleFieldName(field.Type)) : 0;
+		const uint64_t id = reference.IsValid() ? reference.GetFieldValue<uint64_t>(ReferenceHandleField(field.Type)) : 0;
 		bytes.resize(sizeof(id));
 		std::memcpy(bytes.data(), &id, sizeof(id));
 		return bytes;
@@ -277,9 +258,16 @@ void TesselScriptHost::WriteField(const ManagedObject& object, const FieldStorag
 
 	if (field.IsArray)
 	{
+		if (field.Type == DataType::String)
+			return WriteTextArray(*target, field.Name, value);
+		// As for a single entity field, an element naming no entity of the running scene is left
+		// null rather than made an entity object that internal calls would not find.
+		if (IsReferenceType(field.Type))
+			return WriteReferenceArray(*target, field.Name, field.Type, value,
+				[&](uint64_t id) { return field.Type != DataType::Entity || CurrentSceneHasEntity(id); });
 		const uint64_t elementSize = GetDataTypeSize(field.Type);
-		if (field.Type == DataType::String || IsReferenceType(field.Type) || elementSize == 0)
-			return; // elements are objects, which buffers do not hold
+		if (elementSize == 0)
+			return;
 		const uint64_t count = value.size() / elementSize;
 		std::vector<std::byte> elements = field.Type == DataType::Bool ? NarrowBools(value) : std::vector<std::byte>(value.begin(), value.begin() + count * elementSize);
 		Tessel::Array<std::byte> array;
@@ -321,29 +309,15 @@ void TesselScriptHost::WriteField(const ManagedObject& object, const FieldStorag
 	target->SetFieldValueRaw(field.Name, const_cast<std::byte*>(value.data()));
 }
 
-namespace {
-
-// One method of a class by name and parameter count, hashed so the per-call check allocates nothing.
-size_t MethodKey(std::string_view name, size_t parameterCount)
+int32_t TesselScriptHost::FindMethod(Tessel::Type& type, std::string_view method, size_t argumentCount)
 {
-	return std::hash<std::string_view>()(name) ^ (parameterCount * 0x9E3779B97F4A7C15ull);
-}
-
-} // namespace
-
-bool TesselScriptHost::HasMethod(Tessel::Type& type, std::string_view method, size_t argumentCount)
-{
-	auto [entry, inserted] = m_MethodNames.try_emplace(&type);
-	if (inserted)
-	{
-		for (Tessel::MethodInfo& info : type.GetMethods())
-		{
-			Tessel::String name = info.GetName();
-			entry->second.insert(MethodKey(std::string(name), info.GetParameterTypes().size()));
-			Tessel::String::Free(name);
-		}
-	}
-	return entry->second.contains(MethodKey(method, argumentCount));
+	std::vector<CachedMethod>& methods = m_Methods[&type];
+	for (const CachedMethod& cached : methods)
+		if (cached.ParameterCount == argumentCount && cached.Name == method)
+			return cached.Handle;
+	const Tessel::MethodInfo found = type.GetMethod(method, static_cast<int32_t>(argumentCount));
+	methods.push_back({ std::string(method), argumentCount, found.GetHandle() });
+	return found.GetHandle();
 }
 
 void TesselScriptHost::InvokeMethod(const ManagedObject& object, std::string_view method, const ScriptArgument& argument)
@@ -353,17 +327,19 @@ void TesselScriptHost::InvokeMethod(const ManagedObject& object, std::string_vie
 		return;
 	// Scripts define only the callbacks they need; the others are not called.
 	const size_t argumentCount = std::holds_alternative<std::monostate>(argument) ? 0 : 1;
-	if (!HasMethod(target->GetType(), method, argumentCount))
+	const int32_t handle = FindMethod(target->GetType(), method, argumentCount);
+	if (handle < 0)
 		return;
+	const Tessel::MethodInfo found(handle);
 	std::visit(
 		[&](const auto& value) {
 			using T = std::decay_t<decltype(value)>;
 			if constexpr (std::is_same_v<T, std::monostate>)
-				target->InvokeMethod(method);
+				target->InvokeMethod(found);
 			else if constexpr (std::is_same_v<T, Identifier>)
-				target->InvokeMethod(method, value.GetHash());
+				target->InvokeMethod(found, value.GetHash());
 			else
-				target->InvokeMethod(method, value);
+				target->InvokeMethod(found, value);
 		},
 		argument);
 }
@@ -371,7 +347,7 @@ void TesselScriptHost::InvokeMethod(const ManagedObject& object, std::string_vie
 bool TesselScriptHost::InvokeStaticMethod(std::string_view type, std::string_view method, float argument)
 {
 	Tessel::Type* managed = Tessel::TypeCache::Get().GetTypeByName(type);
-	if (!managed || !HasMethod(*managed, method, 1))
+	if (!managed || FindMethod(*managed, method, 1) < 0)
 		return false;
 	managed->InvokeStaticMethod(method, argument);
 	return true;
@@ -385,7 +361,7 @@ bool TesselScriptHost::HasType(std::string_view type) const
 std::optional<bool> TesselScriptHost::InvokeStaticBoolMethod(std::string_view type, std::string_view method)
 {
 	Tessel::Type* managed = Tessel::TypeCache::Get().GetTypeByName(type);
-	if (!managed || !HasMethod(*managed, method, 0))
+	if (!managed || FindMethod(*managed, method, 0) < 0)
 		return std::nullopt;
 	return managed->InvokeStaticMethod<bool>(method);
 }
@@ -393,7 +369,7 @@ std::optional<bool> TesselScriptHost::InvokeStaticBoolMethod(std::string_view ty
 bool TesselScriptHost::InvokeStaticVoidMethod(std::string_view type, std::string_view method)
 {
 	Tessel::Type* managed = Tessel::TypeCache::Get().GetTypeByName(type);
-	if (!managed || !HasMethod(*managed, method, 0))
+	if (!managed || FindMethod(*managed, method, 0) < 0)
 		return false;
 	managed->InvokeStaticMethod(method);
 	return true;

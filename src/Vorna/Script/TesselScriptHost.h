@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace Tessel {
@@ -60,15 +59,22 @@ public:
 
 private:
 	Tessel::ManagedObject* Pooled(const ManagedObject& object) const;
-	// Whether the class (or a base) has the method with that many parameters; asked of the runtime
-	// once per class.
-	bool HasMethod(Tessel::Type& type, std::string_view method, size_t argumentCount);
+	// The handle of the method a call by name with that many parameters runs on objects of the
+	// class, -1 when the class has none; asked of the runtime once per class and method, so a
+	// scene's per-step calls are one invoke each.
+	int32_t FindMethod(Tessel::Type& type, std::string_view method, size_t argumentCount);
 
 	ScriptAssemblies m_Assemblies;
 	std::unique_ptr<Tessel::StableVector<Tessel::ManagedObject, 256>> m_Objects;
 	std::unordered_map<const Tessel::ManagedObject*, uint32_t> m_SlotIndices;
 	std::vector<uint32_t> m_FreeSlots;
-	std::unordered_map<const Tessel::Type*, std::unordered_set<size_t>> m_MethodNames; // keys of name and parameter count
+	struct CachedMethod
+	{
+		std::string Name;
+		size_t ParameterCount = 0;
+		int32_t Handle = -1; // of a Tessel::MethodInfo; -1 for a method the class lacks
+	};
+	std::unordered_map<const Tessel::Type*, std::vector<CachedMethod>> m_Methods; // per class, the methods called so far
 	uint64_t m_LiveObjects = 0;
 };
 

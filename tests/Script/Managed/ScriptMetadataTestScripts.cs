@@ -63,6 +63,7 @@ namespace Game
 		public int[] NoInts = new int[0];
 		public bool[] Flags = new bool[] { true, false, true };
 		public string[] Texts = new string[] { "a", "b" };
+		public Prefab[] Prefabs = new Prefab[] { new Prefab(5), null };
 		public Entity Target;
 		public static int Shared = 4;
 		public const int Fixed = 5;

@@ -157,7 +157,8 @@ TEST(ScriptMetadata, DefaultValuesPerValueType)
 		{ "Ints", DataType::Int, true, Bytes<int32_t>({ 1, 2, 3 }) },
 		{ "NoInts", DataType::Int, true, {} },
 		{ "Flags", DataType::Bool, true, Bytes<uint32_t>({ 1, 0, 1 }) },
-		{ "Texts", DataType::String, true, {} },
+		{ "Texts", DataType::String, true, Bytes<char>({ 'a', 0, 'b', 0 }) },
+		{ "Prefabs", DataType::Prefab, true, Bytes<uint64_t>({ 5, 0 }) },
 		{ "Target", DataType::Entity, false, {} },
 	};
 	for (const Case& c : cases)

@@ -92,6 +92,58 @@ TEST_F(ScriptInstanceTest, PlayHandsEveryStoredValueToTheScriptAndStopRestoresTh
 	EXPECT_EQ(Field(scripted, "Ints").GetValue<int32_t>(1), 20);
 }
 
+// Elements that are objects on the managed side: UUIDs and handles become reference objects (a
+// missing entity a null element), texts become strings, and the live arrays read back the same way.
+TEST_F(ScriptInstanceTest, ArraysOfReferencesAndTextsReachTheScriptAndReadBackDuringPlay)
+{
+	Entity target = GetScene().CreateEntity("Target");
+	Entity scripted = CreateScriptedEntity("Scripted", "Tests.ObjectArrays");
+	const UUID self = scripted.GetUUID();
+	FieldStorage& targets = Field(scripted, "Targets");
+	targets.Resize(3);
+	targets.SetValue(UUID(target.GetUUID()), 0);
+	targets.SetValue(UUID(424242), 1); // no such entity
+	targets.SetValue(self, 2);
+	Field(scripted, "TargetID").SetValue(uint64_t(target.GetUUID()));
+	FieldStorage& prefabs = Field(scripted, "Prefabs");
+	prefabs.Resize(2);
+	prefabs.SetValue(UUID(77), 0);
+	FieldStorage& names = Field(scripted, "Names");
+	EXPECT_EQ(names.GetLength(), 1u) << "the script's initializer is the default";
+	names.Resize(3);
+	names.SetValue(std::string("alpha"), 0);
+	names.SetValue(std::string("gamma \xC3\xBC"), 2);
+
+	Play(1);
+	EXPECT_THAT(ScriptFailures(), IsEmpty());
+	EXPECT_TRUE(LogContains("ObjectArrays created"));
+	// The first update replaced every array; the storage reads the live ones.
+	ASSERT_EQ(targets.GetLength(), 2u);
+	EXPECT_EQ(targets.GetValue<UUID>(0), self);
+	EXPECT_EQ(targets.GetValue<UUID>(1), UUID(0)) << "a null element reads as no reference";
+	ASSERT_EQ(prefabs.GetLength(), 1u);
+	EXPECT_EQ(prefabs.GetValue<UUID>(0), UUID(5));
+	ASSERT_EQ(names.GetLength(), 3u);
+	EXPECT_EQ(names.GetValue<std::string>(0), "gamma \xC3\xBC");
+	EXPECT_EQ(names.GetValue<std::string>(1), "") << "a null text reads as empty";
+	EXPECT_EQ(names.GetValue<std::string>(2), "from play");
+
+	// Element writes go to the live arrays, which the script sees on its next update.
+	names.SetValue(std::string("edited"), 1);
+	prefabs.SetValue(UUID(9), 0);
+	targets.SetValue(UUID(target.GetUUID()), 1);
+	Step(1);
+	EXPECT_TRUE(LogContains(fmt::format("second update sees gamma \xC3\xBC|edited|from play prefab 9 target {}", uint64_t(target.GetUUID()))));
+
+	Stop();
+	EXPECT_THAT(ScriptFailures(), IsEmpty());
+	EXPECT_EQ(targets.GetLength(), 3u);
+	EXPECT_EQ(targets.GetValue<UUID>(1), UUID(424242)) << "the stored value outlives the null it became in play";
+	EXPECT_EQ(prefabs.GetValue<UUID>(0), UUID(77));
+	EXPECT_EQ(names.GetValue<std::string>(0), "alpha");
+	EXPECT_EQ(names.GetLength(), 3u);
+}
+
 TEST_F(ScriptInstanceTest, AStoredValueShorterThanItsTypeLeavesTheScriptsOwn)
 {
 	Entity scripted = CreateScriptedEntity("Scripted", "Tests.AllTypes");
@@ -116,6 +168,19 @@ TEST_F(ScriptInstanceTest, ManyPlaysLeaveNoLiveObject)
 		ASSERT_EQ(ScriptEngine::GetInstance().GetLiveObjectCount(), 0u);
 	}
 	EXPECT_THAT(ScriptFailures(), IsEmpty());
+}
+
+// A script's exception in an update method is reported, and play goes on for it and the others.
+TEST_F(ScriptInstanceTest, AnExceptionInAnUpdateIsReportedAndPlayGoesOn)
+{
+	Entity thrower = CreateScriptedEntity("Thrower", "Tests.Thrower");
+	Entity counter = CreateScriptedEntity("Counter", "Tests.Counter");
+	Play(2);
+	EXPECT_EQ(Field(thrower, "Updates").GetValue<int32_t>(), 2);
+	EXPECT_EQ(Field(counter, "Updates").GetValue<int32_t>(), 2);
+	EXPECT_TRUE(LogContains("C# Exception: System.NullReferenceException"));
+	Stop();
+	EXPECT_EQ(ScriptEngine::GetInstance().GetLiveObjectCount(), 0u);
 }
 
 TEST_F(ScriptInstanceTest, EntriesWithoutTheirClassOrFieldInTheTableAreSkipped)

@@ -83,3 +83,59 @@ namespace Tests
 		}
 	}
 }
+
+namespace Tests
+{
+	// Arrays whose elements are objects: references around UUIDs and handles, and texts. OnCreate
+	// checks the values the test stores; the first update replaces them, the second reports what it
+	// sees after the editor's writes during play.
+	public class ObjectArrays : Entity
+	{
+		public Entity[] Targets;
+		public Prefab[] Prefabs;
+		public string[] Names = new string[] { "default" };
+		public ulong TargetID; // the UUID the test stored in Targets[0]
+		public int Updates;
+
+		void OnCreate()
+		{
+			Check.That(Targets != null && Targets.Length == 3, "Entity[] has the stored length");
+			Check.That(Targets[0] != null && Targets[0].ID == TargetID, "Entity[] element naming another entity");
+			Check.That(Targets[1] == null, "Entity[] element naming no entity is null");
+			Check.That(Targets[2] != null && Targets[2].ID == ID, "Entity[] element naming the script's own entity");
+			Check.That(Prefabs != null && Prefabs.Length == 2 && Prefabs[0] != null && Prefabs[0].Handle == 77, "Prefab[] element");
+			Check.That(Prefabs[1] != null && Prefabs[1].Handle == 0, "Prefab[] element of handle 0 gets a prefab object");
+			Check.That(Names != null && Names.Length == 3 && Names[0] == "alpha" && Names[1] == "" && Names[2] == "gamma ü", "string[]");
+			Check.Report("ObjectArrays created");
+		}
+
+		void OnUpdate(float step)
+		{
+			Updates += 1;
+			if (Updates == 1)
+			{
+				Targets = new Entity[] { Targets[2], null };
+				Prefabs = new Prefab[] { new Prefab(5) };
+				Names = new string[] { Names[2], null, "from play" };
+			}
+			else if (Updates == 2)
+				Check.Report("second update sees " + string.Join("|", Names) + " prefab " + Prefabs[0].Handle + " target " + (Targets[1] == null ? "none" : Targets[1].ID.ToString()));
+		}
+	}
+}
+
+namespace Tests
+{
+	// Dereferences null in every update, as a script's mistake would.
+	public class Thrower : Entity
+	{
+		public int Updates;
+		public Entity Missing;
+
+		void OnUpdate(float step)
+		{
+			Updates += 1;
+			Check.Fail("reached past a null dereference: " + Missing.ID);
+		}
+	}
+}

@@ -53,11 +53,28 @@ namespace TesselTests
 		public float SumPosition(Vector3 v) { return v.X + v.Y + v.Z; }
 		public void Fail() { throw new InvalidOperationException("the box is closed"); }
 		public int NullLength() { string missing = Title; return missing.Length; }
+		public void NullScale(float scale) { string missing = Title; Width = missing.Length * scale; }
 		public static int StaticTwice(int value) { return value * 2; }
 
 		public class Lid { }
 		public event EventHandler Opened;
 		void Unused() { if (Opened != null) Opened(this, EventArgs.Empty); }
+	}
+
+	// Arrays whose elements are objects and texts.
+	public class Shelf
+	{
+		public Box[] Boxes;
+		public string[] Labels;
+		public int[] Counts;
+
+		public string Describe(Box[] boxes, string[] labels)
+		{
+			string text = boxes.Length + " boxes:";
+			foreach (Box box in boxes)
+				text += " " + (box == null ? "none" : box.Count.ToString());
+			return text + " labels: " + string.Join(",", labels);
+		}
 	}
 
 	// Calls back into native code through internal calls bound by the tests.

@@ -48,15 +48,20 @@ public:
 	VN_EVENT_CLASS_TYPE(KeyReleased)
 };
 
-// A typed character, cut to 16 bits.
+// A typed character. The whole code point travels with it, so characters beyond the 16-bit plane
+// (emoji) arrive intact; GetKeyCode gives only its low 16 bits.
 class KeyTypedEvent : public KeyEvent
 {
 public:
-	explicit KeyTypedEvent(KeyCode keyCode) : KeyEvent(keyCode) {}
+	explicit KeyTypedEvent(uint32_t codePoint) : KeyEvent(KeyCode(uint16_t(codePoint))), m_CodePoint(codePoint) {}
+	uint32_t GetCodePoint() const { return m_CodePoint; }
 
-	std::string ToString() const override { return fmt::format("KeyTypedEvent: {}", KeyNumber()); }
+	std::string ToString() const override { return fmt::format("KeyTypedEvent: {}", m_CodePoint); }
 
 	VN_EVENT_CLASS_TYPE(KeyTyped)
+
+private:
+	uint32_t m_CodePoint;
 };
 
 } // namespace Vorna

@@ -10,14 +10,14 @@
 
 namespace Vorna {
 
-void SetWindowIcon(void* glfwWindow, const uint8_t* data, uint64_t size)
+bool SetWindowIcon(void* glfwWindow, const uint8_t* data, uint64_t size)
 {
 	if (!glfwWindow || !data || size == 0)
-		return;
+		return false;
 	if (size > uint64_t(INT_MAX))
 	{
 		VN_CORE_WARN_TAG("Window", "Window icon of {} bytes is too large", size);
-		return;
+		return false;
 	}
 
 	int width = 0;
@@ -27,10 +27,11 @@ void SetWindowIcon(void* glfwWindow, const uint8_t* data, uint64_t size)
 	if (!pixels)
 	{
 		VN_CORE_WARN_TAG("Window", "Window icon could not be decoded: {}", stbi_failure_reason());
-		return;
+		return false;
 	}
 	const GLFWimage image{ width, height, pixels.get() };
 	glfwSetWindowIcon(static_cast<GLFWwindow*>(glfwWindow), 1, &image);
+	return true;
 }
 
 void ConfigureWindowForCustomTitleBar(void*, float)

@@ -5,6 +5,7 @@
 // files under RHI/Vulkan.
 
 #include "Vorna/RHI/Vulkan/VulkanDevice.h"
+#include "Vorna/RHI/Vulkan/VulkanObjects.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,6 +24,11 @@ uint32_t BytesPerTexel(Format format);
 
 // The image layout a resource state is kept in.
 VkImageLayout LayoutOf(ResourceStates state);
+// Whether the format holds depth (and maybe stencil) rather than colour.
+bool IsDepthFormat(Format format);
+// The aspect copies, clears and barriers of an image of the format address; copies and clears of a
+// depth-stencil image touch its depth only.
+VkImageAspectFlags CopyAspectOf(Format format);
 
 class Texture final : public ITexture
 {
@@ -35,6 +41,14 @@ public:
 
 	uint32_t SubresourceCount() const { return m_Desc.mipLevels * m_Desc.arraySize; }
 	uint32_t SubresourceIndex(uint32_t mip, uint32_t slice) const { return slice * m_Desc.mipLevels + mip; }
+	// Every aspect of the image: barriers and layouts cover depth and stencil together.
+	VkImageAspectFlags BarrierAspect() const;
+
+	// Texture views (VulkanTexture.cpp).
+	// A view of a range in a format (UNKNOWN: the texture's) and dimension (Unknown: the texture's);
+	// storage views of a storage image, others for sampling or attachment. Made once and kept until
+	// the texture is destroyed; null (reported) when Vulkan refuses it. Any thread.
+	VkImageView GetView(Format format, TextureSubresourceSet subresources, TextureDimension dimension, bool storage);
 
 	Device& m_Device;
 	TextureDesc m_Desc;
@@ -43,6 +57,19 @@ public:
 	uint64_t m_Bytes = 0;
 	// The state of each subresource between command lists.
 	std::vector<ResourceStates> m_States;
+
+private:
+	struct ViewKey
+	{
+		Format ViewFormat;
+		TextureDimension Dimension;
+		bool Storage;
+		uint32_t BaseMip, MipCount, BaseSlice, SliceCount;
+		bool operator==(const ViewKey&) const = default;
+	};
+	std::mutex m_ViewMutex; // guards m_Views
+	std::vector<std::pair<ViewKey, VkImageView>> m_Views;
+	void DestroyViews();
 };
 
 class StagingTexture final : public IStagingTexture
@@ -58,38 +85,23 @@ public:
 	VkDeviceMemory m_Memory;
 	uint64_t m_Bytes;
 	uint32_t m_RowPitch;
+	// The last submission that copied into it: mapping waits for it.
+	std::atomic<uint64_t> m_LastUseSubmission{ 0 };
 };
 
 class Framebuffer final : public IFramebuffer
 {
 public:
-	explicit Framebuffer(const FramebufferDesc& desc) : m_Desc(desc)
-	{
-		for (uint32_t index = 0; index < desc.colorAttachmentCount; ++index)
-		{
-			ITexture* texture = desc.colorAttachments[index].texture;
-			m_Textures.emplace_back(texture);
-			const Format format = desc.colorAttachments[index].format != Format::UNKNOWN ? desc.colorAttachments[index].format : texture->getDesc().format;
-			m_Info.colorFormats[m_Info.colorFormatCount++] = format;
-			m_Info.width = texture->getDesc().width;
-			m_Info.height = texture->getDesc().height;
-			m_Info.sampleCount = texture->getDesc().sampleCount;
-		}
-		if (ITexture* depth = desc.depthAttachment.texture)
-		{
-			m_Textures.emplace_back(depth);
-			m_Info.depthFormat = depth->getDesc().format;
-			m_Info.width = depth->getDesc().width;
-			m_Info.height = depth->getDesc().height;
-		}
-	}
+	Framebuffer(const FramebufferDesc& desc, const FramebufferInfo& info, std::vector<VkImageView> colorViews, VkImageView depthView);
 	const FramebufferDesc& getDesc() const override { return m_Desc; }
 	const FramebufferInfo& getFramebufferInfo() const override { return m_Info; }
 
-private:
 	FramebufferDesc m_Desc;
 	FramebufferInfo m_Info;
 	std::vector<TextureHandle> m_Textures; // the attachments live as long as the framebuffer
+	// Views of the attachments' subresources, owned by their textures.
+	std::vector<VkImageView> m_ColorViews;
+	VkImageView m_DepthView = VK_NULL_HANDLE;
 };
 
 class EventQuery final : public IEventQuery
@@ -190,7 +202,7 @@ public:
 
 	TextureHandle createTexture(const TextureDesc& desc) override;
 	TextureHandle createHandleForNativeTexture(ObjectType type, uint64_t nativeObject, const TextureDesc& desc) override;
-	FramebufferHandle createFramebuffer(const FramebufferDesc& desc) override { return FramebufferHandle(new Framebuffer(desc)); }
+	FramebufferHandle createFramebuffer(const FramebufferDesc& desc) override;
 	StagingTextureHandle createStagingTexture(const TextureDesc& desc, CpuAccessMode access) override;
 	void* mapStagingTexture(IStagingTexture* texture, const TextureSlice& slice, CpuAccessMode access, size_t* rowPitch) override;
 	void unmapStagingTexture(IStagingTexture* texture) override;
@@ -217,7 +229,17 @@ public:
 	void unmapBuffer(IBuffer* buffer) override;
 	SamplerHandle createSampler(const SamplerDesc& desc) override;
 
+	// Shaders and binding layouts (VulkanShaderObjects.cpp)
+	ShaderHandle createShader(const ShaderDesc& desc, const void* binary, size_t binarySize) override { return CreateShader(Context(), desc, binary, binarySize); }
+	BindingLayoutHandle createBindingLayout(const BindingLayoutDesc& desc) override { return CreateBindingLayout(Context(), desc); }
+
+	// Input layouts, binding sets and graphics pipelines (VulkanPipeline.cpp, VulkanBindingSet.cpp)
+	InputLayoutHandle createInputLayout(const VertexAttributeDesc* attributes, uint32_t count, IShader* vertexShader) override { return CreateInputLayout(Context(), attributes, count, vertexShader); }
+	BindingSetHandle createBindingSet(const BindingSetDesc& desc, IBindingLayout* layout) override;
+	GraphicsPipelineHandle createGraphicsPipeline(const GraphicsPipelineDesc& desc, IFramebuffer* framebuffer) override { return CreateGraphicsPipeline(Context(), desc, framebuffer); }
+
 	// Internals shared with the objects.
+	DeviceContext Context() const { return { m_Desc.device, m_Desc.errorCB }; }
 	VkDevice Handle() const { return m_Desc.device; }
 	bool IsFinished(uint64_t submissionID) const { return submissionID <= CompletedID(); }
 	uint64_t CompletedID() const;
@@ -269,6 +291,7 @@ private:
 	std::deque<InFlight> m_InFlight;
 	mutable std::mutex m_StatsMutex; // guards m_Stats
 	MemoryStatistics m_Stats;
+	DescriptorAllocator m_Descriptors; // of the binding sets
 };
 
 class CommandList final : public ICommandList
@@ -290,8 +313,15 @@ public:
 	void setTextureState(ITexture* texture, TextureSubresourceSet subresources, ResourceStates state) override;
 	void setPermanentTextureState(ITexture* texture, ResourceStates state) override;
 	void commitBarriers() override;
+	void copyTexture(ITexture* destination, const TextureSlice& destinationSlice, ITexture* source, const TextureSlice& sourceSlice) override;
 	void writeBuffer(IBuffer* buffer, const void* data, size_t size, uint64_t offset) override;
 	void setBufferState(IBuffer* buffer, ResourceStates state) override;
+	// Drawing (VulkanGraphicsCommands.cpp).
+	void setGraphicsState(const GraphicsState& state) override;
+	void setPushConstants(const void* data, size_t byteSize) override;
+	void drawIndexed(const DrawArguments& args) override;
+	// Ends the dynamic rendering a graphics state began; copies, clears and barriers run outside it.
+	void EndRendering();
 
 	// Buffers (VulkanBuffer.cpp): the list's view of a buffer's state; queues a barrier on change.
 	void RequireBufferState(Buffer& buffer, ResourceStates state);
@@ -328,9 +358,13 @@ private:
 	std::unordered_map<Buffer*, ResourceStates> m_TrackedBuffers;
 	std::vector<VkBufferMemoryBarrier> m_PendingBufferBarriers;
 	std::vector<Buffer*> m_UsedBuffers; // stamped with the submission that runs this list
+	std::vector<StagingTexture*> m_UsedStagingTextures; // likewise
 	std::vector<RefCountPtr<IResource>> m_Referenced;
 	std::vector<UploadChunk> m_Chunks;
 	std::vector<TimerQuery*> m_EndedTimers;
+	// Drawing: the framebuffer being rendered into (null: not rendering) and the bound pipeline.
+	IFramebuffer* m_RenderingFramebuffer = nullptr;
+	GraphicsPipeline* m_Pipeline = nullptr;
 };
 
 } // namespace Vorna::RHI::vulkan

@@ -146,6 +146,7 @@ void CommandList::setBufferState(IBuffer* buffer, ResourceStates state)
 
 void CommandList::writeBuffer(IBuffer* buffer, const void* data, size_t size, uint64_t offset)
 {
+	EndRendering();
 	auto& target = *static_cast<Buffer*>(buffer);
 	if (offset > target.m_Desc.byteSize || size > target.m_Desc.byteSize - offset)
 	{

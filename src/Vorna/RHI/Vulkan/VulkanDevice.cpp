@@ -27,9 +27,31 @@ uint32_t BytesPerTexel(Format format)
 		case Format::BGRA8_UNORM:
 		case Format::SBGRA8_UNORM:
 		case Format::R32_UINT:
-		case Format::D32: return 4;
+		case Format::R32_FLOAT:
+		case Format::RG16_FLOAT:
+		case Format::R11G11B10_FLOAT:
+		case Format::D32:
+		case Format::D24S8: // the depth aspect alone: 24 bits in 32
+		case Format::D32S8: return 4;
+		case Format::R8_UNORM:
+		case Format::R8_UINT: return 1;
+		case Format::R16_UINT:
+		case Format::RG8_UNORM: return 2;
+		case Format::RG32_FLOAT:
+		case Format::RGBA16_FLOAT: return 8;
+		case Format::RGBA32_FLOAT: return 16;
 		default: return 0;
 	}
+}
+
+bool IsDepthFormat(Format format)
+{
+	return format == Format::D32 || format == Format::D24S8 || format == Format::D32S8;
+}
+
+VkImageAspectFlags CopyAspectOf(Format format)
+{
+	return IsDepthFormat(format) ? VK_IMAGE_ASPECT_DEPTH_BIT : VK_IMAGE_ASPECT_COLOR_BIT;
 }
 
 VkImageLayout LayoutOf(ResourceStates state)
@@ -38,6 +60,8 @@ VkImageLayout LayoutOf(ResourceStates state)
 	{
 		case ResourceStates::ShaderResource: return VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
 		case ResourceStates::RenderTarget: return VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
+		case ResourceStates::DepthWrite: return VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL;
+		case ResourceStates::DepthRead: return VK_IMAGE_LAYOUT_DEPTH_STENCIL_READ_ONLY_OPTIMAL;
 		case ResourceStates::CopyDest: return VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
 		case ResourceStates::CopySource: return VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
 		case ResourceStates::Present: return VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
@@ -60,6 +84,7 @@ Texture::Texture(Device& device, const TextureDesc& desc, VkImage image, VkDevic
 
 Texture::~Texture()
 {
+	DestroyViews();
 	if (!m_Memory)
 		return;
 	VK.vkDestroyImage(m_Device.Handle(), m_Image, nullptr);
@@ -90,6 +115,7 @@ TimerQuery::~TimerQuery()
 Device::Device(const DeviceDesc& desc)
 	: m_Desc(desc)
 {
+	m_Descriptors.Init(desc.device);
 	VK.vkGetPhysicalDeviceMemoryProperties(desc.physicalDevice, &m_MemoryProperties);
 	VkPhysicalDeviceProperties properties{};
 	VK.vkGetPhysicalDeviceProperties(desc.physicalDevice, &properties);
@@ -182,47 +208,6 @@ void Device::Retire(InFlight&& inFlight)
 	m_InFlight.push_back(std::move(inFlight));
 }
 
-TextureHandle Device::createTexture(const TextureDesc& desc)
-{
-	const VkFormat format = convertFormat(desc.format);
-	if (format == VK_FORMAT_UNDEFINED)
-	{
-		Report(MessageSeverity::Error, fmt::format("Texture '{}' has no supported format", desc.debugName));
-		return nullptr;
-	}
-	VkImageCreateInfo createInfo{ VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO };
-	createInfo.imageType = VK_IMAGE_TYPE_2D;
-	createInfo.format = format;
-	createInfo.extent = { desc.width, desc.height, desc.depth };
-	createInfo.mipLevels = desc.mipLevels;
-	createInfo.arrayLayers = desc.arraySize;
-	createInfo.samples = VkSampleCountFlagBits(desc.sampleCount);
-	createInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
-	createInfo.usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
-	if (desc.isShaderResource)
-		createInfo.usage |= VK_IMAGE_USAGE_SAMPLED_BIT;
-	if (desc.isRenderTarget)
-		createInfo.usage |= VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
-	createInfo.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
-
-	VkImage image = VK_NULL_HANDLE;
-	if (const VkResult result = VK.vkCreateImage(m_Desc.device, &createInfo, nullptr, &image); result != VK_SUCCESS)
-	{
-		Report(MessageSeverity::Error, fmt::format("Creating texture '{}' failed: {}", desc.debugName, resultToString(result)));
-		return nullptr;
-	}
-	VkMemoryRequirements requirements{};
-	VK.vkGetImageMemoryRequirements(m_Desc.device, image, &requirements);
-	VkDeviceMemory memory = VK_NULL_HANDLE;
-	if (!AllocateMemory(requirements, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, memory))
-	{
-		VK.vkDestroyImage(m_Desc.device, image, nullptr);
-		return nullptr;
-	}
-	VK.vkBindImageMemory(m_Desc.device, image, memory, 0);
-	return TextureHandle(new Texture(*this, desc, image, memory, requirements.size));
-}
-
 TextureHandle Device::createHandleForNativeTexture(ObjectType type, uint64_t nativeObject, const TextureDesc& desc)
 {
 	if (type != ObjectType::VK_Image || nativeObject == 0)
@@ -260,6 +245,8 @@ StagingTextureHandle Device::createStagingTexture(const TextureDesc& desc, CpuAc
 void* Device::mapStagingTexture(IStagingTexture* texture, const TextureSlice& slice, CpuAccessMode, size_t* rowPitch)
 {
 	auto* staging = static_cast<StagingTexture*>(texture);
+	// The copy into it may still run.
+	WaitFor(staging->m_LastUseSubmission);
 	void* data = nullptr;
 	if (VK.vkMapMemory(m_Desc.device, staging->m_Memory, 0, VK_WHOLE_SIZE, 0, &data) != VK_SUCCESS)
 		return nullptr;
@@ -439,12 +426,16 @@ void CommandList::open()
 	beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
 	VK.vkBeginCommandBuffer(m_Current, &beginInfo);
 	m_Tracked.clear();
+	m_RenderingFramebuffer = nullptr;
+	m_Pipeline = nullptr;
 	m_TrackedBuffers.clear();
 	m_UsedBuffers.clear();
+	m_UsedStagingTextures.clear();
 }
 
 void CommandList::close()
 {
+	EndRendering();
 	for (auto& [texture, tracked] : m_Tracked)
 	{
 		if (texture->m_Desc.keepInitialState && !tracked.Permanent)
@@ -485,6 +476,9 @@ void CommandList::Submitted(uint64_t submissionID)
 	for (Buffer* buffer : m_UsedBuffers)
 		buffer->m_LastUseSubmission = submissionID;
 	m_UsedBuffers.clear();
+	for (StagingTexture* staging : m_UsedStagingTextures)
+		staging->m_LastUseSubmission = submissionID;
+	m_UsedStagingTextures.clear();
 
 	InFlight inFlight;
 	inFlight.SubmissionID = submissionID;
@@ -550,7 +544,8 @@ void CommandList::RequireState(Texture& texture, TextureSubresourceSet subresour
 		for (uint32_t mip = subresources.baseMipLevel; mip < subresources.baseMipLevel + mips; ++mip)
 		{
 			ResourceStates& current = tracked.States[texture.SubresourceIndex(mip, slice)];
-			if (current == state && state != ResourceStates::UnorderedAccess)
+			// Writes in one state (copies, storage) still need ordering between them.
+			if (current == state && state != ResourceStates::UnorderedAccess && state != ResourceStates::CopyDest)
 				continue;
 			VkImageMemoryBarrier barrier{ VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER };
 			barrier.srcAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
@@ -560,7 +555,7 @@ void CommandList::RequireState(Texture& texture, TextureSubresourceSet subresour
 			barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
 			barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
 			barrier.image = texture.m_Image;
-			barrier.subresourceRange = { VK_IMAGE_ASPECT_COLOR_BIT, mip, 1, slice, 1 };
+			barrier.subresourceRange = { texture.BarrierAspect(), mip, 1, slice, 1 };
 			m_PendingBarriers.push_back(barrier);
 			current = state;
 		}
@@ -571,6 +566,7 @@ void CommandList::commitBarriers()
 {
 	if (m_PendingBarriers.empty() && m_PendingBufferBarriers.empty())
 		return;
+	EndRendering();
 	VK.vkCmdPipelineBarrier(m_Current, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 0, nullptr,
 		uint32_t(m_PendingBufferBarriers.size()), m_PendingBufferBarriers.data(), uint32_t(m_PendingBarriers.size()), m_PendingBarriers.data());
 	m_PendingBarriers.clear();
@@ -602,21 +598,32 @@ void CommandList::setPermanentTextureState(ITexture* texture, ResourceStates sta
 
 void CommandList::clearTextureFloat(ITexture* texture, TextureSubresourceSet subresources, const Color& color)
 {
+	EndRendering();
 	auto& target = *static_cast<Texture*>(texture);
 	RequireState(target, subresources, ResourceStates::CopyDest);
 	commitBarriers();
-	const VkClearColorValue value{ { color.r, color.g, color.b, color.a } };
 	const uint32_t mips = subresources.numMipLevels == TextureSubresourceSet::AllMipLevels ? VK_REMAINING_MIP_LEVELS : subresources.numMipLevels;
 	const uint32_t slices = subresources.numArraySlices == TextureSubresourceSet::AllArraySlices ? VK_REMAINING_ARRAY_LAYERS : subresources.numArraySlices;
+	if (IsDepthFormat(target.m_Desc.format))
+	{
+		// A depth image clears to the red value, its stencil to 0.
+		const VkClearDepthStencilValue value{ color.r, 0 };
+		const VkImageSubresourceRange range{ target.BarrierAspect(), subresources.baseMipLevel, mips, subresources.baseArraySlice, slices };
+		VK.vkCmdClearDepthStencilImage(m_Current, target.m_Image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, &value, 1, &range);
+		return;
+	}
+	const VkClearColorValue value{ { color.r, color.g, color.b, color.a } };
 	const VkImageSubresourceRange range{ VK_IMAGE_ASPECT_COLOR_BIT, subresources.baseMipLevel, mips, subresources.baseArraySlice, slices };
 	VK.vkCmdClearColorImage(m_Current, target.m_Image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, &value, 1, &range);
 }
 
 void CommandList::copyTexture(IStagingTexture* destination, const TextureSlice& destinationSlice, ITexture* source, const TextureSlice& sourceSlice)
 {
+	EndRendering();
 	auto& target = *static_cast<StagingTexture*>(destination);
 	auto& from = *static_cast<Texture*>(source);
 	Keep(&target);
+	m_UsedStagingTextures.push_back(&target);
 	RequireState(from, { sourceSlice.mipLevel, 1, sourceSlice.arraySlice, 1 }, ResourceStates::CopySource);
 	commitBarriers();
 
@@ -626,7 +633,7 @@ void CommandList::copyTexture(IStagingTexture* destination, const TextureSlice& 
 	region.bufferOffset = uint64_t(destinationSlice.y) * target.m_RowPitch + uint64_t(destinationSlice.x) * BytesPerTexel(target.m_Desc.format);
 	region.bufferRowLength = target.m_Desc.width;
 	region.bufferImageHeight = target.m_Desc.height;
-	region.imageSubresource = { VK_IMAGE_ASPECT_COLOR_BIT, sourceSlice.mipLevel, sourceSlice.arraySlice, 1 };
+	region.imageSubresource = { CopyAspectOf(from.m_Desc.format), sourceSlice.mipLevel, sourceSlice.arraySlice, 1 };
 	region.imageOffset = { int32_t(sourceSlice.x), int32_t(sourceSlice.y), 0 };
 	region.imageExtent = { width, height, 1 };
 	VK.vkCmdCopyImageToBuffer(m_Current, from.m_Image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target.m_Buffer, 1, &region);
@@ -663,10 +670,16 @@ uint8_t* CommandList::AllocateUpload(uint64_t size, VkBuffer& buffer, uint64_t& 
 
 void CommandList::writeTexture(ITexture* destination, uint32_t arraySlice, uint32_t mipLevel, const void* data, size_t rowPitch, size_t)
 {
+	EndRendering();
 	auto& target = *static_cast<Texture*>(destination);
 	const uint32_t width = std::max(1u, target.m_Desc.width >> mipLevel);
 	const uint32_t height = std::max(1u, target.m_Desc.height >> mipLevel);
 	const uint32_t packedPitch = width * BytesPerTexel(target.m_Desc.format);
+	if (packedPitch == 0)
+	{
+		m_Device.Report(MessageSeverity::Error, fmt::format("Texture '{}' has a format that cannot be uploaded", target.m_Desc.debugName));
+		return;
+	}
 	VkBuffer buffer = VK_NULL_HANDLE;
 	uint64_t offset = 0;
 	uint8_t* upload = AllocateUpload(uint64_t(packedPitch) * height, buffer, offset);
@@ -682,7 +695,7 @@ void CommandList::writeTexture(ITexture* destination, uint32_t arraySlice, uint3
 	commitBarriers();
 	VkBufferImageCopy region{};
 	region.bufferOffset = offset;
-	region.imageSubresource = { VK_IMAGE_ASPECT_COLOR_BIT, mipLevel, arraySlice, 1 };
+	region.imageSubresource = { CopyAspectOf(target.m_Desc.format), mipLevel, arraySlice, 1 };
 	region.imageExtent = { width, height, 1 };
 	VK.vkCmdCopyBufferToImage(m_Current, buffer, target.m_Image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
 }

@@ -15,6 +15,15 @@ VkFormat convertFormat(Format format)
 		case Format::R8_UNORM: return VK_FORMAT_R8_UNORM;
 		case Format::R16_UINT: return VK_FORMAT_R16_UINT;
 		case Format::RG32_FLOAT: return VK_FORMAT_R32G32_SFLOAT;
+		case Format::R8_UINT: return VK_FORMAT_R8_UINT;
+		case Format::R32_FLOAT: return VK_FORMAT_R32_SFLOAT;
+		case Format::RG8_UNORM: return VK_FORMAT_R8G8_UNORM;
+		case Format::RG16_FLOAT: return VK_FORMAT_R16G16_SFLOAT;
+		case Format::RGBA16_FLOAT: return VK_FORMAT_R16G16B16A16_SFLOAT;
+		case Format::RGBA32_FLOAT: return VK_FORMAT_R32G32B32A32_SFLOAT;
+		case Format::R11G11B10_FLOAT: return VK_FORMAT_B10G11R11_UFLOAT_PACK32;
+		case Format::D24S8: return VK_FORMAT_D24_UNORM_S8_UINT;
+		case Format::D32S8: return VK_FORMAT_D32_SFLOAT_S8_UINT;
 		case Format::UNKNOWN:
 		case Format::COUNT: break;
 	}

@@ -1,0 +1,284 @@
+// Two figures of the GPU resources, each beside a bare reference in the same process:
+// 1. MB/s of making a 2048x2048 RGBA8 Texture2D from pixels and uploading it (our path: texture,
+//    image, RHI texture, upload ring, command buffer, the wait for the GPU) against a bare Vulkan
+//    staging buffer, image and copy of the same bytes, also waited for.
+// 2. Sampler-cache lookups per second on 8 threads against a bare shared-mutex map.
+// Runs headless on whatever device the loader finds (lavapipe without a GPU). Exits 1 when the
+// validation gate counted errors.
+
+#include "Vorna/Core/Application.h"
+#include "Vorna/Core/Core.h"
+#include "Vorna/Platform/Vulkan/DeviceManager.h"
+#include "Vorna/Platform/Vulkan/VulkanHpp.h"
+#include "Vorna/Platform/Vulkan/VulkanValidationGate.h"
+#include "Vorna/RHI/Device.h"
+#include "Vorna/Renderer/Renderer.h"
+#include "Vorna/Renderer/RendererAPI.h"
+#include "Vorna/Renderer/SamplerCache.h"
+#include "Vorna/Renderer/Texture.h"
+
+#include "BenchTiming.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+#define VK VULKAN_HPP_DEFAULT_DISPATCHER
+
+constexpr uint32_t Side = 2048;
+constexpr uint64_t Bytes = uint64_t(Side) * Side * 4;
+constexpr int Threads = 8;
+constexpr int LookupsPerThread = 200000;
+
+// Waits for everything submitted to the device so far.
+void Finish(Vorna::RHI::IDevice* device)
+{
+	Vorna::RHI::EventQueryHandle done = device->createEventQuery();
+	{
+		std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
+		device->executeCommandLists(nullptr, 0);
+		device->setEventQuery(done, Vorna::RHI::CommandQueue::Graphics);
+	}
+	device->waitEventQuery(done);
+	std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
+	device->runGarbageCollection();
+}
+
+// The reference: what an upload of the bytes costs with nothing around it.
+struct BareUploader
+{
+	VkDevice Device;
+	VkQueue Queue;
+	VkPhysicalDeviceMemoryProperties Memory{};
+	VkCommandPool Pool = VK_NULL_HANDLE;
+	VkCommandBuffer Commands = VK_NULL_HANDLE;
+	VkFence Fence = VK_NULL_HANDLE;
+
+	BareUploader(VkPhysicalDevice physicalDevice, VkDevice device, VkQueue queue) : Device(device), Queue(queue)
+	{
+		VK.vkGetPhysicalDeviceMemoryProperties(physicalDevice, &Memory);
+		VkCommandPoolCreateInfo poolInfo{ VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO };
+		poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
+		VK.vkCreateCommandPool(device, &poolInfo, nullptr, &Pool);
+		VkCommandBufferAllocateInfo allocateInfo{ VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO };
+		allocateInfo.commandPool = Pool;
+		allocateInfo.commandBufferCount = 1;
+		VK.vkAllocateCommandBuffers(device, &allocateInfo, &Commands);
+		VkFenceCreateInfo fenceInfo{ VK_STRUCTURE_TYPE_FENCE_CREATE_INFO };
+		VK.vkCreateFence(device, &fenceInfo, nullptr, &Fence);
+	}
+	~BareUploader()
+	{
+		VK.vkDestroyFence(Device, Fence, nullptr);
+		VK.vkDestroyCommandPool(Device, Pool, nullptr);
+	}
+
+	VkDeviceMemory Allocate(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags flags) const
+	{
+		for (uint32_t type = 0; type < Memory.memoryTypeCount; ++type)
+		{
+			if ((requirements.memoryTypeBits & (1u << type)) && (Memory.memoryTypes[type].propertyFlags & flags) == flags)
+			{
+				VkMemoryAllocateInfo info{ VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO };
+				info.allocationSize = requirements.size;
+				info.memoryTypeIndex = type;
+				VkDeviceMemory memory = VK_NULL_HANDLE;
+				VK.vkAllocateMemory(Device, &info, nullptr, &memory);
+				return memory;
+			}
+		}
+		return VK_NULL_HANDLE;
+	}
+
+	void Upload(const std::vector<uint8_t>& pixels)
+	{
+		VkBufferCreateInfo bufferInfo{ VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO };
+		bufferInfo.size = Bytes;
+		bufferInfo.usage = VK_BUFFER_USAGE_TRANSFER_SRC_BIT;
+		VkBuffer staging = VK_NULL_HANDLE;
+		VK.vkCreateBuffer(Device, &bufferInfo, nullptr, &staging);
+		VkMemoryRequirements requirements{};
+		VK.vkGetBufferMemoryRequirements(Device, staging, &requirements);
+		VkDeviceMemory stagingMemory = Allocate(requirements, VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT);
+		VK.vkBindBufferMemory(Device, staging, stagingMemory, 0);
+		void* mapped = nullptr;
+		VK.vkMapMemory(Device, stagingMemory, 0, VK_WHOLE_SIZE, 0, &mapped);
+		std::memcpy(mapped, pixels.data(), Bytes);
+		VK.vkUnmapMemory(Device, stagingMemory);
+
+		VkImageCreateInfo imageInfo{ VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO };
+		imageInfo.imageType = VK_IMAGE_TYPE_2D;
+		imageInfo.format = VK_FORMAT_R8G8B8A8_UNORM;
+		imageInfo.extent = { Side, Side, 1 };
+		imageInfo.mipLevels = 1;
+		imageInfo.arrayLayers = 1;
+		imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
+		imageInfo.usage = VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT;
+		VkImage image = VK_NULL_HANDLE;
+		VK.vkCreateImage(Device, &imageInfo, nullptr, &image);
+		VK.vkGetImageMemoryRequirements(Device, image, &requirements);
+		VkDeviceMemory imageMemory = Allocate(requirements, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
+		VK.vkBindImageMemory(Device, image, imageMemory, 0);
+
+		VkCommandBufferBeginInfo begin{ VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO };
+		begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+		VK.vkBeginCommandBuffer(Commands, &begin);
+		VkImageMemoryBarrier barrier{ VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER };
+		barrier.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+		barrier.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+		barrier.newLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+		barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+		barrier.image = image;
+		barrier.subresourceRange = { VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1 };
+		VK.vkCmdPipelineBarrier(Commands, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0, nullptr, 1, &barrier);
+		VkBufferImageCopy region{};
+		region.imageSubresource = { VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1 };
+		region.imageExtent = { Side, Side, 1 };
+		VK.vkCmdCopyBufferToImage(Commands, staging, image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
+		barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+		barrier.dstAccessMask = VK_ACCESS_SHADER_READ_BIT;
+		barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+		barrier.newLayout = VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
+		VK.vkCmdPipelineBarrier(Commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT, 0, 0, nullptr, 0, nullptr, 1, &barrier);
+		VK.vkEndCommandBuffer(Commands);
+		VkSubmitInfo submit{ VK_STRUCTURE_TYPE_SUBMIT_INFO };
+		submit.commandBufferCount = 1;
+		submit.pCommandBuffers = &Commands;
+		{
+			std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
+			VK.vkQueueSubmit(Queue, 1, &submit, Fence);
+		}
+		VK.vkWaitForFences(Device, 1, &Fence, VK_TRUE, UINT64_MAX);
+		VK.vkResetFences(Device, 1, &Fence);
+
+		VK.vkDestroyImage(Device, image, nullptr);
+		VK.vkFreeMemory(Device, imageMemory, nullptr);
+		VK.vkDestroyBuffer(Device, staging, nullptr);
+		VK.vkFreeMemory(Device, stagingMemory, nullptr);
+	}
+};
+
+void RunUpload(Vorna::RHI::IDevice* device)
+{
+	std::vector<uint8_t> pixels(Bytes);
+	for (size_t index = 0; index < pixels.size(); ++index)
+		pixels[index] = uint8_t(index * 7);
+
+	Vorna::TextureSpecification specification;
+	specification.Width = specification.Height = Side;
+	specification.GenerateMips = false;
+	const double ours = Vorna::Bench::SecondsPerCall([&] {
+		Vorna::Ref<Vorna::Texture2D> texture = Vorna::Texture2D::Create(specification, Vorna::Buffer(pixels.data(), pixels.size()));
+		Finish(device);
+	});
+
+	BareUploader bare(reinterpret_cast<VkPhysicalDevice>(device->getNativeObject(Vorna::RHI::ObjectType::VK_PhysicalDevice)),
+		reinterpret_cast<VkDevice>(device->getNativeObject(Vorna::RHI::ObjectType::VK_Device)),
+		reinterpret_cast<VkQueue>(device->getNativeObject(Vorna::RHI::ObjectType::VK_Queue)));
+	const double reference = Vorna::Bench::SecondsPerCall([&] { bare.Upload(pixels); });
+
+	const double megabytes = double(Bytes) / (1024.0 * 1024.0);
+	std::printf("Texture2D %ux%u RGBA8 create+upload: ours %.1f MB/s, bare Vulkan staging copy %.1f MB/s, time ours/bare %.2f\n", Side, Side,
+		megabytes / ours, megabytes / reference, ours / reference);
+}
+
+// Lookups of a handful of specifications, as textures and passes ask for them.
+template<typename Lookup>
+double LookupsPerSecond(Lookup&& lookup)
+{
+	std::atomic<bool> start = false;
+	std::vector<std::thread> threads;
+	for (int thread = 0; thread < Threads; ++thread)
+	{
+		threads.emplace_back([&, thread] {
+			while (!start.load())
+				std::this_thread::yield();
+			for (int call = 0; call < LookupsPerThread; ++call)
+				lookup((call + thread) % 4);
+		});
+	}
+	const auto begin = std::chrono::steady_clock::now();
+	start = true;
+	for (std::thread& thread : threads)
+		thread.join();
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+	return double(Threads) * LookupsPerThread / seconds;
+}
+
+void RunSamplerCache()
+{
+	Vorna::SamplerSpecification specifications[4];
+	for (int index = 0; index < 4; ++index)
+	{
+		specifications[index].MaxAnisotropy = 8.0f;
+		specifications[index].AddressMode = index % 2 ? Vorna::RHI::SamplerAddressMode::Wrap : Vorna::RHI::SamplerAddressMode::Clamp;
+		specifications[index].MinFilter = specifications[index].MagFilter = specifications[index].MipFilter = index < 2;
+	}
+	Vorna::SamplerCache cache;
+	for (const auto& specification : specifications)
+		cache.GetOrCreate(specification);
+	std::atomic<uint64_t> sink = 0;
+	double ours = 0.0;
+	for (int run = 0; run < 3; ++run)
+		ours = std::max(ours, LookupsPerSecond([&](int index) { sink += uint64_t(cache.GetOrCreate(specifications[index]).Raw() != nullptr); }));
+
+	std::shared_mutex mutex;
+	std::unordered_map<uint64_t, int> map = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } };
+	double reference = 0.0;
+	for (int run = 0; run < 3; ++run)
+	{
+		reference = std::max(reference, LookupsPerSecond([&](int index) {
+			std::shared_lock lock(mutex);
+			sink += uint64_t(map.find(uint64_t(index))->second);
+		}));
+	}
+	std::printf("sampler cache, %d threads: ours %.2f M lookups/s, bare shared-mutex map %.2f M lookups/s, ratio (bare/ours) %.2f\n", Threads, ours / 1e6,
+		reference / 1e6, reference / ours);
+}
+
+#undef VK
+
+} // namespace
+
+int main()
+{
+	Vorna::InitializeCore();
+	{
+		Vorna::ApplicationSpecification specification;
+		specification.WindowWidth = 64;
+		specification.WindowHeight = 64;
+		specification.CoreThreadingPolicy = Vorna::ThreadingPolicy::SingleThreaded;
+		specification.EnableImGui = false;
+		specification.InitPhysics = false;
+		specification.InitScriptEngine = false;
+		specification.InitAudioEngine = false;
+		specification.InitFonts = false;
+		specification.StartHidden = true;
+		Vorna::RendererAPI::SetAPI(Vorna::RendererAPIType::Vulkan);
+		Vorna::Application application(specification);
+		Vorna::DeviceManager* deviceManager = Vorna::Application::GetGraphicsDeviceManager();
+		if (!deviceManager)
+		{
+			std::printf("skipped: no graphics device\n");
+			return 0;
+		}
+		Vorna::Renderer::BeginImmediateSubmission();
+		RunUpload(deviceManager->GetDevice());
+		RunSamplerCache();
+		Vorna::Renderer::EndImmediateSubmission();
+	}
+	Vorna::ShutdownCore();
+	if (Vorna::VulkanValidationGate::GetErrorCount() > 0)
+	{
+		std::fprintf(stderr, "Vulkan validation reported %llu error(s)\n", static_cast<unsigned long long>(Vorna::VulkanValidationGate::GetErrorCount()));
+		return 1;
+	}
+	return 0;
+}

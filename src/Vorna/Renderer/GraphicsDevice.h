@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Vorna/RHI/RHITypes.h"
+
+namespace Vorna::RHI {
+class IDevice;
+}
+
+namespace Vorna::Utils {
+
+// The main window's graphics device, asked afresh on every call; null before the window exists or
+// without a GPU. Any thread.
+RHI::IDevice* GetGraphicsDevice();
+// Whether the device filters sampled images of the format linearly (lavapipe cannot for its depth
+// formats); false without a device.
+bool CanFilterLinearly(RHI::Format format);
+
+} // namespace Vorna::Utils
