@@ -1,19 +1,25 @@
 // Draws Dear ImGui's demo window through the engine's ImGui renderer for a number of frames and,
 // every 100 frames, prints how many pipelines, binding sets and textures were created in them: after
-// the first frames a steady UI creates nothing. With --resize-at the target is resized before that
-// frame, which must build one new pipeline per back buffer and nothing else. Runs on the headless
-// device's offscreen target (no display needed). Exits 1 when the renderer cannot start or the
-// validation gate counted an error.
+// the first frames a steady UI creates nothing. It prints the back-buffer count first. With
+// --resize-at the target is resized to half size before that frame, which must build one new
+// pipeline per back buffer and nothing else. By default it runs on the headless device's offscreen
+// target (no display needed). --window runs in the application's visible GLFW window on its surface
+// swap chain instead: window events are polled every frame, the resize changes the window's size and
+// the swap chain follows the framebuffer-size event; closing the window ends the run early. Exits 1
+// when the renderer cannot start or the validation gate counted an error.
 //
-//   ImGuiHarness [--frames=300] [--width=1280] [--height=720] [--resize-at=<frame>]
+//   ImGuiHarness [--window] [--frames=300] [--width=1280] [--height=720] [--resize-at=<frame>]
 
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/CommandLineParser.h"
 #include "Vorna/Core/Core.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Core/Events/Event.h"
 #include "Vorna/Core/Window.h"
 #include "Vorna/ImGui/ImGuiRenderer.h"
-#include "Vorna/Platform/Vulkan/OffscreenSwapChain.h"
+#include "Vorna/Platform/GLFW/GLFWWindow.h"
+#include "Vorna/Platform/Vulkan/DeviceManager.h"
+#include "Vorna/Platform/Vulkan/VulkanSwapChain.h"
 #include "Vorna/Platform/Vulkan/VulkanValidationGate.h"
 #include "Vorna/Renderer/Renderer.h"
 #include "Vorna/Renderer/RendererAPI.h"
@@ -22,8 +28,13 @@
 #include <imgui.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <thread>
+#include <utility>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -40,7 +51,7 @@ uint32_t ReadNumber(const Vorna::CommandLineParser& parser, const char* name, ui
 	return error == std::errc() && end == text.data() + text.size() && value > 0 ? value : fallback;
 }
 
-Vorna::ApplicationSpecification HarnessSpecification(uint32_t width, uint32_t height)
+Vorna::ApplicationSpecification HarnessSpecification(uint32_t width, uint32_t height, bool window)
 {
 	Vorna::ApplicationSpecification specification;
 	specification.Name = "ImGuiHarness";
@@ -50,7 +61,8 @@ Vorna::ApplicationSpecification HarnessSpecification(uint32_t width, uint32_t he
 	specification.InitScriptEngine = false;
 	specification.InitAudioEngine = false;
 	specification.InitFonts = false;
-	specification.StartHidden = true;
+	specification.StartHidden = !window;
+	specification.StartMaximized = false;
 	specification.WindowWidth = float(width);
 	specification.WindowHeight = float(height);
 	if (const std::filesystem::path engineRoot = Vorna::FileSystem::TryGetEngineRoot(); !engineRoot.empty())
@@ -58,25 +70,80 @@ Vorna::ApplicationSpecification HarnessSpecification(uint32_t width, uint32_t he
 	return specification;
 }
 
-// One ImGui frame with the demo window, drawn into the target's next image.
-void DrawFrame(Vorna::ImGuiRenderer& renderer, Vorna::OffscreenSwapChain& target)
+// ImGui measures in the window's logical units and draws at its pixel scale.
+void FollowWindowSize(const Vorna::Window& window)
+{
+	ImGuiIO& io = ImGui::GetIO();
+	const glm::vec2 logical = window.GetLogicalSize();
+	const auto [width, height] = window.GetFramebufferPixelSize();
+	io.DisplaySize = ImVec2(logical.x, logical.y);
+	io.DisplayFramebufferScale = logical.x > 0.0f && logical.y > 0.0f ? ImVec2(float(width) / logical.x, float(height) / logical.y) : ImVec2(1.0f, 1.0f);
+}
+
+// Asks the window system for a new window size and polls until it has arrived. X applies a resize
+// asynchronously: the wait makes the framebuffer-size event re-create the swap chain before the
+// frame the harness names, not at some later frame's acquire. False when the size did not arrive
+// within two seconds.
+bool ResizeWindow(Vorna::Application& application, Vorna::GLFWWindow& window, uint32_t width, uint32_t height)
+{
+	const std::pair<uint32_t, uint32_t> before = window.GetFramebufferPixelSize();
+	window.SetWindowSize(glm::vec2(float(width), float(height)));
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+	while (std::chrono::steady_clock::now() < deadline)
+	{
+		application.ProcessEvents();
+		const std::pair<uint32_t, uint32_t> pixels = window.GetFramebufferPixelSize();
+		const glm::vec2 os = window.GetOsSize();
+		if (uint32_t(os.x) == width && uint32_t(os.y) == height && pixels != before && pixels.first != 0 && pixels.second != 0)
+			return true;
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	return false;
+}
+
+// One ImGui frame with the demo window, drawn into the target's next image. Returns the index of
+// the back buffer drawn into, or -1 when no image was acquired.
+int DrawFrame(Vorna::ImGuiRenderer& renderer, Vorna::VulkanSwapChain& target)
 {
 	renderer.BeginFrame();
 	ImGui::NewFrame();
 	ImGui::ShowDemoWindow();
 	ImGui::Render();
-	if (target.BeginFrame())
-	{
-		renderer.RenderToSwapchain(ImGui::GetMainViewport(), &target);
-		target.Present();
-	}
+	if (!target.BeginFrame())
+		return -1;
+	const int backBuffer = int(target.GetCurrentBackBufferIndex());
+	renderer.RenderToSwapchain(ImGui::GetMainViewport(), &target);
+	target.Present();
+	return backBuffer;
 }
+
+// The back buffers a chain handed out: each needs its own pipeline once, so this is what the
+// pipeline count of a chain's lifetime must match. A window system may keep reusing the same few.
+class BackBuffersDrawnInto
+{
+public:
+	void Add(int index)
+	{
+		if (index >= 0)
+			m_Indices.insert(index);
+	}
+	// Reports and forgets them (the chain is about to be re-created, or the run ends).
+	void Report(const Vorna::VulkanSwapChain& target)
+	{
+		std::printf("drawn into %zu of %u back buffers\n", m_Indices.size(), target.GetBackBufferCount());
+		m_Indices.clear();
+	}
+
+private:
+	std::set<int> m_Indices;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-	const Vorna::CommandLineParser parser(argc, argv, {}, false);
+	const Vorna::CommandLineParser parser(argc, argv, { "window" }, false);
+	const bool windowed = parser.HaveOpt("window");
 	const uint32_t frames = ReadNumber(parser, "frames", 300);
 	const uint32_t width = ReadNumber(parser, "width", 1280);
 	const uint32_t height = ReadNumber(parser, "height", 720);
@@ -84,10 +151,21 @@ int main(int argc, char** argv)
 
 	Vorna::InitializeCore();
 	Vorna::RendererAPI::SetAPI(Vorna::RendererAPIType::Vulkan);
+	if (windowed)
+		Vorna::RegisterGLFWWindowSystem();
 	int exitCode = 0;
 	{
-		auto application = std::make_unique<Vorna::Application>(HarnessSpecification(width, height));
-		auto* target = dynamic_cast<Vorna::OffscreenSwapChain*>(application->GetWindow()->GetSwapChain());
+		auto application = std::make_unique<Vorna::Application>(HarnessSpecification(width, height, windowed));
+		Vorna::Window& window = *application->GetWindow();
+		Vorna::VulkanSwapChain* target = window.GetSwapChain();
+		auto* glfwWindow = dynamic_cast<Vorna::GLFWWindow*>(&window);
+		if (windowed)
+		{
+			// Application::Run is not used: the harness drives its frames, so it routes the window's
+			// events (the framebuffer-size one re-creates the swap chain) and shows the window itself.
+			window.SetEventCallback([app = application.get()](Vorna::Event& event) { app->OnEvent(event); });
+			window.Show();
+		}
 		ImGuiContext* context = ImGui::CreateContext();
 		ImGuiIO& io = ImGui::GetIO();
 		io.IniFilename = nullptr;
@@ -96,21 +174,50 @@ int main(int argc, char** argv)
 
 		Vorna::Renderer::BeginImmediateSubmission();
 		auto renderer = std::make_unique<Vorna::ImGuiRenderer>();
-		if (!target || !renderer->Init())
+		if (!target || (windowed && !glfwWindow) || !renderer->Init())
 		{
-			std::fprintf(stderr, "The ImGui renderer could not start (no device, or no \"ImGui\" shader)\n");
+			std::fprintf(stderr, "The ImGui renderer could not start (no device, no window, or no \"ImGui\" shader)\n");
 			exitCode = 1;
 		}
+		else
+		{
+			std::printf("swap chain: %u back buffers\n", target->GetBackBufferCount());
+		}
 		Vorna::ImGuiRenderer::Counters reported;
+		BackBuffersDrawnInto drawnInto;
 		for (uint32_t frame = 1; exitCode == 0 && frame <= frames; ++frame)
 		{
+			if (windowed)
+			{
+				application->ProcessEvents();
+				if (!application->IsRunning())
+					break;
+			}
 			if (frame == resizeAt)
 			{
-				target->OnResize(width / 2, height / 2);
-				io.DisplaySize = ImVec2(float(width / 2), float(height / 2));
+				drawnInto.Report(*target);
+				if (windowed && !ResizeWindow(*application, *glfwWindow, width / 2, height / 2))
+				{
+					std::fprintf(stderr, "The window did not take the size %ux%u\n", width / 2, height / 2);
+					exitCode = 1;
+					break;
+				}
+				if (!windowed)
+				{
+					target->OnResize(width / 2, height / 2);
+					io.DisplaySize = ImVec2(float(width / 2), float(height / 2));
+				}
 				std::printf("resized to %ux%u before frame %u\n", width / 2, height / 2, frame);
 			}
-			DrawFrame(*renderer, *target);
+			if (windowed)
+				FollowWindowSize(window);
+			drawnInto.Add(DrawFrame(*renderer, *target));
+			// As the application's frame loop does, free what the device retired.
+			if (Vorna::DeviceManager* deviceManager = Vorna::Application::GetGraphicsDeviceManager())
+			{
+				std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
+				deviceManager->RunGarbageCollection();
+			}
 			if (frame % ReportEvery == 0 || frame == frames)
 			{
 				const Vorna::ImGuiRenderer::Counters now = renderer->GetCounters();
@@ -121,6 +228,9 @@ int main(int argc, char** argv)
 				reported = now;
 			}
 		}
+		if (exitCode == 0)
+			drawnInto.Report(*target);
+		std::fflush(stdout);
 		renderer->Shutdown();
 		renderer.reset();
 		Vorna::ImGuiRenderer::StaticShutdown();
