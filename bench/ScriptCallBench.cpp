@@ -19,6 +19,8 @@
 #include "Tessel/Type.h"
 #include "Tessel/TypeCache.h"
 
+#include "UpdateDispatch.h"
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -35,33 +37,6 @@ constexpr int32_t Calls = 20'000'000;
 constexpr int32_t Entities = 1000;
 constexpr int32_t Steps = 200;
 constexpr float StepSeconds = 0.02f;
-
-struct NativeScript
-{
-	virtual ~NativeScript() = default;
-	virtual void OnUpdate(float step) = 0;
-};
-
-struct NativeSpinner final : NativeScript
-{
-	float Angle = 0.0f;
-	void OnUpdate(float step) override { Angle += step; }
-};
-
-// Nanoseconds per entity of the best of five runs of Steps steps over every entity.
-double BestNanosecondsPerEntity(auto step)
-{
-	double best = 1e30;
-	for (int round = 0; round < 5; ++round)
-	{
-		const auto start = std::chrono::steady_clock::now();
-		for (int32_t index = 0; index < Steps; ++index)
-			step();
-		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-		best = std::min(best, seconds * 1e9 / (double(Steps) * Entities));
-	}
-	return best;
-}
 
 [[gnu::noinline]] void EmptyNative()
 {
@@ -153,23 +128,26 @@ int main()
 	std::vector<Tessel::ManagedObject> spinners;
 	for (int32_t index = 0; index < Entities; ++index)
 		spinners.push_back(spinnerClass.CreateInstance());
-	std::vector<std::unique_ptr<NativeScript>> natives;
+	std::vector<std::unique_ptr<Vorna::Bench::NativeScript>> natives;
 	for (int32_t index = 0; index < Entities; ++index)
-		natives.push_back(std::make_unique<NativeSpinner>());
+		natives.push_back(std::make_unique<Vorna::Bench::NativeSpinner>());
 	const Tessel::MethodInfo onUpdate = spinnerClass.GetMethod("OnUpdate", 1);
 	if (!onUpdate.IsValid())
 		return 1;
-	const double dispatchManaged = BestNanosecondsPerEntity([&] {
-		for (const Tessel::ManagedObject& spinner : spinners)
-			spinner.InvokeMethod(onUpdate, StepSeconds);
+	const double dispatchManaged = Vorna::Bench::BestNanosecondsPerEntity(Steps, Entities, [&] {
+		for (int32_t step = 0; step < Steps; ++step)
+			for (const Tessel::ManagedObject& spinner : spinners)
+				spinner.InvokeMethod(onUpdate, StepSeconds);
 	});
-	const double dispatchByName = BestNanosecondsPerEntity([&] {
-		for (const Tessel::ManagedObject& spinner : spinners)
-			spinner.InvokeMethod("OnUpdate", StepSeconds);
+	const double dispatchByName = Vorna::Bench::BestNanosecondsPerEntity(Steps, Entities, [&] {
+		for (int32_t step = 0; step < Steps; ++step)
+			for (const Tessel::ManagedObject& spinner : spinners)
+				spinner.InvokeMethod("OnUpdate", StepSeconds);
 	});
-	const double dispatchNative = BestNanosecondsPerEntity([&] {
-		for (const std::unique_ptr<NativeScript>& native : natives)
-			native->OnUpdate(StepSeconds);
+	const double dispatchNative = Vorna::Bench::BestNanosecondsPerEntity(Steps, Entities, [&] {
+		for (int32_t step = 0; step < Steps; ++step)
+			for (const std::unique_ptr<Vorna::Bench::NativeScript>& native : natives)
+				native->OnUpdate(StepSeconds);
 	});
 	if (spinners.front().GetFieldValue<float>("Angle") <= 0.0f)
 		return 1;

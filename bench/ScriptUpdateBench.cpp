@@ -11,7 +11,8 @@
 #include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptMetadata.h"
 
-#include <chrono>
+#include "UpdateDispatch.h"
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -26,30 +27,6 @@ constexpr int Entities = 1000;
 constexpr int Steps = 1000;
 constexpr float StepSeconds = 0.02f;
 
-struct NativeScript
-{
-	virtual ~NativeScript() = default;
-	virtual void OnUpdate(float step) = 0;
-};
-
-struct NativeSpinner final : NativeScript
-{
-	float Angle = 0.0f;
-	void OnUpdate(float step) override { Angle += step; }
-};
-
-double BestNanosecondsPerEntity(auto run)
-{
-	double best = 1e30;
-	for (int round = 0; round < 5; ++round)
-	{
-		const auto start = std::chrono::steady_clock::now();
-		run();
-		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-		best = std::min(best, seconds * 1e9 / (double(Steps) * Entities));
-	}
-	return best;
-}
 
 } // namespace
 
@@ -78,19 +55,19 @@ int main()
 	if (objects.size() != size_t(Entities) || engine.GetLiveObjectCount() != uint64_t(Entities))
 		return 1;
 
-	std::vector<std::unique_ptr<NativeScript>> natives;
+	std::vector<std::unique_ptr<Bench::NativeScript>> natives;
 	for (int index = 0; index < Entities; ++index)
-		natives.push_back(std::make_unique<NativeSpinner>());
+		natives.push_back(std::make_unique<Bench::NativeSpinner>());
 
 	// What the scene's update pass does for each scripted entity.
-	const double managed = BestNanosecondsPerEntity([&] {
+	const double managed = Bench::BestNanosecondsPerEntity(Steps, Entities, [&] {
 		for (int step = 0; step < Steps; ++step)
 			for (const ManagedObject& object : objects)
 				object.InvokeMethod("OnUpdate", StepSeconds);
 	});
-	const double native = BestNanosecondsPerEntity([&] {
+	const double native = Bench::BestNanosecondsPerEntity(Steps, Entities, [&] {
 		for (int step = 0; step < Steps; ++step)
-			for (const std::unique_ptr<NativeScript>& script : natives)
+			for (const std::unique_ptr<Bench::NativeScript>& script : natives)
 				script->OnUpdate(StepSeconds);
 	});
 

@@ -327,6 +327,8 @@ public:
 	void RequireBufferState(Buffer& buffer, ResourceStates state);
 	// Memory in the upload ring for size bytes; null when none can be had.
 	uint8_t* AllocateUpload(uint64_t size, VkBuffer& buffer, uint64_t& offset);
+	// Makes a transfer's writes into `buffer` visible to host reads once the submission has finished.
+	void HostReadBarrier(VkBuffer buffer);
 	void Keep(IResource* resource) { m_Referenced.emplace_back(resource); }
 
 	// Called by Device::executeCommandLists with the submission's number.

@@ -172,16 +172,18 @@ void CommandList::writeBuffer(IBuffer* buffer, const void* data, size_t size, ui
 	VK.vkCmdCopyBuffer(m_Current, upload, target.m_Buffer, 1, &region);
 
 	if (target.m_Desc.cpuAccess != CpuAccessMode::None)
-	{
-		// The host may map the buffer once the submission has finished.
-		VkBufferMemoryBarrier hostRead{ VK_STRUCTURE_TYPE_BUFFER_MEMORY_BARRIER };
-		hostRead.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
-		hostRead.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
-		hostRead.srcQueueFamilyIndex = hostRead.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-		hostRead.buffer = target.m_Buffer;
-		hostRead.size = VK_WHOLE_SIZE;
-		VK.vkCmdPipelineBarrier(m_Current, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 0, nullptr, 1, &hostRead, 0, nullptr);
-	}
+		HostReadBarrier(target.m_Buffer); // the host may map the buffer once the submission has finished
+}
+
+void CommandList::HostReadBarrier(VkBuffer buffer)
+{
+	VkBufferMemoryBarrier hostRead{ VK_STRUCTURE_TYPE_BUFFER_MEMORY_BARRIER };
+	hostRead.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+	hostRead.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
+	hostRead.srcQueueFamilyIndex = hostRead.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+	hostRead.buffer = buffer;
+	hostRead.size = VK_WHOLE_SIZE;
+	VK.vkCmdPipelineBarrier(m_Current, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 0, nullptr, 1, &hostRead, 0, nullptr);
 }
 
 #undef VK

@@ -638,14 +638,7 @@ void CommandList::copyTexture(IStagingTexture* destination, const TextureSlice& 
 	region.imageExtent = { width, height, 1 };
 	VK.vkCmdCopyImageToBuffer(m_Current, from.m_Image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target.m_Buffer, 1, &region);
 
-	// The host reads the staging memory once the submission has finished.
-	VkBufferMemoryBarrier hostRead{ VK_STRUCTURE_TYPE_BUFFER_MEMORY_BARRIER };
-	hostRead.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
-	hostRead.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
-	hostRead.srcQueueFamilyIndex = hostRead.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-	hostRead.buffer = target.m_Buffer;
-	hostRead.size = VK_WHOLE_SIZE;
-	VK.vkCmdPipelineBarrier(m_Current, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 0, nullptr, 1, &hostRead, 0, nullptr);
+	HostReadBarrier(target.m_Buffer); // the host reads the staging memory once the submission has finished
 }
 
 uint8_t* CommandList::AllocateUpload(uint64_t size, VkBuffer& buffer, uint64_t& offset)
