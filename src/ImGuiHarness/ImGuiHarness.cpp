@@ -27,7 +27,6 @@
 
 #include <imgui.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -40,16 +39,6 @@
 namespace {
 
 constexpr uint32_t ReportEvery = 100;
-
-uint32_t ReadNumber(const Vorna::CommandLineParser& parser, const char* name, uint32_t fallback)
-{
-	if (!parser.HaveOpt(name))
-		return fallback;
-	const std::string_view text = parser.GetOpt(name);
-	uint32_t value = 0;
-	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-	return error == std::errc() && end == text.data() + text.size() && value > 0 ? value : fallback;
-}
 
 Vorna::ApplicationSpecification HarnessSpecification(uint32_t width, uint32_t height, bool window)
 {
@@ -144,10 +133,10 @@ int main(int argc, char** argv)
 {
 	const Vorna::CommandLineParser parser(argc, argv, { "window" }, false);
 	const bool windowed = parser.HaveOpt("window");
-	const uint32_t frames = ReadNumber(parser, "frames", 300);
-	const uint32_t width = ReadNumber(parser, "width", 1280);
-	const uint32_t height = ReadNumber(parser, "height", 720);
-	const uint32_t resizeAt = ReadNumber(parser, "resize-at", 0);
+	const uint32_t frames = parser.GetNumber<uint32_t>("frames", 300, 1);
+	const uint32_t width = parser.GetNumber<uint32_t>("width", 1280, 1);
+	const uint32_t height = parser.GetNumber<uint32_t>("height", 720, 1);
+	const uint32_t resizeAt = parser.GetNumber<uint32_t>("resize-at", 0);
 
 	Vorna::InitializeCore();
 	Vorna::RendererAPI::SetAPI(Vorna::RendererAPIType::Vulkan);

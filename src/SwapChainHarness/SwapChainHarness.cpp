@@ -18,32 +18,17 @@
 #define GLFW_INCLUDE_VULKAN
 #include <GLFW/glfw3.h>
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
-namespace {
-
-uint32_t ReadNumber(const Vorna::CommandLineParser& parser, const char* name, uint32_t fallback)
-{
-	if (!parser.HaveOpt(name))
-		return fallback;
-	const std::string_view text = parser.GetOpt(name);
-	uint32_t value = 0;
-	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-	return error == std::errc() && end == text.data() + text.size() && value > 0 ? value : fallback;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
 	const Vorna::CommandLineParser parser(argc, argv, { "vsync" }, false);
-	const uint32_t frames = ReadNumber(parser, "frames", 300);
-	const uint32_t width = ReadNumber(parser, "width", 640);
-	const uint32_t height = ReadNumber(parser, "height", 480);
-	const uint32_t paceMilliseconds = ReadNumber(parser, "pace", 0);
+	const uint32_t frames = parser.GetNumber<uint32_t>("frames", 300, 1);
+	const uint32_t width = parser.GetNumber<uint32_t>("width", 640, 1);
+	const uint32_t height = parser.GetNumber<uint32_t>("height", 480, 1);
+	const uint32_t paceMilliseconds = parser.GetNumber<uint32_t>("pace", 0);
 
 	Vorna::Log::Init();
 	glfwInitHint(GLFW_PLATFORM, Vorna::ChooseGLFWPlatform(GLFW_ANY_PLATFORM));

@@ -24,7 +24,6 @@
 #include "Vorna/Renderer/RenderCommandBuffer.h"
 #include "Vorna/Renderer/Renderer.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -45,16 +44,6 @@ const char* KeyStateName(KeyState state)
 		case KeyState::Released: return "Released";
 		default: return "None";
 	}
-}
-
-uint64_t ReadNumber(const CommandLineParser& parser, const char* name, uint64_t fallback)
-{
-	if (!parser.HaveOpt(name))
-		return fallback;
-	const std::string_view text = parser.GetOpt(name);
-	uint64_t value = 0;
-	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-	return error == std::errc() && end == text.data() + text.size() ? value : fallback;
 }
 
 // Clears the acquired back buffer through the renderer's own command buffer and reports what the
@@ -193,12 +182,12 @@ int main(int argc, char** argv)
 	specification.InitScriptEngine = false;
 	specification.InitAudioEngine = false;
 	specification.InitFonts = false;
-	specification.FrameRateLimit = uint32_t(ReadNumber(parser, "fps", 60));
+	specification.FrameRateLimit = parser.GetNumber<uint32_t>("fps", 60);
 
 	InitializeCore();
 	// The window's own messages (creation, pixel-scale changes) are what this harness is for.
 	Log::SetTagDetails("GLFW", { true, Log::Level::Info });
-	auto* application = new WindowHarnessApplication(specification, ReadNumber(parser, "frames", 0));
+	auto* application = new WindowHarnessApplication(specification, parser.GetNumber<uint64_t>("frames", 0));
 	application->Run();
 	const uint64_t frames = application->GetFramesRun();
 	delete application;

@@ -73,4 +73,19 @@ TEST(CommandLineParserLookupTest, RepeatedOptionGivesFirstValueAndMissingOptionI
 	EXPECT_TRUE(parser.GetOpt("C").empty());
 }
 
+TEST(CommandLineParserLookupTest, NumbersAreWholeUnsignedValuesThatFitTheirTypeElseTheFallback)
+{
+	const char* argv[] = { "prog", "--frames=120", "--width=0", "--height=12px", "--fps=-1", "--big=4294967296", "--bare" };
+	const CommandLineParser parser(7, argv, { "bare" }, false);
+	EXPECT_EQ(parser.GetNumber<uint32_t>("frames", 300), 120u);
+	EXPECT_EQ(parser.GetNumber<uint32_t>("width", 640), 0u);
+	EXPECT_EQ(parser.GetNumber<uint32_t>("width", 640, 1), 640u);
+	EXPECT_EQ(parser.GetNumber<uint32_t>("height", 480), 480u);
+	EXPECT_EQ(parser.GetNumber<uint32_t>("fps", 60), 60u);
+	EXPECT_EQ(parser.GetNumber<uint32_t>("big", 7), 7u);
+	EXPECT_EQ(parser.GetNumber<uint64_t>("big", 7), 4294967296u);
+	EXPECT_EQ(parser.GetNumber<uint32_t>("bare", 5), 5u);
+	EXPECT_EQ(parser.GetNumber<uint32_t>("absent", 9), 9u);
+}
+
 } // namespace Vorna

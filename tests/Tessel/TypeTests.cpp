@@ -3,6 +3,7 @@
 #include "Tessel/TesselTestFixture.h"
 #include "Tessel/Type.h"
 #include "Tessel/TypeCache.h"
+#include "Support/ManagedText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,11 @@ using TesselTest::LoadedTestAssembly;
 
 namespace {
 
-std::string Take(Tessel::String string)
-{
-	std::string text = string;
-	Tessel::String::Free(string);
-	return text;
-}
+using Vorna::TestSupport::TakeManagedText;
 
 std::string NameOf(const Tessel::Type& type)
 {
-	return Take(type.GetFullName());
+	return TakeManagedText(type.GetFullName());
 }
 
 struct Vector3
@@ -58,7 +54,7 @@ TEST_F(TesselTypes, BaseAndInterfaceTypes)
 
 	ASSERT_EQ(box.GetNestedTypes().size(), 1u);
 	EXPECT_EQ(NameOf(*box.GetNestedTypes()[0]), "TesselTests.Box+Lid");
-	EXPECT_EQ(Take(box.GetAssemblyQualifiedName()).rfind("TesselTests.Box, TesselTestAssembly, Version=", 0), 0u);
+	EXPECT_EQ(TakeManagedText(box.GetAssemblyQualifiedName()).rfind("TesselTests.Box, TesselTestAssembly, Version=", 0), 0u);
 
 	Tessel::Type& shape = Local("TesselTests.Shape");
 	Tessel::Type& iShape = Local("TesselTests.IShape");
@@ -80,7 +76,7 @@ TEST_F(TesselTypes, FieldsWithFlagsAttributesAndAccess)
 {
 	std::map<std::string, Tessel::FieldInfo> fields;
 	for (Tessel::FieldInfo& field : Box().GetFields(0))
-		fields[Take(field.GetName())] = field;
+		fields[TakeManagedText(field.GetName())] = field;
 	for (const char* name : { "Width", "Count", "Title", "Position", "Instances", "Limit", "Fixed", "m_Sides" })
 		EXPECT_TRUE(fields.count(name)) << name;
 
@@ -113,18 +109,18 @@ TEST_F(TesselTypes, MethodsPropertiesConstructorsAndEvents)
 	ASSERT_EQ(first.size(), second.size()); // two separate lists of equal content
 	std::map<std::string, Tessel::MethodInfo> methods;
 	for (const Tessel::MethodInfo& method : first)
-		methods[Take(method.GetName())] = method;
+		methods[TakeManagedText(method.GetName())] = method;
 	ASSERT_TRUE(methods.count("AddInt") && methods.count("Unused") && methods.count("ToString"));
 	EXPECT_EQ(methods["Unused"].GetAccessibility(), Tessel::TypeAccessibility::Private);
 	EXPECT_EQ(NameOf(methods["AddInt"].GetReturnType()), "System.Int32");
 	const auto& parameters = methods["AddInt"].GetParameterTypes();
 	ASSERT_EQ(parameters.size(), 2u);
 	EXPECT_EQ(NameOf(*parameters[1]), "System.Int32");
-	EXPECT_NE(Take(methods["AddInt"].GetFriendlyName()).find("AddInt"), std::string::npos);
+	EXPECT_NE(TakeManagedText(methods["AddInt"].GetFriendlyName()).find("AddInt"), std::string::npos);
 
 	std::map<std::string, Tessel::PropertyInfo> properties;
 	for (const Tessel::PropertyInfo& property : Box().GetProperties())
-		properties[Take(property.GetName())] = property;
+		properties[TakeManagedText(property.GetName())] = property;
 	ASSERT_TRUE(properties.count("Name") && properties.count("Height"));
 	EXPECT_TRUE(properties["Name"].HasGetter());
 	EXPECT_FALSE(properties["Name"].HasSetter());
@@ -136,7 +132,7 @@ TEST_F(TesselTypes, MethodsPropertiesConstructorsAndEvents)
 	const std::vector<Tessel::EventInfo> events = Box().GetEvents();
 	ASSERT_EQ(events.size(), 1u);
 	Tessel::EventInfo opened = events[0];
-	EXPECT_EQ(Take(opened.GetName()), "Opened");
+	EXPECT_EQ(TakeManagedText(opened.GetName()), "Opened");
 	EXPECT_EQ(NameOf(opened.GetEventHandlerType()), "System.EventHandler");
 }
 
@@ -165,7 +161,7 @@ TEST_F(TesselTypes, ObjectsFieldsAndPropertiesRoundTrip)
 	EXPECT_EQ(box.GetFieldValue<uint64_t>("Id"), 0x1234567890ull);
 	EXPECT_TRUE(box.GetFieldValue<bool>("Enabled"));
 	EXPECT_FLOAT_EQ(box.GetFieldValue<Vector3>("Position").Z, 3.0f);
-	EXPECT_EQ(Take(box.GetPropertyValue<Tessel::String>("Name")), "lid");
+	EXPECT_EQ(TakeManagedText(box.GetPropertyValue<Tessel::String>("Name")), "lid");
 	EXPECT_FLOAT_EQ(box.GetPropertyValue<float>("Height"), 4.0f);
 	EXPECT_TRUE(TesselTest::GetRecorder().TakeExceptions().empty());
 }
@@ -181,7 +177,7 @@ TEST_F(TesselTypes, InvokesWithEachManagedTypeCode)
 	EXPECT_FALSE(box.InvokeMethod<bool>("Not", true));
 	EXPECT_TRUE(box.InvokeMethod<bool>("Not", false));
 	Tessel::String who = Tessel::String::New("world");
-	EXPECT_EQ(Take(box.InvokeMethod<Tessel::String>("Greet", who)), "hello world");
+	EXPECT_EQ(TakeManagedText(box.InvokeMethod<Tessel::String>("Greet", who)), "hello world");
 	Tessel::String::Free(who);
 	EXPECT_FLOAT_EQ(box.InvokeMethod<float>("SumPosition", Vector3 { 1, 2, 4 }), 7.0f);
 	EXPECT_EQ(Box().InvokeStaticMethod<int32_t>("StaticTwice", int32_t(9)), 18);
@@ -263,7 +259,7 @@ TEST_F(TesselTypes, ArraysOfObjectsAndTextsRoundTrip)
 	labels[0].Assign("top");
 	shelf.SetFieldValueRaw("Boxes", &boxes);
 	shelf.SetFieldValueRaw("Labels", &labels);
-	EXPECT_EQ(Take(shelf.InvokeMethod<Tessel::String>("Describe", boxes, labels)), "3 boxes: 4 none 6 labels: top,");
+	EXPECT_EQ(TakeManagedText(shelf.InvokeMethod<Tessel::String>("Describe", boxes, labels)), "3 boxes: 4 none 6 labels: top,");
 	Tessel::Array<Tessel::ManagedObject>::Free(boxes);
 	Tessel::Array<Tessel::String>::Free(labels);
 

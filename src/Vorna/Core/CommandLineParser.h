@@ -1,5 +1,7 @@
 #pragma once
 
+#include <charconv>
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,17 @@ public:
 	// Value of the first option with that name; empty when absent or valueless.
 	std::string_view GetOpt(std::string_view name) const;
 	bool HaveOpt(std::string_view name) const;
+	// The option's value read as a whole unsigned decimal number of type T; `fallback` when the option is
+	// absent, its value is not such a number (or does not fit T), or the number is below `smallest`.
+	template<std::unsigned_integral T>
+	T GetNumber(std::string_view name, T fallback, T smallest = 0) const
+	{
+		const std::string_view text = GetOpt(name);
+		T value = 0;
+		const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+		const bool whole = !text.empty() && error == std::errc() && end == text.data() + text.size();
+		return whole && value >= smallest ? value : fallback;
+	}
 
 	const std::vector<Opt>& GetOptions() const { return m_Options; }
 

@@ -7,6 +7,7 @@
 #include "Vorna/Utilities/HttpClient.h"
 
 #include "Support/LogFiles.h"
+#include "Support/ManagedText.h"
 
 #include "Tessel/Type.h"
 
@@ -22,14 +23,9 @@
 namespace Vorna {
 namespace {
 
-using namespace std::chrono_literals;
+using TestSupport::TakeManagedText;
 
-std::string Call(Tessel::String result)
-{
-	std::string text(result);
-	Tessel::String::Free(result);
-	return text;
-}
+using namespace std::chrono_literals;
 
 // Texts handed to a call; freed with the object.
 struct Texts
@@ -48,13 +44,13 @@ struct Texts
 std::string Get(const std::string& url, const std::string& headers = "")
 {
 	Texts texts(url, headers);
-	return Call(InternalCalls::Http_Get(texts.Url, texts.Headers));
+	return TakeManagedText(InternalCalls::Http_Get(texts.Url, texts.Headers));
 }
 
 std::string Post(const std::string& url, const std::string& body, const std::string& headers = "")
 {
 	Texts texts(url, headers, body);
-	return Call(InternalCalls::Http_Post(texts.Url, texts.Body, texts.Headers));
+	return TakeManagedText(InternalCalls::Http_Post(texts.Url, texts.Body, texts.Headers));
 }
 
 // A web service on loopback that records the headers of each request it answers.
@@ -192,7 +188,7 @@ TEST_F(HttpCallsTests, ManagedWrappersReachTheCalls)
 	Tessel::String url = Tessel::String::New(m_Server.Url());
 	Tessel::String answer = scripts.GetType("AccountCallsTests.Wrappers").InvokeStaticMethod<Tessel::String>("Run", url);
 	Tessel::String::Free(url);
-	EXPECT_EQ(Call(answer), "got it|posted {\"b\":2}|False|Authorization: Bearer |{}|[]|False");
+	EXPECT_EQ(TakeManagedText(answer), "got it|posted {\"b\":2}|False|Authorization: Bearer |{}|[]|False");
 	EXPECT_EQ(ExtraHeaders(), (std::map<std::string, std::string>{})) << "the POST carried only its own headers";
 }
 

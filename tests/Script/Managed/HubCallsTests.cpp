@@ -7,6 +7,7 @@
 #include "Vorna/Script/ScriptGlue/HubCalls.h"
 
 #include "Support/LogFiles.h"
+#include "Support/ManagedText.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,8 @@
 namespace Vorna {
 namespace {
 
-std::string Take(Tessel::String result)
-{
-	std::string text(result);
-	Tessel::String::Free(result);
-	return text;
-}
-
-struct Text
-{
-	explicit Text(const std::string& text) : Value(Tessel::String::New(text)) {}
-	~Text() { Tessel::String::Free(Value); }
-	Tessel::String Value;
-};
+using TestSupport::ManagedText;
+using TestSupport::TakeManagedText;
 
 constexpr const char* s_User = R"({"data":{"name":"Ada","unparsed":[1,2]},"meta":"kept"})";
 constexpr const char* s_Organizations = R"({"data":[{"id":"org-1"}]})";
@@ -95,12 +85,12 @@ protected:
 TEST_F(HubCallsTests, SignedOutTheCallsAnswerTheirEmptyValues)
 {
 	EXPECT_FALSE(InternalCalls::Auth_IsAuthenticated());
-	EXPECT_EQ(Take(InternalCalls::Auth_GetBearerHeader()), "Authorization: Bearer ");
-	EXPECT_EQ(Take(InternalCalls::Auth_GetIdToken()), "");
-	EXPECT_EQ(Take(InternalCalls::Auth_GetUsername()), "");
-	EXPECT_EQ(Take(InternalCalls::Hub_GetCurrentUser()), "{}");
-	EXPECT_EQ(Take(InternalCalls::Hub_GetMyOrganizations()), "[]");
-	EXPECT_EQ(Take(InternalCalls::Hub_GetActiveOrganization()), "{}");
+	EXPECT_EQ(TakeManagedText(InternalCalls::Auth_GetBearerHeader()), "Authorization: Bearer ");
+	EXPECT_EQ(TakeManagedText(InternalCalls::Auth_GetIdToken()), "");
+	EXPECT_EQ(TakeManagedText(InternalCalls::Auth_GetUsername()), "");
+	EXPECT_EQ(TakeManagedText(InternalCalls::Hub_GetCurrentUser()), "{}");
+	EXPECT_EQ(TakeManagedText(InternalCalls::Hub_GetMyOrganizations()), "[]");
+	EXPECT_EQ(TakeManagedText(InternalCalls::Hub_GetActiveOrganization()), "{}");
 	EXPECT_EQ(m_Hub.Requests(), 3);
 
 	// Signing out while signed out sends nothing.
@@ -112,20 +102,20 @@ TEST_F(HubCallsTests, SignedInTheCallsAnswerTheHubsBodiesUnchanged)
 {
 	AuthService::Get().CompleteSignIn("token-1", "Ada");
 	EXPECT_TRUE(InternalCalls::Auth_IsAuthenticated());
-	EXPECT_EQ(Take(InternalCalls::Auth_GetBearerHeader()), "Authorization: Bearer token-1");
-	EXPECT_EQ(Take(InternalCalls::Auth_GetUsername()), "Ada");
+	EXPECT_EQ(TakeManagedText(InternalCalls::Auth_GetBearerHeader()), "Authorization: Bearer token-1");
+	EXPECT_EQ(TakeManagedText(InternalCalls::Auth_GetUsername()), "Ada");
 
-	EXPECT_EQ(Take(InternalCalls::Hub_GetCurrentUser()), s_User);
-	EXPECT_EQ(Take(InternalCalls::Hub_GetMyOrganizations()), s_Organizations);
-	EXPECT_EQ(Take(InternalCalls::Hub_GetActiveOrganization()), s_Active);
-	EXPECT_TRUE(InternalCalls::Hub_SwitchOrganization(Text("org-1").Value));
-	EXPECT_EQ(Take(InternalCalls::Hub_GetOrganizationMembers(Text("org-1").Value)), s_Members);
-	EXPECT_EQ(Take(InternalCalls::Hub_GetOrganizationStats(Text("org-1").Value)), s_Stats);
+	EXPECT_EQ(TakeManagedText(InternalCalls::Hub_GetCurrentUser()), s_User);
+	EXPECT_EQ(TakeManagedText(InternalCalls::Hub_GetMyOrganizations()), s_Organizations);
+	EXPECT_EQ(TakeManagedText(InternalCalls::Hub_GetActiveOrganization()), s_Active);
+	EXPECT_TRUE(InternalCalls::Hub_SwitchOrganization(ManagedText("org-1")));
+	EXPECT_EQ(TakeManagedText(InternalCalls::Hub_GetOrganizationMembers(ManagedText("org-1"))), s_Members);
+	EXPECT_EQ(TakeManagedText(InternalCalls::Hub_GetOrganizationStats(ManagedText("org-1"))), s_Stats);
 
 	// A server error gives the empty values, whatever the body.
-	EXPECT_EQ(Take(InternalCalls::Hub_GetOrganizationStats(Text("broken").Value)), "{}");
-	EXPECT_EQ(Take(InternalCalls::Hub_GetOrganizationMembers(Text("broken").Value)), "[]");
-	EXPECT_FALSE(InternalCalls::Hub_SwitchOrganization(Text("broken").Value));
+	EXPECT_EQ(TakeManagedText(InternalCalls::Hub_GetOrganizationStats(ManagedText("broken"))), "{}");
+	EXPECT_EQ(TakeManagedText(InternalCalls::Hub_GetOrganizationMembers(ManagedText("broken"))), "[]");
+	EXPECT_FALSE(InternalCalls::Hub_SwitchOrganization(ManagedText("broken")));
 
 	// A new sign-in hides the stored token until it completes; signing out tells the hub.
 	InternalCalls::Auth_Login();
@@ -151,10 +141,10 @@ TEST_F(HubCallsTests, OrganisationIdsAreCheckedBeforeAnyRequest)
 	{
 		SCOPED_TRACE(id);
 		const int before = m_Hub.Requests();
-		const Text text(id);
-		EXPECT_EQ(Take(InternalCalls::Hub_GetOrganizationStats(text.Value)), valid ? s_Stats : "{}");
-		EXPECT_EQ(Take(InternalCalls::Hub_GetOrganizationMembers(text.Value)), valid ? s_Members : "[]");
-		EXPECT_EQ(InternalCalls::Hub_SwitchOrganization(text.Value), valid);
+		const ManagedText text(id);
+		EXPECT_EQ(TakeManagedText(InternalCalls::Hub_GetOrganizationStats(text)), valid ? s_Stats : "{}");
+		EXPECT_EQ(TakeManagedText(InternalCalls::Hub_GetOrganizationMembers(text)), valid ? s_Members : "[]");
+		EXPECT_EQ(InternalCalls::Hub_SwitchOrganization(text), valid);
 		EXPECT_EQ(m_Hub.Requests() - before, valid ? 3 : 0);
 	}
 	EXPECT_NE(TestSupport::ReadLogFile("HUB.log").find("Hub: invalid org ID: 'a/b'"), std::string::npos);

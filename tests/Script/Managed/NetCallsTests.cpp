@@ -14,6 +14,7 @@
 #include "Support/LogFiles.h"
 
 #include "Tessel/Type.h"
+#include "Support/ManagedText.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@
 
 namespace Vorna {
 namespace {
+
+using TestSupport::ManagedText;
 
 using namespace std::chrono_literals;
 using ScriptGlueTest::BoundCoreAssembly;
@@ -66,14 +69,6 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 	}
 	return true;
 }
-
-// Text a call takes; freed when the test line ends.
-struct Text
-{
-	explicit Text(std::string_view text) : Value(Tessel::String::New(text)) {}
-	~Text() { Tessel::String::Free(Value); }
-	Tessel::String Value;
-};
 
 std::string Take(Tessel::String text)
 {
@@ -123,8 +118,8 @@ protected:
 	// A recorder object of the test scripts; its log lines start with `name`.
 	Tessel::ManagedObject Recorder(std::string_view name)
 	{
-		Text text(name);
-		return m_NetScripts->GetType("NetCallsTests.Recorder").CreateInstance(text.Value);
+		ManagedText text(name);
+		return m_NetScripts->GetType("NetCallsTests.Recorder").CreateInstance(text);
 	}
 
 	static std::string TakeLog(const Tessel::ManagedObject& recorder) { return Take(recorder.InvokeMethod<Tessel::String>("Take")); }
@@ -194,7 +189,7 @@ TEST_F(NetCallsTests, EdgeCasesOfTheServerAndClientCalls)
 	ASSERT_TRUE(WaitFor([&] { return native.GetPort() != 0; }));
 	const int32_t port = native.GetPort();
 	const std::string address = "127.0.0.1:" + std::to_string(port);
-	InternalCalls::Net_Client_ConnectToServer(client, 9, &clientFirst, Text(address).Value);
+	InternalCalls::Net_Client_ConnectToServer(client, 9, &clientFirst, ManagedText(address));
 	EXPECT_EQ(InternalCalls::Net_Client_GetConnectionStatus(client), 2);
 	ASSERT_TRUE(StepUntil([&] { return InternalCalls::Net_Client_GetConnectionStatus(client) == 1 && native.GetClientInfo(1); }));
 	ASSERT_TRUE(StepUntil([&] { return ScriptCallbackQueue::GetPendingCount() == 0; }));
@@ -209,23 +204,23 @@ TEST_F(NetCallsTests, EdgeCasesOfTheServerAndClientCalls)
 		std::string Client; // what the client's current receiver logs
 	};
 	const Row rows[] = {
-		{ "empty text from the client reaches no server method", [&] { InternalCalls::Net_Client_SendString(client, Text("").Value); }, "", "" },
+		{ "empty text from the client reaches no server method", [&] { InternalCalls::Net_Client_SendString(client, ManagedText("")); }, "", "" },
 		{ "empty buffer from the client reaches no server method", [&] { InternalCalls::Net_Client_SendBuffer(client, Bytes(empty)); }, "", "" },
 		{ "a buffer arrives byte for byte", [&] { InternalCalls::Net_Client_SendBuffer(client, Bytes(abc)); }, "S1 data 7 1 3 [abc]", "" },
-		{ "empty text to all arrives as an empty array", [&] { InternalCalls::Net_Server_SendStringToAllClients(server, Text("").Value, 0, true); }, "", "C1 data 9 0 []" },
+		{ "empty text to all arrives as an empty array", [&] { InternalCalls::Net_Server_SendStringToAllClients(server, ManagedText(""), 0, true); }, "", "C1 data 9 0 []" },
 		{ "empty buffer to all arrives as an empty array", [&] { InternalCalls::Net_Server_SendBufferToAllClients(server, Bytes(empty)); }, "", "C1 data 9 0 []" },
-		{ "excluding id 0 leaves nobody out", [&] { InternalCalls::Net_Server_SendStringToAllClients(server, Text("all").Value, 0, true); }, "", "C1 data 9 3 [all]" },
-		{ "excluding the client's id skips it", [&] { InternalCalls::Net_Server_SendStringToAllClients(server, Text("skipped").Value, 1, true); }, "", "" },
+		{ "excluding id 0 leaves nobody out", [&] { InternalCalls::Net_Server_SendStringToAllClients(server, ManagedText("all"), 0, true); }, "", "C1 data 9 3 [all]" },
+		{ "excluding the client's id skips it", [&] { InternalCalls::Net_Server_SendStringToAllClients(server, ManagedText("skipped"), 1, true); }, "", "" },
 		{ "a second start renews the receiver and its value, not the port",
 			[&] {
 				InternalCalls::Net_Server_Start(server, 0, 8, &serverSecond);
-				InternalCalls::Net_Client_SendString(client, Text("hi").Value);
+				InternalCalls::Net_Client_SendString(client, ManagedText("hi"));
 			},
 			"S2 data 8 1 2 [hi]", "" },
 		{ "a second connect while connected renews the receiver and its tag",
 			[&] {
-				InternalCalls::Net_Client_ConnectToServer(client, 10, &clientSecond, Text(address).Value);
-				InternalCalls::Net_Server_SendStringToAllClients(server, Text("again").Value, 0, false);
+				InternalCalls::Net_Client_ConnectToServer(client, 10, &clientSecond, ManagedText(address));
+				InternalCalls::Net_Server_SendStringToAllClients(server, ManagedText("again"), 0, false);
 			},
 			"", "C2 data 10 5 [again]" },
 	};
@@ -234,8 +229,8 @@ TEST_F(NetCallsTests, EdgeCasesOfTheServerAndClientCalls)
 		SCOPED_TRACE(row.Name);
 		row.Act();
 		// A closing reliable message from each side marks the end of the row's traffic.
-		InternalCalls::Net_Client_SendString(client, Text("end").Value);
-		InternalCalls::Net_Server_SendStringToAllClients(server, Text("end").Value, 0, true);
+		InternalCalls::Net_Client_SendString(client, ManagedText("end"));
+		InternalCalls::Net_Server_SendStringToAllClients(server, ManagedText("end"), 0, true);
 		std::vector<std::string> serverLines, clientLines;
 		const auto collect = [](std::vector<std::string>& into, const Tessel::ManagedObject& recorder) {
 			for (std::string& line : Lines(TakeLog(recorder)))
@@ -275,8 +270,8 @@ TEST_F(NetCallsTests, HandlesThatNameNoLiveObjectAreRefusedAndUnconnectedSendsWa
 	EXPECT_EQ(Take(InternalCalls::Net_Server_GetClientDescription(&notAServer, 1)), "");
 
 	void* idle = InternalCalls::Net_Client_Constructor();
-	InternalCalls::Net_Client_SendString(idle, Text("lost").Value);
-	InternalCalls::Net_Client_SendString(idle, Text("lost").Value);
+	InternalCalls::Net_Client_SendString(idle, ManagedText("lost"));
+	InternalCalls::Net_Client_SendString(idle, ManagedText("lost"));
 	InternalCalls::Net_Client_Destructor(idle);
 
 	const std::string log = TestSupport::ReadLogFile("VORNA.log");
@@ -303,9 +298,9 @@ TEST_F(NetCallsTests, ServersStopRestartAndDieQuicklyAndClientsToClosedPortsFail
 
 	// A client connects and sends; destroying the running server drops what was not delivered.
 	void* client = InternalCalls::Net_Client_Constructor();
-	InternalCalls::Net_Client_ConnectToServer(client, 0, nullptr, Text("127.0.0.1:" + std::to_string(native.GetPort())).Value);
+	InternalCalls::Net_Client_ConnectToServer(client, 0, nullptr, ManagedText("127.0.0.1:" + std::to_string(native.GetPort())));
 	ASSERT_TRUE(WaitFor([&] { return InternalCalls::Net_Client_GetConnectionStatus(client) == 1; }));
-	InternalCalls::Net_Client_SendString(client, Text("never delivered").Value);
+	InternalCalls::Net_Client_SendString(client, ManagedText("never delivered"));
 	ASSERT_TRUE(WaitFor([&] { return ScriptCallbackQueue::GetPendingCount() == 2; }));
 	const auto before = std::chrono::steady_clock::now();
 	InternalCalls::Net_Server_Destructor(server);
@@ -316,9 +311,9 @@ TEST_F(NetCallsTests, ServersStopRestartAndDieQuicklyAndClientsToClosedPortsFail
 
 	void* late = InternalCalls::Net_Client_Constructor();
 	static_cast<ScriptNetClient*>(late)->GetClient().SetTimeout(300);
-	InternalCalls::Net_Client_ConnectToServer(late, 0, nullptr, Text("127.0.0.1:" + std::to_string(closedPort)).Value);
+	InternalCalls::Net_Client_ConnectToServer(late, 0, nullptr, ManagedText("127.0.0.1:" + std::to_string(closedPort)));
 	ASSERT_TRUE(WaitFor([&] { return InternalCalls::Net_Client_GetConnectionStatus(late) == 3; }));
-	InternalCalls::Net_Client_ConnectToServer(late, 0, nullptr, Text("no port").Value);
+	InternalCalls::Net_Client_ConnectToServer(late, 0, nullptr, ManagedText("no port"));
 	ASSERT_TRUE(WaitFor([&] { return InternalCalls::Net_Client_GetConnectionStatus(late) == 3; }));
 	InternalCalls::Net_Client_Destructor(late);
 	EXPECT_EQ(TakeLog(recorder), "");
@@ -338,7 +333,7 @@ TEST_F(NetCallsTests, SoakOfTenThousandReliableMessagesLosesNone)
 	for (int index = 0; index < 4; ++index)
 	{
 		clients.push_back(InternalCalls::Net_Client_Constructor());
-		InternalCalls::Net_Client_ConnectToServer(clients.back(), 0, nullptr, Text(address).Value);
+		InternalCalls::Net_Client_ConnectToServer(clients.back(), 0, nullptr, ManagedText(address));
 	}
 	ASSERT_TRUE(WaitFor([&] {
 		return std::ranges::all_of(clients, [](void* client) { return InternalCalls::Net_Client_GetConnectionStatus(client) == 1; });

@@ -18,6 +18,7 @@
 
 #include "Tessel/Memory.h"
 #include "Tessel/Type.h"
+#include "Support/ManagedText.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@
 
 namespace Vorna {
 namespace {
+
+using TestSupport::ManagedText;
 
 using namespace InternalCalls;
 using namespace TestSupport::RobotCalls;
@@ -51,14 +54,6 @@ std::string Take(Tessel::String text)
 	Tessel::String::Free(text);
 	return value;
 }
-
-// Text a call takes; freed when the line ends.
-struct Text
-{
-	explicit Text(std::string_view text) : Value(Tessel::String::New(text)) {}
-	~Text() { Tessel::String::Free(Value); }
-	Tessel::String Value;
-};
 
 template<typename T>
 Tessel::Array<T> ArrayOf(std::vector<T>& values)
@@ -191,13 +186,13 @@ TEST_F(RobotScriptTest, AScriptDrivesThreeRobotsThroughManagerPolicyDatasetReset
 	for (int b = 0; b < s_Robots; ++b)
 		for (int i = 0; i < 8; ++i)
 			observations.push_back(float(b) + float(i) / 4.0f);
-	const std::string actions = Take(Scenario().InvokeStaticMethod<Tessel::String>("Infer", Text(m_PolicyPath).Value));
+	const std::string actions = Take(Scenario().InvokeStaticMethod<Tessel::String>("Infer", ManagedText(m_PolicyPath)));
 	ExpectFloats(Floats(actions), TinyNetwork(observations, s_Robots));
 	if (HasFailure())
 		FAIL() << actions << "\n" << NewCoreLog() << NewAppLog();
 
 	// Frame 2 of body 0, the rotation handed out x, y, z, w.
-	const std::string dataset = Take(Scenario().InvokeStaticMethod<Tessel::String>("ReadDataset", Text(m_DatasetPath).Value));
+	const std::string dataset = Take(Scenario().InvokeStaticMethod<Tessel::String>("ReadDataset", ManagedText(m_DatasetPath)));
 	ASSERT_EQ(dataset.substr(0, 4), "4 | ") << dataset;
 	std::vector<float> expected;
 	for (const auto& values : { BodyPos(2, 0), BodyQuat(2, 0), BodyLinVel(2, 0), BodyAngVel(2, 0) })
@@ -252,8 +247,8 @@ TEST_F(RobotScriptTest, AScriptDrivesThreeRobotsThroughManagerPolicyDatasetReset
 TEST_F(RobotScriptTest, MisusesThroughScriptsAreRefusedAndLeaveTheSimulationAlone)
 {
 	Scenario().InvokeStaticMethod<int64_t>("Create");
-	ASSERT_EQ(Take(Scenario().InvokeStaticMethod<Tessel::String>("ReadDataset", Text(m_DatasetPath).Value)).substr(0, 4), "4 | ");
-	ASSERT_NE(Take(Scenario().InvokeStaticMethod<Tessel::String>("Infer", Text(m_PolicyPath).Value)), "not loaded");
+	ASSERT_EQ(Take(Scenario().InvokeStaticMethod<Tessel::String>("ReadDataset", ManagedText(m_DatasetPath))).substr(0, 4), "4 | ");
+	ASSERT_NE(Take(Scenario().InvokeStaticMethod<Tessel::String>("Infer", ManagedText(m_PolicyPath))), "not loaded");
 	NewCoreLog();
 	NewAppLog();
 
@@ -318,8 +313,8 @@ protected:
 			RobotAgent_SetJointHandles(m_Manager, e, uint32_t(3 * e), 7, 8, ArrayOf(actuators), ArrayOf(qpos), ArrayOf(qvel), defaults, 2);
 			RobotAgent_InitializeBuffers(m_Manager, e, 8, 4);
 		}
-		ASSERT_EQ(CommandManager_SetupDataset(m_Manager, 0, Text(m_DatasetPath).Value), s_Frames);
-		ASSERT_TRUE(Policy_Load(Text("tiny").Value, Text(m_PolicyPath).Value, 8, 4));
+		ASSERT_EQ(CommandManager_SetupDataset(m_Manager, 0, ManagedText(m_DatasetPath)), s_Frames);
+		ASSERT_TRUE(Policy_Load(ManagedText("tiny"), ManagedText(m_PolicyPath), 8, 4));
 		NewCoreLog();
 		NewAppLog();
 	}
@@ -425,14 +420,14 @@ TEST_F(RobotCallsBoundsTest, EachCallRefusesWhatDoesNotFitAndChangesNothing)
 		  "0x0 0", "RobotAgent_GetObservationBuffer: agent index 3" },
 		{ "a negative handle count", [&] { RobotAgent_SetJointHandles(m_Manager, 1, 0, 0, 0, setNegativeLength(ArrayOf(noneInt)), ArrayOf(none), ArrayOf(none), nullptr, 0); return std::string(); }, "",
 		  "the actuator array has -1 elements" },
-		{ "a dataset for agent 3", [&] { return fmt::format("{}", CommandManager_SetupDataset(m_Manager, 3, Text(m_DatasetPath).Value)); }, "-1", "CommandManager_SetupDataset: agent index 3" },
+		{ "a dataset for agent 3", [&] { return fmt::format("{}", CommandManager_SetupDataset(m_Manager, 3, ManagedText(m_DatasetPath))); }, "-1", "CommandManager_SetupDataset: agent index 3" },
 		{ "a malformed dataset",
 		  [&] {
 			  std::ofstream(m_Folder / "broken.parquet") << "PAR1 not a table";
-			  return fmt::format("{}", CommandManager_SetupDataset(m_Manager, 0, Text((m_Folder / "broken.parquet").string()).Value));
+			  return fmt::format("{}", CommandManager_SetupDataset(m_Manager, 0, ManagedText((m_Folder / "broken.parquet").string())));
 		  },
 		  "-1", "[MotionData] Load failed" },
-		{ "a missing dataset", [&] { return fmt::format("{}", CommandManager_SetupDataset(m_Manager, 0, Text((m_Folder / "none.parquet").string()).Value)); }, "-1", "[MotionData] Load failed" },
+		{ "a missing dataset", [&] { return fmt::format("{}", CommandManager_SetupDataset(m_Manager, 0, ManagedText((m_Folder / "none.parquet").string()))); }, "-1", "[MotionData] Load failed" },
 		{ "the last frame", [&] { return vec3(CommandManager_GetDatasetMotionPosW, 0, s_Frames - 1, 1); }, "3.5 6 4", "" },
 		{ "the frame past the end", [&] { return vec3(CommandManager_GetDatasetMotionPosW, 0, s_Frames, 0); }, "0 0 0", "CommandManager_GetDatasetMotionPosW: frame 4 is outside agent 0's dataset of 4 frames" },
 		{ "frame -1", [&] { return vec3(CommandManager_GetDatasetMotionLinVelW, 0, -1, 0); }, "0 0 0", "frame -1 is outside" },
@@ -454,24 +449,24 @@ TEST_F(RobotCallsBoundsTest, EachCallRefusesWhatDoesNotFitAndChangesNothing)
 		{ "a negative joint count", [&] { CommandManager_GetDatasetMotionJointVel(m_Manager, 0, 0, out, -1); return Join(out, 4); }, untouched, "CommandManager_GetDatasetMotionJointVel: the output buffer" },
 		{ "joints past the last frame", [&] { CommandManager_GetDatasetMotionJointVel(m_Manager, 0, s_Frames, out, 4); return Join(out, 4); }, untouched, "frame 4 is outside" },
 		{ "joints of a foreign manager", [&] { CommandManager_GetDatasetMotionJointPos(foreign, 0, 0, out, 4); return Join(out, 4); }, untouched, "CommandManager_GetDatasetMotionJointPos: " },
-		{ "non-positive network widths", [&] { return fmt::format("{}", Policy_Load(Text("flat").Value, Text(m_PolicyPath).Value, 0, 4)); }, "false", "Policy_Load: the row widths 0 and 4 must be positive" },
+		{ "non-positive network widths", [&] { return fmt::format("{}", Policy_Load(ManagedText("flat"), ManagedText(m_PolicyPath), 0, 4)); }, "false", "Policy_Load: the row widths 0 and 4 must be positive" },
 		{ "a batch one observation short",
 		  [&] {
 			  std::vector<float> observations(31, 1.0f), actions(16, 9.0f);
-			  Policy_BatchInference(Text("tiny").Value, observations.data(), 31, actions.data(), 16, 4);
+			  Policy_BatchInference(ManagedText("tiny"), observations.data(), 31, actions.data(), 16, 4);
 			  return Join(actions.data(), 4);
 		  },
 		  untouched, "[Policy] 'tiny' buffer size mismatch (batch=4) | need obs=32 act=16 | got obs=31 act=16" },
 		{ "a batch one action short",
 		  [&] {
 			  std::vector<float> observations(32, 1.0f), actions(15, 9.0f);
-			  Policy_BatchInference(Text("tiny").Value, observations.data(), 32, actions.data(), 15, 4);
+			  Policy_BatchInference(ManagedText("tiny"), observations.data(), 32, actions.data(), 15, 4);
 			  return Join(actions.data(), 4);
 		  },
 		  untouched, "need obs=32 act=16 | got obs=32 act=15" },
-		{ "a negative batch", [&] { Policy_BatchInference(Text("tiny").Value, out, 4, out, 4, -1); return Join(out, 4); }, untouched, "need obs=-8 act=-4" },
-		{ "null buffers", [&] { Policy_BatchInference(Text("tiny").Value, out, 4, nullptr, 4, 1); return Join(out, 4); }, untouched, "[Policy] 'tiny' inference buffers are null (batch=1)" },
-		{ "an unknown network", [&] { Policy_BatchInference(Text("nobody").Value, out, 4, out, 4, 1); return Join(out, 4); }, untouched, "" },
+		{ "a negative batch", [&] { Policy_BatchInference(ManagedText("tiny"), out, 4, out, 4, -1); return Join(out, 4); }, untouched, "need obs=-8 act=-4" },
+		{ "null buffers", [&] { Policy_BatchInference(ManagedText("tiny"), out, 4, nullptr, 4, 1); return Join(out, 4); }, untouched, "[Policy] 'tiny' inference buffers are null (batch=1)" },
+		{ "an unknown network", [&] { Policy_BatchInference(ManagedText("nobody"), out, 4, out, 4, 1); return Join(out, 4); }, untouched, "" },
 		{ "a reset through a foreign manager", [&] { Reset(foreign, [](auto&...) {}); return std::string(); }, "", "RobotEnv_Reset: " + fmt::format("{}", foreign) + " is not a live robot manager" },
 		{ "a reset listing agent 3", [&] { Reset(m_Manager, [](auto&, auto&, auto&, auto& list, auto&) { list = { 0, 3 }; }); return std::string(); }, "",
 		  "reset refused: agent index 3 (list entry 1) is outside the 3 agents given and 3 registered" },
@@ -558,13 +553,13 @@ TEST_F(RobotCallsBoundsTest, ValidCallsStoreAndAnswerWhatTheyAreGiven)
 	EXPECT_FALSE(RobotAgent_IsPolicyLoaded(m_Manager, 2));
 
 	// Loading a name again answers true and keeps the network working.
-	EXPECT_TRUE(Policy_Load(Text("tiny").Value, Text(m_PolicyPath).Value, 8, 4));
+	EXPECT_TRUE(Policy_Load(ManagedText("tiny"), ManagedText(m_PolicyPath), 8, 4));
 	std::vector<float> observations(8, 1.0f), actions(4, 0.0f);
-	Policy_BatchInference(Text("tiny").Value, observations.data(), 8, actions.data(), 4, 1);
+	Policy_BatchInference(ManagedText("tiny"), observations.data(), 8, actions.data(), 4, 1);
 	ExpectFloats(actions, TinyNetwork(observations, 1));
 
 	void* empty = RobotManager_Create(0);
-	EXPECT_EQ(CommandManager_SetupDataset(empty, 0, Text(m_DatasetPath).Value), -1);
+	EXPECT_EQ(CommandManager_SetupDataset(empty, 0, ManagedText(m_DatasetPath)), -1);
 	RobotManager_Destroy(empty);
 
 	// Agent 2 listed twice is reset twice from the same record; the others stay where they were.

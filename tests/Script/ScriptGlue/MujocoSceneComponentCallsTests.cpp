@@ -9,6 +9,7 @@
 
 #include "Fixtures/Mujoco/MujocoFixtures.h"
 #include "Scene/MujocoSceneFixture.h"
+#include "Support/ManagedText.h"
 
 #include <mujoco/mujoco.h>
 
@@ -27,26 +28,13 @@ namespace Vorna {
 
 namespace {
 
+using TestSupport::ManagedText;
+using TestSupport::TakeManagedText;
+
 using namespace InternalCalls;
 using TestSupport::ExpectNear;
 
 constexpr uint32_t Far = 0xFFFFFFFFu; // an index no model reaches
-
-// Incoming text as managed code hands it over; freed when the test is done with it.
-struct Text
-{
-	explicit Text(const char* text) : Value(Tessel::String::New(text)) {}
-	~Text() { Tessel::String::Free(Value); }
-	Tessel::String Value;
-};
-
-// An outgoing name, taken over and freed.
-std::string Take(Tessel::String name)
-{
-	std::string text = name;
-	Tessel::String::Free(name);
-	return text;
-}
 
 std::string Show(const glm::vec3& v)
 {
@@ -141,7 +129,7 @@ TEST_F(MujocoSceneCallsTest, ManualControlKeepsScriptControlsThroughAStep)
 	Entity arm = AddRobot("script_arm");
 	GetScene().OnRuntimeStart();
 	const uint64_t id = Id(arm);
-	const int32_t elbow = MujocoSceneComponent_GetActuator(id, Text("elbow_motor").Value);
+	const int32_t elbow = MujocoSceneComponent_GetActuator(id, ManagedText("elbow_motor"));
 	ASSERT_EQ(elbow, 1);
 
 	MujocoSceneComponent_SetControlledManually(id, 7);
@@ -171,28 +159,28 @@ TEST_F(MujocoSceneCallsTest, NamesAreExactAndIdsMatchMujoco)
 	const uint64_t id = Id(arm);
 	const mjModel* model = InstanceOf(arm).GetModel();
 
-	EXPECT_EQ(MujocoSceneComponent_GetBodyID(id, Text("lower").Value), BodyId(model, "lower"));
-	EXPECT_EQ(MujocoSceneComponent_GetBodyID(id, Text("Lower").Value), -1);
-	EXPECT_EQ(MujocoSceneComponent_GetBodyID(id, Text("missing").Value), -1);
-	EXPECT_EQ(MujocoSceneComponent_GetJointID(id, Text("elbow").Value), mj_name2id(model, mjOBJ_JOINT, "elbow"));
-	EXPECT_EQ(MujocoSceneComponent_GetGeomID(id, Text("upper_geom").Value), mj_name2id(model, mjOBJ_GEOM, "upper_geom"));
-	EXPECT_EQ(MujocoSceneComponent_GetSiteID(id, Text("tip").Value), 0);
-	EXPECT_EQ(MujocoSceneComponent_GetActuatorIndexByName(id, Text("coupling_motor").Value), 2);
-	EXPECT_EQ(MujocoSceneComponent_GetActuator(id, Text("Coupling_motor").Value), -1);
+	EXPECT_EQ(MujocoSceneComponent_GetBodyID(id, ManagedText("lower")), BodyId(model, "lower"));
+	EXPECT_EQ(MujocoSceneComponent_GetBodyID(id, ManagedText("Lower")), -1);
+	EXPECT_EQ(MujocoSceneComponent_GetBodyID(id, ManagedText("missing")), -1);
+	EXPECT_EQ(MujocoSceneComponent_GetJointID(id, ManagedText("elbow")), mj_name2id(model, mjOBJ_JOINT, "elbow"));
+	EXPECT_EQ(MujocoSceneComponent_GetGeomID(id, ManagedText("upper_geom")), mj_name2id(model, mjOBJ_GEOM, "upper_geom"));
+	EXPECT_EQ(MujocoSceneComponent_GetSiteID(id, ManagedText("tip")), 0);
+	EXPECT_EQ(MujocoSceneComponent_GetActuatorIndexByName(id, ManagedText("coupling_motor")), 2);
+	EXPECT_EQ(MujocoSceneComponent_GetActuator(id, ManagedText("Coupling_motor")), -1);
 
-	EXPECT_EQ(Take(MujocoSceneComponent_GetBodyNameByIndex(id, 2)), "lower");
-	EXPECT_EQ(Take(MujocoSceneComponent_GetBodyNameByIndex(id, 0)), "world");
-	EXPECT_EQ(Take(MujocoSceneComponent_GetJointNameByIndex(id, 1)), "elbow");
-	EXPECT_EQ(Take(MujocoSceneComponent_GetActuatorNameByIndex(id, 0)), "shoulder_servo");
-	EXPECT_EQ(Take(MujocoSceneComponent_GetSiteNameByIndex(id, 0)), "tip");
-	EXPECT_EQ(Take(MujocoSceneComponent_GetGeomNameByIndex(id, 1)), "lower_geom");
-	EXPECT_EQ(Take(MujocoSceneComponent_GetJointNameByIndex(id, 2)), "") << "njnt";
+	EXPECT_EQ(TakeManagedText(MujocoSceneComponent_GetBodyNameByIndex(id, 2)), "lower");
+	EXPECT_EQ(TakeManagedText(MujocoSceneComponent_GetBodyNameByIndex(id, 0)), "world");
+	EXPECT_EQ(TakeManagedText(MujocoSceneComponent_GetJointNameByIndex(id, 1)), "elbow");
+	EXPECT_EQ(TakeManagedText(MujocoSceneComponent_GetActuatorNameByIndex(id, 0)), "shoulder_servo");
+	EXPECT_EQ(TakeManagedText(MujocoSceneComponent_GetSiteNameByIndex(id, 0)), "tip");
+	EXPECT_EQ(TakeManagedText(MujocoSceneComponent_GetGeomNameByIndex(id, 1)), "lower_geom");
+	EXPECT_EQ(TakeManagedText(MujocoSceneComponent_GetJointNameByIndex(id, 2)), "") << "njnt";
 
 	// The empty name finds no unnamed object.
 	Entity legs = AddRobot("script_legs");
-	EXPECT_EQ(Take(MujocoSceneComponent_GetSiteNameByIndex(Id(legs), 0)), "") << "unnamed";
-	EXPECT_EQ(MujocoSceneComponent_GetSiteID(Id(legs), Text("").Value), -1);
-	EXPECT_EQ(MujocoSceneComponent_GetBodyID(Id(legs), Text("").Value), -1);
+	EXPECT_EQ(TakeManagedText(MujocoSceneComponent_GetSiteNameByIndex(Id(legs), 0)), "") << "unnamed";
+	EXPECT_EQ(MujocoSceneComponent_GetSiteID(Id(legs), ManagedText("")), -1);
+	EXPECT_EQ(MujocoSceneComponent_GetBodyID(Id(legs), ManagedText("")), -1);
 }
 
 // Every body getter against mjData read directly, in both frames: the engine frame is the MuJoCo
@@ -297,7 +285,7 @@ TEST_F(MujocoSceneCallsTest, WeldAndUnweldTheBox)
 	Entity box = AddRobot("script_box");
 	MujocoSceneInstance& instance = InstanceOf(box);
 	const uint64_t id = Id(box);
-	const uint32_t body = uint32_t(MujocoSceneComponent_GetBodyID(id, Text("box").Value));
+	const uint32_t body = uint32_t(MujocoSceneComponent_GetBodyID(id, ManagedText("box")));
 	const glm::vec3 high(0.0f, 0.0f, 2.0f);
 	const glm::quat turned = glm::angleAxis(0.5f, glm::vec3(0.0f, 0.0f, 1.0f));
 	auto height = [&] { return instance.GetData()->xpos[3 * body + 2]; };
@@ -321,7 +309,7 @@ TEST_F(MujocoSceneCallsTest, WeldAndUnweldTheBox)
 
 	// A hinged body is refused with the warning and does not move.
 	Entity arm = AddRobot("script_arm");
-	const uint32_t lower = uint32_t(MujocoSceneComponent_GetBodyID(Id(arm), Text("lower").Value));
+	const uint32_t lower = uint32_t(MujocoSceneComponent_GetBodyID(Id(arm), ManagedText("lower")));
 	const double before = InstanceOf(arm).GetData()->xpos[3 * lower];
 	MujocoSceneComponent_WeldBody(Id(arm), lower, &high, &turned, 1);
 	EXPECT_EQ(InstanceOf(arm).GetData()->xpos[3 * lower], before);
@@ -567,8 +555,8 @@ TEST_F(MujocoSceneCallsTest, RestingBoxContactForceIsItsWeight)
 		MujocoSceneComponent_ResetToInitialState(id, 0); // at rest on the floor
 		for (int i = 0; i < 200; ++i)
 			mj_step(instance.GetModel(), instance.GetData());
-		const uint32_t boxGeom = uint32_t(MujocoSceneComponent_GetGeomID(id, Text("box_geom").Value));
-		const uint32_t floor = uint32_t(MujocoSceneComponent_GetGeomID(id, Text("floor").Value));
+		const uint32_t boxGeom = uint32_t(MujocoSceneComponent_GetGeomID(id, ManagedText("box_geom")));
+		const uint32_t floor = uint32_t(MujocoSceneComponent_GetGeomID(id, ManagedText("floor")));
 		const double weight = 2.0 * -instance.GetModel()->opt.gravity[2];
 		EXPECT_TRUE(MujocoSceneComponent_IsGeomInContact(id, boxGeom));
 		EXPECT_NEAR(MujocoSceneComponent_GetGeomContactForce(id, boxGeom), weight, 0.01 * weight);
@@ -600,8 +588,8 @@ TEST_F(MujocoSceneCallsTest, GroundContactOtherThanFeet)
 	MujocoSceneInstance& instance = InstanceOf(legs);
 	instance.ResetToInitialState(false);
 	const uint64_t id = Id(legs);
-	const uint32_t left = uint32_t(MujocoSceneComponent_GetGeomID(id, Text("left_foot").Value));
-	const uint32_t right = uint32_t(MujocoSceneComponent_GetGeomID(id, Text("right_foot").Value));
+	const uint32_t left = uint32_t(MujocoSceneComponent_GetGeomID(id, ManagedText("left_foot")));
+	const uint32_t right = uint32_t(MujocoSceneComponent_GetGeomID(id, ManagedText("right_foot")));
 	const std::vector<uint32_t> feet = { left, right };
 
 	EXPECT_FALSE(MujocoSceneComponent_HasNonFootGroundContact(id, feet.data(), 2)) << "standing on both feet";
@@ -644,12 +632,12 @@ TEST_F(MujocoSceneCallsTest, EveryCallAnswersItsDefault)
 	const std::vector<Row> rows = {
 		{ "IsControlledManually", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_IsControlledManually(e)); }, "false", "false" },
 		{ "SetControlledManually", [](uint64_t e, uint32_t) { MujocoSceneComponent_SetControlledManually(e, 1); return std::string("-"); }, "-", "-" },
-		{ "GetActuator", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetActuator(e, Text("coupling_motor").Value)); }, "2", "2" },
+		{ "GetActuator", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetActuator(e, ManagedText("coupling_motor"))); }, "2", "2" },
 		{ "Actuator_SetIK", [](uint64_t e, uint32_t i) { MujocoSceneComponent_Actuator_SetIK(e, int32_t(i), 0); return std::string("-"); }, "-", "-" },
 		{ "Actuator_UsesIK", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_Actuator_UsesIK(e, int32_t(i))); }, "true", "false" },
 		{ "Actuator_SetValue", [](uint64_t e, uint32_t i) { MujocoSceneComponent_Actuator_SetValue(e, int32_t(i), 3.0); return std::string("-"); }, "-", "-" },
 		{ "Actuator_GetValue", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_Actuator_GetValue(e, int32_t(i))); }, "0", "0" },
-		{ "GetBodyID", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetBodyID(e, Text("nobody").Value)); }, "-1", "-1" },
+		{ "GetBodyID", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetBodyID(e, ManagedText("nobody"))); }, "-1", "-1" },
 		{ "GetPosition", [&](uint64_t e, uint32_t i) { return vec([&](glm::vec3* o) { MujocoSceneComponent_GetPosition(e, i, o, 0); }); }, "(7,7,7)", "(0,0,0)" },
 		{ "GetOrientation", [&](uint64_t e, uint32_t i) { return quat([&](glm::quat* o) { MujocoSceneComponent_GetOrientation(e, i, o, 0); }); }, "(7,7,7,7)", "(0,0,0,1)" },
 		{ "GetVelocity", [&](uint64_t e, uint32_t i) { return vec([&](glm::vec3* o) { MujocoSceneComponent_GetVelocity(e, i, o, 1); }); }, "(7,7,7)", "(0,0,0)" },
@@ -659,7 +647,7 @@ TEST_F(MujocoSceneCallsTest, EveryCallAnswersItsDefault)
 		{ "GetFreeJointID", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetFreeJointID(e)); }, "-1", "-1" },
 		{ "GetDefaultFreeJointPosition", [&](uint64_t e, uint32_t i) { return vec([&](glm::vec3* o) { MujocoSceneComponent_GetDefaultFreeJointPosition(e, i, o); }); }, "(0,0,0)", "(0,0,0)" },
 		{ "GetDefaultFreeJointQuaternion", [&](uint64_t e, uint32_t i) { return quat([&](glm::quat* o) { MujocoSceneComponent_GetDefaultFreeJointQuaternion(e, i, o); }); }, "(0,0,0,1)", "(0,0,0,1)" },
-		{ "GetJointID", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetJointID(e, Text("nojoint").Value)); }, "-1", "-1" },
+		{ "GetJointID", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetJointID(e, ManagedText("nojoint"))); }, "-1", "-1" },
 		{ "GetJointQposAdr", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_GetJointQposAdr(e, i)); }, "-1", "-1" },
 		{ "GetJointQvelAdr", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_GetJointQvelAdr(e, i)); }, "-1", "-1" },
 		{ "GetJointPosition", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_GetJointPosition(e, i)); }, "0", "0" },
@@ -668,11 +656,11 @@ TEST_F(MujocoSceneCallsTest, EveryCallAnswersItsDefault)
 		{ "GetJointVelocities", [&](uint64_t e, uint32_t i) { return floats([&](float* o) { const uint32_t idx[2] = { i, 0 }; MujocoSceneComponent_GetJointVelocities(e, idx, 2, o); return 0; }); }, "0 [7,7]", "0 [0,0]" },
 		{ "WeldBody", [](uint64_t e, uint32_t i) { const glm::vec3 p(1.0f); const glm::quat r(1, 0, 0, 0); MujocoSceneComponent_WeldBody(e, i, &p, &r, 1); return std::string("-"); }, "-", "-" },
 		{ "UnweldBody", [](uint64_t e, uint32_t i) { MujocoSceneComponent_UnweldBody(e, i); return std::string("-"); }, "-", "-" },
-		{ "GetGeomID", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetGeomID(e, Text("nogeom").Value)); }, "-1", "-1" },
+		{ "GetGeomID", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetGeomID(e, ManagedText("nogeom"))); }, "-1", "-1" },
 		{ "IsGeomInContact", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_IsGeomInContact(e, i)); }, "false", "false" },
 		{ "GetGeomContactForce", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_GetGeomContactForce(e, i)); }, "0", "0" },
 		{ "HasNonFootGroundContact", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_HasNonFootGroundContact(e, &i, 1)); }, "false", "false" },
-		{ "GetSiteID", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetSiteID(e, Text("nosite").Value)); }, "-1", "-1" },
+		{ "GetSiteID", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetSiteID(e, ManagedText("nosite"))); }, "-1", "-1" },
 		{ "GetSitePositionMj", [&](uint64_t e, uint32_t i) { return vec([&](glm::vec3* o) { MujocoSceneComponent_GetSitePositionMj(e, i, o); }); }, "(0,0,0)", "(0,0,0)" },
 		{ "GetSiteLinearVelocityMj", [&](uint64_t e, uint32_t i) { return vec([&](glm::vec3* o) { MujocoSceneComponent_GetSiteLinearVelocityMj(e, i, o); }); }, "(0,0,0)", "(0,0,0)" },
 		{ "GetModelNq", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetModelNq(e)); }, "0", "2" },
@@ -680,14 +668,14 @@ TEST_F(MujocoSceneCallsTest, EveryCallAnswersItsDefault)
 		{ "GetModelNu", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetModelNu(e)); }, "0", "3" },
 		{ "GetModelNjnt", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetModelNjnt(e)); }, "0", "2" },
 		{ "GetMujocoTime", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetMujocoTime(e)); }, "0", "0" },
-		{ "GetJointNameByIndex", [](uint64_t e, uint32_t i) { return "'" + Take(MujocoSceneComponent_GetJointNameByIndex(e, i)) + "'"; }, "''", "''" },
-		{ "GetActuatorNameByIndex", [](uint64_t e, uint32_t i) { return "'" + Take(MujocoSceneComponent_GetActuatorNameByIndex(e, i)) + "'"; }, "''", "''" },
+		{ "GetJointNameByIndex", [](uint64_t e, uint32_t i) { return "'" + TakeManagedText(MujocoSceneComponent_GetJointNameByIndex(e, i)) + "'"; }, "''", "''" },
+		{ "GetActuatorNameByIndex", [](uint64_t e, uint32_t i) { return "'" + TakeManagedText(MujocoSceneComponent_GetActuatorNameByIndex(e, i)) + "'"; }, "''", "''" },
 		{ "GetFullQpos", [&](uint64_t e, uint32_t) { return floats([&](float* o) { return MujocoSceneComponent_GetFullQpos(e, o, -1); }); }, "0 [7,7]", "-1 [7,7]" },
 		{ "GetFullQvel", [&](uint64_t e, uint32_t) { return floats([&](float* o) { return MujocoSceneComponent_GetFullQvel(e, o, 0); }); }, "0 [7,7]", "0 [7,7]" },
 		{ "GetFullCtrl", [&](uint64_t e, uint32_t) { return floats([&](float* o) { return MujocoSceneComponent_GetFullCtrl(e, o, 0); }); }, "0 [7,7]", "0 [7,7]" },
 		{ "SetFullCtrl", [](uint64_t e, uint32_t) { const float v[1] = { 0.0f }; return fmt::format("{}", MujocoSceneComponent_SetFullCtrl(e, v, -2)); }, "0", "-2" },
 		{ "SetCtrlByIndex", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_SetCtrlByIndex(e, i, 1.0f)); }, "false", "false" },
-		{ "GetActuatorIndexByName", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetActuatorIndexByName(e, Text("elbow_motor").Value)); }, "-1", "1" },
+		{ "GetActuatorIndexByName", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetActuatorIndexByName(e, ManagedText("elbow_motor"))); }, "-1", "1" },
 		{ "GetActuatorCtrlRange", [&](uint64_t e, uint32_t i) { return range([&](float* l, float* h) { return MujocoSceneComponent_GetActuatorCtrlRange(e, i, l, h); }); }, "false 0 0", "false 0 0" },
 		{ "GetActuatorTrnJointID", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_GetActuatorTrnJointID(e, i)); }, "-1", "-1" },
 		{ "GetJointRange", [&](uint64_t e, uint32_t i) { return range([&](float* l, float* h) { return MujocoSceneComponent_GetJointRange(e, i, l, h); }); }, "false 0 0", "false 0 0" },
@@ -703,9 +691,9 @@ TEST_F(MujocoSceneCallsTest, EveryCallAnswersItsDefault)
 		{ "GetModelNbody", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetModelNbody(e)); }, "0", "3" },
 		{ "GetModelNsite", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetModelNsite(e)); }, "0", "1" },
 		{ "GetModelNgeom", [](uint64_t e, uint32_t) { return fmt::format("{}", MujocoSceneComponent_GetModelNgeom(e)); }, "0", "2" },
-		{ "GetBodyNameByIndex", [](uint64_t e, uint32_t i) { return "'" + Take(MujocoSceneComponent_GetBodyNameByIndex(e, i)) + "'"; }, "''", "''" },
-		{ "GetSiteNameByIndex", [](uint64_t e, uint32_t i) { return "'" + Take(MujocoSceneComponent_GetSiteNameByIndex(e, i)) + "'"; }, "''", "''" },
-		{ "GetGeomNameByIndex", [](uint64_t e, uint32_t i) { return "'" + Take(MujocoSceneComponent_GetGeomNameByIndex(e, i)) + "'"; }, "''", "''" },
+		{ "GetBodyNameByIndex", [](uint64_t e, uint32_t i) { return "'" + TakeManagedText(MujocoSceneComponent_GetBodyNameByIndex(e, i)) + "'"; }, "''", "''" },
+		{ "GetSiteNameByIndex", [](uint64_t e, uint32_t i) { return "'" + TakeManagedText(MujocoSceneComponent_GetSiteNameByIndex(e, i)) + "'"; }, "''", "''" },
+		{ "GetGeomNameByIndex", [](uint64_t e, uint32_t i) { return "'" + TakeManagedText(MujocoSceneComponent_GetGeomNameByIndex(e, i)) + "'"; }, "''", "''" },
 		{ "GetBodyParentID", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_GetBodyParentID(e, i)); }, "-1", "-1" },
 		{ "GetBodyRootID", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_GetBodyRootID(e, i)); }, "-1", "-1" },
 		{ "GetBodyMass", [](uint64_t e, uint32_t i) { return fmt::format("{}", MujocoSceneComponent_GetBodyMass(e, i)); }, "0", "0" },
@@ -775,7 +763,7 @@ TEST_F(MujocoSceneCallsTest, MisuseIsReportedOncePerCallAndEntity)
 	{
 		glm::vec3 out(7.0f);
 		EXPECT_EQ(MujocoSceneComponent_GetModelNq(Id(plain)), 0);
-		EXPECT_EQ(MujocoSceneComponent_GetBodyID(stale, Text("upper").Value), -1);
+		EXPECT_EQ(MujocoSceneComponent_GetBodyID(stale, ManagedText("upper")), -1);
 		MujocoSceneComponent_GetPosition(Id(plain), 0, &out, 1);
 		EXPECT_EQ(Show(out), "(7,7,7)");
 	}

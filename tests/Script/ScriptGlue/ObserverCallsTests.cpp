@@ -9,6 +9,7 @@
 #include "Data/RecordingSceneFixture.h"
 #include "Scene/PlaySceneFixture.h"
 #include "Support/LogFiles.h"
+#include "Support/ManagedText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,20 +24,11 @@ namespace Vorna {
 
 namespace {
 
+using TestSupport::ManagedText;
+
 using namespace InternalCalls;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-class ManagedText
-{
-public:
-	explicit ManagedText(std::string_view text) : m_String(Tessel::String::New(text)) {}
-	~ManagedText() { Tessel::String::Free(m_String); }
-	operator Tessel::String() const { return m_String; }
-
-private:
-	Tessel::String m_String;
-};
 
 // A recording scene with the recorder arm, current in the script engine.
 class ObserverCallsTest : public TestSupport::RecordingSceneFixture

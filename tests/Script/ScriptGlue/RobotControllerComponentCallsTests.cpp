@@ -10,6 +10,7 @@
 
 #include "Policy/PolicyRobotFixture.h"
 #include "Support/LogFiles.h"
+#include "Support/ManagedText.h"
 
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
@@ -23,26 +24,10 @@ namespace Vorna {
 
 namespace {
 
+using TestSupport::ManagedText;
+using TestSupport::TakeManagedText;
+
 using namespace InternalCalls;
-
-// Text as managed code hands it over; the caller frees it after the call.
-class ManagedText
-{
-public:
-	explicit ManagedText(std::string_view text) : m_String(Tessel::String::New(text)) {}
-	~ManagedText() { Tessel::String::Free(m_String); }
-	operator Tessel::String() const { return m_String; }
-
-private:
-	Tessel::String m_String;
-};
-
-std::string Take(Tessel::String returned)
-{
-	std::string text = returned;
-	Tessel::String::Free(returned);
-	return text;
-}
 
 const uint32_t Walk = Identifier::Hash("Walk");     // bool
 const uint32_t Steps = Identifier::Hash("Steps");   // int
@@ -312,16 +297,16 @@ TEST_F(RobotControllerCallsTest, RuntimeCallsReachTheLiveSlot)
 
 TEST_F(RobotControllerCallsTest, SummaryIsValidJsonThatMatchesTheSlots)
 {
-	EXPECT_EQ(Take(RobotControllerComponent_GetPolicySlotsSummaryJSON(4242)), "{}");
-	EXPECT_EQ(Take(RobotControllerComponent_GetPolicySlotsSummaryJSON(GetScene().CreateEntity("Bare").GetUUID())), "{}");
-	EXPECT_EQ(Take(RobotControllerComponent_GetPolicySlotsSummaryJSON(m_ID)), R"({"motionGraphActive":false,"slots":[]})");
+	EXPECT_EQ(TakeManagedText(RobotControllerComponent_GetPolicySlotsSummaryJSON(4242)), "{}");
+	EXPECT_EQ(TakeManagedText(RobotControllerComponent_GetPolicySlotsSummaryJSON(GetScene().CreateEntity("Bare").GetUUID())), "{}");
+	EXPECT_EQ(TakeManagedText(RobotControllerComponent_GetPolicySlotsSummaryJSON(m_ID)), R"({"motionGraphActive":false,"slots":[]})");
 
 	AddLiveSlot();
 	PolicySlot waiting = Slot(2, "Policies/later.json", 4);
 	waiting.Name = "q\"b\\c\x01" "d\te\xff" "ü";
 	waiting.DrivenJoints = { "hip", "kn\"ee" };
 	Slots(m_Robot).push_back(waiting);
-	const std::string text = Take(RobotControllerComponent_GetPolicySlotsSummaryJSON(m_ID));
+	const std::string text = TakeManagedText(RobotControllerComponent_GetPolicySlotsSummaryJSON(m_ID));
 	EXPECT_NE(text.find(R"("name":"q\"b\\c\u0001d\te\ufffdü")"), std::string::npos) << text;
 
 	SimdjsonBridge::DomParser parser;

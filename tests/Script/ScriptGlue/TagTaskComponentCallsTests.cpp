@@ -8,6 +8,7 @@
 
 #include "Scene/PlaySceneFixture.h"
 #include "Support/LogFiles.h"
+#include "Support/ManagedText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,27 +18,10 @@ namespace Vorna {
 
 namespace {
 
+using TestSupport::ManagedText;
+using TestSupport::TakeManagedText;
+
 using namespace InternalCalls;
-
-// Text as managed code hands it over: the caller owns it and frees it after the call.
-class ManagedText
-{
-public:
-	explicit ManagedText(std::string_view text) : m_String(Tessel::String::New(text)) {}
-	~ManagedText() { Tessel::String::Free(m_String); }
-	operator Tessel::String() const { return m_String; }
-
-private:
-	Tessel::String m_String;
-};
-
-// What a call returned, freed as managed code frees it.
-std::string Take(Tessel::String returned)
-{
-	std::string text = returned;
-	Tessel::String::Free(returned);
-	return text;
-}
 
 class TagTaskCallsTest : public TestSupport::PlaySceneFixture
 {
@@ -67,14 +51,14 @@ TEST_F(TagTaskCallsTest, TagsTakeAnyTextAndNeedNotBeUnique)
 
 	TagComponent_SetTag(first, ManagedText(name));
 	TagComponent_SetTag(second, ManagedText(name));
-	EXPECT_EQ(Take(TagComponent_GetTag(first)), name);
+	EXPECT_EQ(TakeManagedText(TagComponent_GetTag(first)), name);
 	EXPECT_EQ(GetScene().TryGetEntityWithUUID(second).GetComponent<TagComponent>().Tag, name);
 
 	TagComponent_SetTag(first, ManagedText(""));
-	EXPECT_EQ(Take(TagComponent_GetTag(first)), "");
+	EXPECT_EQ(TakeManagedText(TagComponent_GetTag(first)), "");
 
 	// A stale entity answers an empty name and reports once.
-	EXPECT_EQ(Take(TagComponent_GetTag(55555)), "");
+	EXPECT_EQ(TakeManagedText(TagComponent_GetTag(55555)), "");
 	TagComponent_SetTag(55555, ManagedText("ghost"));
 	EXPECT_NE(TestSupport::ReadLogFile("VORNA.log").find("TagComponent_SetTag"), std::string::npos);
 }
