@@ -31,6 +31,13 @@ add_library(vorna_warnings INTERFACE)
 target_compile_options(vorna_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
   -Wnon-virtual-dtor -Wno-missing-field-initializers)
 
+# Every program links the whole engine statically, debug information included; compressed, the two dozen
+# test and tool programs of a debug build take a fraction of the disk. Debuggers, the sanitizers'
+# symbolizer and the crash reporter's libdw read compressed sections.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
 if(VORNA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
