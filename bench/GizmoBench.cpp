@@ -1,7 +1,8 @@
 // Per-frame cost of a gizmo the size of the transform gizmo (20 handles): the hover pick of a frame
 // (UpdateFrame and Update, every pickable shape tested) and its drawing into an ImGui draw list,
 // against drawing 20 plain 48-segment circles into the same list (the least any 20-handle overlay
-// costs ImGui).
+// costs ImGui). Then the real transform gizmo composed for Universal, a whole frame (UpdateFrame,
+// Update, Draw, the drag label's text and DesiredWorld) while idle and while dragging a handle.
 
 #include "BenchTiming.h"
 
@@ -13,11 +14,14 @@
 #include "Vorna/Gizmos/RingShape.h"
 #include "Vorna/Gizmos/RotationRingShape.h"
 #include "Vorna/Gizmos/SphereShape.h"
+#include "Vorna/Gizmos/TransformGizmo.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <imgui.h>
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -111,6 +115,50 @@ int main()
 	std::printf("  draw:                          %8.2f us/frame\n", draw * 1e6);
 	std::printf("  20 plain circles (reference):  %8.2f us/frame\n", circles * 1e6);
 	std::printf("  draw / reference:              %8.2fx\n", draw / circles);
+
+	TransformGizmo universal;
+	universal.ComposeFor(TransformGizmo::Op::Universal);
+	size_t labelLength = 0;
+	const auto frame = [&](const InputFrame& in) {
+		drawList._ResetForNewFrame();
+		drawList.PushClipRectFullScreen();
+		drawList.PushTexture(io.Fonts->TexRef);
+		universal.SetSnapIncrements({ 0.5f, 0.2617994f, 0.1f });
+		universal.UpdateFrame(camera, universal.World);
+		universal.Update(in, 8.0f);
+		universal.Draw(&drawList);
+		if (universal.ActiveDrag)
+			labelLength += universal.ActiveDrag->Component->PreviewText(*universal.ActiveDrag).size();
+		if (const std::optional<Vorna::ResolvedTransform> world = universal.DesiredWorld())
+			labelLength += world->Scale.x > 0.0f;
+	};
+	InputFrame idle;
+	idle.MousePos = { 40.0f, 40.0f };
+	const double idleFrame = Vorna::Bench::SecondsPerCall([&] { frame(idle); });
+
+	// Grab the screen ring on its right and circle the mouse around the centre while dragging.
+	const glm::vec2 centre = *camera.ProjectToScreen(glm::vec3(0.0f));
+	InputFrame press;
+	press.MousePos = centre + glm::vec2(102.0f, 0.0f);
+	press.MouseDown = press.MouseClicked = true;
+	frame(press);
+	if (!universal.IsDragging)
+	{
+		std::printf("GizmoBench: the universal gizmo did not start a drag\n");
+		return 1;
+	}
+	InputFrame drag;
+	drag.MouseDown = true;
+	float angle = 0.0f;
+	const double dragFrame = Vorna::Bench::SecondsPerCall([&] {
+		angle += 0.01f;
+		drag.MousePos = centre + 102.0f * glm::vec2(std::cos(angle), std::sin(angle));
+		frame(drag);
+	});
+	std::printf("TransformGizmo Universal (%zu handles), whole frame:\n", universal.Components.size());
+	std::printf("  idle:                          %8.2f us/frame  (%.2fx reference)\n", idleFrame * 1e6, idleFrame / circles);
+	std::printf("  dragging:                      %8.2f us/frame  (%.2fx reference)\n", dragFrame * 1e6, dragFrame / circles);
+	std::printf("  (label characters: %zu)\n", labelLength);
 	ImGui::EndFrame();
 	ImGui::DestroyContext(context);
 	return 0;

@@ -6,9 +6,14 @@
 // target (no display needed). --window runs in the application's visible GLFW window on its surface
 // swap chain instead: window events are polled every frame, the resize changes the window's size and
 // the swap chain follows the framebuffer-size event; closing the window ends the run early. Exits 1
-// when the renderer cannot start or the validation gate counted an error.
+// when the renderer cannot start or the validation gate counted an error. --gizmo draws the
+// transform gizmo composed for one operation over a grey viewport in place of the demo window, and
+// first prints where its X, Y and Z handles are ("gizmo check <axis> <x> <y> <channel>").
 //
 //   ImGuiHarness [--window] [--frames=300] [--width=1280] [--height=720] [--resize-at=<frame>]
+//                [--gizmo=translate|rotate|scale|universal]
+
+#include "GizmoScene.h"
 
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/CommandLineParser.h"
@@ -33,6 +38,7 @@
 #include <utility>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -90,13 +96,16 @@ bool ResizeWindow(Vorna::Application& application, Vorna::GLFWWindow& window, ui
 	return false;
 }
 
-// One ImGui frame with the demo window, drawn into the target's next image. Returns the index of
-// the back buffer drawn into, or -1 when no image was acquired.
-int DrawFrame(Vorna::ImGuiRenderer& renderer, Vorna::VulkanSwapChain& target)
+// One ImGui frame with the demo window (or the gizmo picture), drawn into the target's next image.
+// Returns the index of the back buffer drawn into, or -1 when no image was acquired.
+int DrawFrame(Vorna::ImGuiRenderer& renderer, Vorna::VulkanSwapChain& target, GizmoScene* gizmo)
 {
 	renderer.BeginFrame();
 	ImGui::NewFrame();
-	ImGui::ShowDemoWindow();
+	if (gizmo)
+		gizmo->Draw();
+	else
+		ImGui::ShowDemoWindow();
 	ImGui::Render();
 	if (!target.BeginFrame())
 		return -1;
@@ -137,6 +146,16 @@ int main(int argc, char** argv)
 	const uint32_t width = parser.GetNumber<uint32_t>("width", 1280, 1);
 	const uint32_t height = parser.GetNumber<uint32_t>("height", 720, 1);
 	const uint32_t resizeAt = parser.GetNumber<uint32_t>("resize-at", 0);
+	std::optional<Vorna::Gizmos::TransformGizmo::Op> gizmoOperation;
+	if (parser.HaveOpt("gizmo"))
+	{
+		gizmoOperation = GizmoScene::ParseOperation(parser.GetOpt("gizmo"));
+		if (!gizmoOperation)
+		{
+			std::fprintf(stderr, "--gizmo takes translate, rotate, scale or universal\n");
+			return 2;
+		}
+	}
 
 	Vorna::InitializeCore();
 	Vorna::RendererAPI::SetAPI(Vorna::RendererAPIType::Vulkan);
@@ -172,6 +191,13 @@ int main(int argc, char** argv)
 		{
 			std::printf("swap chain: %u back buffers\n", target->GetBackBufferCount());
 		}
+		std::optional<GizmoScene> gizmo;
+		if (exitCode == 0 && gizmoOperation)
+		{
+			gizmo.emplace(*gizmoOperation, glm::vec2(float(width), float(height)));
+			for (const GizmoScene::CheckPoint& point : gizmo->CheckPoints())
+				std::printf("gizmo check %s %d %d %d\n", point.Name, int(point.Screen.x), int(point.Screen.y), point.Channel);
+		}
 		Vorna::ImGuiRenderer::Counters reported;
 		BackBuffersDrawnInto drawnInto;
 		for (uint32_t frame = 1; exitCode == 0 && frame <= frames; ++frame)
@@ -200,7 +226,7 @@ int main(int argc, char** argv)
 			}
 			if (windowed)
 				FollowWindowSize(window);
-			drawnInto.Add(DrawFrame(*renderer, *target));
+			drawnInto.Add(DrawFrame(*renderer, *target, gizmo ? &*gizmo : nullptr));
 			// As the application's frame loop does, free what the device retired.
 			if (Vorna::DeviceManager* deviceManager = Vorna::Application::GetGraphicsDeviceManager())
 			{

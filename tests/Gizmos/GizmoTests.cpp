@@ -1,3 +1,4 @@
+#include "Gizmos/GizmoFrameDriver.h"
 #include "Gizmos/GizmoTestWorld.h"
 
 #include "ImGui/ImGuiContextFixture.h"
@@ -99,46 +100,23 @@ protected:
 		m_Component = &m_Gizmo.Add<PlaneDragComponent>();
 		m_Ball = m_Component->AddShape<BallShape>();
 		m_Ball->Radius = 1.0f;
-		m_Frame.View = FixedCamera().View;
-		m_Frame.Projection = FixedCamera().Projection;
-		m_Frame.CameraPosition = FixedCamera().Position;
-		m_Frame.Viewport = { 0, 0, 800, 600 };
 	}
 
 	// One ImGui frame with the mouse at `mouse`; returns the gizmo's draw-list vertex count.
 	int RunFrame(glm::vec2 mouse, std::optional<bool> button = std::nullopt, bool escape = false)
 	{
-		ImGuiIO& io = ImGui::GetIO();
-		io.AddMousePosEvent(mouse.x, mouse.y);
-		if (button)
-			io.AddMouseButtonEvent(ImGuiMouseButton_Left, *button);
-		if (escape)
-			io.AddKeyEvent(ImGuiKey_Escape, true);
-		ImGui::NewFrame();
-		ImGui::SetNextWindowPos(ImVec2(0, 0));
-		ImGui::SetNextWindowSize(ImVec2(800, 600));
-		ImGui::Begin("Viewport", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs);
-		const int before = ImGui::GetWindowDrawList()->VtxBuffer.Size;
-		m_Driver.Run(m_Gizmo, m_Frame);
-		const int drawn = ImGui::GetWindowDrawList()->VtxBuffer.Size - before;
-		const ImVector<ImDrawVert>& foreground = ImGui::GetForegroundDrawList()->VtxBuffer;
-		m_Foreground.assign(foreground.begin(), foreground.end());
-		ImGui::End();
-		ImGui::Render();
-		if (escape)
-			io.AddKeyEvent(ImGuiKey_Escape, false);
-		return drawn;
+		return m_Driver.Run(m_Gizmo, mouse, button, escape);
 	}
 
 	static float DeltaX(const std::optional<glm::mat4>& delta) { return delta ? (*delta)[3].x : std::numeric_limits<float>::quiet_NaN(); }
 
 	Gizmo m_Gizmo;
-	ImGuiGizmo m_Driver;
-	ImGuiGizmo::Frame m_Frame;
+	Testing::GizmoFrameDriver m_Driver;
+	ImGuiGizmo::Frame& m_Frame = m_Driver.Frame;
 	PlaneDragComponent* m_Component = nullptr;
 	std::shared_ptr<BallShape> m_Ball;
 	// The foreground list's vertices of the last frame (the drag label).
-	std::vector<ImDrawVert> m_Foreground;
+	const std::vector<ImDrawVert>& m_Foreground = m_Driver.Foreground;
 	const glm::vec2 m_Centre { 400, 300 };
 	const glm::vec2 m_Away { 50, 50 };
 };

@@ -18,6 +18,8 @@ import tempfile
 import threading
 import time
 
+from screen_pixels import pixel_at, window_geometry
+
 harness, icd = sys.argv[1], sys.argv[2]
 windowed = len(sys.argv) > 3 and sys.argv[3] == "window"
 failures = []
@@ -29,23 +31,12 @@ INSIDE_DEMO = [(700, 300), (925, 500), (1100, 650)]
 OUTSIDE_DEMO = [(100, 600), (300, 100)]
 
 
-def pixel_at(x, y):
-    text = subprocess.run(["import", "-window", "root", "-depth", "8", "-crop", "1x1+%d+%d" % (x, y), "txt:-"], capture_output=True, text=True,
-                          timeout=30).stdout
-    match = re.search(r"\((\d+),(\d+),(\d+)", text.splitlines()[-1]) if text else None
-    return tuple(int(v) for v in match.groups()) if match else None
-
-
 def read_screen(process, lines, screen):
     """Once the first 100 frames are reported, reads the window's pixels while the harness still draws."""
     for line in process.stdout:
         lines.append(line)
         if screen is not None and not screen and line.startswith("frames 1-100"):
-            found = subprocess.run(["xdotool", "search", "--name", "^ImGuiHarness$"], capture_output=True, text=True, timeout=30).stdout.split()
-            geometry = {}
-            if found:
-                shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[0]], capture_output=True, text=True, timeout=30).stdout
-                geometry = dict(entry.split("=") for entry in shell.splitlines() if "=" in entry)
+            geometry = window_geometry("^ImGuiHarness$")
             screen["geometry"] = (geometry.get("WIDTH"), geometry.get("HEIGHT"))
             x, y = int(geometry.get("X", 0)), int(geometry.get("Y", 0))
             screen["inside"] = [pixel_at(x + px, y + py) for px, py in INSIDE_DEMO]

@@ -35,6 +35,18 @@ void Gizmo::Clear()
 	ActiveDrag.reset();
 }
 
+void Gizmo::Suspend()
+{
+	UpdateResult result;
+	result.Cancelled = State == InteractionState::Drag;
+	State = InteractionState::Idle;
+	Hovered.reset();
+	ActiveDrag.reset();
+	IsDragging = false;
+	DragBegan = false;
+	LastResult = std::move(result);
+}
+
 void Gizmo::UpdateFrame(const Gizmos::Camera& camera, const glm::mat4& transform)
 {
 	Camera = camera;

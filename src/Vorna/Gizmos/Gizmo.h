@@ -37,6 +37,9 @@ public:
 	void AddComponent(std::unique_ptr<Component> component);
 	// Destroys every component (last first) and ends hover and any drag without a result.
 	void Clear();
+	// Idles the gizmo for this frame: hover ends, and a drag in progress ends as cancelled (so its
+	// owner restores what it edited). For frames whose object cannot be edited.
+	void Suspend();
 
 	// Takes the frame's camera and transform and lets every component update its shapes.
 	void UpdateFrame(const Gizmos::Camera& camera, const glm::mat4& transform);

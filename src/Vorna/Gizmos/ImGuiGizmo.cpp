@@ -1,6 +1,7 @@
 #include "Vorna/Gizmos/ImGuiGizmo.h"
 
 #include "Vorna/Gizmos/Gizmo.h"
+#include "Vorna/Math/Math.h"
 
 #include <imgui.h>
 
@@ -54,6 +55,16 @@ glm::mat4 ImGuiGizmo::GizmoTransform(const glm::mat4& transform)
 
 void ImGuiGizmo::Run(Gizmo& gizmo, const Frame& frame) const
 {
+	// A matrix that decomposes into no transform (m[3][3] near zero) has no origin or rotation to
+	// edit: nothing is drawn or started, and a drag on it ends as cancelled.
+	glm::vec3 translation, scale;
+	glm::quat rotation;
+	if (!Math::DecomposeTransform(frame.Transform, translation, rotation, scale))
+	{
+		gizmo.Suspend();
+		return;
+	}
+
 	Camera camera;
 	camera.View = frame.View;
 	camera.Projection = frame.Projection;

@@ -29,7 +29,8 @@ public:
 	// Pick tolerance around the shapes, pixels.
 	static constexpr float PickRadiusPixels = 8.0f;
 
-	// One frame of the gizmo; callers read its DragBegan and LastResult afterwards.
+	// One frame of the gizmo; callers read its DragBegan and LastResult afterwards. A frame
+	// transform that does not decompose (m[3][3] near zero) suspends the gizmo instead.
 	void Run(Gizmo& gizmo, const Frame& frame) const;
 
 	// The gizmo transform for an object transform: unit axis columns (a column of length 1e-6 or
