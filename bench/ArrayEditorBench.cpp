@@ -10,6 +10,7 @@
 
 #include "Vorna/ImGui/ImGuiExFieldValue.h"
 #include "Vorna/ImGui/ImGuiExPropertyGrid.h"
+#include "Vorna/Scene/Scene.h"
 #include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptStorage.h"
 

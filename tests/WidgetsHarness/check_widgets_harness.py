@@ -54,6 +54,7 @@ if code != 0:
     failures.append("harness exited %d" % code)
 if pixel is None or any(abs(a - b) > 3 for a, b in zip(pixel, ACCENT)):
     failures.append("active toolbar button pixel %s, expected the accent %s" % (pixel, ACCENT))
+print("active toolbar button pixel %s, accent %s" % (pixel, ACCENT))
 for failure in failures:
     print("FAIL:", failure)
 sys.exit(1 if failures else 0)
