@@ -1,6 +1,7 @@
 #include "Vorna/Script/ScriptStorage.h"
 
 #include "Vorna/Core/Log.h"
+#include "Vorna/Editor/CopyPropertyState.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Script/ScriptEngine.h"
@@ -8,6 +9,7 @@
 #include "Vorna/Script/ScriptMetadata.h"
 
 #include "Support/LogFiles.h"
+#include "Support/ManagedFieldsHost.h"
 #include "Support/MetadataScriptHost.h"
 
 #include <gmock/gmock.h>
@@ -189,6 +191,137 @@ TEST(FieldStorageLayout, MisuseIsAnErrorAndLeavesTheValue)
 	EXPECT_THAT(log, HasSubstr("does not fit script field 'Speed'"));
 	EXPECT_THAT(log, HasSubstr("Script field 'Speed' has no addressable elements"));
 	EXPECT_THAT(log, HasSubstr("Script field 'Speed' is neither an array nor text"));
+	Log::Shutdown();
+}
+
+// The storage operations by type: each writes its own width at its own place, and a buffer the
+// field's type does not fit is a broken invariant.
+TEST(FieldStorageLayout, WritesByTypeAndArrayEdits)
+{
+	EntityScriptStorage storage;
+	ScriptStorage::InitializeFieldStorage(storage, 1, MakeField("Text", DataType::String, 0));
+	FieldStorage& text = storage.Fields.at(1);
+	text.SetValue(std::string());
+	EXPECT_EQ(text.Value, std::vector<std::byte>(1, std::byte { 0 })) << "the empty text keeps its NUL";
+	EXPECT_EQ(text.GetLength(), 1u);
+
+	struct Case
+	{
+		DataType Type;
+		uint64_t Stride;
+	};
+	for (const Case& c : { Case { DataType::SByte, 1 }, Case { DataType::UShort, 2 }, Case { DataType::Int, 4 }, Case { DataType::ULong, 8 },
+			 Case { DataType::Double, 8 }, Case { DataType::Vector3, 12 }, Case { DataType::Bool, 4 }, Case { DataType::Entity, 8 } })
+	{
+		SCOPED_TRACE(uint32_t(c.Type));
+		ScriptStorage::InitializeFieldStorage(storage, 2, MakeField("A", c.Type, 0, true));
+		FieldStorage& array = storage.Fields.at(2);
+		array.Resize(3);
+		ASSERT_EQ(array.Value.size(), 3 * c.Stride);
+		const uint8_t one = 1;
+		if (c.Type == DataType::Bool)
+			array.SetValue(true, 2);
+		else
+			array.SetValue(one, 2);
+		EXPECT_EQ(array.Value[2 * c.Stride], std::byte { 1 }) << "element 2 starts at its stride";
+		EXPECT_EQ(array.GetLength(), 3u);
+		EXPECT_FALSE(array.RemoveAt(3)) << "past the end";
+		EXPECT_TRUE(array.RemoveAt(0));
+		EXPECT_EQ(array.Value.size(), 2 * c.Stride);
+		EXPECT_EQ(array.Value[c.Stride], std::byte { 1 }) << "removal moves by the same stride";
+		array.Resize(5);
+		EXPECT_EQ(array.Value, [&] {
+			std::vector<std::byte> expected(5 * c.Stride, std::byte { 0 });
+			expected[c.Stride] = std::byte { 1 };
+			return expected;
+		}()) << "growing zero-fills";
+		array.Resize(0);
+		EXPECT_TRUE(array.Value.empty());
+		EXPECT_FALSE(array.RemoveAt(0));
+	}
+
+	FieldStorage shortReference;
+	shortReference.Type = DataType::Prefab;
+	shortReference.Value = BytesOf<uint32_t>({ 77 });
+	EXPECT_EQ(shortReference.GetBufferValue<UUID>(), UUID(0)) << "4 bytes are no 8-byte handle";
+
+	FieldStorage truncated;
+	truncated.Name = "Speed";
+	truncated.Type = DataType::Int;
+	truncated.Value = BytesOf<uint16_t>({ 1 });
+	EXPECT_DEATH(truncated.SetValue(int32_t(5)), "Buffer overflow!");
+}
+
+// A storage bound to a live object: lengths, reads, element writes and removals follow the live
+// array, which may be shorter than the buffer the scene file keeps.
+TEST(FieldStorageBound, TheLiveArrayDecides)
+{
+	auto host = std::make_unique<TestSupport::ManagedFieldsHost>();
+	TestSupport::ManagedFieldsHost& live = *host;
+	ScriptEngine::GetMutable().SetHost(std::move(host));
+
+	FieldStorage path;
+	path.Name = "Path";
+	path.Type = DataType::Int;
+	path.IsArray = true;
+	path.Value = BytesOf<int32_t>({ 1, 2, 3, 4 });
+	live.Live["Path"] = BytesOf<int32_t>({ 10, 20 });
+	path.Instance = TestSupport::ManagedFieldsHost::Object();
+
+	EXPECT_EQ(path.GetLength(), 2u);
+	path.SetValue(int32_t(99), 3); // inside the buffer, past the live array
+	EXPECT_EQ(live.Live["Path"], BytesOf<int32_t>({ 10, 20 }));
+	path.SetValue(int32_t(21), 1);
+	EXPECT_EQ(live.Live["Path"], BytesOf<int32_t>({ 10, 21 }));
+	EXPECT_EQ(path.Value, BytesOf<int32_t>({ 1, 2, 3, 4 })) << "bound writes leave the buffer";
+	path.Resize(8);
+	EXPECT_EQ(path.GetLength(), 2u) << "a bound storage is not resized";
+
+	EXPECT_FALSE(path.RemoveAt(2)) << "past the live end, although inside the buffer";
+	EXPECT_TRUE(path.RemoveAt(0));
+	EXPECT_EQ(live.Live["Path"], BytesOf<int32_t>({ 21 }));
+	EXPECT_EQ(path.Value, BytesOf<int32_t>({ 2, 3, 4 }));
+
+	live.ShortenRefused = true;
+	EXPECT_FALSE(path.RemoveAt(0)) << "the managed side kept its array";
+	EXPECT_EQ(path.Value, BytesOf<int32_t>({ 2, 3, 4 }));
+	ScriptEngine::GetMutable().SetHost(nullptr);
+}
+
+// An edit made in play is undone after play stopped: the record holds the value, not the binding,
+// so the buffer gets the old value and the dead object is never written.
+TEST(FieldStorageBound, UndoAfterPlayWritesTheBufferOnly)
+{
+	Log::Init();
+	auto host = std::make_unique<TestSupport::ManagedFieldsHost>();
+	TestSupport::ManagedFieldsHost& live = *host;
+	ScriptEngine::GetMutable().SetHost(std::move(host));
+
+	FieldStorage speed;
+	speed.Name = "Speed";
+	speed.Type = DataType::Float;
+	speed.Value = BytesOf<float>({ 1.0f });
+	live.Live["Speed"] = BytesOf<float>({ 2.0f });
+	speed.Instance = TestSupport::ManagedFieldsHost::Object();
+
+	std::vector<std::byte> before = speed.CurrentBytes();
+	speed.SetValue(5.0f);
+	CopyPropertyState<FieldStorage> record(&speed, std::move(before));
+	EXPECT_EQ(live.Live["Speed"], BytesOf<float>({ 5.0f }));
+
+	record.Apply(); // undo while playing: the live field goes back
+	EXPECT_EQ(live.Live["Speed"], BytesOf<float>({ 2.0f }));
+	record.Apply(); // redo
+	EXPECT_EQ(speed.GetValue<float>(), 5.0f);
+
+	speed.Instance = {}; // play stops
+	live.Live["Speed"] = BytesOf<float>({ -1.0f });
+	speed.Value = BytesOf<float>({ 1.0f });
+	record.Apply();
+	EXPECT_EQ(speed.Value, BytesOf<float>({ 2.0f })) << "the value from before the edit";
+	EXPECT_FALSE(speed.IsBound()) << "the binding is never swapped back";
+	EXPECT_EQ(live.Live["Speed"], BytesOf<float>({ -1.0f })) << "the dead object is not written";
+	ScriptEngine::GetMutable().SetHost(nullptr);
 	Log::Shutdown();
 }
 

@@ -8,7 +8,9 @@
 // carries no std::string variants). Main thread, inside an ImGui window.
 namespace Vorna::ImGuiEx {
 
-bool InputText(const char* label, std::string* text, ImGuiInputTextFlags flags = 0);
-bool InputTextMultiline(const char* label, std::string* text, const ImVec2& size = ImVec2(0, 0), ImGuiInputTextFlags flags = 0);
+// `callback` (optional) gets every event but the resize, with the flags' callback events.
+bool InputText(const char* label, std::string* text, ImGuiInputTextFlags flags = 0, ImGuiInputTextCallback callback = nullptr);
+bool InputTextMultiline(const char* label, std::string* text, const ImVec2& size = ImVec2(0, 0), ImGuiInputTextFlags flags = 0,
+	ImGuiInputTextCallback callback = nullptr);
 
 } // namespace Vorna::ImGuiEx

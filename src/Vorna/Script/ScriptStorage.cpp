@@ -1,5 +1,6 @@
 #include "Vorna/Script/ScriptStorage.h"
 
+#include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Script/ScriptEngine.h"
@@ -125,6 +126,8 @@ void FieldStorage::SetRaw(const void* value, uint64_t size)
 		VN_CORE_ERROR_TAG("Scripting", "A {}-byte value does not fit script field '{}' ({} bytes)", size, Name, fieldSize);
 		return;
 	}
+	if (!IsBound())
+		VN_CORE_VERIFY(Value.size() >= size, "Buffer overflow!");
 	std::vector<std::byte> bytes = IsBound() ? ReadBound() : Value;
 	bytes.resize(std::max<uint64_t>(bytes.size(), fieldSize));
 	std::memcpy(bytes.data(), value, size);
@@ -226,22 +229,47 @@ void FieldStorage::Resize(uint64_t count)
 	Value.resize(count * ElementSize(), std::byte { 0 });
 }
 
-void FieldStorage::RemoveAt(uint64_t index)
+bool FieldStorage::EraseElement(std::vector<std::byte>& bytes, bool texts, uint64_t elementSize, uint64_t index)
 {
-	if (IsTextArray())
+	if (texts)
 	{
-		std::vector<std::string> texts = SplitTexts(Value);
-		if (index >= texts.size())
-			return;
-		texts.erase(texts.begin() + static_cast<ptrdiff_t>(index));
-		Value = JoinTexts(texts);
-		return;
+		std::vector<std::string> split = SplitTexts(bytes);
+		if (index >= split.size())
+			return false;
+		split.erase(split.begin() + static_cast<ptrdiff_t>(index));
+		bytes = JoinTexts(split);
+		return true;
 	}
-	const uint64_t elementSize = ElementSize();
-	if (!IsArray || elementSize == 0 || index >= Value.size() / elementSize)
-		return;
-	const auto first = Value.begin() + static_cast<ptrdiff_t>(index * elementSize);
-	Value.erase(first, first + static_cast<ptrdiff_t>(elementSize));
+	if (elementSize == 0 || index >= bytes.size() / elementSize)
+		return false;
+	const auto first = bytes.begin() + static_cast<ptrdiff_t>(index * elementSize);
+	bytes.erase(first, first + static_cast<ptrdiff_t>(elementSize));
+	return true;
+}
+
+bool FieldStorage::RemoveAt(uint64_t index)
+{
+	if (!IsArray)
+		return false;
+	if (!IsBound())
+		return EraseElement(Value, IsTextArray(), ElementSize(), index);
+
+	// The live array is what a bound row shows: remove from it, and keep the buffer in step.
+	std::vector<std::byte> live = ReadBound();
+	const uint64_t liveLength = GetLength();
+	if (!EraseElement(live, IsTextArray(), ElementSize(), index))
+		return false;
+	ScriptHost* host = Host();
+	if (!host)
+		return false;
+	host->WriteField(Instance, *this, live);
+	if (GetLength() != liveLength - 1)
+	{
+		VN_CORE_ERROR_TAG("Scripting", "The live array of script field '{}' could not be shortened", Name);
+		return false;
+	}
+	EraseElement(Value, IsTextArray(), ElementSize(), index);
+	return true;
 }
 
 void FieldStorage::WriteBufferFrom(std::span<const std::byte> bytes)

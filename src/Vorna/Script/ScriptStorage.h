@@ -83,7 +83,8 @@ struct FieldStorage
 	}
 
 	// Writes the value to the live object while bound, else into the buffer. A String field takes
-	// the text; any other field must hold at least the bytes of T.
+	// the text; any other field must hold at least the bytes of T. An unbound buffer shorter than T
+	// is a broken invariant ("Buffer overflow!"): the storage made it at the field type's size.
 	template<typename T>
 	void SetValue(const T& value)
 	{
@@ -121,8 +122,10 @@ struct FieldStorage
 	uint64_t GetLength() const;
 	// Unbound arrays only: `count` elements, the first ones kept and new ones zero (empty texts).
 	void Resize(uint64_t count);
-	// Removes one element of the buffer, moving the later ones down; an index past the end does nothing.
-	void RemoveAt(uint64_t index);
+	// Removes one element, moving the later ones down: from the buffer, and while bound from the live
+	// array as well. True when an element was removed; an index past the end (of the live array while
+	// bound), or a live array that could not be shortened, changes nothing and answers false.
+	bool RemoveAt(uint64_t index);
 	// Replaces the buffer with a copy of `bytes`, and writes it to the live object while bound.
 	void WriteBufferFrom(std::span<const std::byte> bytes);
 
@@ -162,6 +165,7 @@ private:
 	void WriteElement(uint64_t index, const void* value, uint64_t size);
 	bool IsTextArray() const { return IsArray && Type == DataType::String; }
 	std::string TextAt(uint64_t index) const;
+	static bool EraseElement(std::vector<std::byte>& bytes, bool texts, uint64_t elementSize, uint64_t index);
 	void SetTextAt(const std::string& text, uint64_t index);
 	uint64_t ElementSize() const;
 };

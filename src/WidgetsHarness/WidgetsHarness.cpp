@@ -1,0 +1,162 @@
+// Shows the ImGuiEx widgets in a GLFW window through the engine's ImGui renderer: a toolbar of three
+// buttons (the first active), a progress bar, a splitter and a small icon tree. After the first
+// frames it prints where the active toolbar button's centre is on the screen and keeps drawing for
+// the rest of its frames, so a screen reader can check that pixel. Needs a display (exit 77 without).
+//
+//   WidgetsHarness [--frames=300]
+
+#include "Vorna/Core/Application.h"
+#include "Vorna/Core/CommandLineParser.h"
+#include "Vorna/Core/Core.h"
+#include "Vorna/Core/Events/Event.h"
+#include "Vorna/Core/Window.h"
+#include "Vorna/ImGui/ImGuiExTreeNodeWithIcon.h"
+#include "Vorna/ImGui/ImGuiExWidgets.h"
+#include "Vorna/ImGui/ImGuiRenderer.h"
+#include "Vorna/Platform/GLFW/GLFWWindow.h"
+#include "Vorna/Platform/Vulkan/DeviceManager.h"
+#include "Vorna/Platform/Vulkan/VulkanSwapChain.h"
+#include "Vorna/Renderer/Renderer.h"
+#include "Vorna/Renderer/RendererAPI.h"
+#include "Vorna/Utilities/FileSystem.h"
+
+#include <imgui.h>
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr uint32_t ReportAfter = 30;
+
+Vorna::ApplicationSpecification HarnessSpecification()
+{
+	Vorna::ApplicationSpecification specification;
+	specification.Name = "WidgetsHarness";
+	specification.CoreThreadingPolicy = Vorna::ThreadingPolicy::SingleThreaded;
+	specification.EnableImGui = false; // the harness drives its own context
+	specification.InitPhysics = false;
+	specification.InitScriptEngine = false;
+	specification.InitAudioEngine = false;
+	specification.InitFonts = false;
+	specification.StartHidden = false;
+	specification.StartMaximized = false;
+	specification.WindowWidth = 800.0f;
+	specification.WindowHeight = 500.0f;
+	if (const std::filesystem::path engineRoot = Vorna::FileSystem::TryGetEngineRoot(); !engineRoot.empty())
+		specification.RenderConfig.ShaderPackPath = (engineRoot / "Resources" / "ShaderPack.vsp").string();
+	return specification;
+}
+
+// The widgets panel; returns the active toolbar button's centre in window pixels.
+ImVec2 DrawWidgets(float& splitterHeight)
+{
+	ImGui::SetNextWindowPos(ImVec2(20, 20));
+	ImGui::SetNextWindowSize(ImVec2(500, 420));
+	ImGui::Begin("Widgets", nullptr, ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse);
+	static const std::array<Vorna::ImGuiEx::ToolbarButton, 3> buttons = {
+		Vorna::ImGuiEx::ToolbarButton { nullptr, "Play", Vorna::ImGuiEx::ToolbarButtonFlags_Active, [] {} },
+		Vorna::ImGuiEx::ToolbarButton { nullptr, "Pause", Vorna::ImGuiEx::ToolbarButtonFlags_None, [] {} },
+		Vorna::ImGuiEx::ToolbarButton { nullptr, "Stop", Vorna::ImGuiEx::ToolbarButtonFlags_None, [] {} },
+	};
+	const ImVec2 anchor(ImGui::GetContentRegionAvail().x * 0.5f, ImGui::GetCursorPosY());
+	const ImVec2 toolbar = Vorna::ImGuiEx::Toolbar("main", anchor, 20.0f, Vorna::ImGuiEx::ToolbarFlags::Center, buttons);
+	// The first button sits 8 pixels inside the toolbar, 20 wide, centred vertically.
+	const ImVec2 toolbarMin = ImGui::GetItemRectMin();
+	const ImVec2 active(toolbarMin.x + 8.0f + 10.0f, toolbarMin.y + toolbar.y * 0.5f);
+
+	Vorna::ImGuiEx::DrawMaskedProgressBar("Baking 40%", 0.4f);
+	ImGui::BeginChild("top", ImVec2(0, splitterHeight), ImGuiChildFlags_Borders);
+	if (ImGui::TreeNodeWithIcon(nullptr, "Robot", ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_SpanAvailWidth))
+	{
+		ImGui::TreeNodeWithIcon(nullptr, "Base", ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen | ImGuiTreeNodeFlags_Selected);
+		ImGui::TreeNodeWithIcon(nullptr, "Arm", ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen);
+		ImGui::TreePop();
+	}
+	ImGui::EndChild();
+	Vorna::ImGuiEx::HorizontalSplitter("##split", splitterHeight);
+	ImGui::TextUnformatted("Below the splitter");
+	ImGui::End();
+	return active;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	const Vorna::CommandLineParser parser(argc, argv, {}, false);
+	uint32_t frames = 300;
+	if (parser.HaveOpt("frames"))
+	{
+		const std::string_view text = parser.GetOpt("frames");
+		std::from_chars(text.data(), text.data() + text.size(), frames);
+	}
+	if (!std::getenv("DISPLAY"))
+	{
+		std::fprintf(stderr, "WidgetsHarness needs a display\n");
+		return 77;
+	}
+
+	Vorna::InitializeCore();
+	Vorna::RendererAPI::SetAPI(Vorna::RendererAPIType::Vulkan);
+	Vorna::RegisterGLFWWindowSystem();
+	int exitCode = 0;
+	{
+		auto application = std::make_unique<Vorna::Application>(HarnessSpecification());
+		Vorna::Window& window = *application->GetWindow();
+		Vorna::VulkanSwapChain* target = window.GetSwapChain();
+		window.SetEventCallback([app = application.get()](Vorna::Event& event) { app->OnEvent(event); });
+		window.Show();
+		ImGuiContext* context = ImGui::CreateContext();
+		ImGuiIO& io = ImGui::GetIO();
+		io.IniFilename = nullptr;
+		io.DeltaTime = 1.0f / 60.0f;
+
+		Vorna::Renderer::BeginImmediateSubmission();
+		auto renderer = std::make_unique<Vorna::ImGuiRenderer>();
+		if (!target || !renderer->Init())
+		{
+			std::fprintf(stderr, "The ImGui renderer could not start (no device, no window, or no \"ImGui\" shader)\n");
+			exitCode = 1;
+		}
+		float splitterHeight = 120.0f;
+		for (uint32_t frame = 1; exitCode == 0 && frame <= frames; ++frame)
+		{
+			application->ProcessEvents();
+			if (!application->IsRunning())
+				break;
+			const glm::vec2 logical = window.GetLogicalSize();
+			io.DisplaySize = ImVec2(logical.x, logical.y);
+			renderer->BeginFrame();
+			ImGui::NewFrame();
+			const ImVec2 active = DrawWidgets(splitterHeight);
+			ImGui::Render();
+			if (target->BeginFrame())
+			{
+				renderer->RenderToSwapchain(ImGui::GetMainViewport(), target);
+				target->Present();
+			}
+			if (Vorna::DeviceManager* deviceManager = Vorna::Application::GetGraphicsDeviceManager())
+			{
+				std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
+				deviceManager->RunGarbageCollection();
+			}
+			if (frame == ReportAfter)
+			{
+				std::printf("active toolbar button at %d,%d\n", int(active.x), int(active.y));
+				std::fflush(stdout);
+			}
+		}
+		renderer->Shutdown();
+		renderer.reset();
+		Vorna::ImGuiRenderer::StaticShutdown();
+		ImGui::DestroyContext(context);
+		Vorna::Renderer::EndImmediateSubmission();
+	}
+	Vorna::ShutdownCore();
+	return exitCode;
+}
