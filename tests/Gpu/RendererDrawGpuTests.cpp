@@ -339,6 +339,41 @@ TEST_F(RendererDrawGpuTest, AResizedInputImageRebakesThePassOnce)
 	EXPECT_EQ(Count(log, line + "1 descriptors (frameIndex="), 1u);
 }
 
+// A material checks its inputs once and is then up to date; a re-created image is still noticed
+// (and rebaked for once), while setting the same object again changes nothing.
+TEST_F(RendererDrawGpuTest, AMaterialRebakesOnceWhenItsImageIsRecreated)
+{
+	const Ref<Material> material = Ref<Material>::Create(LoadShader("Resources/Shaders/TestTexturedQuad.glsl"), "ImageMaterial");
+	ImageSpecification specification;
+	specification.DebugName = "MaterialImage";
+	specification.Width = 8;
+	specification.Height = 8;
+	const Ref<Image2D> image = Image2D::Create(specification);
+	image->Invalidate();
+	const Ref<ImageView> view = Ref<ImageView>::Create(ImageViewSpecification{ image });
+	material->Set("u_Texture", view);
+	const std::string line = "DescriptorSetManager::InvalidateAndUpdate (ImageMaterial) - updating 1 descriptors";
+	auto updates = [&] { return Count(LogSinceStart(), line); };
+
+	material->Prepare();
+	EXPECT_EQ(updates(), 1u) << "the first use bakes";
+	EXPECT_EQ(material->GetDescriptorSetManager().GetUpdateState(), DescriptorSetManager::UpdateState::UpToDate);
+	const RHI::BindingSetHandle first = material->GetBindingSet(0);
+	ASSERT_TRUE(first);
+	material->Prepare();
+	material->Set("u_Texture", view);
+	material->Prepare();
+	EXPECT_EQ(updates(), 1u) << "nothing changed, and the same object again is no change";
+	EXPECT_EQ(material->GetBindingSet(0).Get(), first.Get());
+
+	image->Resize(16, 16);
+	view->Invalidate();
+	material->Prepare();
+	material->Prepare();
+	EXPECT_EQ(updates(), 2u) << "the re-created image, once";
+	EXPECT_NE(material->GetBindingSet(0).Get(), first.Get());
+}
+
 // A pipeline drawing into a framebuffer other than its target makes one pipeline for it and keeps
 // that framebuffer: a later framebuffer can never meet the cached pipeline at a recycled address.
 TEST_F(RendererDrawGpuTest, OtherFramebuffersGetTheirOwnPipelines)
