@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vorna/RHI/Buffer.h"
+#include "Vorna/RHI/ComputePipeline.h"
 #include "Vorna/RHI/GraphicsState.h"
 #include "Vorna/RHI/RefCountPtr.h"
 #include "Vorna/RHI/Resources.h"
@@ -47,6 +48,8 @@ public:
 	virtual void endTimerQuery(ITimerQuery* query) = 0;
 
 	virtual void clearTextureFloat(ITexture* texture, TextureSubresourceSet subresources, const Color& color) = 0;
+	// Clears the depth and/or stencil of a depth image.
+	virtual void clearDepthStencilTexture(ITexture* texture, TextureSubresourceSet subresources, bool clearDepth, float depth, bool clearStencil, uint8_t stencil) = 0;
 	// Copies a texture region into a staging texture for reading on the CPU.
 	virtual void copyTexture(IStagingTexture* destination, const TextureSlice& destinationSlice, ITexture* source, const TextureSlice& sourceSlice) = 0;
 	// Uploads one mip level of one slice; the bytes are copied at once, so the caller may free them.
@@ -71,13 +74,19 @@ public:
 	// Requests a state for the whole buffer; the barrier is placed at the next commitBarriers or use.
 	virtual void setBufferState(IBuffer* buffer, ResourceStates state) = 0;
 
-	// Drawing. setGraphicsState moves the framebuffer's attachments to RenderTarget, the sets'
-	// textures to ShaderResource and the geometry buffers to their states, then draws into the
-	// framebuffer until another framebuffer, a copy, a clear, a barrier or close. Push constants go
-	// to the bound pipeline's range.
+	// Drawing. setGraphicsState moves the framebuffer's attachments to RenderTarget / DepthWrite,
+	// the sets' resources to the states their items need (sampled textures ShaderResource, storage
+	// images and buffers UnorderedAccess, uniform buffers ConstantBuffer) and the geometry buffers
+	// to their states, then draws into the framebuffer until another framebuffer, a copy, a clear, a
+	// barrier, a dispatch or close. Push constants go to the bound pipeline's range.
 	virtual void setGraphicsState(const GraphicsState& state) = 0;
 	virtual void setPushConstants(const void* data, size_t byteSize) = 0;
 	virtual void drawIndexed(const DrawArguments& args) = 0;
+
+	// Compute. setComputeState ends any rendering and moves the sets' resources into their states
+	// as setGraphicsState does; storage writes of one dispatch are ordered before the next use.
+	virtual void setComputeState(const ComputeState& state) = 0;
+	virtual void dispatch(uint32_t groupsX, uint32_t groupsY = 1, uint32_t groupsZ = 1) = 0;
 };
 using CommandListHandle = RefCountPtr<ICommandList>;
 
@@ -87,6 +96,8 @@ namespace utils {
 
 // Clears one colour attachment of a framebuffer.
 void ClearColorAttachment(ICommandList* commandList, IFramebuffer* framebuffer, uint32_t attachmentIndex, Color color);
+// Clears the depth attachment of a framebuffer (nothing without one).
+void ClearDepthStencilAttachment(ICommandList* commandList, IFramebuffer* framebuffer, float depth, uint32_t stencil);
 
 } // namespace utils
 

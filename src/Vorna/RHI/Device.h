@@ -4,6 +4,7 @@
 #include "Vorna/RHI/BindingSet.h"
 #include "Vorna/RHI/Buffer.h"
 #include "Vorna/RHI/CommandList.h"
+#include "Vorna/RHI/ComputePipeline.h"
 #include "Vorna/RHI/GraphicsPipeline.h"
 #include "Vorna/RHI/InputLayout.h"
 #include "Vorna/RHI/RefCountPtr.h"
@@ -76,7 +77,10 @@ public:
 	// pipeline draws into framebuffers with the formats of the one given. Null, reported, on failure.
 	virtual InputLayoutHandle createInputLayout(const VertexAttributeDesc* attributes, uint32_t count, IShader* vertexShader) = 0;
 	virtual BindingSetHandle createBindingSet(const BindingSetDesc& desc, IBindingLayout* layout) = 0;
+	// At most 16 vertex attributes over vertex-buffer slots 0 and 1.
 	virtual GraphicsPipelineHandle createGraphicsPipeline(const GraphicsPipelineDesc& desc, IFramebuffer* framebuffer) = 0;
+	// A compute pipeline of one compute stage. Null, reported, on failure.
+	virtual ComputePipelineHandle createComputePipeline(const ComputePipelineDesc& desc) = 0;
 
 	// Buffers and samplers.
 	// A buffer; null (reported to the message callback) for a zero size or when memory runs out.

@@ -27,8 +27,10 @@ struct Rect
 	int maxY = 0;
 };
 
+// Up to 16 viewports and scissor rectangles; empty lists cover the whole framebuffer.
 struct ViewportState
 {
+	static constexpr uint32_t MaxViewports = 16;
 	std::vector<Viewport> viewports;
 	std::vector<Rect> scissorRects;
 };
@@ -54,7 +56,7 @@ struct GraphicsState
 	IGraphicsPipeline* pipeline = nullptr;
 	IFramebuffer* framebuffer = nullptr;
 	ViewportState viewport;
-	std::vector<IBindingSet*> bindings; // entry i: descriptor set i
+	std::vector<IBindingSet*> bindings; // entry i: descriptor set i; null entries are skipped
 	std::vector<VertexBufferBinding> vertexBuffers;
 	IndexBufferBinding indexBuffer;
 };

@@ -9,7 +9,9 @@ enum class PrimitiveType : uint8_t
 	PointList,
 	LineList,
 	TriangleList,
-	TriangleStrip
+	TriangleStrip,
+	LineStrip,
+	TriangleFan
 };
 
 enum class BlendFactor : uint8_t
@@ -84,6 +86,9 @@ struct DepthStencilState
 	bool depthWriteEnable = true;
 	ComparisonFunc depthFunc = ComparisonFunc::Less;
 	bool stencilEnable = false;
+	uint8_t stencilReadMask = 0xFF;
+	uint8_t stencilWriteMask = 0xFF;
+	uint8_t stencilRefValue = 0;
 };
 
 enum class RasterFillMode : uint8_t
@@ -106,6 +111,9 @@ struct RasterState
 	bool frontCounterClockwise = false;
 	bool depthClipEnable = true; // off: depth is clamped instead of clipped
 	bool scissorEnable = false;
+	int depthBias = 0;             // constant, in units of the depth format's smallest step
+	float depthBiasClamp = 0.0f;   // 0: unclamped
+	float slopeScaledDepthBias = 0.0f;
 };
 
 } // namespace Vorna::RHI

@@ -51,6 +51,14 @@ enum class Format : uint8_t
 	R11G11B10_FLOAT,
 	D24S8,
 	D32S8,
+	// Vertex formats.
+	RGB32_FLOAT,
+	R32_SINT,
+	RG32_SINT,
+	RGB32_SINT,
+	RGBA32_SINT,
+	RGBA8_SNORM,
+	RGBA16_SNORM,
 	COUNT
 };
 

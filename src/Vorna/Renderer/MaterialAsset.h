@@ -1,17 +1,22 @@
 #pragma once
 
 #include "Vorna/Asset/Asset.h"
+#include "Vorna/Renderer/Material.h"
 
 #include <glm/vec3.hpp>
 
 namespace Vorna {
 
 // A physically based material: albedo, emission, roughness, metalness and, for transparent
-// materials, transparency. Shader bindings and textures come with the renderer.
+// materials, transparency, and the renderer material it draws with (null until one is given).
 class MaterialAsset : public Asset
 {
 public:
 	explicit MaterialAsset(bool transparent = false) : m_Transparent(transparent) {}
+	explicit MaterialAsset(Ref<Material> material, bool transparent = false) : m_Material(std::move(material)), m_Transparent(transparent) {}
+
+	const Ref<Material>& GetMaterial() const { return m_Material; }
+	void SetMaterial(Ref<Material> material) { m_Material = std::move(material); }
 
 	static constexpr AssetType GetStaticType() { return AssetType::Material; }
 	AssetType GetAssetType() const override { return GetStaticType(); }
@@ -35,6 +40,7 @@ private:
 	float m_Roughness = 0.5f;    // 0 mirror .. 1 fully rough
 	float m_Metalness = 0.0f;    // 0 dielectric .. 1 metal
 	float m_Transparency = 0.0f; // 0 opaque .. 1 invisible; transparent materials only
+	Ref<Material> m_Material;
 	bool m_Transparent = false;
 };
 

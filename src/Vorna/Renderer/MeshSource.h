@@ -2,6 +2,9 @@
 
 #include "Vorna/Animation/Skeleton.h"
 #include "Vorna/Asset/Asset.h"
+#include "Vorna/Core/Ref.h"
+#include "Vorna/Renderer/IndexBuffer.h"
+#include "Vorna/Renderer/VertexBuffer.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -37,6 +40,7 @@ struct Submesh
 {
 	uint32_t BaseVertex = 0;
 	uint32_t BaseIndex = 0;   // first triangle's first index, counted in single indices
+	uint32_t MaterialIndex = 0; // the material slot the part draws with
 	uint32_t IndexCount = 0;  // single indices, three per triangle
 	uint32_t VertexCount = 0;
 	glm::mat4 Transform = glm::mat4(1.0f); // submesh to mesh frame
@@ -45,11 +49,12 @@ struct Submesh
 
 // The geometry that Mesh and StaticMesh assets draw from: imported from a mesh file or built
 // procedurally. Holds the CPU-side vertex and index lists, the submeshes over them, the material
-// assets of its slots and the skeleton of a skinned mesh. GPU buffers come with the renderer.
+// assets of its slots and the skeleton of a skinned mesh. Its GPU buffers are made on first use.
 class MeshSource : public Asset
 {
 public:
-	MeshSource() = default;
+	MeshSource();
+	~MeshSource() override;
 	// A single-submesh mesh over all of `vertices` and `indices`, placed by `transform`.
 	MeshSource(std::vector<Vertex> vertices, std::vector<Index> indices, const glm::mat4& transform);
 	// A mesh over `vertices` and `indices` with these parts, taken as they are (ranges unchecked:
@@ -66,6 +71,14 @@ public:
 	std::vector<AssetHandle>& GetMaterials() { return m_Materials; }
 	const std::vector<AssetHandle>& GetMaterials() const { return m_Materials; }
 
+	// The GPU buffers of the vertices (as laid out in Vertex) and indices (unsigned 32-bit), made
+	// on first use; null for a mesh without vertices. Main or render thread.
+	Ref<VertexBuffer> GetVertexBuffer();
+	Ref<IndexBuffer> GetIndexBuffer();
+	// Per-vertex bone influences of a skinned mesh; null until set.
+	Ref<VertexBuffer> GetBoneInfluenceBuffer() const { return m_BoneInfluenceBuffer; }
+	void SetBoneInfluenceBuffer(Ref<VertexBuffer> buffer);
+
 	bool HasSkeleton() const { return m_Skeleton != nullptr; }
 	// The skeleton, or null when the mesh has no bones.
 	const Skeleton* GetSkeleton() const { return m_Skeleton.get(); }
@@ -77,6 +90,9 @@ private:
 	std::vector<Submesh> m_Submeshes;
 	std::vector<AssetHandle> m_Materials;
 	std::unique_ptr<Skeleton> m_Skeleton;
+	Ref<VertexBuffer> m_VertexBuffer;
+	Ref<IndexBuffer> m_IndexBuffer;
+	Ref<VertexBuffer> m_BoneInfluenceBuffer;
 };
 
 } // namespace Vorna

@@ -27,14 +27,6 @@ struct PipelineStatistics
 	uint64_t ComputeShaderInvocations = 0;
 };
 
-// What the renderer's pass and draw commands fill before committing it (grows with pipelines).
-struct PendingGraphicsState
-{
-	RHI::IFramebuffer* Framebuffer = nullptr;
-};
-struct PendingComputeState
-{
-};
 
 // The milliseconds a named timer query shows: the first sample as measured, then 10 % toward each
 // new one. Pure.
@@ -70,8 +62,11 @@ public:
 	void RT_EndTimerQuery();
 
 	RHI::ICommandList* GetActiveCommandList() const { return m_ActiveCommandList.Get(); }
-	PendingGraphicsState& GetGraphicsState() { return m_GraphicsState; }
-	PendingComputeState& GetComputeState() { return m_ComputeState; }
+	// The states the renderer's pass and draw commands fill and then commit to the active list.
+	RHI::GraphicsState& GetGraphicsState() { return m_GraphicsState; }
+	RHI::ComputeState& GetComputeState() { return m_ComputeState; }
+	void RT_CommitGraphicsState() { m_ActiveCommandList->setGraphicsState(m_GraphicsState); }
+	void RT_CommitComputeState() { m_ActiveCommandList->setComputeState(m_ComputeState); }
 	uint32_t GetListCount() const { return m_ListCount; }
 	const std::string& GetDebugName() const { return m_DebugName; }
 
@@ -102,8 +97,8 @@ private:
 	bool m_Recording = false;
 	bool m_WholeBufferQueryBegun = false;
 	VkSemaphore m_WaitSemaphore = nullptr;
-	PendingGraphicsState m_GraphicsState;
-	PendingComputeState m_ComputeState;
+	RHI::GraphicsState m_GraphicsState;
+	RHI::ComputeState m_ComputeState;
 	std::string m_LastTimerQueryName;
 	std::array<std::unordered_map<std::string, RHI::TimerQueryHandle>, MaxLists> m_NamedQueries;
 	std::unordered_map<std::string, float> m_TimerQueryResults;

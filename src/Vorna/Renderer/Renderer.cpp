@@ -1,5 +1,6 @@
 #include "Vorna/Renderer/Renderer.h"
 
+
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
@@ -11,6 +12,7 @@
 #include "Vorna/Renderer/IndexBuffer.h"
 #include "Vorna/Renderer/RendererTransferQueue.h"
 #include "Vorna/Renderer/SamplerCache.h"
+#include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Renderer/ShaderLibrary.h"
 #include "Vorna/Renderer/ShaderRegistry.h"
 #include "Vorna/Renderer/Texture.h"
@@ -92,6 +94,38 @@ void ReadCapabilities(RendererCapabilities& capabilities)
 	capabilities.Version = std::to_string(properties.driverVersion);
 }
 
+// What draws and shader inputs fall back on until the full set of default resources exists: the
+// white texture, the black cube and the full-screen quad (positions -1..1 with texture coordinates
+// 0..1, two triangles).
+void CreateDrawDefaults(RendererData& data)
+{
+	TextureSpecification white;
+	white.DebugName = "WhiteTexture";
+	white.GenerateMips = false;
+	uint32_t whitePixel = 0xFFFFFFFFu;
+	data.WhiteTexture = Texture2D::Create(white, Buffer(&whitePixel, sizeof(whitePixel)));
+	TextureSpecification cube;
+	cube.DebugName = "BlackCube";
+	cube.GenerateMips = false;
+	std::array<uint32_t, 6> blackFaces{};
+	data.BlackCubeTexture = Ref<TextureCube>::Create(cube, Buffer(blackFaces.data(), sizeof(blackFaces)));
+
+	struct QuadVertex
+	{
+		float Position[3];
+		float TexCoord[2];
+	};
+	QuadVertex quad[4] = {
+		{ { -1.0f, -1.0f, 0.0f }, { 0.0f, 0.0f } },
+		{ { 1.0f, -1.0f, 0.0f }, { 1.0f, 0.0f } },
+		{ { 1.0f, 1.0f, 0.0f }, { 1.0f, 1.0f } },
+		{ { -1.0f, 1.0f, 0.0f }, { 0.0f, 1.0f } },
+	};
+	uint32_t indices[6] = { 0, 1, 2, 2, 3, 0 };
+	data.QuadVertexBuffer = Ref<VertexBuffer>::Create(Buffer(quad, sizeof(quad)));
+	data.QuadIndexBuffer = Ref<IndexBuffer>::Create(Buffer(indices, sizeof(indices)));
+}
+
 // A start that shows the editor's interface: it cannot draw a frame without the pack's shaders.
 bool DrawsInterface(const Application* application)
 {
@@ -148,6 +182,7 @@ void Renderer::Init()
 
 	if (GraphicsDevice())
 	{
+		CreateDrawDefaults(*s_Data);
 		ReadCapabilities(s_Data->Capabilities);
 		Utils::DumpGPUInfo();
 	}
@@ -164,6 +199,7 @@ void Renderer::Shutdown()
 	}
 
 	ShaderRegistry::ClearDependencies();
+	SceneRenderer::s_ErrorMaterial = nullptr;
 	s_Data.reset();
 	ShaderRegistry::ClearGlobalMacros();
 	for (auto& queue : s_CommandQueues)

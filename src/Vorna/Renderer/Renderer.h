@@ -1,10 +1,16 @@
 #pragma once
 
+#include "Vorna/Core/Buffer.h"
 #include "Vorna/Core/Ref.h"
+#include "Vorna/RHI/GraphicsState.h"
 #include "Vorna/Renderer/RenderCommandQueue.h"
 #include "Vorna/Renderer/RenderThread.h"
 
 #include "Vorna/Core/Ref.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -16,9 +22,16 @@
 
 namespace Vorna {
 
+class ComputePass;
 class IndexBuffer;
 class Material;
+class MaterialPass;
+class MeshSource;
 class Pipeline;
+class RenderCommandBuffer;
+class RenderPass;
+struct FramebufferSpecification;
+struct MeshDrawCommand;
 class PipelineCompute;
 class Sampler;
 class Shader;
@@ -162,6 +175,45 @@ public:
 
 	static inline thread_local bool s_ImmediateSubmissionMode = false;
 
+	// Pass, state and dispatch commands. Each records a closure (holding a reference to every
+	// resource it names) that runs on the render thread, or at once in immediate submission, on the
+	// command buffer's active list and pending states. Main thread.
+	// Opens a graphics pass on the pass's framebuffer: clears what the framebuffer's load flags (or
+	// explicitClear: every attachment) ask for and sets one viewport and scissor over it. A
+	// framebuffer without a GPU framebuffer logs "Null framebuffer handle!" and the pass's clears
+	// and draws are skipped.
+	static void BeginRenderPass(Ref<RenderCommandBuffer> commandBuffer, Ref<RenderPass> renderPass, bool explicitClear = false);
+	static void EndRenderPass(Ref<RenderCommandBuffer> commandBuffer);
+	// Binds the material pass's pipeline and its pass-level binding sets (brought up to date).
+	static void BindPipeline(Ref<RenderCommandBuffer> commandBuffer, Ref<MaterialPass> materialPass);
+	// Replace the viewport (or scissor) list by one rectangle and commit the state.
+	static void SetViewport(Ref<RenderCommandBuffer> commandBuffer, uint32_t x, uint32_t y, uint32_t width, uint32_t height);
+	static void SetScissor(Ref<RenderCommandBuffer> commandBuffer, uint32_t x, uint32_t y, uint32_t width, uint32_t height);
+	static void BeginComputePass(Ref<RenderCommandBuffer> commandBuffer, Ref<ComputePass> computePass);
+	static void EndComputePass(Ref<RenderCommandBuffer> commandBuffer, Ref<ComputePass> computePass);
+	// One dispatch in the open compute pass with the material's set 0 (material may be null) and
+	// the constants (copied; may be empty) as push constants.
+	static void DispatchCompute(Ref<RenderCommandBuffer> commandBuffer, Ref<ComputePass> computePass, Ref<Material> material, const glm::uvec3& workGroups, Buffer constants = {});
+	// A named GPU timer scope; the colour is not used.
+	static void BeginGPUPerfMarker(Ref<RenderCommandBuffer> commandBuffer, const std::string& label, const glm::vec4& markerColor = {});
+	static void EndGPUPerfMarker(Ref<RenderCommandBuffer> commandBuffer);
+	static void RT_BeginGPUPerfMarker(Ref<RenderCommandBuffer> commandBuffer, const std::string& label, const glm::vec4& markerColor = {});
+	static void RT_EndGPUPerfMarker(Ref<RenderCommandBuffer> commandBuffer);
+
+	// Draw commands, inside a pass with a material pass bound; each commits the graphics state once.
+	// Render thread: the mesh source's vertex buffer at slot 0 (and its bone influences at slot 1)
+	// and its index buffer.
+	static void RT_BindMeshBuffers(RHI::GraphicsState& state, Ref<MeshSource> meshSource, bool bindBoneInfluences);
+	// A submesh with its material from the command's table or the mesh's slots; a missing material
+	// draws the error material. A submesh index outside the mesh is skipped with an error line.
+	static void RenderMesh(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> pipeline, const MeshDrawCommand& command);
+	static void RenderMesh(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> pipeline, const MeshDrawCommand& command, Ref<Material> material, int viewIndex);
+	static void RenderQuad(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> pipeline, Ref<Material> material, const glm::mat4& transform);
+	static void RenderGeometry(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> pipeline, Ref<Material> material, Ref<VertexBuffer> vertexBuffer, Ref<IndexBuffer> indexBuffer,
+							   const glm::mat4& transform, uint32_t indexCount);
+	static void SubmitFullscreenQuad(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> pipeline, Ref<Material> material);
+	static void SubmitFullscreenQuadWithOverrides(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> pipeline, Ref<Material> material, Buffer firstOverrides, Buffer secondOverrides);
+
 	// Shared state: objects every client may take without making them again. Each getter returns a
 	// new reference; null while the slot is empty (before Init fills it, after Shutdown). Any thread.
 	static Ref<ShaderLibrary> GetShaderLibrary();
@@ -221,6 +273,16 @@ private:
 		VerifyQueued(EnqueueCommand(GetRenderResourceReleaseQueue(index), std::forward<Function>(function)));
 	}
 };
+
+// What BeginRenderPass clears.
+struct PassClears
+{
+	bool Color = false;
+	bool Depth = false;
+};
+PassClears DecidePassClears(bool explicitClear, const FramebufferSpecification& specification, bool hasDepthAttachment);
+// The viewport of SetViewport: x to x + width, y to y + height (unsigned sums), z 0 to 1.
+RHI::Viewport MakeViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height);
 
 namespace Utils {
 

@@ -510,6 +510,7 @@ bool VulkanDeviceManager::createDevice()
 	features.dualSrcBlend = core.dualSrcBlend;
 	features.depthBiasClamp = core.depthBiasClamp;
 	features.fillModeNonSolid = core.fillModeNonSolid;
+	features.multiViewport = core.multiViewport;
 	features.samplerAnisotropy = core.samplerAnisotropy;
 	features.textureCompressionBC = core.textureCompressionBC;
 	features.shaderImageGatherExtended = core.shaderImageGatherExtended;

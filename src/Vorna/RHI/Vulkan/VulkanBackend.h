@@ -237,6 +237,7 @@ public:
 	InputLayoutHandle createInputLayout(const VertexAttributeDesc* attributes, uint32_t count, IShader* vertexShader) override { return CreateInputLayout(Context(), attributes, count, vertexShader); }
 	BindingSetHandle createBindingSet(const BindingSetDesc& desc, IBindingLayout* layout) override;
 	GraphicsPipelineHandle createGraphicsPipeline(const GraphicsPipelineDesc& desc, IFramebuffer* framebuffer) override { return CreateGraphicsPipeline(Context(), desc, framebuffer); }
+	ComputePipelineHandle createComputePipeline(const ComputePipelineDesc& desc) override { return CreateComputePipeline(Context(), desc); }
 
 	// Internals shared with the objects.
 	DeviceContext Context() const { return { m_Desc.device, m_Desc.errorCB }; }
@@ -274,6 +275,8 @@ public:
 	}
 	float TimestampPeriod() const { return m_TimestampPeriod; }
 	const VkPhysicalDeviceLimits& Limits() const { return m_Limits; }
+	// Whether draws may set more than one viewport (the multiViewport feature is on).
+	bool MultiViewport() const { return m_MultiViewport; }
 
 private:
 	DeviceDesc m_Desc;
@@ -283,6 +286,7 @@ private:
 	bool m_SamplerAnisotropy = false; // the features the device was created with
 	bool m_SamplerMinMax = false;
 	bool m_SamplerMirrorClampToEdge = false;
+	bool m_MultiViewport = false;
 	VkSemaphore m_Timeline = VK_NULL_HANDLE; // signalled with each submission's number
 	uint64_t m_LastSubmittedID = 0;
 	std::vector<VkSemaphore> m_PendingWaits;
@@ -307,6 +311,7 @@ public:
 	void beginTimerQuery(ITimerQuery* query) override;
 	void endTimerQuery(ITimerQuery* query) override;
 	void clearTextureFloat(ITexture* texture, TextureSubresourceSet subresources, const Color& color) override;
+	void clearDepthStencilTexture(ITexture* texture, TextureSubresourceSet subresources, bool clearDepth, float depth, bool clearStencil, uint8_t stencil) override;
 	void copyTexture(IStagingTexture* destination, const TextureSlice& destinationSlice, ITexture* source, const TextureSlice& sourceSlice) override;
 	void writeTexture(ITexture* destination, uint32_t arraySlice, uint32_t mipLevel, const void* data, size_t rowPitch, size_t depthPitch) override;
 	void beginTrackingTextureState(ITexture* texture, TextureSubresourceSet subresources, ResourceStates state) override;
@@ -320,6 +325,9 @@ public:
 	void setGraphicsState(const GraphicsState& state) override;
 	void setPushConstants(const void* data, size_t byteSize) override;
 	void drawIndexed(const DrawArguments& args) override;
+	// Compute (VulkanGraphicsCommands.cpp).
+	void setComputeState(const ComputeState& state) override;
+	void dispatch(uint32_t groupsX, uint32_t groupsY, uint32_t groupsZ) override;
 	// Ends the dynamic rendering a graphics state began; copies, clears and barriers run outside it.
 	void EndRendering();
 
@@ -349,6 +357,10 @@ private:
 
 	TrackedTexture& Track(Texture& texture);
 	void RequireState(Texture& texture, TextureSubresourceSet subresources, ResourceStates state);
+	// Moves what the sets' items name into the states their uses need and keeps the sets alive.
+	void RequireBindingStates(const std::vector<IBindingSet*>& bindings);
+	// Binds the non-null sets at their set indices, with a zero offset for each dynamic buffer.
+	void BindDescriptorSets(VkPipelineBindPoint bindPoint, VkPipelineLayout layout, const std::vector<IBindingSet*>& bindings);
 
 	Device& m_Device;
 	CommandListParameters m_Parameters;
@@ -367,6 +379,8 @@ private:
 	// Drawing: the framebuffer being rendered into (null: not rendering) and the bound pipeline.
 	IFramebuffer* m_RenderingFramebuffer = nullptr;
 	GraphicsPipeline* m_Pipeline = nullptr;
+	ComputePipeline* m_ComputePipeline = nullptr;
+	bool m_ComputeStateLast = false; // push constants go to the compute pipeline
 };
 
 } // namespace Vorna::RHI::vulkan

@@ -88,6 +88,13 @@ void DescriptorAllocator::Free(VkDescriptorPool pool, VkDescriptorSet set)
 BindingSet::BindingSet(DescriptorAllocator& allocator, const BindingSetDesc& desc, BindingLayoutHandle layout, VkDescriptorPool pool, VkDescriptorSet set)
 	: m_Allocator(allocator), m_Desc(desc), m_Layout(std::move(layout)), m_Pool(pool), m_Set(set)
 {
+	for (const BindingLayoutItem& item : m_Layout->getDesc().bindings)
+	{
+		if (item.type == ResourceType::VolatileConstantBuffer)
+			m_DynamicBufferCount += item.size;
+	}
+	if (!desc.trackLiveness)
+		return;
 	for (const BindingSetItem& item : desc.bindings)
 	{
 		if (item.resource)
@@ -101,6 +108,15 @@ BindingSet::~BindingSet()
 		m_Allocator.Free(m_Pool, m_Set);
 }
 
+namespace {
+
+bool IsBufferType(ResourceType type)
+{
+	return type == ResourceType::RawBuffer_SRV || type == ResourceType::RawBuffer_UAV || type == ResourceType::ConstantBuffer || type == ResourceType::VolatileConstantBuffer;
+}
+
+} // namespace
+
 BindingSetHandle Device::createBindingSet(const BindingSetDesc& desc, IBindingLayout* layout)
 {
 	auto* bindingLayout = static_cast<BindingLayout*>(layout);
@@ -109,33 +125,64 @@ BindingSetHandle Device::createBindingSet(const BindingSetDesc& desc, IBindingLa
 		Report(MessageSeverity::Error, "A binding set needs a binding layout");
 		return nullptr;
 	}
-	// Every item must match a layout item of its slot and type; a set holding only push
-	// constants has no descriptors to write.
+	// Every item must match a layout item of its slot and type, at an element inside the item's
+	// array; a set holding only push constants has no descriptors to write.
 	std::vector<VkDescriptorImageInfo> images(desc.bindings.size());
+	std::vector<VkDescriptorBufferInfo> buffers(desc.bindings.size());
 	std::vector<VkWriteDescriptorSet> writes;
 	for (size_t index = 0; index < desc.bindings.size(); ++index)
 	{
 		const BindingSetItem& item = desc.bindings[index];
 		const auto& items = bindingLayout->getDesc().bindings;
-		const bool declared = std::any_of(items.begin(), items.end(), [&](const BindingLayoutItem& declaredItem) { return declaredItem.slot == item.slot && declaredItem.type == item.type; });
-		if (!declared)
+		const auto declared = std::find_if(items.begin(), items.end(), [&](const BindingLayoutItem& declaredItem) { return declaredItem.slot == item.slot && declaredItem.type == item.type; });
+		if (declared == items.end())
 		{
 			Report(MessageSeverity::Error, fmt::format("Binding set item at slot {} does not match its binding layout", item.slot));
 			return nullptr;
 		}
 		if (item.type == ResourceType::PushConstants)
 			continue;
+		if (item.arrayElement >= declared->size)
+		{
+			Report(MessageSeverity::Error, fmt::format("Binding set item at slot {} names element {} of {}", item.slot, item.arrayElement, declared->size));
+			return nullptr;
+		}
 		VkWriteDescriptorSet write{ VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET };
 		write.dstBinding = item.slot;
+		write.dstArrayElement = item.arrayElement;
 		write.descriptorCount = 1;
 		write.descriptorType = convertResourceType(item.type);
-		if (item.type == ResourceType::Texture_SRV && item.resource)
+		if (!item.resource)
 		{
-			auto* texture = static_cast<Texture*>(static_cast<ITexture*>(item.resource));
-			images[index].imageView = texture->GetView(item.format, item.subresources, TextureDimension::Unknown, false);
-			images[index].imageLayout = VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
+			Report(MessageSeverity::Error, fmt::format("Binding set item at slot {} has no resource", item.slot));
+			return nullptr;
 		}
-		else if (item.type == ResourceType::Sampler && item.resource)
+		if (IsBufferType(item.type))
+		{
+			auto* buffer = static_cast<Buffer*>(static_cast<IBuffer*>(item.resource));
+			const uint64_t size = buffer->m_Desc.byteSize;
+			const uint64_t offset = std::min(item.range.byteOffset, size);
+			buffers[index] = { buffer->m_Buffer, offset, item.range.byteSize == 0 || item.range.byteSize > size - offset ? size - offset : item.range.byteSize };
+			write.pBufferInfo = &buffers[index];
+			writes.push_back(write);
+			continue;
+		}
+		if (item.type == ResourceType::Texture_SRV || item.type == ResourceType::Texture_UAV)
+		{
+			const bool storage = item.type == ResourceType::Texture_UAV;
+			auto* texture = static_cast<Texture*>(static_cast<ITexture*>(item.resource));
+			if (storage && !texture->m_Desc.isUAV)
+			{
+				Report(MessageSeverity::Error, fmt::format("Texture '{}' at slot {} is no storage image", texture->m_Desc.debugName, item.slot));
+				return nullptr;
+			}
+			TextureSubresourceSet subresources = item.subresources;
+			if (storage)
+				subresources.numMipLevels = 1; // a storage view addresses one mip level
+			images[index].imageView = texture->GetView(item.format, subresources, item.dimension, storage);
+			images[index].imageLayout = storage ? VK_IMAGE_LAYOUT_GENERAL : VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
+		}
+		else if (item.type == ResourceType::Sampler)
 		{
 			images[index].sampler = static_cast<Sampler*>(static_cast<ISampler*>(item.resource))->m_Sampler;
 		}

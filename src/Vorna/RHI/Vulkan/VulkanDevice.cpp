@@ -129,6 +129,7 @@ Device::Device(const DeviceDesc& desc)
 	m_SamplerAnisotropy = features.features.samplerAnisotropy == VK_TRUE;
 	m_SamplerMinMax = features12.samplerFilterMinmax == VK_TRUE;
 	m_SamplerMirrorClampToEdge = features12.samplerMirrorClampToEdge == VK_TRUE;
+	m_MultiViewport = features.features.multiViewport == VK_TRUE;
 
 	VkSemaphoreTypeCreateInfo type{ VK_STRUCTURE_TYPE_SEMAPHORE_TYPE_CREATE_INFO };
 	type.semaphoreType = VK_SEMAPHORE_TYPE_TIMELINE;
@@ -428,6 +429,8 @@ void CommandList::open()
 	m_Tracked.clear();
 	m_RenderingFramebuffer = nullptr;
 	m_Pipeline = nullptr;
+	m_ComputePipeline = nullptr;
+	m_ComputeStateLast = false;
 	m_TrackedBuffers.clear();
 	m_UsedBuffers.clear();
 	m_UsedStagingTextures.clear();
@@ -617,6 +620,30 @@ void CommandList::clearTextureFloat(ITexture* texture, TextureSubresourceSet sub
 	VK.vkCmdClearColorImage(m_Current, target.m_Image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, &value, 1, &range);
 }
 
+void CommandList::clearDepthStencilTexture(ITexture* texture, TextureSubresourceSet subresources, bool clearDepth, float depth, bool clearStencil, uint8_t stencil)
+{
+	auto& target = *static_cast<Texture*>(texture);
+	VkImageAspectFlags aspects = 0;
+	if (clearDepth)
+		aspects |= VK_IMAGE_ASPECT_DEPTH_BIT;
+	if (clearStencil && formatHasStencil(target.m_Desc.format))
+		aspects |= VK_IMAGE_ASPECT_STENCIL_BIT;
+	if (!IsDepthFormat(target.m_Desc.format) || aspects == 0)
+	{
+		if (!IsDepthFormat(target.m_Desc.format))
+			m_Device.Report(MessageSeverity::Error, fmt::format("clearDepthStencilTexture on '{}', which has no depth format", target.m_Desc.debugName));
+		return;
+	}
+	EndRendering();
+	RequireState(target, subresources, ResourceStates::CopyDest);
+	commitBarriers();
+	const uint32_t mips = subresources.numMipLevels == TextureSubresourceSet::AllMipLevels ? VK_REMAINING_MIP_LEVELS : subresources.numMipLevels;
+	const uint32_t slices = subresources.numArraySlices == TextureSubresourceSet::AllArraySlices ? VK_REMAINING_ARRAY_LAYERS : subresources.numArraySlices;
+	const VkClearDepthStencilValue value{ depth, stencil };
+	const VkImageSubresourceRange range{ aspects, subresources.baseMipLevel, mips, subresources.baseArraySlice, slices };
+	VK.vkCmdClearDepthStencilImage(m_Current, target.m_Image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, &value, 1, &range);
+}
+
 void CommandList::copyTexture(IStagingTexture* destination, const TextureSlice& destinationSlice, ITexture* source, const TextureSlice& sourceSlice)
 {
 	EndRendering();
@@ -715,6 +742,13 @@ void ClearColorAttachment(ICommandList* commandList, IFramebuffer* framebuffer, 
 	const FramebufferAttachment& attachment = framebuffer->getDesc().colorAttachments[attachmentIndex];
 	if (attachment.texture)
 		commandList->clearTextureFloat(attachment.texture, attachment.subresources, color);
+}
+
+void ClearDepthStencilAttachment(ICommandList* commandList, IFramebuffer* framebuffer, float depth, uint32_t stencil)
+{
+	const FramebufferAttachment& attachment = framebuffer->getDesc().depthAttachment;
+	if (attachment.texture)
+		commandList->clearDepthStencilTexture(attachment.texture, attachment.subresources, true, depth, true, uint8_t(stencil));
 }
 
 } // namespace Vorna::RHI::utils

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Vorna::RHI::vulkan {
 
 #define VK VULKAN_HPP_DEFAULT_DISPATCHER
@@ -17,6 +19,63 @@ void CommandList::EndRendering()
 	m_RenderingFramebuffer = nullptr;
 }
 
+namespace {
+
+ResourceStates StateOfItem(ResourceType type)
+{
+	switch (type)
+	{
+		case ResourceType::Texture_SRV:
+		case ResourceType::RawBuffer_SRV: return ResourceStates::ShaderResource;
+		case ResourceType::Texture_UAV:
+		case ResourceType::RawBuffer_UAV: return ResourceStates::UnorderedAccess;
+		case ResourceType::ConstantBuffer:
+		case ResourceType::VolatileConstantBuffer: return ResourceStates::ConstantBuffer;
+		default: return ResourceStates::Unknown;
+	}
+}
+
+bool IsBufferItem(ResourceType type)
+{
+	return type == ResourceType::RawBuffer_SRV || type == ResourceType::RawBuffer_UAV || type == ResourceType::ConstantBuffer || type == ResourceType::VolatileConstantBuffer;
+}
+
+} // namespace
+
+void CommandList::RequireBindingStates(const std::vector<IBindingSet*>& bindings)
+{
+	for (IBindingSet* set : bindings)
+	{
+		if (!set)
+			continue;
+		for (const BindingSetItem& item : set->getDesc().bindings)
+		{
+			const ResourceStates state = StateOfItem(item.type);
+			if (state == ResourceStates::Unknown || !item.resource)
+				continue;
+			if (IsBufferItem(item.type))
+				RequireBufferState(*static_cast<Buffer*>(static_cast<IBuffer*>(item.resource)), state);
+			else
+				RequireState(*static_cast<Texture*>(static_cast<ITexture*>(item.resource)), item.subresources, state);
+		}
+		Keep(set);
+	}
+}
+
+void CommandList::BindDescriptorSets(VkPipelineBindPoint bindPoint, VkPipelineLayout layout, const std::vector<IBindingSet*>& bindings)
+{
+	for (uint32_t index = 0; index < bindings.size(); ++index)
+	{
+		auto* set = static_cast<BindingSet*>(bindings[index]);
+		if (!set)
+			continue;
+		// Volatile uniform buffers are rewritten in place: every dynamic offset is 0.
+		const std::vector<uint32_t> offsets(set->DynamicBufferCount(), 0u);
+		const VkDescriptorSet handle = set->Set();
+		VK.vkCmdBindDescriptorSets(m_Current, bindPoint, layout, index, 1, &handle, uint32_t(offsets.size()), offsets.data());
+	}
+}
+
 void CommandList::setGraphicsState(const GraphicsState& state)
 {
 	auto* pipeline = static_cast<GraphicsPipeline*>(state.pipeline);
@@ -26,24 +85,21 @@ void CommandList::setGraphicsState(const GraphicsState& state)
 		m_Device.Report(MessageSeverity::Error, "setGraphicsState needs a pipeline and a framebuffer");
 		return;
 	}
+	m_ComputeStateLast = false;
 	const FramebufferDesc& fbDesc = framebuffer->getDesc();
 	const FramebufferInfo& info = framebuffer->getFramebufferInfo();
 
-	// States first: barriers cannot be placed while rendering.
+	// States first: barriers cannot be placed while rendering. A barrier needed here ends the
+	// rendering, which then begins again below with the attachments loaded.
 	for (uint32_t index = 0; index < fbDesc.colorAttachmentCount; ++index)
 	{
 		const FramebufferAttachment& attachment = fbDesc.colorAttachments[index];
 		RequireState(*static_cast<Texture*>(attachment.texture), attachment.subresources, ResourceStates::RenderTarget);
 	}
-	for (IBindingSet* set : state.bindings)
-	{
-		for (const BindingSetItem& item : set->getDesc().bindings)
-		{
-			if (item.type == ResourceType::Texture_SRV && item.resource)
-				RequireState(*static_cast<Texture*>(static_cast<ITexture*>(item.resource)), item.subresources, ResourceStates::ShaderResource);
-		}
-		Keep(set);
-	}
+	const FramebufferAttachment& depthAttachment = fbDesc.depthAttachment;
+	if (depthAttachment.texture)
+		RequireState(*static_cast<Texture*>(depthAttachment.texture), depthAttachment.subresources, depthAttachment.isReadOnly ? ResourceStates::DepthRead : ResourceStates::DepthWrite);
+	RequireBindingStates(state.bindings);
 	for (const VertexBufferBinding& binding : state.vertexBuffers)
 		RequireBufferState(*static_cast<Buffer*>(binding.buffer), ResourceStates::VertexBuffer);
 	if (state.indexBuffer.buffer)
@@ -67,11 +123,29 @@ void CommandList::setGraphicsState(const GraphicsState& state)
 			color.loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
 			color.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
 		}
+		VkRenderingAttachmentInfo depth{ VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO };
+		if (depthAttachment.texture)
+		{
+			auto& texture = *static_cast<Texture*>(depthAttachment.texture);
+			TextureSubresourceSet one = depthAttachment.subresources;
+			one.numMipLevels = 1;
+			one.numArraySlices = 1;
+			depth.imageView = texture.GetView(depthAttachment.format, one, TextureDimension::Texture2D, false);
+			depth.imageLayout = LayoutOf(depthAttachment.isReadOnly ? ResourceStates::DepthRead : ResourceStates::DepthWrite);
+			depth.loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
+			depth.storeOp = depthAttachment.isReadOnly ? VK_ATTACHMENT_STORE_OP_NONE : VK_ATTACHMENT_STORE_OP_STORE;
+		}
 		VkRenderingInfo rendering{ VK_STRUCTURE_TYPE_RENDERING_INFO };
 		rendering.renderArea = { { 0, 0 }, { info.width, info.height } };
 		rendering.layerCount = 1;
 		rendering.colorAttachmentCount = uint32_t(colors.size());
 		rendering.pColorAttachments = colors.data();
+		if (depthAttachment.texture)
+		{
+			rendering.pDepthAttachment = &depth;
+			if (formatHasStencil(static_cast<Texture*>(depthAttachment.texture)->m_Desc.format))
+				rendering.pStencilAttachment = &depth;
+		}
 		VK.vkCmdBeginRendering(m_Current, &rendering);
 		m_RenderingFramebuffer = framebuffer;
 		Keep(framebuffer);
@@ -83,19 +157,23 @@ void CommandList::setGraphicsState(const GraphicsState& state)
 		m_Pipeline = pipeline;
 		Keep(pipeline);
 	}
-	std::vector<VkDescriptorSet> sets;
-	for (IBindingSet* set : state.bindings)
-		sets.push_back(static_cast<BindingSet*>(set)->Set());
-	if (!sets.empty())
-		VK.vkCmdBindDescriptorSets(m_Current, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline->Layout(), 0, uint32_t(sets.size()), sets.data(), 0, nullptr);
+	BindDescriptorSets(VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline->Layout(), state.bindings);
 
-	// One viewport and scissor; without a scissor the whole framebuffer is drawn.
-	const Viewport viewport = state.viewport.viewports.empty() ? Viewport{ 0.0f, float(info.width), 0.0f, float(info.height), 0.0f, 1.0f } : state.viewport.viewports[0];
-	const VkViewport vkViewport{ viewport.minX, viewport.minY, viewport.maxX - viewport.minX, viewport.maxY - viewport.minY, viewport.minZ, viewport.maxZ };
-	VK.vkCmdSetViewport(m_Current, 0, 1, &vkViewport);
-	const Rect scissor = state.viewport.scissorRects.empty() ? Rect{ 0, int(info.width), 0, int(info.height) } : state.viewport.scissorRects[0];
-	const VkRect2D vkScissor{ { scissor.minX, scissor.minY }, { uint32_t(std::max(0, scissor.maxX - scissor.minX)), uint32_t(std::max(0, scissor.maxY - scissor.minY)) } };
-	VK.vkCmdSetScissor(m_Current, 0, 1, &vkScissor);
+	// Up to 16 viewports and scissors (one without multiViewport); an empty list covers the whole
+	// framebuffer, and a shorter list is padded with whole-framebuffer entries.
+	const uint32_t wanted = uint32_t(std::max<size_t>({ 1, state.viewport.viewports.size(), state.viewport.scissorRects.size() }));
+	const uint32_t count = std::min(wanted, m_Device.MultiViewport() ? ViewportState::MaxViewports : 1u);
+	std::vector<VkViewport> viewports(count);
+	std::vector<VkRect2D> scissors(count);
+	for (uint32_t index = 0; index < count; ++index)
+	{
+		const Viewport viewport = index < state.viewport.viewports.size() ? state.viewport.viewports[index] : Viewport{ 0.0f, float(info.width), 0.0f, float(info.height), 0.0f, 1.0f };
+		viewports[index] = { viewport.minX, viewport.minY, viewport.maxX - viewport.minX, viewport.maxY - viewport.minY, viewport.minZ, viewport.maxZ };
+		const Rect scissor = index < state.viewport.scissorRects.size() ? state.viewport.scissorRects[index] : Rect{ 0, int(info.width), 0, int(info.height) };
+		scissors[index] = { { std::max(0, scissor.minX), std::max(0, scissor.minY) }, { uint32_t(std::max(0, scissor.maxX - std::max(0, scissor.minX))), uint32_t(std::max(0, scissor.maxY - std::max(0, scissor.minY))) } };
+	}
+	VK.vkCmdSetViewportWithCount(m_Current, count, viewports.data());
+	VK.vkCmdSetScissorWithCount(m_Current, count, scissors.data());
 
 	for (const VertexBufferBinding& binding : state.vertexBuffers)
 	{
@@ -114,12 +192,15 @@ void CommandList::setGraphicsState(const GraphicsState& state)
 
 void CommandList::setPushConstants(const void* data, size_t byteSize)
 {
-	if (!m_Pipeline || m_Pipeline->PushStages() == 0)
+	// The pipeline of the state set last, graphics or compute.
+	const VkPipelineLayout layout = m_ComputeStateLast ? (m_ComputePipeline ? m_ComputePipeline->Layout() : VK_NULL_HANDLE) : (m_Pipeline ? m_Pipeline->Layout() : VK_NULL_HANDLE);
+	const VkShaderStageFlags stages = m_ComputeStateLast ? (m_ComputePipeline ? m_ComputePipeline->PushStages() : 0) : (m_Pipeline ? m_Pipeline->PushStages() : 0);
+	if (!layout || stages == 0)
 	{
 		m_Device.Report(MessageSeverity::Error, "setPushConstants without a pipeline that has push constants");
 		return;
 	}
-	VK.vkCmdPushConstants(m_Current, m_Pipeline->Layout(), m_Pipeline->PushStages(), 0, uint32_t(byteSize), data);
+	VK.vkCmdPushConstants(m_Current, layout, stages, 0, uint32_t(byteSize), data);
 }
 
 void CommandList::drawIndexed(const DrawArguments& args)
@@ -130,6 +211,37 @@ void CommandList::drawIndexed(const DrawArguments& args)
 		return;
 	}
 	VK.vkCmdDrawIndexed(m_Current, args.vertexCount, args.instanceCount, args.startIndexLocation, int32_t(args.startVertexLocation), args.startInstanceLocation);
+}
+
+void CommandList::setComputeState(const ComputeState& state)
+{
+	auto* pipeline = static_cast<ComputePipeline*>(state.pipeline);
+	if (!pipeline)
+	{
+		m_Device.Report(MessageSeverity::Error, "setComputeState needs a pipeline");
+		return;
+	}
+	m_ComputeStateLast = true;
+	EndRendering();
+	RequireBindingStates(state.bindings);
+	commitBarriers();
+	if (m_ComputePipeline != pipeline)
+	{
+		VK.vkCmdBindPipeline(m_Current, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline->Pipeline());
+		m_ComputePipeline = pipeline;
+		Keep(pipeline);
+	}
+	BindDescriptorSets(VK_PIPELINE_BIND_POINT_COMPUTE, pipeline->Layout(), state.bindings);
+}
+
+void CommandList::dispatch(uint32_t groupsX, uint32_t groupsY, uint32_t groupsZ)
+{
+	if (!m_ComputePipeline || !m_ComputeStateLast)
+	{
+		m_Device.Report(MessageSeverity::Error, "dispatch without a compute state");
+		return;
+	}
+	VK.vkCmdDispatch(m_Current, groupsX, groupsY, groupsZ);
 }
 
 #undef VK

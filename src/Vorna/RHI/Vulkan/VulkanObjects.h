@@ -2,6 +2,7 @@
 
 #include "Vorna/RHI/BindingLayout.h"
 #include "Vorna/RHI/BindingSet.h"
+#include "Vorna/RHI/ComputePipeline.h"
 #include "Vorna/RHI/GraphicsPipeline.h"
 #include "Vorna/RHI/InputLayout.h"
 #include "Vorna/RHI/RHITypes.h"
@@ -108,14 +109,17 @@ public:
 	~BindingSet() override;
 	const BindingSetDesc& getDesc() const override { return m_Desc; }
 	VkDescriptorSet Set() const { return m_Set; }
+	// Descriptors of the layout's volatile uniform buffers: each takes a dynamic offset at binding.
+	uint32_t DynamicBufferCount() const { return m_DynamicBufferCount; }
 
 private:
 	DescriptorAllocator& m_Allocator;
 	BindingSetDesc m_Desc;
 	BindingLayoutHandle m_Layout;
-	std::vector<RefCountPtr<IResource>> m_Resources; // what the set's descriptors name stays alive
+	std::vector<RefCountPtr<IResource>> m_Resources; // with liveness tracking: what the descriptors name
 	VkDescriptorPool m_Pool;
 	VkDescriptorSet m_Set;
+	uint32_t m_DynamicBufferCount = 0;
 };
 
 class GraphicsPipeline final : public IGraphicsPipeline
@@ -137,6 +141,25 @@ private:
 	VkShaderStageFlags m_PushStages; // 0: no push constants
 };
 
+class ComputePipeline final : public IComputePipeline
+{
+public:
+	ComputePipeline(const DeviceContext& context, const ComputePipelineDesc& desc, VkPipelineLayout layout, VkPipeline pipeline, VkShaderStageFlags pushStages)
+		: m_Context(context), m_Desc(desc), m_Layout(layout), m_Pipeline(pipeline), m_PushStages(pushStages) {}
+	~ComputePipeline() override;
+	const ComputePipelineDesc& getDesc() const override { return m_Desc; }
+	VkPipelineLayout Layout() const { return m_Layout; }
+	VkPipeline Pipeline() const { return m_Pipeline; }
+	VkShaderStageFlags PushStages() const { return m_PushStages; }
+
+private:
+	DeviceContext m_Context;
+	ComputePipelineDesc m_Desc;
+	VkPipelineLayout m_Layout;
+	VkPipeline m_Pipeline;
+	VkShaderStageFlags m_PushStages; // 0: no push constants
+};
+
 // Null (reported) for code that is empty, not whole words, or that the driver refuses.
 ShaderHandle CreateShader(const DeviceContext& context, const ShaderDesc& desc, const void* binary, size_t binarySize);
 // Null (reported) for a layout with two push-constant items or two items on one slot.
@@ -147,6 +170,9 @@ BindingLayoutHandle CreateBindingLayout(const DeviceContext& context, const Bind
 InputLayoutHandle CreateInputLayout(const DeviceContext& context, const VertexAttributeDesc* attributes, uint32_t count, IShader* vertexShader);
 // Pipeline layout: the binding layouts in order plus the push-constant range of the one holding a
 // PushConstants item. Drawn with dynamic rendering into framebuffers of the given one's formats.
+// Viewports and scissors are dynamic with their count (more than one needs multiViewport). At most
+// 16 vertex attributes, over vertex-buffer slots 0 and 1.
 GraphicsPipelineHandle CreateGraphicsPipeline(const DeviceContext& context, const GraphicsPipelineDesc& desc, IFramebuffer* framebuffer);
+ComputePipelineHandle CreateComputePipeline(const DeviceContext& context, const ComputePipelineDesc& desc);
 
 } // namespace Vorna::RHI::vulkan

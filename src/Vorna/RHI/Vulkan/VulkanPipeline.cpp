@@ -42,9 +42,51 @@ VkShaderModule ModuleOf(IShader* shader)
 	return shader ? static_cast<ShaderModule*>(shader)->Module() : VK_NULL_HANDLE;
 }
 
+constexpr uint32_t MaxVertexAttributes = 16;
+constexpr uint32_t MaxVertexBuffers = 2;
+
+// The binding layouts in order plus the push-constant range of the one holding a PushConstants
+// item. Null (reported) on failure.
+VkPipelineLayout CreatePipelineLayout(const DeviceContext& context, const std::vector<BindingLayoutHandle>& bindingLayouts, VkShaderStageFlags& pushStages)
+{
+	std::vector<VkDescriptorSetLayout> setLayouts;
+	VkPushConstantRange pushRange{};
+	for (const BindingLayoutHandle& handle : bindingLayouts)
+	{
+		const auto* layout = static_cast<const BindingLayout*>(handle.Get());
+		if (!layout)
+		{
+			context.Report(MessageSeverity::Error, "A pipeline was given a null binding layout");
+			return VK_NULL_HANDLE;
+		}
+		setLayouts.push_back(layout->Layout());
+		if (layout->PushConstantBytes() > 0)
+			pushRange = { layout->Stages(), 0, layout->PushConstantBytes() };
+	}
+	VkPipelineLayoutCreateInfo layoutInfo{ VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO };
+	layoutInfo.setLayoutCount = uint32_t(setLayouts.size());
+	layoutInfo.pSetLayouts = setLayouts.data();
+	layoutInfo.pushConstantRangeCount = pushRange.size > 0 ? 1 : 0;
+	layoutInfo.pPushConstantRanges = &pushRange;
+	VkPipelineLayout pipelineLayout = VK_NULL_HANDLE;
+	if (const VkResult result = VK.vkCreatePipelineLayout(context.Device, &layoutInfo, nullptr, &pipelineLayout); result != VK_SUCCESS)
+	{
+		context.Report(MessageSeverity::Error, fmt::format("Creating a pipeline layout failed: {}", resultToString(result)));
+		return VK_NULL_HANDLE;
+	}
+	pushStages = pushRange.stageFlags;
+	return pipelineLayout;
+}
+
 } // namespace
 
 GraphicsPipeline::~GraphicsPipeline()
+{
+	VK.vkDestroyPipeline(m_Context.Device, m_Pipeline, nullptr);
+	VK.vkDestroyPipelineLayout(m_Context.Device, m_Layout, nullptr);
+}
+
+ComputePipeline::~ComputePipeline()
 {
 	VK.vkDestroyPipeline(m_Context.Device, m_Pipeline, nullptr);
 	VK.vkDestroyPipelineLayout(m_Context.Device, m_Layout, nullptr);
@@ -68,31 +110,27 @@ GraphicsPipelineHandle CreateGraphicsPipeline(const DeviceContext& context, cons
 		return nullptr;
 	}
 
-	std::vector<VkDescriptorSetLayout> setLayouts;
-	VkPushConstantRange pushRange{};
-	for (const BindingLayoutHandle& handle : desc.bindingLayouts)
+	if (const IInputLayout* layout = desc.inputLayout.Get())
 	{
-		const auto* layout = static_cast<const BindingLayout*>(handle.Get());
-		if (!layout)
+		if (layout->getNumAttributes() > MaxVertexAttributes)
 		{
-			context.Report(MessageSeverity::Error, "A graphics pipeline was given a null binding layout");
+			context.Report(MessageSeverity::Error, fmt::format("A graphics pipeline takes at most {} vertex attributes, not {}", MaxVertexAttributes, layout->getNumAttributes()));
 			return nullptr;
 		}
-		setLayouts.push_back(layout->Layout());
-		if (layout->PushConstantBytes() > 0)
-			pushRange = { layout->Stages(), 0, layout->PushConstantBytes() };
+		for (uint32_t index = 0; index < layout->getNumAttributes(); ++index)
+		{
+			if (layout->getAttributeDesc(index)->bufferIndex >= MaxVertexBuffers)
+			{
+				context.Report(MessageSeverity::Error, fmt::format("Vertex attribute '{}' reads vertex buffer {}; a pipeline has {}", layout->getAttributeDesc(index)->name, layout->getAttributeDesc(index)->bufferIndex, MaxVertexBuffers));
+				return nullptr;
+			}
+		}
 	}
-	VkPipelineLayoutCreateInfo layoutInfo{ VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO };
-	layoutInfo.setLayoutCount = uint32_t(setLayouts.size());
-	layoutInfo.pSetLayouts = setLayouts.data();
-	layoutInfo.pushConstantRangeCount = pushRange.size > 0 ? 1 : 0;
-	layoutInfo.pPushConstantRanges = &pushRange;
-	VkPipelineLayout pipelineLayout = VK_NULL_HANDLE;
-	if (const VkResult result = VK.vkCreatePipelineLayout(context.Device, &layoutInfo, nullptr, &pipelineLayout); result != VK_SUCCESS)
-	{
-		context.Report(MessageSeverity::Error, fmt::format("Creating a pipeline layout failed: {}", resultToString(result)));
+
+	VkShaderStageFlags pushStages = 0;
+	const VkPipelineLayout pipelineLayout = CreatePipelineLayout(context, desc.bindingLayouts, pushStages);
+	if (!pipelineLayout)
 		return nullptr;
-	}
 
 	std::vector<VkPipelineShaderStageCreateInfo> stages;
 	for (IShader* shader : { desc.VS.Get(), desc.PS.Get() })
@@ -115,11 +153,9 @@ GraphicsPipelineHandle CreateGraphicsPipeline(const DeviceContext& context, cons
 	VkPipelineInputAssemblyStateCreateInfo inputAssembly{ VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO };
 	inputAssembly.topology = convertPrimitiveType(desc.primType);
 
-	// Viewport and scissor come with each draw's graphics state.
+	// Viewports and scissors, with their count, come with each draw's graphics state.
 	VkPipelineViewportStateCreateInfo viewport{ VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO };
-	viewport.viewportCount = 1;
-	viewport.scissorCount = 1;
-	const VkDynamicState dynamicStates[] = { VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR };
+	const VkDynamicState dynamicStates[] = { VK_DYNAMIC_STATE_VIEWPORT_WITH_COUNT, VK_DYNAMIC_STATE_SCISSOR_WITH_COUNT };
 	VkPipelineDynamicStateCreateInfo dynamic{ VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO };
 	dynamic.dynamicStateCount = 2;
 	dynamic.pDynamicStates = dynamicStates;
@@ -143,6 +179,8 @@ GraphicsPipelineHandle CreateGraphicsPipeline(const DeviceContext& context, cons
 	rendering.colorAttachmentCount = uint32_t(colorFormats.size());
 	rendering.pColorAttachmentFormats = colorFormats.data();
 	rendering.depthAttachmentFormat = convertFormat(info.depthFormat);
+	if (formatHasStencil(info.depthFormat))
+		rendering.stencilAttachmentFormat = rendering.depthAttachmentFormat;
 
 	VkGraphicsPipelineCreateInfo createInfo{ VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO };
 	createInfo.pNext = &rendering;
@@ -164,7 +202,34 @@ GraphicsPipelineHandle CreateGraphicsPipeline(const DeviceContext& context, cons
 		context.Report(MessageSeverity::Error, fmt::format("Creating a graphics pipeline failed: {}", resultToString(result)));
 		return nullptr;
 	}
-	return GraphicsPipelineHandle(new GraphicsPipeline(context, desc, pipelineLayout, pipeline, pushRange.stageFlags));
+	return GraphicsPipelineHandle(new GraphicsPipeline(context, desc, pipelineLayout, pipeline, pushStages));
+}
+
+ComputePipelineHandle CreateComputePipeline(const DeviceContext& context, const ComputePipelineDesc& desc)
+{
+	if (!desc.CS || desc.CS->getDesc().shaderType != ShaderType::Compute)
+	{
+		context.Report(MessageSeverity::Error, "A compute pipeline needs a compute shader");
+		return nullptr;
+	}
+	VkShaderStageFlags pushStages = 0;
+	const VkPipelineLayout pipelineLayout = CreatePipelineLayout(context, desc.bindingLayouts, pushStages);
+	if (!pipelineLayout)
+		return nullptr;
+	VkComputePipelineCreateInfo createInfo{ VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO };
+	createInfo.stage = { VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO };
+	createInfo.stage.stage = VK_SHADER_STAGE_COMPUTE_BIT;
+	createInfo.stage.module = ModuleOf(desc.CS.Get());
+	createInfo.stage.pName = desc.CS->getDesc().entryName.c_str();
+	createInfo.layout = pipelineLayout;
+	VkPipeline pipeline = VK_NULL_HANDLE;
+	if (const VkResult result = VK.vkCreateComputePipelines(context.Device, VK_NULL_HANDLE, 1, &createInfo, nullptr, &pipeline); result != VK_SUCCESS)
+	{
+		VK.vkDestroyPipelineLayout(context.Device, pipelineLayout, nullptr);
+		context.Report(MessageSeverity::Error, fmt::format("Creating a compute pipeline failed: {}", resultToString(result)));
+		return nullptr;
+	}
+	return ComputePipelineHandle(new ComputePipeline(context, desc, pipelineLayout, pipeline, pushStages));
 }
 
 #undef VK

@@ -81,6 +81,8 @@ VkPrimitiveTopology convertPrimitiveType(PrimitiveType type)
 		case PrimitiveType::LineList: return VK_PRIMITIVE_TOPOLOGY_LINE_LIST;
 		case PrimitiveType::TriangleList: return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
 		case PrimitiveType::TriangleStrip: return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP;
+		case PrimitiveType::LineStrip: return VK_PRIMITIVE_TOPOLOGY_LINE_STRIP;
+		case PrimitiveType::TriangleFan: return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_FAN;
 	}
 	return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
 }
@@ -119,6 +121,10 @@ VkPipelineRasterizationStateCreateInfo convertRasterState(const RasterState& sta
 	}
 	info.frontFace = state.frontCounterClockwise ? VK_FRONT_FACE_COUNTER_CLOCKWISE : VK_FRONT_FACE_CLOCKWISE;
 	info.lineWidth = 1.0f;
+	info.depthBiasEnable = state.depthBias != 0 || state.slopeScaledDepthBias != 0.0f ? VK_TRUE : VK_FALSE;
+	info.depthBiasConstantFactor = float(state.depthBias);
+	info.depthBiasClamp = state.depthBiasClamp;
+	info.depthBiasSlopeFactor = state.slopeScaledDepthBias;
 	return info;
 }
 
@@ -130,6 +136,10 @@ VkPipelineDepthStencilStateCreateInfo convertDepthStencilState(const DepthStenci
 	info.depthWriteEnable = state.depthWriteEnable ? VK_TRUE : VK_FALSE;
 	info.depthCompareOp = ConvertComparison(state.depthFunc);
 	info.stencilTestEnable = state.stencilEnable ? VK_TRUE : VK_FALSE;
+	// Both faces keep every value and always pass; the masks and reference apply to both.
+	VkStencilOpState face{ VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP, VK_COMPARE_OP_ALWAYS, state.stencilReadMask, state.stencilWriteMask, state.stencilRefValue };
+	info.front = face;
+	info.back = face;
 	info.maxDepthBounds = 1.0f;
 	return info;
 }

@@ -15,6 +15,13 @@ VkFormat convertFormat(Format format)
 		case Format::R8_UNORM: return VK_FORMAT_R8_UNORM;
 		case Format::R16_UINT: return VK_FORMAT_R16_UINT;
 		case Format::RG32_FLOAT: return VK_FORMAT_R32G32_SFLOAT;
+		case Format::RGB32_FLOAT: return VK_FORMAT_R32G32B32_SFLOAT;
+		case Format::R32_SINT: return VK_FORMAT_R32_SINT;
+		case Format::RG32_SINT: return VK_FORMAT_R32G32_SINT;
+		case Format::RGB32_SINT: return VK_FORMAT_R32G32B32_SINT;
+		case Format::RGBA32_SINT: return VK_FORMAT_R32G32B32A32_SINT;
+		case Format::RGBA8_SNORM: return VK_FORMAT_R8G8B8A8_SNORM;
+		case Format::RGBA16_SNORM: return VK_FORMAT_R16G16B16A16_SNORM;
 		case Format::R8_UINT: return VK_FORMAT_R8_UINT;
 		case Format::R32_FLOAT: return VK_FORMAT_R32_SFLOAT;
 		case Format::RG8_UNORM: return VK_FORMAT_R8G8_UNORM;

@@ -1,0 +1,404 @@
+#include "Vorna/Renderer/Framebuffer.h"
+#include "Vorna/Renderer/ImageView.h"
+#include "Vorna/Renderer/Material.h"
+#include "Vorna/Renderer/MaterialAsset.h"
+#include "Vorna/Renderer/MaterialPass.h"
+#include "Vorna/Renderer/MeshDrawCommand.h"
+#include "Vorna/Renderer/MeshSource.h"
+#include "Vorna/Renderer/Pipeline.h"
+#include "Vorna/Renderer/PipelineCompute.h"
+#include "Vorna/Renderer/RenderCommandBuffer.h"
+#include "Vorna/Renderer/RenderPass.h"
+#include "Vorna/Renderer/Renderer.h"
+#include "Vorna/Renderer/SceneRenderer.h"
+#include "Vorna/Renderer/ShaderLibrary.h"
+#include "Vorna/Renderer/ShaderPack.h"
+#include "Vorna/Renderer/Texture.h"
+#include "Vorna/Renderer/UniformBuffer.h"
+#include "Vorna/Renderer/UniformBufferSet.h"
+
+#include "Gpu/GpuApplication.h"
+#include "Support/LogFiles.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Vorna {
+
+namespace {
+
+constexpr uint32_t TargetSize = 256;
+
+// Render commands run at once on the test thread; frames advance through the application.
+class RendererDrawGpuTest : public TestSupport::GpuApplicationTest
+{
+protected:
+	void SetUp() override
+	{
+		GpuApplicationTest::SetUp();
+		Renderer::BeginImmediateSubmission();
+		// The renderer's info lines are what several checks read.
+		Log::SetTagDetails("Renderer", { true, Log::Level::Trace });
+		m_LogStart = TestSupport::ReadLogFile("VORNA.log").size();
+	}
+	void TearDown() override
+	{
+		SceneRenderer::s_ErrorMaterial = nullptr;
+		Renderer::EndImmediateSubmission();
+		GpuApplicationTest::TearDown();
+	}
+
+	std::string LogSinceStart() const { return TestSupport::ReadLogFile("VORNA.log").substr(m_LogStart); }
+	static size_t Count(const std::string& text, const std::string& line)
+	{
+		size_t count = 0;
+		for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+			++count;
+		return count;
+	}
+
+	static Ref<Shader> LoadShader(const char* key)
+	{
+		Ref<Shader> shader = Renderer::GetShaderLibrary()->GetShaderPack()->LoadShader(key);
+		EXPECT_TRUE(shader) << key;
+		return shader;
+	}
+
+	static Ref<Framebuffer> MakeFramebuffer(uint32_t width, uint32_t height, bool depth, const std::string& name)
+	{
+		FramebufferSpecification specification;
+		specification.Width = width;
+		specification.Height = height;
+		specification.ClearColor[0] = 0.1f;
+		specification.ClearColor[1] = 0.1f;
+		specification.ClearColor[2] = 0.1f;
+		specification.Attachments = { FramebufferTextureSpecification(ImageFormat::RGBA) };
+		if (depth)
+			specification.Attachments.emplace_back(ImageFormat::DEPTH32F);
+		specification.Transfer = true;
+		specification.DebugName = name;
+		return Ref<Framebuffer>::Create(specification);
+	}
+
+	static Ref<Pipeline> MakeQuadPipeline(const Ref<Shader>& shader, const Ref<Framebuffer>& target)
+	{
+		PipelineSpecification specification;
+		specification.Shader = shader;
+		specification.TargetFramebuffer = target;
+		specification.Layout = { { ShaderDataType::Float3, "a_Position" }, { ShaderDataType::Float2, "a_TexCoord" } };
+		specification.BackfaceCulling = false;
+		specification.DepthTest = false;
+		specification.DepthWrite = false;
+		specification.DebugName = "Quad";
+		return Ref<Pipeline>::Create(specification);
+	}
+
+	static Ref<Pipeline> MakeMeshPipeline(const Ref<Shader>& shader, const Ref<Framebuffer>& target)
+	{
+		PipelineSpecification specification;
+		specification.Shader = shader;
+		specification.TargetFramebuffer = target;
+		specification.Layout = { { ShaderDataType::Float3, "a_Position" }, { ShaderDataType::Float3, "a_Normal" }, { ShaderDataType::Float3, "a_Tangent" },
+								 { ShaderDataType::Float3, "a_Binormal" }, { ShaderDataType::Float2, "a_TexCoord" } };
+		specification.BackfaceCulling = false;
+		specification.DebugName = "Mesh";
+		return Ref<Pipeline>::Create(specification);
+	}
+
+	// A 2x2 texture: red, green / blue, white, sampled without filtering.
+	static Ref<Texture2D> MakeChecker()
+	{
+		TextureSpecification specification;
+		specification.Width = 2;
+		specification.Height = 2;
+		specification.GenerateMips = false;
+		specification.SamplerFilter = TextureFilter::Nearest;
+		specification.SamplerWrap = TextureWrap::Clamp;
+		specification.DebugName = "Checker";
+		uint32_t pixels[4] = { 0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu };
+		return Texture2D::Create(specification, Buffer(pixels, sizeof(pixels)));
+	}
+
+	// A square of two triangles over the middle of the target at depth 0.5.
+	static Ref<MeshSource> MakeSquare()
+	{
+		std::vector<Vertex> vertices(4);
+		const float corners[4][2] = { { -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0.5f, 0.5f }, { -0.5f, 0.5f } };
+		for (uint32_t index = 0; index < 4; ++index)
+		{
+			vertices[index].Position = { corners[index][0], corners[index][1], 0.5f };
+			vertices[index].Texcoord = { corners[index][0] + 0.5f, corners[index][1] + 0.5f };
+		}
+		return Ref<MeshSource>::Create(std::move(vertices), std::vector<Index>{ { 0, 1, 2 }, { 2, 3, 0 } }, glm::mat4(1.0f));
+	}
+
+	static void SetUniform(Material& material, const std::string& member, const glm::vec4& value)
+	{
+		// Reflected block members may carry the block's name in front.
+		for (const auto& [blockName, block] : material.GetShader()->GetShaderBuffers())
+			for (const auto& [name, uniform] : block.Uniforms)
+				if (name == member || DescriptorSetManager::ShortName(name) == member)
+					material.Set(name, value);
+	}
+
+	static std::vector<uint8_t> ReadBack(const Image2D& image)
+	{
+		Buffer out;
+		image.CopyToHostBuffer(out);
+		std::vector<uint8_t> bytes(out.Data, out.Data + out.Size);
+		out.Release();
+		return bytes;
+	}
+
+	// One recorded, submitted and finished command buffer.
+	void Record(const std::function<void(const Ref<RenderCommandBuffer>&)>& record)
+	{
+		Ref<RenderCommandBuffer> commandBuffer = Ref<RenderCommandBuffer>::Create(1u, false, "DrawTest");
+		commandBuffer->RT_Begin();
+		record(commandBuffer);
+		commandBuffer->RT_End();
+		commandBuffer->RT_Submit();
+		Finish();
+	}
+
+	size_t m_LogStart = 0;
+};
+
+std::filesystem::path ReferencePath()
+{
+	return TestSupport::TestsSourceDirectory() / "Gpu" / "References" / "TexturedQuadAndMesh.png";
+}
+
+} // namespace
+
+// The textured quad fills the target, the indexed mesh covers its middle (pass offset 0.25 to the
+// right), drawn through the error material: the read-back matches the committed picture.
+TEST_F(RendererDrawGpuTest, QuadAndIndexedMeshMatchTheReferencePicture)
+{
+	const Ref<Framebuffer> target = MakeFramebuffer(TargetSize, TargetSize, true, "DrawTarget");
+	const Ref<Shader> quadShader = LoadShader("Resources/Shaders/TestTexturedQuad.glsl");
+	const Ref<Shader> meshShader = LoadShader("Resources/Shaders/TestMesh.glsl");
+	ASSERT_TRUE(quadShader && meshShader);
+
+	const Ref<Pipeline> quadPipeline = MakeQuadPipeline(quadShader, target);
+	const Ref<Pipeline> meshPipeline = MakeMeshPipeline(meshShader, target);
+	const Ref<MaterialPass> quadPass = Ref<MaterialPass>::Create(MaterialPassSpecification{ quadPipeline, "QuadPass" });
+	quadPass->Bake();
+	const Ref<Material> quadMaterial = Ref<Material>::Create(quadShader, "QuadMaterial");
+	quadMaterial->Set("u_Texture", MakeChecker());
+	quadMaterial->GetDescriptorSetManager().SetInput("u_Sampler", Renderer::GetPointSampler());
+	SetUniform(*quadMaterial, "Tint", glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
+
+	const Ref<UniformBufferSet> passOffset = Ref<UniformBufferSet>::Create(16u);
+	const Ref<MaterialPass> meshPass = Ref<MaterialPass>::Create(MaterialPassSpecification{ meshPipeline, "MeshPass" });
+	meshPass->SetInput("Pass", passOffset);
+	ASSERT_TRUE(meshPass->Validate());
+	meshPass->Bake();
+	const Ref<Material> meshMaterial = Ref<Material>::Create(meshShader, "MeshMaterial");
+	SetUniform(*meshMaterial, "Color", glm::vec4(0.0f, 0.5f, 1.0f, 1.0f));
+	SceneRenderer::s_ErrorMaterial = Ref<MaterialAsset>::Create(meshMaterial);
+
+	MeshDrawCommand command;
+	command.MeshSource = MakeSquare();
+	command.MaterialTable = Ref<MaterialTable>::Create(1u);
+	const Ref<RenderPass> renderPass = Ref<RenderPass>::Create(RenderPassSpecification{ target, "DrawPass" });
+	Record([&](const Ref<RenderCommandBuffer>& commandBuffer) {
+		const glm::vec4 offset(0.25f, 0.0f, 0.0f, 0.0f);
+		for (uint32_t frame = 0; frame < passOffset->GetFramesInFlight(); ++frame)
+			passOffset->Get(frame)->RT_SetData(commandBuffer, &offset, sizeof(offset));
+		Renderer::BeginRenderPass(commandBuffer, renderPass);
+		Renderer::BindPipeline(commandBuffer, quadPass);
+		Renderer::SubmitFullscreenQuad(commandBuffer, quadPipeline, quadMaterial);
+		Renderer::BindPipeline(commandBuffer, meshPass);
+		Renderer::RenderMesh(commandBuffer, meshPipeline, command);
+		Renderer::EndRenderPass(commandBuffer);
+	});
+	EXPECT_EQ(Renderer::GetDrawcallCount(), 1u) << "only mesh draws are counted";
+
+	const std::vector<uint8_t> pixels = ReadBack(*target->GetImage(0));
+	ASSERT_EQ(pixels.size(), size_t(TargetSize) * TargetSize * 4);
+	if (std::getenv("VORNA_WRITE_REFERENCE_IMAGES"))
+		ASSERT_NE(stbi_write_png(ReferencePath().c_str(), TargetSize, TargetSize, 4, pixels.data(), TargetSize * 4), 0);
+	int width = 0, height = 0, channels = 0;
+	stbi_uc* reference = stbi_load(ReferencePath().c_str(), &width, &height, &channels, 4);
+	ASSERT_TRUE(reference) << ReferencePath();
+	ASSERT_EQ(width, int(TargetSize));
+	ASSERT_EQ(height, int(TargetSize));
+	size_t mismatches = 0;
+	for (size_t index = 0; index < pixels.size(); ++index)
+		mismatches += std::abs(int(pixels[index]) - int(reference[index])) > 2 ? 1 : 0;
+	stbi_image_free(reference);
+	EXPECT_EQ(mismatches, 0u);
+
+	const std::string log = LogSinceStart();
+	EXPECT_EQ(Count(log, "[Renderer] [Pipeline] Creating graphics pipeline: " + quadShader->GetName() + "\n"), 1u);
+	EXPECT_EQ(Count(log, "[Renderer] [Pipeline] Creating graphics pipeline: " + meshShader->GetName() + "\n"), 1u);
+}
+
+// A dispatch writes a storage image that the next graphics pass samples; the command list moves
+// the image from storage writes to sampling by itself, and the validation gate stays quiet.
+TEST_F(RendererDrawGpuTest, ComputeWritesAnImageTheNextPassSamples)
+{
+	constexpr uint32_t Size = 64;
+	ImageSpecification imageSpecification;
+	imageSpecification.DebugName = "ComputeTarget";
+	imageSpecification.Width = Size;
+	imageSpecification.Height = Size;
+	imageSpecification.Usage = ImageUsage::Storage;
+	const Ref<Image2D> written = Image2D::Create(imageSpecification);
+	written->Invalidate();
+
+	const Ref<PipelineCompute> computePipeline = Ref<PipelineCompute>::Create(LoadShader("Resources/Shaders/TestComputeWrite.glsl"));
+	ASSERT_TRUE(computePipeline->GetHandle());
+	const Ref<ComputePass> computePass = Ref<ComputePass>::Create(ComputePassSpecification{ computePipeline, "WritePass" });
+	computePass->SetInput("o_Image", written);
+	ASSERT_TRUE(computePass->Validate());
+	computePass->Bake();
+
+	const Ref<Framebuffer> target = MakeFramebuffer(Size, Size, false, "SampleTarget");
+	const Ref<Shader> quadShader = LoadShader("Resources/Shaders/TestTexturedQuad.glsl");
+	const Ref<Pipeline> quadPipeline = MakeQuadPipeline(quadShader, target);
+	const Ref<MaterialPass> quadPass = Ref<MaterialPass>::Create(MaterialPassSpecification{ quadPipeline, "SamplePass" });
+	quadPass->Bake();
+	const Ref<Material> material = Ref<Material>::Create(quadShader, "");
+	material->Set("u_Texture", Ref<ImageView>::Create(ImageViewSpecification{ written }));
+	SetUniform(*material, "Tint", glm::vec4(1.0f));
+	const Ref<RenderPass> renderPass = Ref<RenderPass>::Create(RenderPassSpecification{ target, "SamplePass" });
+
+	Record([&](const Ref<RenderCommandBuffer>& commandBuffer) {
+		Renderer::BeginComputePass(commandBuffer, computePass);
+		Renderer::DispatchCompute(commandBuffer, computePass, nullptr, { Size / 8, Size / 8, 1 });
+		Renderer::EndComputePass(commandBuffer, computePass);
+		Renderer::BeginRenderPass(commandBuffer, renderPass);
+		Renderer::BindPipeline(commandBuffer, quadPass);
+		Renderer::SubmitFullscreenQuad(commandBuffer, quadPipeline, material);
+		Renderer::EndRenderPass(commandBuffer);
+	});
+
+	const std::vector<uint8_t> pixels = ReadBack(*target->GetImage(0));
+	ASSERT_EQ(pixels.size(), size_t(Size) * Size * 4);
+	for (const auto [x, y] : { std::pair{ 0u, 0u }, std::pair{ 63u, 0u }, std::pair{ 10u, 40u }, std::pair{ 63u, 63u } })
+	{
+		const uint8_t* texel = &pixels[(size_t(y) * Size + x) * 4];
+		EXPECT_NEAR(texel[0], x, 2) << x << "," << y;
+		EXPECT_NEAR(texel[1], y, 2) << x << "," << y;
+		EXPECT_NEAR(texel[2], 128, 2);
+		EXPECT_EQ(texel[3], 255);
+	}
+}
+
+// A pass samples another framebuffer's image; resizing that framebuffer re-creates the image, and
+// the pass rebakes once for it, whatever frames follow.
+TEST_F(RendererDrawGpuTest, AResizedInputImageRebakesThePassOnce)
+{
+	const Ref<Framebuffer> source = MakeFramebuffer(32, 32, false, "Source");
+	const Ref<Framebuffer> target = MakeFramebuffer(32, 32, true, "Target");
+	const Ref<Shader> meshShader = LoadShader("Resources/Shaders/TestMesh.glsl");
+	const Ref<Pipeline> pipeline = MakeMeshPipeline(meshShader, target);
+	const Ref<MaterialPass> pass = Ref<MaterialPass>::Create(MaterialPassSpecification{ pipeline, "ResizePass" });
+	pass->SetInput("Pass", Ref<UniformBufferSet>::Create(16u));
+	pass->SetInput("u_PassImage", source->GetImage(0));
+	ASSERT_TRUE(pass->Validate());
+	pass->Bake();
+	const Ref<RenderPass> renderPass = Ref<RenderPass>::Create(RenderPassSpecification{ target, "ResizeTarget" });
+	const Ref<Material> material = Ref<Material>::Create(meshShader, "ResizeMaterial");
+	MeshDrawCommand command;
+	command.MeshSource = MakeSquare();
+
+	auto frames = [&](uint32_t count) {
+		for (uint32_t frame = 0; frame < count; ++frame)
+		{
+			m_Application->SubmitFrame(true);
+			Record([&](const Ref<RenderCommandBuffer>& commandBuffer) {
+				Renderer::BeginRenderPass(commandBuffer, renderPass);
+				Renderer::BindPipeline(commandBuffer, pass);
+				Renderer::RenderMesh(commandBuffer, pipeline, command, material, -1);
+				Renderer::EndRenderPass(commandBuffer);
+			});
+			EXPECT_EQ(Renderer::GetDrawcallCount(), 1u);
+		}
+	};
+	frames(3);
+	const std::string line = "DescriptorSetManager::InvalidateAndUpdate (ResizePass) - updating ";
+	EXPECT_EQ(Count(LogSinceStart(), line), 0u) << "baked up front: nothing to update";
+
+	RHI::ITexture* before = source->GetImage(0)->GetHandle().Get();
+	source->Resize(48, 48);
+	ASSERT_NE(source->GetImage(0)->GetHandle().Get(), before) << "the resize re-creates the image";
+	m_LogStart = TestSupport::ReadLogFile("VORNA.log").size();
+	frames(6);
+	const std::string log = LogSinceStart();
+	EXPECT_EQ(Count(log, line), 1u) << log;
+	EXPECT_EQ(Count(log, line + "1 descriptors (frameIndex="), 1u);
+}
+
+// A material checks its inputs once and is then up to date; a re-created image is still noticed
+// (and rebaked for once), while setting the same object again changes nothing.
+TEST_F(RendererDrawGpuTest, AMaterialRebakesOnceWhenItsImageIsRecreated)
+{
+	const Ref<Material> material = Ref<Material>::Create(LoadShader("Resources/Shaders/TestTexturedQuad.glsl"), "ImageMaterial");
+	ImageSpecification specification;
+	specification.DebugName = "MaterialImage";
+	specification.Width = 8;
+	specification.Height = 8;
+	const Ref<Image2D> image = Image2D::Create(specification);
+	image->Invalidate();
+	const Ref<ImageView> view = Ref<ImageView>::Create(ImageViewSpecification{ image });
+	material->Set("u_Texture", view);
+	const std::string line = "DescriptorSetManager::InvalidateAndUpdate (ImageMaterial) - updating 1 descriptors";
+	auto updates = [&] { return Count(LogSinceStart(), line); };
+
+	material->Prepare();
+	EXPECT_EQ(updates(), 1u) << "the first use bakes";
+	EXPECT_EQ(material->GetDescriptorSetManager().GetUpdateState(), DescriptorSetManager::UpdateState::UpToDate);
+	const RHI::BindingSetHandle first = material->GetBindingSet(0);
+	ASSERT_TRUE(first);
+	material->Prepare();
+	material->Set("u_Texture", view);
+	material->Prepare();
+	EXPECT_EQ(updates(), 1u) << "nothing changed, and the same object again is no change";
+	EXPECT_EQ(material->GetBindingSet(0).Get(), first.Get());
+
+	image->Resize(16, 16);
+	view->Invalidate();
+	material->Prepare();
+	material->Prepare();
+	EXPECT_EQ(updates(), 2u) << "the re-created image, once";
+	EXPECT_NE(material->GetBindingSet(0).Get(), first.Get());
+}
+
+// A pipeline drawing into a framebuffer other than its target makes one pipeline for it and keeps
+// that framebuffer: a later framebuffer can never meet the cached pipeline at a recycled address.
+TEST_F(RendererDrawGpuTest, OtherFramebuffersGetTheirOwnPipelines)
+{
+	const Ref<Framebuffer> target = MakeFramebuffer(16, 16, false, "Main");
+	const Ref<Pipeline> pipeline = MakeQuadPipeline(LoadShader("Resources/Shaders/TestTexturedQuad.glsl"), target);
+	EXPECT_EQ(pipeline->GetHandleForFramebuffer(target->GetHandle()).Get(), pipeline->GetHandle());
+	EXPECT_EQ(pipeline->GetCachedPipelineCount(), 0u);
+
+	RHI::GraphicsPipelineHandle first;
+	RHI::IFramebuffer* firstAddress = nullptr;
+	{
+		const Ref<Framebuffer> other = MakeFramebuffer(16, 16, false, "Other");
+		first = pipeline->GetHandleForFramebuffer(other->GetHandle());
+		firstAddress = other->GetHandle();
+		EXPECT_EQ(pipeline->GetHandleForFramebuffer(other->GetHandle()).Get(), first.Get());
+		EXPECT_EQ(pipeline->GetCachedPipelineCount(), 1u);
+	}
+	// The cache holds the first framebuffer, so a new one cannot take its address.
+	const Ref<Framebuffer> later = MakeFramebuffer(16, 16, false, "Later");
+	EXPECT_NE(later->GetHandle(), firstAddress);
+	EXPECT_NE(pipeline->GetHandleForFramebuffer(later->GetHandle()).Get(), first.Get());
+	EXPECT_EQ(pipeline->GetCachedPipelineCount(), 2u);
+	pipeline->Invalidate();
+	EXPECT_EQ(pipeline->GetCachedPipelineCount(), 0u);
+}
+
+} // namespace Vorna
