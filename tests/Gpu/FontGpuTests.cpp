@@ -4,6 +4,7 @@
 #include "Vorna/Renderer/Renderer.h"
 #include "Vorna/Renderer/Texture.h"
 #include "Vorna/Scene/Renderer2DComponents.h"
+#include "Vorna/Utilities/FileSystem.h"
 
 #include "Gpu/GpuApplication.h"
 #include "Support/FakeAssetManager.h"

@@ -59,6 +59,8 @@ void Font::Init()
 	const std::filesystem::path fonts = FileSystem::GetEngineRoot() / "Resources" / "Fonts";
 	s_DefaultFont = Ref<Font>::Create(fonts / "opensans" / "OpenSans-Regular.ttf");
 	s_DefaultMonoSpacedFont = Ref<Font>::Create(fonts / "SourceCodePro" / "static" / "SourceCodePro-Medium.ttf");
+	// Text whose font is still loading is drawn with the default font meanwhile.
+	AssetManager::RegisterPlaceholder(AssetType::Font, [] { return Ref<Asset>(GetDefaultFont()); });
 }
 
 void Font::Shutdown()

@@ -4,6 +4,7 @@
 #include "Vorna/Core/Buffer.h"
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Renderer/FontGeometry.h"
+#include "Vorna/Renderer/Texture.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,7 +12,6 @@
 
 namespace Vorna {
 
-class Texture2D;
 struct TextComponent;
 
 // The glyph data of a font, kept for as long as the font lives.

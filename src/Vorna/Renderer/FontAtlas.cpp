@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <system_error>
 
@@ -297,15 +298,20 @@ std::optional<FontAtlasData> BuildFontAtlas(const std::string& fontName, Buffer 
 	atlas.Height = side;
 	VN_CORE_TRACE_TAG(LogTag, "Atlas dimensions: {0} x {1}", atlas.Width, atlas.Height);
 
-	const std::filesystem::path cacheFile = cacheDirectory / GetFontAtlasCacheFileName(fontName, FontAtlasSettings::Scale);
-	if (std::optional<std::vector<float>> cached = ReadFontAtlasCacheFile(cacheFile, atlas.Width, atlas.Height))
+	// Without a cache folder the atlas is rendered every time.
+	const std::filesystem::path cacheFile = cacheDirectory.empty() ? std::filesystem::path() : cacheDirectory / GetFontAtlasCacheFileName(fontName, FontAtlasSettings::Scale);
+	if (!cacheFile.empty())
 	{
-		atlas.Pixels = std::move(*cached);
-		atlas.FromCache = true;
-		return atlas;
+		if (std::optional<std::vector<float>> cached = ReadFontAtlasCacheFile(cacheFile, atlas.Width, atlas.Height))
+		{
+			atlas.Pixels = std::move(*cached);
+			atlas.FromCache = true;
+			return atlas;
+		}
 	}
 	atlas.Pixels = RenderDistanceField(face.Get(), atlas.Geometry, side, fontName);
-	WriteFontAtlasCacheFile(cacheFile, { 0, atlas.Width, atlas.Height }, atlas.Pixels.data());
+	if (!cacheFile.empty())
+		WriteFontAtlasCacheFile(cacheFile, { 0, atlas.Width, atlas.Height }, atlas.Pixels.data());
 	return atlas;
 }
 
@@ -398,7 +404,15 @@ void CacheFontAtlas(const std::string& fontName, float fontSize, AtlasHeader hea
 namespace Utils {
 	std::filesystem::path GetCacheDirectory()
 	{
-		return FileSystem::GetCachePath() / "FontAtlases";
+		try
+		{
+			return FileSystem::GetCachePath() / "FontAtlases";
+		}
+		catch (const std::exception& error)
+		{
+			VN_CORE_ERROR_TAG(LogTag, "No font atlas cache: the cache folder cannot be made ({})", error.what());
+			return {};
+		}
 	}
 } // namespace Utils
 

@@ -50,8 +50,8 @@ struct FontAtlasData
 
 // Loads the glyphs of the font bytes (FreeType), packs them into a square atlas and fills its
 // distance field: read from `cacheDirectory` when a usable file of the font's name is there,
-// else rendered and written there (through a temporary sibling). An unusable cache file is
-// reported and replaced. Nullopt, with an error logged, when FreeType cannot read the bytes.
+// else rendered and written there (through a temporary sibling); an empty folder path means no
+// cache. An unusable cache file is reported and replaced. Nullopt, with an error logged, when FreeType cannot read the bytes.
 // Any thread; builds share no FreeType state.
 std::optional<FontAtlasData> BuildFontAtlas(const std::string& fontName, Buffer fontData, const std::filesystem::path& cacheDirectory);
 
@@ -74,7 +74,8 @@ std::optional<std::vector<float>> ReadFontAtlasCacheFile(const std::filesystem::
 void CacheFontAtlas(const std::string& fontName, float fontSize, AtlasHeader header, const void* pixels);
 
 namespace Utils {
-	// The atlas cache folder: the per-user cache folder joined with "FontAtlases" (not created).
+	// The atlas cache folder: the per-user cache folder joined with "FontAtlases" (not created);
+	// empty, logged, when the per-user cache folder cannot be made.
 	std::filesystem::path GetCacheDirectory();
 } // namespace Utils
 
