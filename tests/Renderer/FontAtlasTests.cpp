@@ -243,7 +243,9 @@ TEST_F(FontAtlasTest, MissingCodePointsAreCountedAndUnreadableFontsGiveNoAtlas)
 	for (uint32_t codePoint = 0x20; codePoint <= 0xFF; ++codePoint)
 	{
 		if (codePoint < 0x7F || codePoint > 0x9F) // the C1 controls have no glyphs
+		{
 			EXPECT_NE(atlas->Geometry.GetGlyph(codePoint), nullptr) << codePoint;
+		}
 	}
 	EXPECT_NE(LogSinceStart().find(fmt::format("Font OpenSans-Regular is missing {} codepoints", wanted - atlas->LoadedGlyphCount)), std::string::npos)
 		<< LogSinceStart();

@@ -3,6 +3,8 @@
 #include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Renderer/FontAtlas.h"
+#include "Vorna/Renderer/GraphicsDevice.h"
+#include "Vorna/Renderer/RendererAPI.h"
 #include "Vorna/Renderer/Texture.h"
 #include "Vorna/Scene/Renderer2DComponents.h"
 #include "Vorna/Utilities/FileSystem.h"
@@ -41,6 +43,12 @@ void Font::CreateAtlas(Buffer fontData)
 	if (!atlas)
 		return;
 	m_Data->Geometry = std::move(atlas->Geometry);
+	// A run without a graphics device (--no-gpu) lays text out but draws none.
+	if (RendererAPI::Current() == RendererAPIType::None || !Utils::GetGraphicsDevice())
+	{
+		VN_CORE_INFO_TAG("Renderer", "Font {} has no atlas texture: there is no graphics device", m_Name);
+		return;
+	}
 
 	TextureSpecification specification;
 	specification.Format = ImageFormat::RGBA32F;

@@ -38,7 +38,7 @@ public:
 	AssetType GetAssetType() const override { return GetStaticType(); }
 
 	const std::string& GetName() const { return m_Name; }
-	// The atlas; null when the font data could not be read.
+	// The atlas; null when the font data could not be read or there is no graphics device.
 	Ref<Texture2D> GetAtlasTexture() const { return m_TextureAtlas; }
 	const FontGeometryData* GetGeometryData() const { return m_Data.get(); }
 
