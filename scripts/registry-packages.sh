@@ -81,7 +81,7 @@ install_imgui_package() {
 
 # The editor's fonts, laid out under PREFIX/fonts as the engine root's Resources/Fonts holds them;
 # the build copies that folder into the engine root. Roboto, Font Awesome 4.7 and DejaVu Sans come
-# from the Debian packages in setup.sh (Roboto has no semi-medium weight, so Medium stands in for
+# from the Debian packages in setup.sh, as does Open Sans, the engine's default text font (Roboto has no semi-medium weight, so Medium stands in for
 # it under that name); Source Code Pro Medium, which Debian ships only as a variable font, comes
 # from the npm package.
 VORNA_SOURCE_CODE_PRO_VERSION="2.42.0"
@@ -91,20 +91,23 @@ install_editor_fonts() {
   local prefix=${1:?install_editor_fonts needs a prefix}
   local fonts="$prefix/fonts"
   local stamp="$fonts/.vorna-fonts"
-  local wanted="source-code-pro@$VORNA_SOURCE_CODE_PRO_VERSION"
+  local package="source-code-pro@$VORNA_SOURCE_CODE_PRO_VERSION"
+  # The stamp names the layout too, so a folder laid out before Open Sans joined is laid out again.
+  local wanted="$package opensans"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
     return 0
   fi
   echo "[setup] laying out the editor fonts in $fonts"
   local roboto=/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF
-  mkdir -p "$fonts/Roboto" "$fonts/FontAwesome" "$fonts/Fallback" "$fonts/SourceCodePro/static"
+  mkdir -p "$fonts/Roboto" "$fonts/FontAwesome" "$fonts/Fallback" "$fonts/SourceCodePro/static" "$fonts/opensans"
   cp "$roboto/Roboto-Bold.ttf" "$roboto/Roboto-Regular.ttf" "$roboto/Roboto-Italic.ttf" "$fonts/Roboto/"
   cp "$roboto/Roboto-Medium.ttf" "$fonts/Roboto/Roboto-SemiMedium.ttf"
   cp /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf "$fonts/FontAwesome/"
   cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$fonts/Fallback/"
+  cp /usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf "$fonts/opensans/"
   local work
   work=$(mktemp -d)
-  (cd "$work" && npm pack --silent "$wanted" >/dev/null)
+  (cd "$work" && npm pack --silent "$package" >/dev/null)
   tar -xzf "$work/source-code-pro-$VORNA_SOURCE_CODE_PRO_VERSION.tgz" -C "$work" package/TTF/SourceCodePro-Medium.ttf
   cp "$work/package/TTF/SourceCodePro-Medium.ttf" "$fonts/SourceCodePro/static/"
   rm -rf "$work"

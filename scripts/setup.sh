@@ -19,7 +19,8 @@ APT_PACKAGES=(
   libbox2d-dev
   libbullet-dev
   libsecret-1-dev
-  fonts-roboto-unhinted fonts-font-awesome fonts-dejavu-core
+  fonts-roboto-unhinted fonts-font-awesome fonts-dejavu-core fonts-open-sans
+  libfreetype-dev
   libcpp-httplib-dev
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
   mono-devel

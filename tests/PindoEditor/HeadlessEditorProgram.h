@@ -78,7 +78,7 @@ protected:
 	{
 		// The started pid is the editor itself unless a test is about the crash supervisor.
 		std::vector<std::string> words = { "env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME=" + (m_Root / "config").string(),
-			"TMPDIR=" + (m_Root / "tmp").string(), m_Supervised ? "VORNA_CRASH_DETECTION=1" : "VORNA_CRASH_DETECTION=0", EditorProgramPath().string() };
+			"XDG_CACHE_HOME=" + (m_Root / "cache").string(), "TMPDIR=" + (m_Root / "tmp").string(), m_Supervised ? "VORNA_CRASH_DETECTION=1" : "VORNA_CRASH_DETECTION=0", EditorProgramPath().string() };
 		if (unprivileged)
 		{
 			constexpr uid_t nobody = 65534;

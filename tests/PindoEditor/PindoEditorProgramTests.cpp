@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ protected:
 		for (const char* variable : { "DISPLAY", "WAYLAND_DISPLAY", "OVERRIDE_SOLUTION_DIR" })
 			info.Arguments.insert(info.Arguments.end(), { "-u", variable });
 		info.Arguments.push_back("XDG_CONFIG_HOME=" + (m_Root / "config").string());
+		info.Arguments.push_back("XDG_CACHE_HOME=" + (m_Root / "cache").string());
 		info.Arguments.push_back("TMPDIR=" + (m_Root / "tmp").string());
 		// The editor itself, not its crash supervisor, unless `environment` turns supervision on.
 		info.Arguments.push_back("VORNA_CRASH_DETECTION=0");
@@ -92,6 +94,32 @@ TEST_F(PindoEditorProgramTest, FirstHeadlessRunStartsServesAndEndsAfterItsFrames
 	const std::string preferences = TestSupport::ReadTextFile(StorageFolder() / "UserPreferences.yaml");
 	EXPECT_THAT(preferences, HasSubstr("RecentProjects:\n    - Name: DemoArena\n"));
 	EXPECT_THAT(preferences, HasSubstr("ProjectPath: " + sampleCopy.string() + "\n"));
+}
+
+// The default fonts' atlases are built on the first start and read back on the next one.
+TEST_F(PindoEditorProgramTest, AFirstStartCachesTheDefaultFontAtlasesAndTheNextReusesThem)
+{
+	ASSERT_EQ(Run({ "--headless", "--frames=2" }).ExitCode, 0);
+	const std::filesystem::path cache = m_Root / "cache" / "PindoEngine" / "FontAtlases";
+	std::vector<std::filesystem::file_time_type> writeTimes;
+	for (const char* name : { "OpenSans-Regular-40.vfa", "SourceCodePro-Medium-40.vfa" })
+	{
+		const std::string bytes = TestSupport::ReadTextFile(cache / name);
+		ASSERT_GE(bytes.size(), 12u) << name;
+		uint32_t header[3] = {};
+		std::memcpy(header, bytes.data(), sizeof(header));
+		EXPECT_EQ(header[0], 0u) << name;
+		EXPECT_EQ(header[1], header[2]) << name;
+		EXPECT_EQ(header[1] % 4, 0u) << name;
+		EXPECT_EQ(bytes.size(), 12 + uint64_t(header[1]) * header[2] * 16) << name;
+		writeTimes.push_back(std::filesystem::last_write_time(cache / name));
+	}
+	EXPECT_THAT(EditorLog(), Not(HasSubstr("cannot be read")));
+
+	ASSERT_EQ(Run({ "--headless", "--frames=2" }).ExitCode, 0);
+	EXPECT_EQ(std::filesystem::last_write_time(cache / "OpenSans-Regular-40.vfa"), writeTimes[0]);
+	EXPECT_EQ(std::filesystem::last_write_time(cache / "SourceCodePro-Medium-40.vfa"), writeTimes[1]);
+	EXPECT_THAT(EditorLog(), Not(HasSubstr("is unusable")));
 }
 
 struct PortCase

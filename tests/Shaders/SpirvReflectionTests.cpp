@@ -111,5 +111,46 @@ TEST(SpirvReflection, BuiltPackHoldsTheImGuiLayout)
 	EXPECT_EQ(push.Uniforms.at("u_PushConstants.Flags"), ShaderUniform("u_PushConstants.Flags", ShaderUniformType::UInt, 4, 16));
 }
 
+// The floor grid as the build packs it: its pass inputs in set 1 and the 108-byte settings block
+// the grid writes by name before every draw.
+TEST(SpirvReflection, BuiltPackHoldsTheFloorGridLayout)
+{
+	const std::filesystem::path packPath = TestSupport::EditorProgramPath().parent_path() / "Data" / "Resources" / "ShaderPack.vsp";
+	const Ref<ShaderPack> pack = Ref<ShaderPack>::Create(packPath);
+	ASSERT_TRUE(pack->IsLoaded()) << packPath;
+	const Ref<VulkanShader> shader = pack->LoadShader("Resources/Shaders/FloorGrid.glsl").As<VulkanShader>();
+	ASSERT_TRUE(shader);
+	EXPECT_EQ(shader->GetName(), "FloorGrid");
+
+	const ShaderReflectionData& data = shader->GetReflectionData();
+	ASSERT_EQ(data.ShaderDescriptorSets.size(), 2u);
+	EXPECT_TRUE(data.ShaderDescriptorSets[0].UniformBuffers.empty() && data.ShaderDescriptorSets[0].SeparateTextures.empty()) << "no material inputs";
+	const ShaderResource::ShaderDescriptorSet& pass = data.ShaderDescriptorSets[1];
+	EXPECT_EQ(pass.UniformBuffers.at(0).Name, "Camera");
+	EXPECT_EQ(pass.SeparateTextures.at(1).Name, "u_DepthTexture");
+	EXPECT_EQ(pass.SeparateSamplers.size(), 1u);
+
+	ASSERT_EQ(data.PushConstantRanges.size(), 1u);
+	EXPECT_EQ(data.PushConstantRanges[0].Size, 108u);
+	const ShaderBuffer& settings = data.ShaderBuffers.at("u_Settings");
+	EXPECT_EQ(settings.Uniforms.size(), 12u);
+	const char* colours[] = { "XAxisColor", "ZAxisColor", "MinorColor", "MajorColor", "MeterColor" };
+	const char* floats[] = { "BaseCellSize", "FadeDistance", "AxisLineWidthPx", "MinorLineWidthPx", "MajorLineWidthPx", "MeterLineWidthPx", "DepthFadeRange" };
+	uint32_t offset = 0;
+	for (const char* name : colours)
+	{
+		const std::string full = std::string("u_Settings.") + name;
+		EXPECT_EQ(settings.Uniforms.at(full), ShaderUniform(full, ShaderUniformType::Vec4, 16, offset));
+		offset += 16;
+	}
+	for (const char* name : floats)
+	{
+		const std::string full = std::string("u_Settings.") + name;
+		EXPECT_EQ(settings.Uniforms.at(full), ShaderUniform(full, ShaderUniformType::Float, 4, offset));
+		offset += 4;
+	}
+	EXPECT_EQ(offset, 108u);
+}
+
 } // namespace
 } // namespace Vorna::ShaderPacker

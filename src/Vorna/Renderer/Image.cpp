@@ -9,6 +9,7 @@
 #include "Vorna/Renderer/RenderThread.h"
 #include "Vorna/Renderer/Renderer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -143,6 +144,11 @@ void Image2D::SetData(Buffer data)
 
 void Image2D::CopyToHostBuffer(Buffer& out) const
 {
+	CopyToHostBuffer(out, 0, 0);
+}
+
+void Image2D::CopyToHostBuffer(Buffer& out, uint32_t mip, uint32_t layer) const
+{
 	out.Release();
 	RHI::IDevice* device = Utils::GetGraphicsDevice();
 	const uint32_t pixelBytes = Utils::GetImageFormatCopyBPP(m_Specification.Format);
@@ -151,23 +157,29 @@ void Image2D::CopyToHostBuffer(Buffer& out) const
 		VN_CORE_ERROR_TAG("Renderer", "Image2D::CopyToHostBuffer - image '{}' has no GPU texture to read", m_Specification.DebugName);
 		return;
 	}
+	const uint32_t width = mip < 32 ? std::max(m_Specification.Width >> mip, 1u) : 0;
+	const uint32_t height = mip < 32 ? std::max(m_Specification.Height >> mip, 1u) : 0;
+	VN_CORE_VERIFY(mip < m_Specification.Mips && layer < m_Specification.Layers, "Image '{}' has no mip {} of layer {}", m_Specification.DebugName, mip, layer);
 	if (!m_CommandBuffer)
 		m_CommandBuffer = MakeCommandBuffer();
 
 	RHI::TextureDesc desc;
-	desc.width = m_Specification.Width;
-	desc.height = m_Specification.Height;
+	desc.width = width;
+	desc.height = height;
 	desc.format = Utils::ImageFormatToRHIFormat(m_Specification.Format);
 	RHI::StagingTextureHandle staging = device->createStagingTexture(desc, RHI::CpuAccessMode::Read);
 	if (!staging)
 		return;
+	RHI::TextureSlice source;
+	source.mipLevel = mip;
+	source.arraySlice = layer;
 	m_CommandBuffer->RT_Begin();
-	m_CommandBuffer->GetActiveCommandList()->copyTexture(staging, {}, m_Info.GpuTexture, {});
+	m_CommandBuffer->GetActiveCommandList()->copyTexture(staging, {}, m_Info.GpuTexture, source);
 	m_CommandBuffer->RT_End();
 	m_CommandBuffer->RT_Submit();
 
 	// Rows are copied one by one: the staging texture's rows may be padded.
-	const uint64_t rowBytes = uint64_t(m_Specification.Width) * pixelBytes;
+	const uint64_t rowBytes = uint64_t(width) * pixelBytes;
 	size_t rowPitch = 0;
 	const auto* mapped = static_cast<const byte*>(device->mapStagingTexture(staging, {}, RHI::CpuAccessMode::Read, &rowPitch));
 	if (!mapped || rowPitch < rowBytes)
@@ -177,8 +189,8 @@ void Image2D::CopyToHostBuffer(Buffer& out) const
 			device->unmapStagingTexture(staging);
 		return;
 	}
-	out.Allocate(rowBytes * m_Specification.Height);
-	for (uint32_t row = 0; row < m_Specification.Height; ++row)
+	out.Allocate(rowBytes * height);
+	for (uint32_t row = 0; row < height; ++row)
 		std::memcpy(out.Data + row * rowBytes, mapped + row * rowPitch, rowBytes);
 	device->unmapStagingTexture(staging);
 }

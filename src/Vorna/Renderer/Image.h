@@ -114,6 +114,8 @@ public:
 	// Reads mip 0 of slice 0 into `out` (tightly packed rows; depth images give their 4-byte depth);
 	// waits for the copy. `out` is left empty when the image has no GPU texture.
 	void CopyToHostBuffer(Buffer& out) const override;
+	// The same for one mip level of one array slice (a cube face): rows of the level's size.
+	void CopyToHostBuffer(Buffer& out, uint32_t mip, uint32_t layer) const;
 
 	// The level whose size best matches the request: 0 when it exceeds half the image on either
 	// side, else the difference of the log2 of the smaller sides (a side of 0 counting as -1).

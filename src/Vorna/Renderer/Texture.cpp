@@ -441,6 +441,68 @@ void TextureCube::GenerateMips()
 {
 }
 
+uint64_t TextureCube::GetHostBufferSize(uint32_t mips) const
+{
+	const uint64_t pixelBytes = Utils::GetImageFormatCopyBPP(m_Specification.Format);
+	uint64_t size = 0;
+	for (uint32_t mip = 0; mip < mips && mip < 32; ++mip)
+		size += uint64_t(std::max(m_Specification.Width >> mip, 1u)) * std::max(m_Specification.Height >> mip, 1u) * pixelBytes;
+	return size * 6;
+}
+
+void TextureCube::CopyToHostBuffer(Buffer& out) const
+{
+	out.Release();
+	if (!m_Image || !m_Image->GetHandle())
+		return;
+	const uint32_t mips = m_Image->GetSpecification().Mips;
+	Buffer all;
+	all.Allocate(GetHostBufferSize(mips));
+	uint64_t offset = 0;
+	for (uint32_t face = 0; face < 6; ++face)
+	{
+		for (uint32_t mip = 0; mip < mips; ++mip)
+		{
+			Buffer level;
+			m_Image->CopyToHostBuffer(level, mip, face);
+			if (!level || offset + level.Size > all.Size)
+			{
+				level.Release();
+				all.Release();
+				return;
+			}
+			all.Write(level.Data, level.Size, offset);
+			offset += level.Size;
+			level.Release();
+		}
+	}
+	out = all;
+}
+
+bool TextureCube::CopyFromBuffer(const Buffer& data, uint32_t mips)
+{
+	const RHI::TextureHandle texture = m_Image ? m_Image->GetHandle() : nullptr;
+	if (!texture || mips == 0 || mips > m_Image->GetSpecification().Mips || data.Size != GetHostBufferSize(mips))
+		return false;
+	const uint64_t pixelBytes = Utils::GetImageFormatCopyBPP(m_Specification.Format);
+	if (!m_UploadCommandBuffer)
+		m_UploadCommandBuffer = Ref<RenderCommandBuffer>::Create(1, false, "TextureCube");
+	m_UploadCommandBuffer->RT_Begin();
+	uint64_t offset = 0;
+	for (uint32_t face = 0; face < 6; ++face)
+	{
+		for (uint32_t mip = 0; mip < mips; ++mip)
+		{
+			const uint64_t rowPitch = uint64_t(std::max(m_Specification.Width >> mip, 1u)) * pixelBytes;
+			m_UploadCommandBuffer->GetActiveCommandList()->writeTexture(texture, face, mip, data.Data + offset, size_t(rowPitch), 0);
+			offset += rowPitch * std::max(m_Specification.Height >> mip, 1u);
+		}
+	}
+	m_UploadCommandBuffer->RT_End();
+	m_UploadCommandBuffer->RT_Submit();
+	return true;
+}
+
 const void* TextureCube::GetDescriptorInfo() const
 {
 	return m_Image ? m_Image->GetDescriptorInfo() : nullptr;

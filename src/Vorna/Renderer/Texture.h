@@ -159,9 +159,14 @@ public:
 	void GenerateMips();
 	// One mip level of all six faces.
 	RHI::TextureSubresourceSet CreateImageViewSingleMip(uint32_t mip) const { return { mip, 1, 0, 6 }; }
-	// A cube's pixels are never read back or replaced this way.
-	void CopyToHostBuffer(Buffer&) const {}
-	void CopyFromBuffer(const Buffer&, uint32_t) {}
+	// Reads back every face and mip level, face 0 first and within a face mip 0 first, each level
+	// tightly packed rows of its own size; waits for the GPU. Empty without an image.
+	void CopyToHostBuffer(Buffer& out) const;
+	// Uploads faces and levels laid out as CopyToHostBuffer gives them, `mips` levels per face
+	// (at most the cube's). False, with nothing uploaded, when the buffer's size does not match.
+	bool CopyFromBuffer(const Buffer& data, uint32_t mips);
+	// The bytes CopyToHostBuffer gives for `mips` levels per face; 0 for a format without pixels.
+	uint64_t GetHostBufferSize(uint32_t mips) const;
 
 	Ref<Image2D> GetImage() const { return m_Image; }
 	const TextureSpecification& GetSpecification() const { return m_Specification; }
