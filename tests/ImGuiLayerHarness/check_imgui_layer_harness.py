@@ -132,10 +132,14 @@ def main_window(harness):
 
 
 def click(window, geometry):
+    """A click held over a few frames: every input event of a frame is applied in that frame, so a
+    press and release inside one frame would cancel out, as no hand can click."""
     x, y, w, h = geometry
     run("xdotool", "mousemove", "--window", window, str(x + w // 2), str(y + h // 2))
     time.sleep(0.2)
-    run("xdotool", "click", "1")
+    run("xdotool", "mousedown", "1")
+    time.sleep(0.15)
+    run("xdotool", "mouseup", "1")
 
 
 def check_screenshot(path, folder, failures):

@@ -148,6 +148,10 @@ void InstallImGuiPlatformCallbacks()
 		return window && window->IsMinimized();
 	};
 	io.Platform_SetWindowTitle = [](ImGuiViewport* viewport, const char* title) {
+		// Popups, menus and combos carry hidden "##" names, which ImGui passes on as empty titles:
+		// their windows keep "ImGui Viewport" rather than show no name at all.
+		if (!title || !*title)
+			return;
 		if (Ref<ImGuiPlatformWindow> window = CallbackWindow(viewport))
 			window->SetTitle(title);
 	};
