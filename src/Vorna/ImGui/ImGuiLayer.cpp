@@ -225,7 +225,10 @@ void ImGuiLayer::Begin()
 
 	UpdateImGuiDisplay(window.GetLogicalSize(), window.GetFramebufferPixelSize());
 	const float pixelScale = window.GetPixelScale();
-	ImGui::SetFontRasterizerDensity(pixelScale);
+	// Glyphs at the window's pixel density need a renderer that takes ImGui's texture requests;
+	// without one the atlas built at attach is all there is.
+	if (ImGui::GetIO().BackendFlags & ImGuiBackendFlags_RendererHasTextures)
+		ImGui::SetFontRasterizerDensity(pixelScale);
 	ImGui::GetIO().DeltaTime = ImGuiDeltaTime(application.GetFrametime());
 	if (pixelScale != m_LastPixelScale)
 	{
