@@ -10,6 +10,8 @@
 #include "Vorna/Platform/Vulkan/VulkanSwapChain.h"
 #include "Vorna/Renderer/RendererAPI.h"
 
+#include <imgui.h>
+
 #include "Support/LogFiles.h"
 #include "Support/TestFiles.h"
 
@@ -504,6 +506,33 @@ TEST_F(ApplicationTest, SplashProgressReportsDuringInitDrawFrames)
 	});
 
 	EXPECT_EQ(framesDuringInit, 3u);
+}
+
+// The ImGui layer on a window that is not a desktop window and a device without the ImGui shader:
+// the editor's configuration and style, no platform windows, frames that run without a renderer.
+TEST_F(ApplicationTest, ImGuiLayerAttachesWithTheEditorSettingsOnANonDesktopWindow)
+{
+	m_Specification.EnableImGui = true;
+	ImVec4 windowBg;
+	std::string settingsFile;
+	ImGuiConfigFlags flags = 0;
+	RunApplication([&](TestApplication& application) {
+		application.InitAction = [&] {
+			windowBg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+			settingsFile = ImGui::GetIO().IniFilename ? ImGui::GetIO().IniFilename : "";
+			flags = ImGui::GetIO().ConfigFlags;
+		};
+		application.CloseAfterFrames = 4;
+	});
+
+	EXPECT_FLOAT_EQ(windowBg.x, 0.15f);
+	EXPECT_FLOAT_EQ(windowBg.y, 0.15f);
+	EXPECT_FLOAT_EQ(windowBg.z, 0.15f);
+	EXPECT_FLOAT_EQ(windowBg.w, 1.0f);
+	EXPECT_TRUE(settingsFile.ends_with("PindoEditor/imgui.ini")) << settingsFile;
+	EXPECT_TRUE(flags & ImGuiConfigFlags_DockingEnable);
+	EXPECT_FALSE(flags & ImGuiConfigFlags_ViewportsEnable);
+	EXPECT_EQ(m_AppLog.TimeSteps.size(), 4u);
 }
 
 TEST_F(ApplicationTest, PhysicsStartupReportsMujocoAndItsPlugins)

@@ -20,7 +20,7 @@ TEST_F(ImGuiConfigurationTest, EditorSettingsAddToWhatIsThere)
 	EXPECT_TRUE(io.ConfigWindowsMoveFromTitleBarOnly);
 	EXPECT_FALSE(io.ConfigInputTrickleEventQueue);
 	EXPECT_TRUE(io.ConfigDragClickToInputText);
-	EXPECT_TRUE(io.ConfigViewportsNoAutoMerge);
+	EXPECT_FALSE(io.ConfigViewportsNoAutoMerge);
 }
 
 // Platform-window callbacks call the window system, which only the main thread may do.

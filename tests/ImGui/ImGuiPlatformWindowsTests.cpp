@@ -145,6 +145,17 @@ TEST_F(ImGuiPlatformWindowsTest, ViewportWithoutARecordIsServedByTheMainWindow)
 	EXPECT_EQ(bare.RendererUserData, nullptr);
 }
 
+// ImGui names a popup's window after its hidden "##" name, which reaches the platform as "".
+TEST_F(ImGuiPlatformWindowsTest, AnEmptyTitleLeavesTheWindowsTitleAlone)
+{
+	InstallImGuiPlatformCallbacks();
+	Window->Title = "ImGui Viewport";
+	ImGui::GetPlatformIO().Platform_SetWindowTitle(&Viewport, "");
+	EXPECT_EQ(Window->Title, "ImGui Viewport");
+	ImGui::GetPlatformIO().Platform_SetWindowTitle(&Viewport, "Inspector");
+	EXPECT_EQ(Window->Title, "Inspector");
+}
+
 TEST(ImGuiMonitors, LogicalRectanglesFromTheWindowSystemsMonitors)
 {
 	ImGuiContext* context = ImGui::CreateContext();

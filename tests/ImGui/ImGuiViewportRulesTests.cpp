@@ -1,5 +1,6 @@
 #include "Vorna/ImGui/ImGuiViewportRules.h"
 
+#include "Vorna/ImGui/ImGuiConfiguration.h"
 #include "Vorna/ImGui/ImGuiPlatformWindows.h"
 
 #include "ImGui/FakePlatformWindow.h"
@@ -23,9 +24,8 @@ struct ImGuiViewportsTest : Testing::ImGuiContextFixture
 {
 	ImGuiViewportsTest()
 	{
+		ConfigureImGuiForEditor(true);
 		ImGuiIO& io = ImGui::GetIO();
-		io.ConfigFlags |= ImGuiConfigFlags_ViewportsEnable;
-		io.ConfigViewportsNoAutoMerge = true;
 		io.BackendFlags |= ImGuiBackendFlags_PlatformHasViewports | ImGuiBackendFlags_RendererHasViewports;
 
 		Main = Ref<FakePlatformWindow>::Create();
@@ -42,7 +42,6 @@ struct ImGuiViewportsTest : Testing::ImGuiContextFixture
 		ImGui::GetMainViewport()->PlatformHandle = Main->GetPlatformHandle();
 		const ImGuiMonitorSource monitor{ .MainSize = { 1920, 1080 }, .WorkSize = { 1920, 1080 } };
 		RefreshImGuiMonitors({ &monitor, 1 }, 1.0f, false);
-		InstallMainViewportRule(Context);
 	}
 	~ImGuiViewportsTest() override
 	{
@@ -106,6 +105,35 @@ TEST_F(ImGuiViewportsTest, TopLevelWindowPlacedOutsideReturnsToTheMainViewportAn
 	Frame([] {});
 	Frame([] {});
 	EXPECT_TRUE(m_Destroyed.front());
+}
+
+// A floating window over the main window must stay clickable: were each floating window given a
+// viewport of its own (ImGui's no-auto-merge option), the rule above would pull it back every
+// frame and the clicks would land in a viewport that is never hovered.
+TEST_F(ImGuiViewportsTest, AFloatingWindowInTheMainWindowTakesClicks)
+{
+	bool clicked = false;
+	auto floating = [&clicked] {
+		ImGui::SetNextWindowPos(ImVec2(100.0f, 100.0f), ImGuiCond_Always);
+		ImGui::SetNextWindowSize(ImVec2(200.0f, 150.0f), ImGuiCond_Always);
+		ImGui::Begin("Floating");
+		ImGui::SetCursorScreenPos(ImVec2(150.0f, 150.0f));
+		clicked |= ImGui::Button("Press", ImVec2(80.0f, 40.0f));
+		ImGui::End();
+	};
+	ImGuiIO& io = ImGui::GetIO();
+	Frame(floating);
+	Frame(floating);
+	io.AddMousePosEvent(190.0f, 170.0f);
+	Frame(floating);
+	io.AddMouseButtonEvent(0, true);
+	Frame(floating);
+	io.AddMouseButtonEvent(0, false);
+	Frame(floating);
+
+	EXPECT_TRUE(clicked);
+	EXPECT_EQ(ImGui::FindWindowByName("Floating")->Viewport, ImGui::GetMainViewport());
+	EXPECT_TRUE(Made.empty());
 }
 
 TEST_F(ImGuiViewportsTest, MinimisedMainWindowLeavesWindowPositionsAlone)

@@ -18,7 +18,8 @@ void ConfigureImGuiForEditor(bool imguiRunsOnMainThread)
 	io.ConfigWindowsMoveFromTitleBarOnly = true;
 	io.ConfigInputTrickleEventQueue = false;
 	io.ConfigDragClickToInputText = true;
-	io.ConfigViewportsNoAutoMerge = true;
+	// Stock ImGui with this on makes floating windows inside the main window unclickable.
+	io.ConfigViewportsNoAutoMerge = false;
 	InstallMainViewportRule(ImGui::GetCurrentContext());
 }
 

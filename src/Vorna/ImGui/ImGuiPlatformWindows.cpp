@@ -2,7 +2,10 @@
 
 #include "Vorna/Core/Events/ApplicationEvent.h"
 #include "Vorna/Core/Window.h"
+#include "Vorna/Core/Log.h"
 #include "Vorna/ImGui/ImGuiInputForwarding.h"
+#include "Vorna/ImGui/ImGuiRenderer.h"
+#include "Vorna/Platform/Vulkan/VulkanSwapChain.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -145,11 +148,24 @@ void InstallImGuiPlatformCallbacks()
 		return window && window->IsMinimized();
 	};
 	io.Platform_SetWindowTitle = [](ImGuiViewport* viewport, const char* title) {
+		// Popups, menus and combos carry hidden "##" names, which ImGui passes on as empty titles:
+		// their windows keep "ImGui Viewport" rather than show no name at all.
+		if (!title || !*title)
+			return;
 		if (Ref<ImGuiPlatformWindow> window = CallbackWindow(viewport))
 			window->SetTitle(title);
 	};
+	io.Renderer_CreateWindow = &ImGuiRenderer_CreateWindow;
 	io.Renderer_DestroyWindow = &ImGuiRenderer_DestroyWindow;
 	io.Renderer_SetWindowSize = [](ImGuiViewport* viewport, ImVec2) { ImGuiRenderer_SetWindowSize(viewport); };
+	io.Renderer_RenderWindow = [](ImGuiViewport* viewport, void*) { ImGuiRenderer_RenderWindow(viewport); };
+	io.Renderer_SwapBuffers = [](ImGuiViewport* viewport, void*) { ImGuiRenderer_SwapBuffers(viewport); };
+}
+
+void ImGuiRendererDelete::operator()(ImGuiRenderer* renderer) const
+{
+	renderer->Shutdown();
+	delete renderer;
 }
 
 ImGuiViewportWindowData* GetViewportWindowData(ImGuiViewport* viewport)
@@ -253,6 +269,41 @@ glm::vec2 ImGuiPlatform_GetWindowFramebufferScale(ImGuiViewport* viewport)
 	const glm::vec2 logical = window->GetLogicalSize();
 	const auto [width, height] = window->GetFramebufferPixelSize();
 	return { logical.x > 0.0f ? float(width) / logical.x : 1.0f, logical.y > 0.0f ? float(height) / logical.y : 1.0f };
+}
+
+void ImGuiRenderer_CreateWindow(ImGuiViewport* viewport)
+{
+	ImGuiViewportWindowData* data = GetViewportWindowData(viewport);
+	if (!data || !data->Window || !data->Window->GetSwapChain())
+		return;
+	data->Renderer.reset(new ImGuiRenderer());
+	if (!data->Renderer->Init())
+	{
+		VN_CORE_ERROR_TAG("ImGui", "A platform window got no ImGui renderer; its viewport stays blank");
+		data->Renderer.reset();
+	}
+}
+
+void ImGuiRenderer_RenderWindow(ImGuiViewport* viewport)
+{
+	ImGuiViewportWindowData* data = GetViewportWindowData(viewport);
+	if (!data || !data->Renderer || !data->Window)
+		return;
+	VulkanSwapChain* swapChain = data->Window->GetSwapChain();
+	data->FrameAcquired = swapChain && swapChain->BeginFrame();
+	if (data->FrameAcquired)
+		data->Renderer->RenderToSwapchain(viewport, swapChain);
+}
+
+void ImGuiRenderer_SwapBuffers(ImGuiViewport* viewport)
+{
+	ImGuiViewportWindowData* data = GetViewportWindowData(viewport);
+	if (!data || !data->FrameAcquired || !data->Window)
+		return;
+	// An image that was acquired is always presented, or the next acquire would wait for ever.
+	data->FrameAcquired = false;
+	if (VulkanSwapChain* swapChain = data->Window->GetSwapChain())
+		swapChain->Present();
 }
 
 void ImGuiRenderer_DestroyWindow(ImGuiViewport* viewport)

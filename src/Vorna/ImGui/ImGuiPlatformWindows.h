@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -15,6 +16,9 @@ struct ImGuiViewport;
 namespace Vorna {
 
 class Event;
+class ImGuiRenderer;
+class VulkanSwapChain;
+class Window;
 struct WindowSpecification;
 
 // What ImGui's extra platform windows need of an engine window. The GLFW window provides it in the
@@ -54,6 +58,16 @@ public:
 	virtual void SetEventCallback(std::function<void(Event&)> callback) = 0;
 	// Called with false when the cursor leaves the window, true when it enters.
 	virtual void SetCursorEnterCallback(std::function<void(bool)> callback) = 0;
+	// The swap chain the viewport is drawn into; null when the window has none (no drawing).
+	virtual VulkanSwapChain* GetSwapChain() const { return nullptr; }
+	// The engine window behind it, for cursor shapes and scaling; null for a window without one.
+	virtual Window* GetEngineWindow() const { return nullptr; }
+};
+
+// Shuts a viewport's renderer down before deleting it.
+struct ImGuiRendererDelete
+{
+	void operator()(ImGuiRenderer* renderer) const;
 };
 
 // The record of one extra viewport, owned by the viewport (RendererUserData); the main viewport has
@@ -66,6 +80,8 @@ struct ImGuiViewportWindowData
 	int32_t LastSizeFrame = -1;    // ImGui frame of ImGui's last size request
 	bool HasPendingPos = false;    // a requested position waits for the main thread
 	glm::vec2 PendingPos{ 0.0f };  // that position, logical units
+	std::unique_ptr<ImGuiRenderer, ImGuiRendererDelete> Renderer; // draws the viewport into the window's swap chain
+	bool FrameAcquired = false;    // this frame's image was acquired, so it is presented
 };
 
 // Makes the window of a new viewport from its specification; `dragParent` is the window in which
@@ -93,8 +109,13 @@ glm::vec2 ImGuiPlatform_GetWindowPos(ImGuiViewport* viewport);
 void ImGuiPlatform_SetWindowSize(ImGuiViewport* viewport, glm::vec2 size);
 glm::vec2 ImGuiPlatform_GetWindowSize(ImGuiViewport* viewport);
 glm::vec2 ImGuiPlatform_GetWindowFramebufferScale(ImGuiViewport* viewport);
-// Releases the viewport's record and window; the record of a viewport without one is only cleared.
+// Gives the viewport a renderer of its own when its window has a swap chain to draw into.
+void ImGuiRenderer_CreateWindow(ImGuiViewport* viewport);
+// Releases the viewport's record, renderer and window; a viewport without a record is only cleared.
 void ImGuiRenderer_DestroyWindow(ImGuiViewport* viewport);
+// Acquires the window's next image and draws the viewport into it; SwapBuffers presents it.
+void ImGuiRenderer_RenderWindow(ImGuiViewport* viewport);
+void ImGuiRenderer_SwapBuffers(ImGuiViewport* viewport);
 // Resizes the viewport's swap chain to its window's framebuffer size.
 void ImGuiRenderer_SetWindowSize(ImGuiViewport* viewport);
 

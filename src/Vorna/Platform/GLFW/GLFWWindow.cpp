@@ -12,6 +12,7 @@
 #include "Vorna/Platform/Platform.h"
 #include "Vorna/Platform/Vulkan/SurfaceSwapChain.h"
 #include "Vorna/Platform/Vulkan/VulkanDeviceManager.h"
+#include "Vorna/Platform/Vulkan/VulkanHpp.h"
 #include "Vorna/Platform/WindowHelpers.h"
 #include "Vorna/RHI/Vulkan/VulkanUtils.h"
 #include "Vorna/Renderer/RendererAPI.h"
@@ -267,8 +268,14 @@ bool GLFWWindow::CreateDeviceAndSurface(const DeviceCreationParameters& paramete
 		return true;
 	if (m_DeviceManager)
 	{
-		// A secondary window on the main window's device: only a surface of its own.
-		CreateWindowSurface();
+		// A secondary window on the main window's device: only a surface of its own, and only one
+		// the device's present queue can present to; otherwise the window gets no swap chain.
+		if (CreateWindowSurface() && !DeviceCanPresentToSurface())
+		{
+			VN_CORE_ERROR("The graphics device cannot present to the surface of window {}", m_Title);
+			VULKAN_HPP_DEFAULT_DISPATCHER.vkDestroySurfaceKHR(static_cast<VulkanDeviceManager*>(m_DeviceManager)->m_Instance, m_Surface, nullptr);
+			m_Surface = VK_NULL_HANDLE;
+		}
 		return true;
 	}
 
@@ -300,6 +307,16 @@ bool GLFWWindow::CreateWindowSurface()
 		return false;
 	}
 	return true;
+}
+
+bool GLFWWindow::DeviceCanPresentToSurface() const
+{
+	auto* vulkan = dynamic_cast<VulkanDeviceManager*>(m_DeviceManager);
+	if (!vulkan || !m_Surface || !vulkan->m_PhysicalDevice || vulkan->m_PresentQueueFamily < 0)
+		return false;
+	VkBool32 supported = VK_FALSE;
+	const VkResult result = VULKAN_HPP_DEFAULT_DISPATCHER.vkGetPhysicalDeviceSurfaceSupportKHR(vulkan->m_PhysicalDevice, uint32_t(vulkan->m_PresentQueueFamily), m_Surface, &supported);
+	return result == VK_SUCCESS && supported == VK_TRUE;
 }
 
 void GLFWWindow::CreateSwapChain()

@@ -152,6 +152,8 @@ private:
 	bool CreateDeviceAndSurface(const DeviceCreationParameters& parameters);
 	// False, logged, when GLFW cannot make the surface.
 	bool CreateWindowSurface();
+	// Whether the device's present queue family can present to the window's surface.
+	bool DeviceCanPresentToSurface() const;
 	void CreateSwapChain();
 
 	DeviceManager* m_DeviceManager = nullptr;
