@@ -151,7 +151,13 @@ protected:
 
 	Scene& EditedScene() { return *m_Layer->GetEditorScene(); }
 	UUID Context() { return EditedScene().GetUUID(); }
-	size_t EntityCount() { return EditedScene().GetAllEntitiesWith<IDComponent>().size(); }
+	size_t EntityCount()
+	{
+		size_t count = 0;
+		for ([[maybe_unused]] ECS::EntityHandle handle : EditedScene().GetAllEntitiesWith<IDComponent>())
+			++count;
+		return count;
+	}
 
 	bool UpdateUntilState(SceneState state)
 	{
@@ -309,7 +315,9 @@ TEST_F(EditorLayerEventsTest, ShortcutTable)
 		};
 		Observed expected = observe();
 		if (c.Expected == Effect::Copied)
+		{
 			ASSERT_FALSE(hadClipboard) << "the copy row must come first";
+		}
 
 		EXPECT_FALSE(Press(c.Key, c.Held, c.Repeat, c.RightMouse)) << "shortcuts never hide a key";
 
