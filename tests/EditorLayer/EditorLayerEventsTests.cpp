@@ -27,6 +27,7 @@
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Script/ScriptBuilder.h"
 
+#include "Editor/RecordingImGuiCalls.h"
 #include "Support/HeadlessApplication.h"
 #include "Support/LogFiles.h"
 #include "Support/TemporaryFolder.h"
@@ -337,7 +338,7 @@ TEST_F(EditorLayerEventsTest, ShortcutTable)
 			case Effect::Console: expected.ConsoleOpen = !expected.ConsoleOpen; break;
 			case Effect::DataViewer: expected.DataViewerOpen = !expected.DataViewerOpen; break;
 			case Effect::Saved: expected.SavedMessages += 1; break;
-			case Effect::PlayStarted: expected.State = SceneState::Preparing; break;
+			case Effect::PlayStarted: expected.State = SceneState::Preparing, expected.Selected = 0; break; // Play starts with nothing selected
 			case Effect::Stopped: expected.State = SceneState::Edit; break;
 			case Effect::Ejected: expected.Ejected = !expected.Ejected; break;
 		}
@@ -509,6 +510,17 @@ TEST_F(EditorLayerEventsTest, TitleBarHitTestAnswersTheDragAreaAndIsAlwaysHandle
 		EXPECT_TRUE(event.Handled);
 		EXPECT_EQ(hit, c.Expected);
 	}
+}
+
+TEST_F(EditorLayerEventsTest, TheMainViewportDrawsAWindowThatCanHoldTheFocus)
+{
+	TestSupport::RecordingImGuiCalls calls;
+	{
+		ScopedImGuiCalls scope(&calls);
+		m_Layer->OnImGuiRender();
+	}
+	ASSERT_FALSE(calls.Calls.empty());
+	EXPECT_EQ(calls.Calls.front(), "Begin Viewport 1 0") << "drawn first, before the panels";
 }
 
 TEST_F(EditorLayerEventsTest, FullscreenToggleTwiceRestoresTheCurrentModesPanels)
