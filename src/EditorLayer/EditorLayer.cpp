@@ -2,11 +2,14 @@
 
 #include "AgentBridge/Agent/AgentChatPanel.h"
 #include "EditorLayer/CollidersManager.h"
+#include "EditorLayer/DevMenuActions.h"
+#include "EditorLayer/EditorActions.h"
 #include "Panels/Viewport.h"
 #include "Vorna/ContentVault/ContentVaultSystem.h"
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Editor/AssetEditorPanelInterface.h"
+#include "Vorna/Editor/EntityCreation.h"
 #include "Vorna/Editor/UserPreferences.h"
 #include "Vorna/ImGui/SplashScreen.h"
 #include "Vorna/Platform/DirectoryWatcher.h"
@@ -42,10 +45,17 @@ EditorLayer::EditorLayer(const Ref<UserPreferences>& userPreferences, const Edit
 {
 	std::erase_if(m_UserPreferences->RecentProjects, [](const RecentProject& project) { return IsGone(project.FilePath); });
 	m_MenuBar.AddItem("Edit", "Remove Stale Colliders (Cache)...", [this] { CollidersManager::ShowRemoveStaleCollidersPopup(*this); });
+	if (DevMenuActions::IsEnabled())
+	{
+		m_MenuBar.AddItem("Dev", "Simulate Crash", [] { DevMenuActions::SimulateCrash(); });
+		m_MenuBar.AddItem("Dev", "Simulate Hang", [] { DevMenuActions::SimulateHang(); });
+	}
 }
 
 EditorLayer::~EditorLayer()
 {
+	if (EditorActions::GetEditorLayer() == this)
+		EditorActions::RegisterEditorLayer(nullptr);
 	// A running asset-pack build reads the active project: the layer waits for it, and a thread
 	// left joinable would end the process.
 	if (m_AssetPackBuildFuture.valid())
@@ -65,6 +75,7 @@ void EditorLayer::SetContentVaultSystem(const Ref<ContentVaultSystem>& vault)
 
 void EditorLayer::OnAttach()
 {
+	EditorActions::RegisterEditorLayer(this);
 	SplashScreen::ReportProgress(0.4f, "Creating viewports...");
 	CreateViewports();
 
@@ -90,6 +101,8 @@ void EditorLayer::OnDetach()
 	CloseProject(false);
 	m_AssetEditorPanelManager.CloseAllEditors();
 	AssetEditorPanelInterface::SetManager(nullptr);
+	if (EditorActions::GetEditorLayer() == this)
+		EditorActions::RegisterEditorLayer(nullptr);
 }
 
 void EditorLayer::CreateViewports()

@@ -7,6 +7,8 @@
 #include "EditorLayer/MujocoCompileTask.h"
 #include "EditorLayer/ProjectJobs.h"
 #include "EditorLayer/SceneState.h"
+#include "EditorLayer/TitleBar.h"
+#include "Vorna/Core/KeyCodes.h"
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Core/Layer.h"
 #include "Vorna/Core/Ref.h"
@@ -25,11 +27,18 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace Vorna {
 
 class AssetPack;
+class AssetReloadedEvent;
+class WindowCloseEvent;
+class WindowTitleBarHitTestEvent;
+class EntityCreation;
+class KeyPressedEvent;
+class MouseButtonPressedEvent;
 class ContentVaultSystem;
 class DirectoryWatcher;
 class Entity;
@@ -90,8 +99,16 @@ public:
 	void OnDetach() override;
 	// Draws the panels, then the asset editor windows. Inside the ImGui frame.
 	void OnImGuiRender() override;
-	// Hands the event to the asset editors, then to every panel.
+	// Hands the event to the asset editors, every panel, the viewports that take input in this
+	// state and the active scene, whatever they make of it; then, while nobody marked it handled,
+	// answers it with the layer's own handler for its type (keys, title-bar hit test, window close,
+	// asset reloads).
 	void OnEvent(Event& event) override;
+	// The editor's keyboard shortcuts (see EditorLayerShortcuts.cpp). Always false: a shortcut never
+	// hides the key from the layers below.
+	bool OnKeyPressedEvent(KeyPressedEvent& event);
+	// Nothing yet; false.
+	bool OnMouseButtonPressed(MouseButtonPressedEvent& event);
 	// The frame's editor work: crash heartbeat, pending window title, queued main-thread work,
 	// the first binding of the viewports, finished background work and the scene's state.
 	void OnUpdate(Timestep timestep) override;
@@ -167,6 +184,66 @@ public:
 	// invariant (fatal).
 	void SetMainViewport(const std::string& name);
 	const std::vector<Ref<Viewport>>& GetViewports() const { return m_EditorViewports; }
+	// The title bar's stand-in: what the window's title-bar hit test asks.
+	TitleBar& GetTitleBar() { return m_TitleBar; }
+
+	// --- Full-screen viewport (the View panels that count in the current editor mode) ---
+
+	// Forgets the saved open flags, then saves the open flag of every View panel of the current mode.
+	void UI_SavePanelOpenStatus();
+	// Writes every saved open flag back into its View panel; the saved flags stay.
+	void UI_LoadPanelOpenStatus();
+	// Closes every View panel, of whatever mode.
+	void UI_HideAllPanels();
+	// True unless some View panel of the current mode is open.
+	bool UI_IsFullscreenViewport() const;
+	// Hides the View panels after saving their flags, or, when none is open, brings the saved back.
+	void UI_ToggleFullscreenViewport();
+
+	// --- Selection edits of the edited scene, each one undo step ---
+
+	// Deletes the selected entities with their children, skipping ids that name no entity and
+	// mesh-tagged entities; one undo record holds them all. Nothing when none is left.
+	void DeleteSelection();
+	// Keeps a snapshot of the selected entities as the entity clipboard; an empty selection keeps
+	// the clipboard as it was. Ids that name no entity are skipped.
+	void CopySelection();
+	// Pastes the clipboard into the edited scene with fresh ids and clears the selection; one undo
+	// record. Nothing without a clipboard.
+	void PasteClipboard();
+	bool HasEntityClipboard() const { return m_EntityClipboard != nullptr; }
+	// Duplicates the selected entities; the duplicates replace their sources in the selection. An
+	// entity whose prefab reference is invalid stops it with a warning (a message box when
+	// windowed); the duplicates made before it keep their one undo record.
+	void DuplicateSelection();
+
+	// --- Keyboard actions that are not selection edits ---
+
+	// Starts "<project folder>/<assembly name>.sln"'s C# build on a task of its own; the frame update
+	// reloads C# once it succeeded. False, and nothing started, while a build runs or without the
+	// solution file.
+	bool StartCSharpBuild();
+	// Inverts the camera-ejected flag: in Play and Pause the main viewport shows the editor camera
+	// and takes the events.
+	void ToggleCameraEjected() { m_EditorCameraInRuntime = !m_EditorCameraInRuntime; }
+	// Shows sidebar page 0 ("File Tree") to 3 ("Observer"); pressing the page shown toggles the
+	// left dock group instead.
+	void ShowSidebarPage(int page);
+	// Opens the first selected entity's script in the code editor, else switches between the code
+	// editor and the main viewport.
+	void ToggleCodeEditorOrOpenScript();
+	// Saves the focused code editor's file, or else the scene and the project ("Project Saved.").
+	void SaveFromKeyboard();
+	// Inverts a registered panel's open flag; nothing for an unknown id.
+	void TogglePanelOpen(std::string_view panelID);
+	// Inverts the simplified interface setting and writes the settings file at once.
+	void ToggleSimpleMode();
+
+	// --- Code editor (not part of the editor yet: these log and do nothing) ---
+
+	void OpenFileInEditor(const std::filesystem::path& path);
+	void ReloadCurrentFile();
+	bool HasOpenCodeEditorFiles() const { return false; }
 
 	// --- Projects and scenes ---
 
@@ -368,7 +445,35 @@ public:
 	// True when attaching could not open the startup project.
 	bool IsStartupProjectMissing() const { return m_StartupProjectMissing; }
 
+protected:
+	// An asset was reloaded: the scene refreshes what it built from it. Called for the edited, the
+	// Play and the Simulate scene, each that exists.
+	virtual void OnSceneAssetReloaded(Scene& scene, UUID assetHandle);
+
 private:
+	// The key handler's stages; `facts` are what it learnt at its start.
+	struct ShortcutFacts;
+	void RunFocusedShortcuts(const KeyPressedEvent& event, const ShortcutFacts& facts);
+	void RunControlShortcuts(const KeyPressedEvent& event, const ShortcutFacts& facts);
+	void RunAlwaysShortcuts(const KeyPressedEvent& event, const ShortcutFacts& facts);
+	// Alt+P: starts Play in Edit, stops Play, Pause and a preparation; nothing elsewhere.
+	void TogglePlayFromKeyboard();
+	// Ctrl+0: starts Play in Edit, stops whatever runs elsewhere; nothing while Loading.
+	void TogglePlayOrStop();
+	// Stops what runs when the window closes: Simulate, Play, Pause or a preparation.
+	void StopRunningScene();
+	bool AnswerTitleBarHitTest(WindowTitleBarHitTestEvent& event);
+	bool OnWindowClose(WindowCloseEvent& event);
+	bool OnAssetReloaded(AssetReloadedEvent& event);
+	// Whether the viewport takes events in this state (the main one in Play and Pause only when ejected).
+	bool ViewportTakesEvents(const Viewport& viewport) const;
+	// The dock manager is not part of the editor yet: its group keys change nothing until it is.
+	void ToggleDockGroup(std::string_view group);
+	void ToggleAllDockGroups();
+	// The same for the layout manager's keys.
+	void RunLayoutKey(KeyCode key, bool shiftHeld);
+	void ShowInvalidPrefabMessage(const std::string& entityName);
+
 	// Registers the agent chat panel as "AgentPanel" with this layer as its agent host.
 	// The agent chat panel under "AgentPanel", its agent interface acting for this layer.
 	void RegisterAgentChatPanel(PanelCategory category, const char* id, const char* name, PanelUXMode uxMode, bool isOpenByDefault);
@@ -505,7 +610,14 @@ private:
 	std::mutex m_PendingWindowTitleMutex; // guards m_PendingWindowTitle
 	std::string m_PendingWindowTitle;     // composed on another thread, applied by the next update
 
+	// The camera-ejected flag: Play and Pause are seen through the editor camera and the main
+	// viewport takes the events.
 	bool m_EditorCameraInRuntime = false;
+	// What Ctrl+C copied; pasting keeps it.
+	std::unique_ptr<EntityCreation> m_EntityClipboard;
+	// The View panels' open flags before the viewport went full screen, by panel id hash.
+	std::unordered_map<uint32_t, bool> m_SavedPanelOpenStatus;
+	TitleBar m_TitleBar;
 	std::atomic<bool> m_ReloadCSharpPending = false; // a refused C# reload waits for Edit or Simulate
 	bool m_AutoDismissWelcome = false;
 

@@ -5,6 +5,7 @@
 #include "AgentBridge/Agent/AgentChatPanel.h"
 #include "Panels/ContentBrowserPanel.h"
 #include "Panels/PlaceholderPanel.h"
+#include "Panels/Viewport.h"
 #include "Vorna/Editor/AssetEditorPanelInterface.h"
 #include "Vorna/ImGui/ImGuiCalls.h"
 
@@ -125,16 +126,14 @@ void EditorLayer::OnImGuiRender()
 			m_AssetEditorPanelManager.OnFrameWithoutDrawing();
 		return;
 	}
+	for (const Ref<Viewport>& viewport : m_EditorViewports)
+	{
+		if (viewport->IsViewportVisible())
+			viewport->OnImGuiRender();
+	}
 	if (m_PanelManager)
 		m_PanelManager->OnImGuiRender();
 	m_AssetEditorPanelManager.OnImGuiRender();
-}
-
-void EditorLayer::OnEvent(Event& event)
-{
-	m_AssetEditorPanelManager.OnEvent(event);
-	if (m_PanelManager)
-		m_PanelManager->OnEvent(event);
 }
 
 } // namespace Vorna

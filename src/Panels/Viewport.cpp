@@ -1,5 +1,6 @@
 #include "Panels/Viewport.h"
 
+#include "Vorna/ImGui/ImGuiCalls.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/SceneSettings.h"
 
@@ -41,6 +42,20 @@ void Viewport::OnOpenScene(const Ref<Scene>& scene)
 void Viewport::OnProjectClosed()
 {
 	m_Scene = nullptr;
+}
+
+void Viewport::OnEvent(Event&)
+{
+	++m_EventCount;
+}
+
+void Viewport::OnImGuiRender()
+{
+	ImGuiCalls* ui = ImGuiCalls::Get();
+	if (!ui)
+		return;
+	ui->Begin(m_Name, nullptr, 0);
+	ui->End();
 }
 
 void Viewport::ResetCamera()

@@ -5,11 +5,13 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace Vorna {
 
 class EditorLayer;
+class Event;
 class Scene;
 
 // The editor camera of a viewport, as far as the editor layer keeps it: the five values a scene
@@ -47,6 +49,13 @@ public:
 	void OnProjectClosed();
 	// Puts the editor camera back to its defaults.
 	void ResetCamera();
+	// An event the editor layer handed to this viewport (its camera's input, once it has one).
+	void OnEvent(Event& event);
+	// How many events the layer handed over so far.
+	uint64_t GetEventCount() const { return m_EventCount; }
+	// Draws the viewport's window, for now empty, so that it can hold the keyboard focus. Nothing
+	// without an ImGui frame.
+	void OnImGuiRender();
 
 	void ShowWelcome() { m_WelcomeVisible = true; }
 	void DismissWelcome() { m_WelcomeVisible = false; }
@@ -71,6 +80,7 @@ private:
 	bool m_Visible = false;
 	bool m_IsMain = false;
 	bool m_WelcomeVisible = true;
+	uint64_t m_EventCount = 0;
 };
 
 } // namespace Vorna
