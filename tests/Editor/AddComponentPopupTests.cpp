@@ -58,14 +58,14 @@ const std::vector<std::string> SimpleUXHidden = { "Sprite Renderer", "Animation"
 
 // An edited scene with every physics back end on, the editor's SimpleUX setting off for the test,
 // and the program's undo stack, whose cursor each test reads relative to where it started.
-struct PopupScene : ::testing::Test
+struct AddComponentPopupScene : ::testing::Test
 {
-	PopupScene()
+	AddComponentPopupScene()
 	{
 		SavedSimpleUX = std::exchange(EditorApplicationSettings::Get().SimpleUX, false);
 		SetBackEnds(true, true, true);
 	}
-	~PopupScene() override
+	~AddComponentPopupScene() override
 	{
 		EditorApplicationSettings::Get().SimpleUX = SavedSimpleUX;
 		Font::SetDefaultFont(nullptr);
@@ -103,14 +103,14 @@ struct PopupScene : ::testing::Test
 	int64_t Steps() const { return int64_t(EditorStack::Get().GetCursor()) - int64_t(StartCursor); }
 
 	bool SavedSimpleUX = false;
-	Ref<Scene> EditedScene = Ref<Scene>::Create("PopupScene", true);
+	Ref<Scene> EditedScene = Ref<Scene>::Create("AddComponentPopupScene", true);
 	AddComponentPopup Popup;
 	uint64_t StartCursor = EditorStack::Get().GetCursor();
 };
 
 } // namespace
 
-TEST_F(PopupScene, VisibilityFollowsBackEndsSimpleUXSearchAndExclusions)
+TEST_F(AddComponentPopupScene, VisibilityFollowsBackEndsSimpleUXSearchAndExclusions)
 {
 	const Entity bare = Create("Bare");
 	Entity staticMesh = Create("StaticMesh");
@@ -165,7 +165,7 @@ TEST_F(PopupScene, VisibilityFollowsBackEndsSimpleUXSearchAndExclusions)
 	EXPECT_EQ(VisibleLabels({ UUID(12345), staticMesh.GetUUID(), bare.GetUUID() }, "Static"), (std::vector<std::string>{ "Static Mesh" }));
 }
 
-TEST_F(PopupScene, UndoAndRedoKeepTheValuesTheUserGave)
+TEST_F(AddComponentPopupScene, UndoAndRedoKeepTheValuesTheUserGave)
 {
 	Entity entity = Create("Camera holder");
 	EntryOf("Camera").AddTo(entity);
@@ -196,7 +196,7 @@ TEST_F(PopupScene, UndoAndRedoKeepTheValuesTheUserGave)
 	EXPECT_EQ(entity.GetComponent<TextComponent>().FontHandle, UUID(4242));
 }
 
-TEST_F(PopupScene, InitializersRunOnAddOnlyAndStayOutOfTheRecord)
+TEST_F(AddComponentPopupScene, InitializersRunOnAddOnlyAndStayOutOfTheRecord)
 {
 	// MuJoCo mesh collider: the decomposition comes along once; undo takes the collider only.
 	Entity robot = Create("Robot");
@@ -243,7 +243,7 @@ TEST_F(PopupScene, InitializersRunOnAddOnlyAndStayOutOfTheRecord)
 	EXPECT_EQ(bare.GetComponent<MeshColliderComponent>().ColliderHandle, UUID(0));
 }
 
-TEST_F(PopupScene, AddingToASelectionSkipsHoldersAndStaleIdsOneStepPerEntity)
+TEST_F(AddComponentPopupScene, AddingToASelectionSkipsHoldersAndStaleIdsOneStepPerEntity)
 {
 	Entity holder = Create("Holder");
 	holder.AddComponent<CameraComponent>();
@@ -267,16 +267,22 @@ namespace {
 
 // The popup drawn in a headless ImGui context: each frame opens it when asked and draws it inside
 // one panel window, as the inspector does.
-struct PopupFrames : PopupScene
+struct AddComponentPopupFrames : AddComponentPopupScene
 {
 	void Frame()
 	{
 		Driver.Frame([&] {
 			if (std::exchange(OpenRequested, false))
 				Popup.Open();
-			Popup.Draw(EditedScene, Selection, 600.0f);
-			Open = Popup.IsOpen();
+			Draw();
 		});
+	}
+	// As the inspector draws it: 250 pixels wide, at most 600 high.
+	void Draw()
+	{
+		ImGui::SetNextWindowSizeConstraints(ImVec2(250.0f, 50.0f), ImVec2(250.0f, 600.0f));
+		Popup.Draw(EditedScene, Selection, 600.0f);
+		Open = Popup.IsOpen();
 	}
 	// Opens the popup and lets its search box take the focus.
 	void OpenPopup()
@@ -298,21 +304,22 @@ struct PopupFrames : PopupScene
 		Frame();
 	}
 
-	// The list box of the last frame, or null.
+	// The list box of the last frame (the popup's one child window), or null.
 	static ImGuiWindow* ListBox()
 	{
 		for (ImGuiWindow* window : GImGui->Windows)
 		{
-			if ((window->Flags & ImGuiWindowFlags_ChildWindow) && window->Active && std::string_view(window->Name).find("##AddComponentList") != std::string_view::npos)
+			if ((window->Flags & ImGuiWindowFlags_ChildWindow) && window->Active && window->ParentWindow
+				&& (window->ParentWindow->Flags & ImGuiWindowFlags_Popup))
 				return window;
 		}
 		return nullptr;
 	}
-	// Rows drawn in the last frame: the list's content height over the row height.
+	// Rows drawn in the last frame: the height the list's items took, over the row height.
 	static int DrawnRows()
 	{
 		ImGuiWindow* list = ListBox();
-		return list ? int(list->ContentSize.y / AddComponentPopup::RowHeight + 0.5f) : -1;
+		return list ? int((list->DC.CursorMaxPos.y - list->DC.CursorStartPos.y) / AddComponentPopup::RowHeight + 0.5f) : -1;
 	}
 
 	ImGuiExFrameDriver Driver;
@@ -323,7 +330,7 @@ struct PopupFrames : PopupScene
 
 } // namespace
 
-TEST_F(PopupFrames, TypingAndEnterAddToEverySelectedEntityOneUndoStepEach)
+TEST_F(AddComponentPopupFrames, TypingAndEnterAddToEverySelectedEntityOneUndoStepEach)
 {
 	const Entity first = Create("First");
 	const Entity second = Create("Second");
@@ -350,13 +357,13 @@ TEST_F(PopupFrames, TypingAndEnterAddToEverySelectedEntityOneUndoStepEach)
 	}
 }
 
-TEST_F(PopupFrames, KeyboardSelectionFollowsTheRules)
+TEST_F(AddComponentPopupFrames, KeyboardSelectionFollowsTheRules)
 {
 	const Entity entity = Create("Entity");
 	Selection = { entity.GetUUID() };
-	using Step = std::function<void(PopupFrames&)>;
-	const auto keys = [](ImGuiKey key, int times) { return Step([=](PopupFrames& f) { for (int i = 0; i < times; ++i) f.Tap(key); }); };
-	const auto type = [](const char* text) { return Step([=](PopupFrames& f) { f.Type(text); }); };
+	using Step = std::function<void(AddComponentPopupFrames&)>;
+	const auto keys = [](ImGuiKey key, int times) { return Step([=](AddComponentPopupFrames& f) { for (int i = 0; i < times; ++i) f.Tap(key); }); };
+	const auto type = [](const char* text) { return Step([=](AddComponentPopupFrames& f) { f.Type(text); }); };
 	struct Case
 	{
 		const char* Name;
@@ -396,7 +403,7 @@ TEST_F(PopupFrames, KeyboardSelectionFollowsTheRules)
 	EXPECT_EQ(DrawnRows(), 26);
 }
 
-TEST_F(PopupFrames, OnlyEnterAndClicksChooseAndReopeningStartsAfresh)
+TEST_F(AddComponentPopupFrames, OnlyEnterAndClicksChooseAndReopeningStartsAfresh)
 {
 	Entity entity = Create("Entity");
 	Selection = { entity.GetUUID() };
@@ -417,16 +424,13 @@ TEST_F(PopupFrames, OnlyEnterAndClicksChooseAndReopeningStartsAfresh)
 	const ImGuiWindow* list = ListBox();
 	ASSERT_NE(list, nullptr);
 	const ImVec2 origin = list->DC.CursorStartPos;
-	Driver.Click(ImVec2(origin.x + 20.0f, origin.y + 1.5f * AddComponentPopup::RowHeight), [&] {
-		Popup.Draw(EditedScene, Selection, 600.0f);
-		Open = Popup.IsOpen();
-	});
+	Driver.Click(ImVec2(origin.x + 20.0f, origin.y + 1.5f * AddComponentPopup::RowHeight), [&] { Draw(); });
 	EXPECT_TRUE(entity.HasComponent<MeshComponent>());
 	EXPECT_FALSE(Open);
 	EXPECT_EQ(Steps(), 1);
 }
 
-TEST_F(PopupFrames, ListShowsTheOfferedRowsOrTheEmptyMessage)
+TEST_F(AddComponentPopupFrames, ListShowsTheOfferedRowsOrTheEmptyMessage)
 {
 	const Entity bare = Create("Bare");
 	SetBackEnds(true, true, false);
@@ -444,7 +448,7 @@ TEST_F(PopupFrames, ListShowsTheOfferedRowsOrTheEmptyMessage)
 	std::string logged;
 	Driver.Frame([&] {
 		ImGui::LogToBuffer();
-		Popup.Draw(EditedScene, Selection, 600.0f);
+		Draw();
 		logged = GImGui->LogBuffer.c_str();
 		ImGui::LogFinish();
 	});
