@@ -22,6 +22,7 @@ APT_PACKAGES=(
   fonts-roboto-unhinted fonts-font-awesome fonts-dejavu-core
   libcpp-httplib-dev
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
+  xdg-utils
   mono-devel
   libenet-dev
   libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers vulkan-tools

@@ -4,6 +4,7 @@
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/Window.h"
+#include "Vorna/Platform/SystemInfo.h"
 #include "Vorna/Platform/Vulkan/DeviceManager.h"
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
 #include "Vorna/Platform/Vulkan/VulkanSwapChain.h"
@@ -149,6 +150,7 @@ void Renderer::Init()
 	if (GraphicsDevice())
 	{
 		ReadCapabilities(s_Data->Capabilities);
+		SystemInfo::SetGpuName(s_Data->Capabilities.Device);
 		Utils::DumpGPUInfo();
 	}
 }
