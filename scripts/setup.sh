@@ -23,6 +23,7 @@ APT_PACKAGES=(
   libfreetype-dev
   libcpp-httplib-dev
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
+  xdg-utils
   mono-devel
   libenet-dev
   libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers vulkan-tools

@@ -76,6 +76,10 @@ void EditorLayer::SetContentVaultSystem(const Ref<ContentVaultSystem>& vault)
 void EditorLayer::OnAttach()
 {
 	EditorActions::RegisterEditorLayer(this);
+	// The release check runs on its own thread; nothing here waits for the network.
+	m_VersionService = Ref<EditorVersionService>::Create(SemanticVersion::k_Current);
+	m_VersionService->Start();
+
 	SplashScreen::ReportProgress(0.4f, "Creating viewports...");
 	CreateViewports();
 

@@ -13,6 +13,7 @@
 #include "Vorna/Core/Layer.h"
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Editor/AssetEditorPanelManager.h"
+#include "Vorna/Editor/EditorVersionService.h"
 #include "Vorna/Editor/PanelManager.h"
 #include "Vorna/Scene/EntityDomain.h"
 
@@ -588,6 +589,10 @@ private:
 	// A recording started in the running scene: the simplified front end shows its Observer page.
 	void OnRecordingStarted();
 
+public:
+	// The new-release check started at attach; null before.
+	const Ref<EditorVersionService>& GetVersionService() const { return m_VersionService; }
+
 private:
 	// Actions queued while playing (scene transitions); run in order at the end of the next Play frame.
 	std::vector<std::function<void()>> m_DeferredSceneActions;
@@ -595,6 +600,7 @@ private:
 	Ref<UserPreferences> m_UserPreferences;
 	std::unique_ptr<PanelManager> m_PanelManager;
 	AssetEditorPanelManager m_AssetEditorPanelManager;
+	Ref<EditorVersionService> m_VersionService; // released (stopped and joined) with the layer
 
 	std::vector<Ref<Viewport>> m_EditorViewports; // exactly one is the main one once attached
 	bool m_ViewportsInitialized = false;          // the viewports were bound to the first current scene

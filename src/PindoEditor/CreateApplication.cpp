@@ -8,9 +8,9 @@
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Core.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Editor/ProblemReport.h"
 #include "Vorna/Platform/GLFW/GLFWWindow.h"
 #include "Vorna/Platform/Platform.h"
-#include "Vorna/Platform/ProcessHelper.h"
 #include "Vorna/Renderer/RendererAPI.h"
 #include "Vorna/Utilities/FileSystem.h"
 
@@ -27,11 +27,6 @@ constexpr uint32_t HeadlessFrameRate = 60; // frames per second of a run without
 
 // The report the user just made, shown in the file manager so it can be attached to an issue. Runs
 // in the supervisor, after the dialog.
-void ShowReport(const std::filesystem::path& report, std::string_view, ReportMode)
-{
-	ProcessHelper::ShellLaunch(report.parent_path().string());
-}
-
 // Built before the core starts (the supervisor never starts it): nothing here may log.
 CrashReportingConfig MakeCrashReportingConfig()
 {
@@ -53,7 +48,8 @@ CrashReportingConfig MakeCrashReportingConfig()
 	config.HandlerPath = FileSystem::Exists(bundledHandler) ? bundledHandler : exeFolder / "crashpad_handler";
 	// Long scene loads and builds block the main thread legitimately; a hang report would be noise.
 	config.HangDetection = false;
-	config.ReportCallback = &ShowReport;
+	// The report becomes a prefilled issue on the tracker; the file is shown for attaching.
+	config.ReportCallback = &OpenProblemReport;
 	return config;
 }
 

@@ -31,6 +31,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> ExpectedLayo
 	{ "ContentBrowser", { "ShowAssetTypes", "ThumbnailSize" } },
 	{ "TextEditor", { "WordWrap", "ShowWhitespace", "ShowMinimap", "TabSize", "FontName" } },
 	{ "Agent", { "Backend", "ApiUrl", "Model", "HubUrl", "ClaudeExe", "ClaudeAppendSystem", "ClaudeTimeoutSeconds", "ClaudeShimPort" } },
+	{ "Services", { "ContentServerUrl", "DocumentationUrl", "IssueFormUrl", "ProductSiteUrl" } },
 };
 
 std::vector<std::pair<std::string, std::vector<std::string>>> ReadLayout(const YAML::Node& document)

@@ -199,7 +199,7 @@ TEST(WidgetsTest, PrefabFlagCheckboxRecordsTheWholeSet)
 // A right click and "Copy URL" put the page's full address on the clipboard; the browser is left alone.
 TEST(WidgetsTest, DocsButtonCopiesThePageAddress)
 {
-	EXPECT_EQ(Docs::GetUrl("/scripting/fields/"), Docs::GetBaseUrl() + "/2026.1/scripting/fields");
+	EXPECT_EQ(Docs::GetUrl("scripting/fields"), Docs::GetBaseUrl() + "/scripting/fields");
 	ImGuiExFrameDriver driver;
 	ImVec2 button;
 	bool clicked = false;

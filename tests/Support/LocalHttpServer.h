@@ -19,6 +19,7 @@ namespace Vorna::TestSupport {
 // A tiny HTTP/1.1 server on an ephemeral loopback port for download tests: it answers GET with
 // the body registered for the request's path (query ignored) or 404, closes every connection
 // after one answer, records each request target, and stops by itself after 30 seconds at most.
+// A path can be made to stall: its requests get no answer at all.
 class LocalHttpServer
 {
 public:
@@ -45,6 +46,13 @@ public:
 	}
 
 	std::string Url(const std::string& target) const { return "http://127.0.0.1:" + std::to_string(m_Port) + target; }
+
+	// Requests for `path` are read and then never answered until the server stops (a stalled peer).
+	void StallOn(std::string path)
+	{
+		std::scoped_lock lock(m_Mutex);
+		m_StallPath = std::move(path);
+	}
 
 	std::vector<std::string> Requests() const
 	{
@@ -87,10 +95,16 @@ private:
 
 		const size_t start = request.find(' ') + 1;
 		const std::string target = request.substr(start, request.find(' ', start) - start);
+		bool stall = false;
 		{
 			std::scoped_lock lock(m_Mutex);
 			m_Requests.push_back(target);
+			stall = target.substr(0, target.find('?')) == m_StallPath;
 		}
+		while (stall && !m_Stop)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		if (stall)
+			return;
 		const auto body = m_Bodies.find(target.substr(0, target.find('?')));
 		const std::string response = body == m_Bodies.end()
 			? std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found")
@@ -109,8 +123,9 @@ private:
 	uint16_t m_Port = 0;
 	std::atomic<bool> m_Stop = false;
 	std::thread m_Thread;
-	mutable std::mutex m_Mutex; // guards m_Requests
+	mutable std::mutex m_Mutex; // guards m_Requests and m_StallPath
 	std::vector<std::string> m_Requests;
+	std::string m_StallPath;
 };
 
 } // namespace Vorna::TestSupport

@@ -8,6 +8,7 @@
 namespace Vorna {
 
 class Scene;
+struct AudioListenerComponent;
 
 // The audio engine, as far as the application and the project need it. Its audio thread and
 // miniaudio device come with the audio subsystem; until then it holds the user configuration that
@@ -33,6 +34,9 @@ public:
 	static void OnSceneDestruct(UUID) {}
 	// Stops all sounds and switches the engine to the scene. Main thread.
 	static void SetSceneContext(const Ref<Scene>&) {}
+	// A listener component was just added in the editor: the engine starts tracking it. Returns at
+	// once; there is nothing to track until the audio thread exists. Main thread.
+	static void RegisterNewListener(AudioListenerComponent&) {}
 
 	// A project became active: stops every sound and loads the project's sound bank. Main thread.
 	void OnProjectLoaded() {}

@@ -1,44 +1,49 @@
 #include "Vorna/Editor/Docs.h"
 
+#include "Vorna/Editor/EditorApplicationSettings.h"
+#include "Vorna/Editor/ProblemReport.h"
 #include "Vorna/Platform/ProcessHelper.h"
 
-namespace Vorna::Docs {
+namespace Vorna {
 
-namespace {
-
-std::string s_BaseUrl = "https://docs.pindoeditor.dev";
-
-std::string_view TrimSlashes(std::string_view text)
+Url Url::operator/(std::string_view segment) const
 {
-	while (text.starts_with('/'))
-		text.remove_prefix(1);
-	while (text.ends_with('/'))
-		text.remove_suffix(1);
-	return text;
+	Url joined = *this;
+	if (segment.empty())
+		return joined;
+	const bool urlSlash = !m_Text.empty() && m_Text.back() == '/';
+	const bool segmentSlash = segment.front() == '/';
+	if (urlSlash && segmentSlash)
+		segment.remove_prefix(1);
+	else if (!urlSlash && !segmentSlash)
+		joined.m_Text += '/';
+	joined.m_Text += segment;
+	return joined;
 }
 
-} // namespace
-
-void SetBaseUrl(std::string_view url)
+std::string Docs::GetBaseUrl()
 {
-	while (url.ends_with('/'))
-		url.remove_suffix(1);
-	s_BaseUrl = std::string(url);
+	return (Url(EditorApplicationSettings::Get().DocumentationUrl) / Version).GetText();
 }
 
-const std::string& GetBaseUrl()
+std::string Docs::GetUrl(std::string_view page)
 {
-	return s_BaseUrl;
+	return (Url(EditorApplicationSettings::Get().DocumentationUrl) / Version / page).GetText();
 }
 
-std::string GetUrl(std::string_view page)
+void Docs::Open(std::string_view page)
 {
-	return s_BaseUrl + "/" + std::string(Version) + "/" + std::string(TrimSlashes(page));
+	ProcessHelper::OpenURL(GetUrl(page));
 }
 
-bool Open(std::string_view page)
+void Docs::OpenHome()
 {
-	return ProcessHelper::ShellLaunch(GetUrl(page)) != -1;
+	ProcessHelper::OpenURL(GetBaseUrl());
 }
 
-} // namespace Vorna::Docs
+void Docs::OpenBugReport()
+{
+	ProcessHelper::OpenURL(BuildBugReportUrl());
+}
+
+} // namespace Vorna

@@ -102,14 +102,21 @@ constexpr KeyBinding AgentKeys[] = {
 	{ "ClaudeTimeoutSeconds", &Settings::ClaudeTimeoutSeconds },
 	{ "ClaudeShimPort", &Settings::ClaudeShimPort },
 };
+constexpr KeyBinding ServiceKeys[] = {
+	{ "ContentServerUrl", &Settings::ContentServerUrl },
+	{ "DocumentationUrl", &Settings::DocumentationUrl },
+	{ "IssueFormUrl", &Settings::IssueFormUrl },
+	{ "ProductSiteUrl", &Settings::ProductSiteUrl },
+};
 
-constexpr std::array<SectionBinding, 6> Sections = { {
+constexpr std::array<SectionBinding, 7> Sections = { {
 	{ "PindoEditor", false, EditorKeys },
 	{ "SimpleUXBarStates", true, BarKeys },
 	{ "Scripting", false, ScriptingKeys },
 	{ "ContentBrowser", false, ContentBrowserKeys },
 	{ "TextEditor", true, TextEditorKeys },
 	{ "Agent", true, AgentKeys },
+	{ "Services", true, ServiceKeys },
 } };
 
 // Values a missing or unreadable key loads as: the record's defaults, except the force tool's

@@ -72,6 +72,15 @@ struct EditorApplicationSettings
 	uint32_t ClaudeTimeoutSeconds = 300; // limit of one local agent turn
 	uint16_t ClaudeShimPort = 11440;     // port of the test harness's local HTTP shim
 
+	// --- Web services (section "Services"); tests point them at a loopback server ---
+	// The content server's base (ending in "/orvane/ContentVault/resolve/main"); the editor version
+	// manifest is "<base>/editor-versions.json". Empty: no server is configured and the editor does
+	// not look for new releases.
+	std::string ContentServerUrl;
+	std::string DocumentationUrl = "https://docs.pindo-engine.org"; // unversioned base of the documentation site
+	std::string IssueFormUrl = "https://github.com/pindo-engine/PindoEditor/issues/new"; // problem reports
+	std::string ProductSiteUrl = "https://pindo-engine.org/download"; // where new releases are downloaded
+
 	// The one record, created with the defaults on first use.
 	static EditorApplicationSettings& Get();
 };

@@ -91,6 +91,9 @@ public:
 	// Opens a file, folder or address with the desktop's default program (xdg-open) and waits for
 	// xdg-open itself to finish. Returns the pid that was waited for, or -1 when it could not start.
 	static int32_t ShellLaunch(const std::string& target);
+	// Opens an http or https address in the system browser (xdg-open, which honours BROWSER where
+	// no desktop runs). False, without starting anything, for any other text.
+	static bool OpenURL(std::string_view url);
 
 	// Splits a command-line string into arguments: spaces (0x20 only) outside double quotes separate
 	// arguments, double quotes group and are dropped, there are no escapes and no empty arguments.

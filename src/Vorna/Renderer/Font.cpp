@@ -82,6 +82,11 @@ Ref<Font> Font::GetDefaultFont()
 	return s_DefaultFont;
 }
 
+void Font::SetDefaultFont(Ref<Font> font)
+{
+	s_DefaultFont = std::move(font);
+}
+
 Ref<Font> Font::GetDefaultMonoSpacedFont()
 {
 	return s_DefaultMonoSpacedFont;

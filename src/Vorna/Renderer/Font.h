@@ -48,6 +48,8 @@ public:
 	static void Shutdown();
 	static Ref<Font> GetDefaultFont();
 	static Ref<Font> GetDefaultMonoSpacedFont();
+	// Replaces the default font (tests, and callers that load another). Main thread.
+	static void SetDefaultFont(Ref<Font> font);
 	// The font a text component is drawn with: the default font for handle 0 (or the default
 	// font's handle) and for handles the asset manager does not know, else that asset (null when
 	// it cannot be loaded as a font).

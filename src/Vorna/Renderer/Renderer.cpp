@@ -5,6 +5,7 @@
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/Window.h"
+#include "Vorna/Platform/SystemInfo.h"
 #include "Vorna/Platform/Vulkan/DeviceManager.h"
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
 #include "Vorna/Platform/Vulkan/VulkanSwapChain.h"
@@ -184,6 +185,7 @@ void Renderer::Init()
 	{
 		CreateDrawDefaults(*s_Data);
 		ReadCapabilities(s_Data->Capabilities);
+		SystemInfo::SetGpuName(s_Data->Capabilities.Device);
 		Utils::DumpGPUInfo();
 	}
 }

@@ -48,6 +48,18 @@ public:
 	// Called on the downloading thread with the bytes received so far and the total (0 while unknown).
 	using DownloadProgressFunction = std::function<void(uint64_t downloadedBytes, uint64_t totalBytes)>;
 
+	// How one download runs. A download with a time-out or a size limit never falls back to wget,
+	// which could not honour them.
+	struct DownloadOptions
+	{
+		DownloadProgressFunction Progress;
+		std::shared_ptr<std::atomic<bool>> Cancel; // set to abort, with false and no fallback
+		std::string ExpectedSha256;                // 64 hex digits; content with another digest is refused
+		long ConnectTimeoutSeconds = 0;            // 0: libcurl's default
+		long TotalTimeoutSeconds = 0;              // the whole transfer; 0: none
+		uint64_t MaxBytes = 0;                     // a larger body is refused; 0: no limit
+	};
+
 	// --- Queries and simple operations ---
 
 	static std::filesystem::path GetWorkingDirectory();
@@ -175,6 +187,8 @@ public:
 	static bool DownloadToFile(const std::string& url, const std::filesystem::path& destination,
 		const DownloadProgressFunction& progress = {}, const std::shared_ptr<std::atomic<bool>>& cancel = {},
 		std::string_view expectedSha256 = {});
+	// The same with every option; the destination stays as it was on any failure.
+	static bool DownloadToFile(const std::string& url, const std::filesystem::path& destination, const DownloadOptions& options);
 
 	// Unpacks the archive into the folder (created when missing) with unzip; warnings count as success.
 	static bool ExtractZip(const std::filesystem::path& archive, const std::filesystem::path& destination);

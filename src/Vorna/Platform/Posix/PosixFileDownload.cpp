@@ -62,9 +62,27 @@ bool HasExpectedDigest(const fs::path& file, std::string_view expectedSha256, co
 	return false;
 }
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* file)
+// Where the body goes, and how much of it may come.
+struct WriteTarget
 {
-	return std::fwrite(data, size, count, static_cast<FILE*>(file));
+	FILE* File = nullptr;
+	uint64_t Written = 0;
+	uint64_t MaxBytes = 0; // 0: no limit
+	bool TooLarge = false;
+};
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* userData)
+{
+	auto* target = static_cast<WriteTarget*>(userData);
+	const uint64_t bytes = uint64_t(size) * count;
+	if (target->MaxBytes != 0 && target->Written + bytes > target->MaxBytes)
+	{
+		// A short count makes libcurl end the transfer with a write error.
+		target->TooLarge = true;
+		return 0;
+	}
+	target->Written += bytes;
+	return std::fwrite(data, size, count, target->File);
 }
 
 int ReportTransfer(void* userData, curl_off_t totalBytes, curl_off_t downloadedBytes, curl_off_t, curl_off_t)
@@ -88,12 +106,14 @@ enum class TransferOutcome
 {
 	Done,
 	Cancelled,
+	Refused, // failed in a way no fallback may retry
 	Failed
 };
 
-TransferOutcome TransferWithCurl(const std::string& url, const fs::path& file, const FileSystem::DownloadProgressFunction& progress,
-	const std::shared_ptr<std::atomic<bool>>& cancel)
+TransferOutcome TransferWithCurl(const std::string& url, const fs::path& file, const FileSystem::DownloadOptions& options)
 {
+	const FileSystem::DownloadProgressFunction& progress = options.Progress;
+	const std::shared_ptr<std::atomic<bool>>& cancel = options.Cancel;
 	std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(EnsureCurlGlobal() ? curl_easy_init() : nullptr, curl_easy_cleanup);
 	if (!handle)
 		return TransferOutcome::Failed;
@@ -109,8 +129,15 @@ TransferOutcome TransferWithCurl(const std::string& url, const fs::path& file, c
 	curl_easy_setopt(handle.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 	curl_easy_setopt(handle.get(), CURLOPT_FAILONERROR, 1L);
 	curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
+	WriteTarget target{ output, 0, options.MaxBytes, false };
 	curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
-	curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, output);
+	curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &target);
+	if (options.MaxBytes != 0)
+		curl_easy_setopt(handle.get(), CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.MaxBytes));
+	if (options.ConnectTimeoutSeconds > 0)
+		curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT, options.ConnectTimeoutSeconds);
+	if (options.TotalTimeoutSeconds > 0)
+		curl_easy_setopt(handle.get(), CURLOPT_TIMEOUT, options.TotalTimeoutSeconds);
 
 	DownloadCallbackData callbackData{ handle.get(), &progress, cancel };
 	if (progress || cancel)
@@ -124,6 +151,11 @@ TransferOutcome TransferWithCurl(const std::string& url, const fs::path& file, c
 	const bool closed = std::fclose(output) == 0;
 	if (result == CURLE_ABORTED_BY_CALLBACK)
 		return TransferOutcome::Cancelled;
+	if (target.TooLarge || result == CURLE_FILESIZE_EXCEEDED)
+	{
+		VN_CORE_WARN("FileSystem::DownloadToFile refused a body larger than {} bytes, url: {}", options.MaxBytes, WithoutQuery(url));
+		return TransferOutcome::Refused;
+	}
 	if (result != CURLE_OK || !closed)
 	{
 		VN_CORE_WARN("FileSystem::DownloadToFile curl failed ({}), url: {}", curl_easy_strerror(result), WithoutQuery(url));
@@ -148,6 +180,16 @@ bool TransferWithWget(const std::string& url, const fs::path& file)
 bool FileSystem::DownloadToFile(const std::string& url, const fs::path& destination, const DownloadProgressFunction& progress,
 	const std::shared_ptr<std::atomic<bool>>& cancel, std::string_view expectedSha256)
 {
+	DownloadOptions options;
+	options.Progress = progress;
+	options.Cancel = cancel;
+	options.ExpectedSha256 = std::string(expectedSha256);
+	return DownloadToFile(url, destination, options);
+}
+
+bool FileSystem::DownloadToFile(const std::string& url, const fs::path& destination, const DownloadOptions& options)
+{
+	const std::string_view expectedSha256 = options.ExpectedSha256;
 	const std::string loggedUrl = WithoutQuery(url);
 	if (!IsWebAddress(url))
 	{
@@ -173,13 +215,21 @@ bool FileSystem::DownloadToFile(const std::string& url, const fs::path& destinat
 		return false;
 	};
 
-	switch (TransferWithCurl(url, temporary, progress, cancel))
+	switch (TransferWithCurl(url, temporary, options))
 	{
 		case TransferOutcome::Done: return finish(true);
 		case TransferOutcome::Cancelled:
 			VN_CORE_INFO("FileSystem::DownloadToFile cancelled, url: {}", loggedUrl);
 			return finish(false);
+		case TransferOutcome::Refused: return finish(false);
 		case TransferOutcome::Failed: break;
+	}
+
+	const bool bounded = options.ConnectTimeoutSeconds > 0 || options.TotalTimeoutSeconds > 0 || options.MaxBytes != 0;
+	if (bounded || (options.Cancel && options.Cancel->load()))
+	{
+		VN_CORE_WARN("FileSystem::DownloadToFile failed, url: {}, path: {}", loggedUrl, destination.string());
+		return finish(false);
 	}
 
 	if (TransferWithWget(url, temporary))

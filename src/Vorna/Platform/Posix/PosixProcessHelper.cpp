@@ -586,6 +586,11 @@ void ProcessHelper::CloseProcessInput(UUID id)
 	it->second.Input.reset();
 }
 
+bool ProcessHelper::OpenURL(std::string_view url)
+{
+	return IsWebAddress(url) && ShellLaunch(std::string(url)) != -1;
+}
+
 int32_t ProcessHelper::ShellLaunch(const std::string& target)
 {
 	// xdg-open hands any other scheme to whatever program claims it, so only web addresses and

@@ -3,13 +3,18 @@
 #include "Vorna/Utilities/StringUtils.h"
 
 #include <fstream>
+#include <mutex>
 #include <string_view>
+#include <utility>
 
 namespace Vorna {
 
 namespace {
 
 using Utils::String::TrimWhitespaceView;
+
+std::mutex s_GpuNameMutex; // guards s_GpuName
+std::string s_GpuName;
 
 std::string_view Unquote(std::string_view text)
 {
@@ -47,6 +52,18 @@ std::string SystemInfo::GetOsVersion()
 		}
 	}
 	return "Linux";
+}
+
+std::string SystemInfo::GetGpuName()
+{
+	std::scoped_lock lock(s_GpuNameMutex);
+	return s_GpuName;
+}
+
+void SystemInfo::SetGpuName(std::string name)
+{
+	std::scoped_lock lock(s_GpuNameMutex);
+	s_GpuName = std::move(name);
 }
 
 } // namespace Vorna
