@@ -72,6 +72,7 @@ TEST(MarkdownBlocks, SplitsTextIntoBlocks)
 		{ "a table without the last newline", "a | b\n--|--\n1 | 2\n", { "T:a | b\n--|--\n1 | 2" } },
 		{ "a table ends at a line without a pipe", "a|b\n-|-\n1|2\nnext\n", { "T:a|b\n-|-\n1|2", "P:next\n" } },
 		{ "a pipe line without a delimiter is text", "a|b\nc\n", { "P:a|b\n", "P:c\n" } },
+		{ "a header without a column is no table", "|\n|-|\n", { "P:|\n", "P:|-|\n" } },
 		{ "an escaped pipe is no pipe", "a\\|b\n-|-\n", { "P:a\\|b\n", "P:-|-\n" } },
 		{ "nesting follows the indent", "- a\n  - b\n- c\n", { "L0@2[a]:- a\n", "L1@4[b]:  - b\n", "L0@2[c]:- c\n" } },
 		{ "numbered item", "1. first\n", { "L0#1@3[first]:1. first\n" } },

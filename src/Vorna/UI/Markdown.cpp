@@ -161,10 +161,62 @@ Block ParseHeading(const char* text, const Line& line)
 	return block;
 }
 
+struct Range
+{
+	uint32_t Start;
+	uint32_t Length;
+};
+
+Range Trim(const char* text, uint32_t start, uint32_t end)
+{
+	uint32_t first = start;
+	while (first < end && IsSpaceOrTab(text[first]))
+		++first;
+	uint32_t last = end;
+	while (last > first && IsSpaceOrTab(text[last - 1]))
+		--last;
+	if (first == last)
+		return { end, 0 };
+	return { first, last - first };
+}
+
+// Calls `cell(index, range)` for each cell of a table line: an optional leading pipe, a cell
+// between each pair of pipes, and a last cell after the final pipe only when it holds text.
+template <typename CellFn>
+uint32_t ForEachCell(const char* text, const Line& line, CellFn&& cell)
+{
+	uint32_t cellStart = line.Start;
+	while (cellStart < line.End && IsSpaceOrTab(text[cellStart]))
+		++cellStart;
+	if (cellStart < line.End && text[cellStart] == '|')
+		++cellStart;
+	else
+		cellStart = line.Start;
+
+	uint32_t index = 0;
+	bool inBackticks = false;
+	for (;;)
+	{
+		uint32_t pipe = FindPipe(text, cellStart, line.End, inBackticks);
+		Range range = Trim(text, cellStart, pipe);
+		if (pipe == line.End)
+		{
+			if (range.Length > 0)
+				cell(index++, range);
+			return index;
+		}
+		cell(index++, range);
+		cellStart = pipe + 1;
+	}
+}
+
 // The table starting at `header`, or false; `next` becomes where parsing goes on.
 bool ParseTableBlock(const char* text, const Line& header, uint32_t end, Block& block, uint32_t& next)
 {
 	if (header.End == header.Start || Indent(text, header) > 3 || !HasPipe(text, header) || header.Next >= end)
+		return false;
+	// A header of nothing but a pipe has no column: no table could be cut from it.
+	if (ForEachCell(text, header, [](uint32_t, Range) {}) == 0)
 		return false;
 	Line delimiter = LineAt(text, header.Next, end);
 	if (!IsDelimiterRow(text, delimiter))
@@ -355,55 +407,6 @@ uint32_t ParseInlineRuns(const char* text, uint32_t length, Run* runs, uint32_t 
 }
 
 namespace {
-
-struct Range
-{
-	uint32_t Start;
-	uint32_t Length;
-};
-
-Range Trim(const char* text, uint32_t start, uint32_t end)
-{
-	uint32_t first = start;
-	while (first < end && IsSpaceOrTab(text[first]))
-		++first;
-	uint32_t last = end;
-	while (last > first && IsSpaceOrTab(text[last - 1]))
-		--last;
-	if (first == last)
-		return { end, 0 };
-	return { first, last - first };
-}
-
-// Calls `cell(index, range)` for each cell of a table line: an optional leading pipe, a cell
-// between each pair of pipes, and a last cell after the final pipe only when it holds text.
-template <typename CellFn>
-uint32_t ForEachCell(const char* text, const Line& line, CellFn&& cell)
-{
-	uint32_t cellStart = line.Start;
-	while (cellStart < line.End && IsSpaceOrTab(text[cellStart]))
-		++cellStart;
-	if (cellStart < line.End && text[cellStart] == '|')
-		++cellStart;
-	else
-		cellStart = line.Start;
-
-	uint32_t index = 0;
-	bool inBackticks = false;
-	for (;;)
-	{
-		uint32_t pipe = FindPipe(text, cellStart, line.End, inBackticks);
-		Range range = Trim(text, cellStart, pipe);
-		if (pipe == line.End)
-		{
-			if (range.Length > 0)
-				cell(index++, range);
-			return index;
-		}
-		cell(index++, range);
-		cellStart = pipe + 1;
-	}
-}
 
 ColumnAlign AlignOf(const char* text, Range cell)
 {
