@@ -114,6 +114,17 @@ TEST_F(SplashScreenTest, CentresOnTheFirstMonitorsWorkArea)
 	EXPECT_FLOAT_EQ(pos.y, 40.0f + 500.0f - 240.0f);
 }
 
+TEST(SplashScreenLayerOutsideAFrame, DrawsNothing)
+{
+	SplashScreen splash;
+	std::unique_ptr<Layer> layer(splash.CreateLayer());
+	layer->OnImGuiRender(); // no ImGui context
+	ImGuiContext* context = ImGui::CreateContext();
+	layer->OnImGuiRender(); // a context between frames
+	EXPECT_EQ(ImGui::FindWindowByName(k_SplashWindow), nullptr);
+	ImGui::DestroyContext(context);
+}
+
 void CountFrame();
 int s_Frames = 0;
 void CountFrame()

@@ -4,6 +4,7 @@
 #include "Vorna/ImGui/SplashScreen.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -56,6 +57,11 @@ SplashScreenLayer::SplashScreenLayer(SplashScreen& splash)
 
 void SplashScreenLayer::OnImGuiRender()
 {
+	// The layer may sit on the stack of an application whose ImGui pass starts no frame.
+	const ImGuiContext* context = ImGui::GetCurrentContext();
+	if (!context || !context->WithinFrameScope)
+		return;
+
 	ImGuiID viewportId = ImGui::GetID("VornaStartupSplashViewport");
 	ImGui::SetNextWindowViewport(viewportId);
 	ImGui::SetNextWindowSize(k_WindowSize, ImGuiCond_Always);
