@@ -1,24 +1,17 @@
 #include "Vorna/ImGui/SplashScreen.h"
 
-#include "Vorna/Core/Layer.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/ImGui/SplashScreenLayer.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace Vorna {
 
 namespace {
 
 std::atomic<SplashScreen*> s_ActiveSplashScreen = nullptr;
-
-// Draws the splash window through ImGui once the ImGui back end exists; until then it only holds
-// the splash's place on the layer stack.
-class SplashScreenLayer : public Layer
-{
-public:
-	SplashScreenLayer() : Layer("SplashScreen") {}
-};
 
 } // namespace
 
@@ -35,7 +28,7 @@ SplashScreen::~SplashScreen()
 
 Layer* SplashScreen::CreateLayer()
 {
-	return new SplashScreenLayer();
+	return new SplashScreenLayer(*this);
 }
 
 void SplashScreen::ReportProgress(float progress, const std::string& status)
@@ -66,8 +59,9 @@ std::string SplashScreen::GetStatus() const
 
 void SplashScreen::SetProgress(float progress)
 {
+	// Above 1 is a full bar; negative (and NaN) hide the bar.
 	std::scoped_lock lock(m_StateMutex);
-	m_Progress = std::clamp(progress, 0.0f, 1.0f);
+	m_Progress = std::isnan(progress) ? -1.0f : std::min(progress, 1.0f);
 }
 
 float SplashScreen::GetProgress() const

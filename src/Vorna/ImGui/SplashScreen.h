@@ -32,7 +32,7 @@ public:
 	// Any thread.
 	void SetStatus(const std::string& status);
 	std::string GetStatus() const;
-	// Clamped to 0..1; -1 (no progress) only from the constructor. Any thread.
+	// Values above 1 give a full bar; a negative value hides the bar. Any thread.
 	void SetProgress(float progress);
 	float GetProgress() const;
 

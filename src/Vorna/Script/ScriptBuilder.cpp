@@ -137,7 +137,7 @@ void ShowFailure(const std::string& output)
 	const std::string errorFile = FindErrorFile(output);
 	if (!errorFile.empty() && ScriptBuilder::OpenErrorFileHandler)
 	{
-		UserMessage::Show(UserMessage::Type::Error, fmt::format("Build Failed: {} (click to open)", FileNameOf(errorFile)), 8.0f, [errorFile]() {
+		UserMessage::Show(UserMessage::Type::Error, fmt::format("Build Failed: {} (click to open)", FileNameOf(errorFile)), 8.0f, {}, [errorFile]() {
 			ScriptBuilder::SuppressFailureToast = true;
 			if (ScriptBuilder::OpenErrorFileHandler)
 				ScriptBuilder::OpenErrorFileHandler(errorFile);
