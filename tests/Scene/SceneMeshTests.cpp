@@ -39,12 +39,12 @@ protected:
 		std::vector<Submesh> submeshes(4);
 		submeshes[1].Transform = glm::translate(glm::mat4(1.0f), { 0.0f, 3.0f, 0.0f });
 		Source = Ref<MeshSource>::Create(std::vector<Vertex>{}, std::vector<Index>{}, std::move(submeshes));
-		auto node = [](std::string name, uint32_t parent, std::vector<uint32_t> children, std::vector<uint32_t> submeshes) {
+		auto node = [](std::string name, uint32_t parent, std::vector<uint32_t> children, std::vector<uint32_t> parts) {
 			MeshNode result;
 			result.Name = std::move(name);
 			result.Parent = parent;
 			result.Children = std::move(children);
-			result.Submeshes = std::move(submeshes);
+			result.Submeshes = std::move(parts);
 			return result;
 		};
 		Source->GetNodes() = {
