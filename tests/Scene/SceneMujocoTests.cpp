@@ -227,4 +227,43 @@ TEST_F(SceneMujocoTest, ReinstantiatedMotionGraphKeepsRunningOnTheCurrentInstanc
 	EXPECT_EQ(controller.MotionGraphInstance, current);
 }
 
+// A duplicated robot drives its own MuJoCo instance through a graph of its own that starts from the
+// source's current input values (primitives and float 3-vectors); the source keeps its graph.
+TEST_F(SceneMujocoTest, ADuplicatedRobotRunsItsOwnGraphWithTheSourceInputs)
+{
+	Ref<MujocoSceneAsset> asset = AddMujocoAsset("arm");
+	Ref<MotionGraphAsset> graph = AddCompiledMotionGraph();
+	Value target = Value::CreateObject("vec<3,float,0>");
+	target.AddMember("x", Value(0.0f));
+	target.AddMember("y", Value(0.0f));
+	target.AddMember("z", Value(0.0f));
+	graph->GetPrototype()->SetInput(1, Value(0.5f));
+	graph->GetPrototype()->SetInput(2, Value(false));
+	graph->GetPrototype()->SetInput(3, target);
+
+	Entity robot = GetScene().InstantiateMujocoScene(asset);
+	robot.AddComponent<RobotControllerComponent>().MotionGraph = graph->Handle;
+	GetScene().ReinstantiateMotionGraph(robot);
+	Ref<MotionGraph::MotionGraph> original = robot.GetComponent<RobotControllerComponent>().MotionGraphInstance;
+	ASSERT_TRUE(original);
+	*original->TryGetInput(1) = Value(2.5f);
+	*original->TryGetInput(2) = Value(true);
+	original->TryGetInput(3)->SetMember("y", Value(7.0f));
+
+	Entity copy = GetScene().DuplicateEntity(robot);
+	Ref<MotionGraph::MotionGraph> own = copy.GetComponent<RobotControllerComponent>().MotionGraphInstance;
+	ASSERT_TRUE(own);
+	EXPECT_NE(own, original);
+	EXPECT_EQ(robot.GetComponent<RobotControllerComponent>().MotionGraphInstance, original);
+	EXPECT_NE(InstanceOf(copy), InstanceOf(robot));
+	EXPECT_EQ(*own->TryGetInput(1), Value(2.5f));
+	EXPECT_EQ(*own->TryGetInput(2), Value(true));
+	EXPECT_EQ((*own->TryGetInput(3))["y"], Value(7.0f));
+
+	// A copy of a controller that never had a graph instance gets none.
+	Entity idle = GetScene().CreateEntity("idle");
+	idle.AddComponent<RobotControllerComponent>().MotionGraph = graph->Handle;
+	EXPECT_FALSE(GetScene().DuplicateEntity(idle).GetComponent<RobotControllerComponent>().MotionGraphInstance);
+}
+
 } // namespace Vorna

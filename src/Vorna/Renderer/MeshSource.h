@@ -47,6 +47,20 @@ struct Submesh
 	std::string MeshName;
 };
 
+// One node of a mesh source's node tree; node 0 is the root.
+struct MeshNode
+{
+	static constexpr uint32_t NoParent = 0xFFFFFFFF;
+
+	uint32_t Parent = NoParent;              // index of the parent node
+	std::vector<uint32_t> Children;          // node indices, in order
+	std::vector<uint32_t> Submeshes;         // submesh indices drawn at this node, in order
+	std::string Name;
+	glm::mat4 LocalTransform = glm::mat4(1.0f); // relative to the parent node
+
+	bool IsRoot() const { return Parent == NoParent; }
+};
+
 // The geometry that Mesh and StaticMesh assets draw from: imported from a mesh file or built
 // procedurally. Holds the CPU-side vertex and index lists, the submeshes over them, the material
 // assets of its slots and the skeleton of a skinned mesh. Its GPU buffers are made on first use.
@@ -78,6 +92,9 @@ public:
 	// Per-vertex bone influences of a skinned mesh; null until set.
 	Ref<VertexBuffer> GetBoneInfluenceBuffer() const { return m_BoneInfluenceBuffer; }
 	void SetBoneInfluenceBuffer(Ref<VertexBuffer> buffer);
+	// The node tree; empty for a procedural source without one. Callers may fill it.
+	std::vector<MeshNode>& GetNodes() { return m_Nodes; }
+	const std::vector<MeshNode>& GetNodes() const { return m_Nodes; }
 
 	bool HasSkeleton() const { return m_Skeleton != nullptr; }
 	// The skeleton, or null when the mesh has no bones.
@@ -89,6 +106,7 @@ private:
 	std::vector<Index> m_Indices;
 	std::vector<Submesh> m_Submeshes;
 	std::vector<AssetHandle> m_Materials;
+	std::vector<MeshNode> m_Nodes;
 	std::unique_ptr<Skeleton> m_Skeleton;
 	Ref<VertexBuffer> m_VertexBuffer;
 	Ref<IndexBuffer> m_IndexBuffer;

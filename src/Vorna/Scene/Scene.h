@@ -33,7 +33,11 @@ namespace Vorna {
 class Event;
 class GrpcStepSystem;
 class Identifier;
+class Mesh;
 class MeshSource;
+struct MeshNode;
+class Skeleton;
+class StaticMesh;
 class MujocoSceneAsset;
 class MujocoSceneInstance;
 class PhysicsScene;
@@ -266,6 +270,43 @@ public:
 	template<typename T>
 	Entity TryGetDescendantEntityWithComponent(Entity entity) const;
 
+	// The first entity in `entity`'s subtree (itself first, then children depth first in display
+	// order) whose tag equals `tag` byte for byte; the null entity when none, or for a null entity.
+	Entity TryGetDescendantEntityWithTag(Entity entity, const std::string& tag) const;
+
+	// --- Mesh entities (SceneMesh.cpp) --------------------------------------------------------------
+	// A mesh enters a scene as a root entity naming the asset with one MeshTagComponent entity per
+	// node of its source that draws something or carries a bone. Bone entity ids are derived data,
+	// rebuilt after every change of the tree and never saved.
+
+	// A root entity named after the mesh file with a MeshComponent, and the node tree below it when
+	// the mesh's source loads (alone otherwise). Returns the root.
+	Entity InstantiateMesh(Ref<Mesh> mesh);
+	// One root entity named after the static mesh file, with a StaticMeshComponent.
+	Entity InstantiateStaticMesh(Ref<StaticMesh> staticMesh);
+	// Builds the entities of `node` and its subtree under `parent`: a root without submeshes folds
+	// its transform into its children unless it anchors the skeleton, branches with neither
+	// submeshes nor bones are pruned, and a node with several submeshes gets one child per submesh.
+	void BuildMeshEntityHierarchy(Entity parent, Ref<Mesh> mesh, const MeshNode& node);
+	// Rebuilds the node tree under `entity` (valid, with a MeshComponent; fatal otherwise), keeping
+	// the user's own entities: those under generated nodes become direct children of `entity`.
+	void RebuildMeshEntityHierarchy(Entity entity);
+	// Sets the local transform of `entity` (valid; fatal otherwise), and of its subtree when
+	// `recursive`, to its submesh's transform in the mesh. Entities without a loadable submesh keep theirs.
+	void ResetTransformsToMesh(Entity entity, bool recursive);
+
+	// Refreshes the bone ids of the submeshes in `entity`'s subtree, then those of the animation
+	// components under the topmost animated ancestor of `entity` (itself when there is none).
+	void BuildBoneEntityIds(Entity entity);
+	void BuildMeshBoneEntityIds(Entity entity, Entity root);
+	void BuildAnimationBoneEntityIds(Entity entity, Entity root);
+	// One UUID per bone of `skeleton`, in skeleton order: the first entity tagged with the bone's
+	// name in `entity`'s subtree, then in its parent's, up to and including `root`'s; 0 for a bone
+	// none carries. Empty when no bone is found at all, or without a skeleton.
+	std::vector<UUID> FindBoneEntityIds(Entity entity, Entity root, const Skeleton* skeleton) const;
+	// The Mesh handle of the first MeshComponent in `entity`'s subtree when that mesh loads; else 0.
+	UUID FindMesh(Entity entity) const;
+
 	// --- MuJoCo instances -------------------------------------------------------------------------
 	// The scene keeps a list of its live MuJoCo instances for the step phases to walk. The list
 	// holds references, so an entry never outlives its instance, and it follows the components:
@@ -330,6 +371,10 @@ public:
 	// the entity's current MuJoCo instance, keeping its input values. Nothing changes when the
 	// entity has no controller, the graph is not compiled or there is no MuJoCo instance.
 	void ReinstantiateMotionGraph(Entity entity);
+	// Gives `target` (valid, with a robot controller; fatal otherwise) a motion graph instance of
+	// its own on its own MuJoCo instance in place of the one it shares with `source`, then copies
+	// the input values of `source`'s instance into it by input id.
+	void DuplicateRobotControllerInstance(Entity target, Entity source);
 
 	bool GetUpdateAnimationInEditor() const { return m_UpdateAnimationInEditor; }
 	void SetUpdateAnimationInEditor(bool update) { m_UpdateAnimationInEditor = update; }
@@ -479,5 +524,11 @@ private:
 	bool m_UpdateAnimationInEditor = true;
 	bool m_UpdateRobotControllersInEditor = true;
 };
+
+// Moves the user entities (no MeshTagComponent) found under the generated children of `entity`
+// to `newParent`, appended in depth-first order with their local transforms unchanged.
+void ReparentNonMeshChildren(Scene& scene, Entity entity, Entity newParent);
+// Destroys every direct child of `entity` that carries a MeshTagComponent, with its subtree.
+void DestroyMeshChildren(Scene& scene, Entity entity);
 
 } // namespace Vorna

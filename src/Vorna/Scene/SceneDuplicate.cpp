@@ -3,6 +3,7 @@
 #include "Vorna/Scene/Scene.h"
 
 #include "Vorna/Core/Assert.h"
+#include "Vorna/Animation/MotionGraph/MotionGraph.h"
 #include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/ComponentTypeList.h"
 #include "Vorna/Scene/Components.h"
@@ -44,7 +45,47 @@ void CopyComponent(ECS::Registry& registry, ECS::EntityHandle source, ECS::Entit
 	registry.emplace_or_replace<T>(target, std::move(copy));
 }
 
+// Copies the input values `source` has into the inputs of the same id `target` has, where both
+// values are of one kind: primitives whole, float 3-vectors member by member; anything else keeps
+// the value the new instance started with.
+void CopyInputValues(const MotionGraph::MotionGraph& source, MotionGraph::MotionGraph& target)
+{
+	static constexpr std::string_view Vec3ClassName = "vec<3,float,0>";
+	for (const auto& [id, value] : source.GetInputs())
+	{
+		Value* destination = target.TryGetInput(id);
+		if (!destination || destination->GetKind() != value.GetKind())
+			continue;
+		if (value.IsPrimitive())
+			*destination = value;
+		else if (value.IsObject() && value.GetObjectClassName() == Vec3ClassName && destination->GetObjectClassName() == Vec3ClassName
+		         && value.Size() >= 3 && destination->Size() >= 3)
+		{
+			for (uint32_t member = 0; member < 3; ++member)
+			{
+				const Value& component = value.GetObjectMemberAt(member).Value;
+				if (component.IsFloat32())
+					destination->SetMember(destination->GetObjectMemberAt(member).Name, Value(component.GetFloat32()));
+			}
+		}
+	}
+}
+
 } // namespace
+
+void Scene::DuplicateRobotControllerInstance(Entity target, Entity source)
+{
+	VN_CORE_VERIFY(target.IsValid(), "Cannot duplicate the motion graph of an invalid entity");
+	RobotControllerComponent& controller = target.GetComponent<RobotControllerComponent>();
+	if (controller.MotionGraphInstance)
+		ReinstantiateMotionGraph(target);
+
+	const RobotControllerComponent* original = source ? source.TryGetComponent<RobotControllerComponent>() : nullptr;
+	if (!original || !original->MotionGraphInstance || !controller.MotionGraphInstance
+	    || original->MotionGraphInstance == controller.MotionGraphInstance)
+		return;
+	CopyInputValues(*original->MotionGraphInstance, *target.GetComponent<RobotControllerComponent>().MotionGraphInstance);
+}
 
 Entity Scene::DuplicateEntity(Entity entity, bool duplicateAsPrefabChild)
 {
@@ -54,6 +95,8 @@ Entity Scene::DuplicateEntity(Entity entity, bool duplicateAsPrefabChild)
 	// The copy joins the source's parent as its last child; a root's copy is a root.
 	if (Entity parent = entity.GetParent())
 		copy.SetParent(parent);
+	// Skinned submeshes and animation graphs of the copy follow the copy's own bone entities.
+	BuildBoneEntityIds(copy);
 	return copy;
 }
 
@@ -101,7 +144,7 @@ Entity Scene::DuplicateSubtree(Entity source, bool duplicateAsPrefabChild)
 	if (copy.HasComponent<MujocoSceneComponent>())
 		DuplicateMujocoSceneInstance(copy, source, nullptr);
 	if (copy.HasComponent<RobotControllerComponent>())
-		ReinstantiateMotionGraph(copy);
+		DuplicateRobotControllerInstance(copy, source);
 
 	// A collider without a body is static in a running scene only when it is given a body.
 	if (!m_IsEditorScene && !copy.HasComponent<RigidBodyComponent>()
