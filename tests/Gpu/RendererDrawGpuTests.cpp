@@ -1,3 +1,5 @@
+#include "Vorna/Renderer/FloorGrid.h"
+#include "Vorna/Renderer/FloorGridRenderer.h"
 #include "Vorna/Renderer/Framebuffer.h"
 #include "Vorna/Renderer/ImageView.h"
 #include "Vorna/Renderer/Material.h"
@@ -20,10 +22,13 @@
 #include "Gpu/GpuApplication.h"
 #include "Support/LogFiles.h"
 
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -399,6 +404,62 @@ TEST_F(RendererDrawGpuTest, OtherFramebuffersGetTheirOwnPipelines)
 	EXPECT_EQ(pipeline->GetCachedPipelineCount(), 2u);
 	pipeline->Invalidate();
 	EXPECT_EQ(pipeline->GetCachedPipelineCount(), 0u);
+}
+
+// The floor grid seen from 10 m straight above, 10 pixels to the metre: pixel column 127 + 10k
+// lies on the line x = k. Lines and axes show over the cleared target, the cells between them stay
+// clear, and a changed setting shows in the next draw.
+TEST_F(RendererDrawGpuTest, TheFloorGridDrawsItsLinesOverTheTarget)
+{
+	const Ref<Framebuffer> target = MakeFramebuffer(TargetSize, TargetSize, true, "GridTarget");
+	const Ref<UniformBufferSet> cameraBuffer = Ref<UniformBufferSet>::Create(uint32_t(sizeof(FloorGridCamera)));
+	const Ref<FloorGridRenderer> backend = Ref<FloorGridRenderer>::Create(target, cameraBuffer);
+	FloorGrid grid;
+	grid.Init(backend);
+
+	// Reversed depth: the near plane maps to 1. Half the view is 12.8 m wide at the floor; the
+	// camera sits 5 cm off the origin so lines fall on pixel centres.
+	const glm::vec3 eye(0.05f, 10.0f, 0.05f);
+	const glm::mat4 projection = glm::perspectiveRH_ZO(2.0f * std::atan(1.28f), 1.0f, 100.0f, 0.1f);
+	const glm::mat4 view = glm::lookAtRH(eye, eye - glm::vec3(0.0f, 10.0f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+	const FloorGridCamera camera = FloorGridCamera::FromViewProjection(projection * view);
+	auto draw = [&] {
+		Record([&](const Ref<RenderCommandBuffer>& commandBuffer) {
+			for (uint32_t frame = 0; frame < cameraBuffer->GetFramesInFlight(); ++frame)
+				cameraBuffer->Get(frame)->RT_SetData(commandBuffer, &camera, sizeof(camera));
+			backend->SetCommandBuffer(commandBuffer);
+			grid.Render();
+			backend->SetCommandBuffer(nullptr);
+		});
+		return ReadBack(*target->GetImage(0));
+	};
+
+	// Row 73 is between two lines along z whichever way the viewport flips rows.
+	constexpr uint32_t Row = 73;
+	auto texel = [](const std::vector<uint8_t>& pixels, uint32_t column) { return &pixels[(size_t(Row) * TargetSize + column) * 4]; };
+	const std::vector<uint8_t> pixels = draw();
+	ASSERT_EQ(pixels.size(), size_t(TargetSize) * TargetSize * 4);
+	for (const uint32_t column : { 132u, 162u, 92u }) // x = 0.5, 3.5, -3.5: inside cells
+	{
+		for (uint32_t channel = 0; channel < 3; ++channel)
+			EXPECT_NEAR(texel(pixels, column)[channel], 26, 1) << "cell at column " << column;
+	}
+	for (const uint32_t column : { 157u, 97u, 227u }) // x = 3, -3 and the major line at 10
+	{
+		const uint8_t* line = texel(pixels, column);
+		EXPECT_GT(line[0], 60) << "line at column " << column;
+		EXPECT_GT(line[1], 60) << "line at column " << column;
+	}
+	const uint8_t* axis = texel(pixels, 127); // x = 0: the Z axis
+	EXPECT_GT(axis[2], axis[0] + 60) << "the Z axis is blue";
+
+	grid.ZAxisColor = { 0.0f, 1.0f, 0.0f, 1.0f };
+	const std::vector<uint8_t> changed = draw();
+	const uint8_t* greenAxis = texel(changed, 127);
+	EXPECT_GT(greenAxis[1], 200);
+	EXPECT_LT(greenAxis[2], 60);
+
+	EXPECT_EQ(Count(LogSinceStart(), "[Renderer] [Pipeline] Creating graphics pipeline: FloorGrid\n"), 1u);
 }
 
 } // namespace Vorna

@@ -23,12 +23,13 @@ Material::Material(const Ref<Shader>& shader, const std::string& name)
 	specification.TrackResourceChanges = false;
 	m_DescriptorSetManager = DescriptorSetManager(specification);
 
-	// The uniform storage covers every push-constant block.
+	// The uniform storage covers every push-constant range, and no more: draws push all of it, and
+	// the shader's uniform-buffer blocks (listed beside the push blocks) may be larger.
 	uint32_t bytes = 0;
-	if (shader)
+	if (specification.Shader)
 	{
-		for (const auto& [blockName, block] : shader->GetShaderBuffers())
-			bytes = std::max(bytes, block.Size);
+		for (const ShaderResource::PushConstantRange& range : specification.Shader->GetReflectionData().PushConstantRanges)
+			bytes = std::max(bytes, range.Offset + range.Size);
 	}
 	m_UniformStorage.assign(bytes, byte(0));
 
