@@ -5,6 +5,7 @@
 // editor's own cost of bound reads, not the managed runtime's.
 
 #include "BenchTiming.h"
+#include "HeadlessImGui.h"
 
 #include "Support/ManagedFieldsHost.h"
 
@@ -23,32 +24,9 @@ namespace {
 
 constexpr uint64_t ElementCount = 10'000;
 
-void MeetTextureRequests()
-{
-	for (ImTextureData* texture : ImGui::GetPlatformIO().Textures)
-	{
-		if (texture->Status == ImTextureStatus_WantCreate || texture->Status == ImTextureStatus_WantUpdates)
-		{
-			texture->SetTexID(static_cast<ImTextureID>(1));
-			texture->SetStatus(ImTextureStatus_OK);
-		}
-		else if (texture->Status == ImTextureStatus_WantDestroy)
-		{
-			texture->SetStatus(ImTextureStatus_Destroyed);
-		}
-	}
-}
-
 void Frame(const std::function<void()>& body)
 {
-	ImGui::NewFrame();
-	ImGui::SetNextWindowPos(ImVec2(0, 0));
-	ImGui::SetNextWindowSize(ImVec2(416, 900));
-	ImGui::Begin("Bench", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-	body();
-	ImGui::End();
-	ImGui::Render();
-	MeetTextureRequests();
+	Vorna::Bench::HeadlessImGuiFrame(ImVec2(416, 900), body);
 }
 
 } // namespace
@@ -56,12 +34,7 @@ void Frame(const std::function<void()>& body)
 int main()
 {
 	using namespace Vorna;
-	ImGuiContext* context = ImGui::CreateContext();
-	ImGuiIO& io = ImGui::GetIO();
-	io.IniFilename = nullptr;
-	io.DisplaySize = ImVec2(1280, 900);
-	io.DeltaTime = 1.0f / 60.0f;
-	io.BackendFlags |= ImGuiBackendFlags_RendererHasTextures | ImGuiBackendFlags_RendererHasVtxOffset;
+	ImGuiContext* context = Bench::CreateHeadlessImGuiContext(ImVec2(1280, 900));
 
 	auto host = std::make_unique<TestSupport::ManagedFieldsHost>();
 	TestSupport::ManagedFieldsHost& live = *host;

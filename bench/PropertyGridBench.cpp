@@ -4,6 +4,7 @@
 // milliseconds per frame of each and their ratio. No GPU: the renderer only meets texture requests.
 
 #include "BenchTiming.h"
+#include "HeadlessImGui.h"
 
 #include "Vorna/ImGui/ImGuiExPropertyGrid.h"
 
@@ -18,33 +19,10 @@ namespace {
 
 constexpr int RowCount = 1'000;
 
-void MeetTextureRequests()
-{
-	for (ImTextureData* texture : ImGui::GetPlatformIO().Textures)
-	{
-		if (texture->Status == ImTextureStatus_WantCreate || texture->Status == ImTextureStatus_WantUpdates)
-		{
-			texture->SetTexID(static_cast<ImTextureID>(1));
-			texture->SetStatus(ImTextureStatus_OK);
-		}
-		else if (texture->Status == ImTextureStatus_WantDestroy)
-		{
-			texture->SetStatus(ImTextureStatus_Destroyed);
-		}
-	}
-}
-
-// One whole ImGui frame with `body` in a window tall enough for every row (no clipping skips work).
+// A window tall enough for every row, so that no clipping skips work.
 void Frame(const std::function<void()>& body)
 {
-	ImGui::NewFrame();
-	ImGui::SetNextWindowPos(ImVec2(0, 0));
-	ImGui::SetNextWindowSize(ImVec2(416, 40'000));
-	ImGui::Begin("Bench", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-	body();
-	ImGui::End();
-	ImGui::Render();
-	MeetTextureRequests();
+	Vorna::Bench::HeadlessImGuiFrame(ImVec2(416, 40'000), body);
 }
 
 } // namespace
@@ -52,12 +30,7 @@ void Frame(const std::function<void()>& body)
 int main()
 {
 	using namespace Vorna;
-	ImGuiContext* context = ImGui::CreateContext();
-	ImGuiIO& io = ImGui::GetIO();
-	io.IniFilename = nullptr;
-	io.DisplaySize = ImVec2(1280, 40'000);
-	io.DeltaTime = 1.0f / 60.0f;
-	io.BackendFlags |= ImGuiBackendFlags_RendererHasTextures | ImGuiBackendFlags_RendererHasVtxOffset;
+	ImGuiContext* context = Bench::CreateHeadlessImGuiContext(ImVec2(1280, 40'000));
 
 	std::vector<float> values(RowCount, 1.0f);
 	std::vector<std::string> labels;

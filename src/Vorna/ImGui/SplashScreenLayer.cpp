@@ -39,12 +39,12 @@ void DrawText(const char* fontName, const char* text, float heightFraction)
 {
 	ImVec2 windowSize = ImGui::GetWindowSize();
 	ImGui::SetCursorPos(ImVec2(0.04f * windowSize.x, heightFraction * windowSize.y));
-	ImFont* font = ImGuiEx::Fonts::Get(fontName);
-	ImGui::PushFont(font, font->LegacySize);
+	// The editor's fonts may not be loaded yet (a start without its resources): ImGui's default then.
+	ImGuiEx::Fonts::PushFont(fontName);
 	ImGui::PushStyleColor(ImGuiCol_Text, k_TextColour);
 	ImGui::TextUnformatted(text);
 	ImGui::PopStyleColor();
-	ImGui::PopFont();
+	ImGuiEx::Fonts::PopFont();
 }
 
 } // namespace
