@@ -65,6 +65,8 @@ int Dump(std::string_view path)
 	Ref<AssetPack> pack = AssetPack::Load(std::filesystem::path(path));
 	if (!pack)
 	{
+		// The loader's reason is in the core log; the caller reads it as soon as this exits.
+		Log::GetCoreLogger()->flush();
 		std::fprintf(stderr, "%.*s is not an asset pack this version reads\n", int(path.size()), path.data());
 		return 1;
 	}
