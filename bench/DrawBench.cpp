@@ -5,11 +5,9 @@
 // check, the state commit and the draw. Runs headless on whatever device the loader finds (lavapipe
 // without a GPU). Exits 1 when the validation gate counted errors.
 
-#include "Vorna/Core/Application.h"
-#include "Vorna/Core/Core.h"
-#include "Vorna/Platform/Vulkan/DeviceManager.h"
+#include "HeadlessGpu.h"
+
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
-#include "Vorna/Platform/Vulkan/VulkanValidationGate.h"
 #include "Vorna/Renderer/Framebuffer.h"
 #include "Vorna/Renderer/Material.h"
 #include "Vorna/Renderer/MaterialPass.h"
@@ -139,36 +137,5 @@ void Run(RHI::IDevice* device)
 
 int main()
 {
-	Vorna::InitializeCore();
-	{
-		Vorna::ApplicationSpecification specification;
-		specification.WindowWidth = 64;
-		specification.WindowHeight = 64;
-		specification.CoreThreadingPolicy = Vorna::ThreadingPolicy::SingleThreaded;
-		specification.EnableImGui = false;
-		specification.InitPhysics = false;
-		specification.InitScriptEngine = false;
-		specification.InitAudioEngine = false;
-		specification.InitFonts = false;
-		specification.StartHidden = true;
-		specification.RenderConfig.ShaderPackPath = VORNA_BENCH_SHADER_PACK;
-		Vorna::RendererAPI::SetAPI(Vorna::RendererAPIType::Vulkan);
-		Vorna::Application application(specification);
-		Vorna::DeviceManager* deviceManager = Vorna::Application::GetGraphicsDeviceManager();
-		if (!deviceManager)
-		{
-			std::printf("skipped: no graphics device\n");
-			return 0;
-		}
-		Vorna::Renderer::BeginImmediateSubmission();
-		Run(deviceManager->GetDevice());
-		Vorna::Renderer::EndImmediateSubmission();
-	}
-	Vorna::ShutdownCore();
-	if (Vorna::VulkanValidationGate::GetErrorCount() > 0)
-	{
-		std::fprintf(stderr, "Vulkan validation reported %llu error(s)\n", static_cast<unsigned long long>(Vorna::VulkanValidationGate::GetErrorCount()));
-		return 1;
-	}
-	return 0;
+	return Vorna::Bench::RunOnHeadlessDevice(Run, VORNA_BENCH_SHADER_PACK);
 }

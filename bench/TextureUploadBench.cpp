@@ -6,11 +6,9 @@
 // Runs headless on whatever device the loader finds (lavapipe without a GPU). Exits 1 when the
 // validation gate counted errors.
 
-#include "Vorna/Core/Application.h"
-#include "Vorna/Core/Core.h"
-#include "Vorna/Platform/Vulkan/DeviceManager.h"
+#include "HeadlessGpu.h"
+
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
-#include "Vorna/Platform/Vulkan/VulkanValidationGate.h"
 #include "Vorna/RHI/Device.h"
 #include "Vorna/Renderer/Renderer.h"
 #include "Vorna/Renderer/RendererAPI.h"
@@ -249,36 +247,8 @@ void RunSamplerCache()
 
 int main()
 {
-	Vorna::InitializeCore();
-	{
-		Vorna::ApplicationSpecification specification;
-		specification.WindowWidth = 64;
-		specification.WindowHeight = 64;
-		specification.CoreThreadingPolicy = Vorna::ThreadingPolicy::SingleThreaded;
-		specification.EnableImGui = false;
-		specification.InitPhysics = false;
-		specification.InitScriptEngine = false;
-		specification.InitAudioEngine = false;
-		specification.InitFonts = false;
-		specification.StartHidden = true;
-		Vorna::RendererAPI::SetAPI(Vorna::RendererAPIType::Vulkan);
-		Vorna::Application application(specification);
-		Vorna::DeviceManager* deviceManager = Vorna::Application::GetGraphicsDeviceManager();
-		if (!deviceManager)
-		{
-			std::printf("skipped: no graphics device\n");
-			return 0;
-		}
-		Vorna::Renderer::BeginImmediateSubmission();
-		RunUpload(deviceManager->GetDevice());
+	return Vorna::Bench::RunOnHeadlessDevice([](Vorna::RHI::IDevice* device) {
+		RunUpload(device);
 		RunSamplerCache();
-		Vorna::Renderer::EndImmediateSubmission();
-	}
-	Vorna::ShutdownCore();
-	if (Vorna::VulkanValidationGate::GetErrorCount() > 0)
-	{
-		std::fprintf(stderr, "Vulkan validation reported %llu error(s)\n", static_cast<unsigned long long>(Vorna::VulkanValidationGate::GetErrorCount()));
-		return 1;
-	}
-	return 0;
+	});
 }

@@ -131,6 +131,20 @@ void DrawMesh(const Ref<RenderCommandBuffer>& commandBuffer, const MeshDrawComma
 	Renderer::AddDrawCalls(1, command.InstanceCount);
 }
 
+// The quad with the material's inputs and its uniform storage as push constants.
+void DrawQuad(RenderCommandBuffer& commandBuffer, Material& material, bool growBindings)
+{
+	RHI::GraphicsState& state = commandBuffer.GetGraphicsState();
+	BindQuad(state);
+	BindMaterial(state, material, false, growBindings);
+	commandBuffer.RT_CommitGraphicsState();
+	const Buffer storage = material.GetUniformStorageBuffer();
+	RHI::ICommandList* commandList = commandBuffer.GetActiveCommandList();
+	if (storage.Data && storage.Size > 0)
+		commandList->setPushConstants(storage.Data, storage.Size);
+	commandList->drawIndexed({ QuadIndexCount(), 1, 0, 0, 0 });
+}
+
 } // namespace
 
 void Renderer::RT_BindMeshBuffers(RHI::GraphicsState& state, Ref<MeshSource> meshSource, bool bindBoneInfluences)
@@ -163,15 +177,7 @@ void Renderer::RenderQuad(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> 
 	Submit([commandBuffer, pipeline, material, transform]() {
 		if (!CanDraw(*commandBuffer))
 			return;
-		RHI::GraphicsState& state = commandBuffer->GetGraphicsState();
-		BindQuad(state);
-		BindMaterial(state, *material, false, false);
-		commandBuffer->RT_CommitGraphicsState();
-		const Buffer storage = material->GetUniformStorageBuffer();
-		RHI::ICommandList* commandList = commandBuffer->GetActiveCommandList();
-		if (storage.Data && storage.Size > 0)
-			commandList->setPushConstants(storage.Data, storage.Size);
-		commandList->drawIndexed({ QuadIndexCount(), 1, 0, 0, 0 });
+		DrawQuad(*commandBuffer, *material, false);
 	});
 }
 
@@ -198,15 +204,7 @@ void Renderer::SubmitFullscreenQuad(Ref<RenderCommandBuffer> commandBuffer, Ref<
 	Submit([commandBuffer, pipeline, material]() {
 		if (!material || !CanDraw(*commandBuffer))
 			return;
-		RHI::GraphicsState& state = commandBuffer->GetGraphicsState();
-		BindQuad(state);
-		BindMaterial(state, *material, false, true);
-		commandBuffer->RT_CommitGraphicsState();
-		const Buffer storage = material->GetUniformStorageBuffer();
-		RHI::ICommandList* commandList = commandBuffer->GetActiveCommandList();
-		if (storage.Data && storage.Size > 0)
-			commandList->setPushConstants(storage.Data, storage.Size);
-		commandList->drawIndexed({ QuadIndexCount(), 1, 0, 0, 0 });
+		DrawQuad(*commandBuffer, *material, true);
 	});
 }
 
