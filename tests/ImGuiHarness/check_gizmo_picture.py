@@ -6,12 +6,10 @@ Skipped (77) without a display; scripts/test.sh runs the display tests under xvf
   check_gizmo_picture.py HARNESS ICD"""
 import os
 import re
-import subprocess
 import sys
 import tempfile
-import threading
 
-from screen_pixels import region, window_geometry
+from screen_pixels import region, run_and_read, window_geometry
 
 harness, icd = sys.argv[1], sys.argv[2]
 CHECK = re.compile(r"^gizmo check (\w+) (\d+) (\d+) (\d)$")
@@ -51,18 +49,9 @@ failures = []
 for operation in ("translate", "rotate", "scale", "universal"):
     with tempfile.TemporaryDirectory() as folder:
         env = dict(os.environ, TMPDIR=folder, VK_ICD_FILENAMES=icd, VORNA_VULKAN_VALIDATION="1")
-        process = subprocess.Popen([harness, "--window", "--gizmo=" + operation, "--frames=400", "--width=1024", "--height=768"], env=env,
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        lines, found = [], {}
-        reader = threading.Thread(target=read_picture, args=(process, lines, found), daemon=True)
-        reader.start()
-        try:
-            code = process.wait(timeout=280)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            code = process.wait()
-        reader.join(timeout=60)
-    output = "".join(lines)
+        found = {}
+        code, output = run_and_read([harness, "--window", "--gizmo=" + operation, "--frames=400", "--width=1024", "--height=768"], env,
+                                    read_picture, found)
     problems = []
     if code != 0:
         problems.append("the harness exited %d" % code)

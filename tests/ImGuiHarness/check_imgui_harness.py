@@ -12,13 +12,11 @@ The offscreen target hands out its back buffers in turn, so there every one of t
 a window system may keep reusing the same few, and the harness prints which it drew into."""
 import os
 import re
-import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-from screen_pixels import pixel_at, window_geometry
+from screen_pixels import pixel_at, run_and_read, window_geometry
 
 harness, icd = sys.argv[1], sys.argv[2]
 windowed = len(sys.argv) > 3 and sys.argv[3] == "window"
@@ -48,17 +46,7 @@ def run(*arguments, screen=None):
         env = dict(os.environ) if windowed else {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(TMPDIR=folder, VK_ICD_FILENAMES=icd, VORNA_VULKAN_VALIDATION="1")
         command = [harness, *(["--window"] if windowed else []), *arguments]
-        process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        lines = []
-        reader = threading.Thread(target=read_screen, args=(process, lines, screen), daemon=True)
-        reader.start()
-        try:
-            code = process.wait(timeout=280)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            code = process.wait()
-        reader.join(timeout=60)
-        output = "".join(lines)
+        code, output = run_and_read(command, env, read_screen, screen)
         rows = [tuple(int(value) for value in match.groups()) for match in LINE.finditer(output)]
         drawn = [int(match.group(1)) for match in DRAWN.finditer(output)]
         count = BACK_BUFFERS.search(output)

@@ -1,6 +1,7 @@
 """Reading a window's pixels from the X screen (ImageMagick's import, xdotool) for the harness checks."""
 import re
 import subprocess
+import threading
 
 PIXEL = re.compile(r"^(\d+),(\d+): \((\d+),(\d+),(\d+)")
 
@@ -29,3 +30,19 @@ def window_geometry(name):
         return {}
     shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[0]], capture_output=True, text=True, timeout=30).stdout
     return dict(entry.split("=") for entry in shell.splitlines() if "=" in entry)
+
+
+def run_and_read(command, env, read, *read_arguments):
+    """Runs the harness with `read(process, lines, *read_arguments)` consuming its output on a thread
+    (so the screen can be read while it still draws); returns (exit status, whole output)."""
+    process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    lines = []
+    reader = threading.Thread(target=read, args=(process, lines, *read_arguments), daemon=True)
+    reader.start()
+    try:
+        code = process.wait(timeout=280)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        code = process.wait()
+    reader.join(timeout=60)
+    return code, "".join(lines)
