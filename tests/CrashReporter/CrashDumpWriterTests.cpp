@@ -13,8 +13,10 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -63,6 +65,22 @@ std::vector<std::string> CrashedThreadBlock(const std::string& dump)
 			return ThreadBlock(dump, line);
 	}
 	return {};
+}
+
+// Waits until the process's main thread is inside a sleep system call, so that a dump taken next
+// finds it there and not still on its way (printing "ready" under a loaded machine). Where the
+// kernel does not show the call, goes on at once, as before.
+void WaitUntilMainThreadSleeps(pid_t pid)
+{
+	for (int i = 0; i < 1000; i++, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+	{
+		std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+		long number = -1;
+		if (!(file >> number))
+			return;
+		if (number == SYS_nanosleep || number == SYS_clock_nanosleep)
+			return;
+	}
 }
 
 bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text)
@@ -176,6 +194,7 @@ TEST_F(CrashHostTest, FatalSignalsLeaveOneCompleteDumpNamingTheFaultingFunction)
 TEST_F(CrashHostTest, RequestedDumpHasEveryThreadsStackAndTheHostRunsOn)
 {
 	StartHost({ "--threads=50", "--sleep=60" });
+	WaitUntilMainThreadSleeps(static_cast<pid_t>(m_Host.GetPid()));
 	ASSERT_EQ(kill(static_cast<pid_t>(m_Host.GetPid()), SIGUSR1), 0);
 
 	std::vector<fs::path> pending;
