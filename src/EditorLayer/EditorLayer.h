@@ -430,6 +430,9 @@ public:
 	// Runs a C# build on a thread of its own; the frame update reloads C# once it has succeeded.
 	// False, and nothing started, while an earlier build runs.
 	bool StartScriptBuild(std::function<bool()> build);
+	// Asks for a C# reload at the next frame that allows one (any thread). While a build of ours
+	// runs, its end serves the request: the rewritten assembly is reloaded once.
+	void RequestCSharpReload() { m_ReloadCSharpPending.store(true, std::memory_order_release); }
 
 	SceneState GetSceneState() const { return m_SceneState; }
 	// The state a preparation leads to (Play or Simulate); meaningful in Preparing.
@@ -624,7 +627,7 @@ private:
 	// The View panels' open flags before the viewport went full screen, by panel id hash.
 	std::unordered_map<uint32_t, bool> m_SavedPanelOpenStatus;
 	TitleBar m_TitleBar;
-	std::atomic<bool> m_ReloadCSharpPending = false; // a refused C# reload waits for Edit or Simulate
+	std::atomic<bool> m_ReloadCSharpPending = false; // a reload asked for waits for Edit or Simulate and for our build
 	bool m_AutoDismissWelcome = false;
 
 	// A future of std::async: releasing it waits for a build that still runs, so the layer never

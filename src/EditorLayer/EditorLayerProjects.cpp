@@ -157,7 +157,7 @@ void EditorLayer::WatchScriptModuleFolder()
 		// Only a rewritten assembly counts, and only by its exact extension: a build replaces the
 		// file's contents, while new, removed or renamed files are not the loaded assembly.
 		if (event == DirectoryWatchEvent::Modified && file.extension() == ".dll")
-			m_ReloadCSharpPending.store(true, std::memory_order_release);
+			RequestCSharpReload();
 	});
 }
 

@@ -40,8 +40,8 @@ void EditorLayer::OnUpdate(Timestep timestep)
 	OpenPendingProject();
 	TakeFinishedProjectJobs();
 	DecompositionManager::Get().ProcessBakeTasks();
-	RetryDeferredCSharpReload();
 	TakeFinishedScriptBuild();
+	RetryDeferredCSharpReload();
 
 	switch (m_SceneState)
 	{
@@ -83,8 +83,12 @@ void EditorLayer::BindViewportsToScene()
 
 void EditorLayer::RetryDeferredCSharpReload()
 {
+	// The folder watcher sees the assembly being written while a build still runs; the build's end
+	// asks again, so one reload follows the whole build.
+	if (m_ScriptBuildInFlight.load(std::memory_order_acquire))
+		return;
 	const bool reloadAllowed = m_SceneState == SceneState::Edit || m_SceneState == SceneState::Simulate;
-	if (reloadAllowed && m_ReloadCSharpPending.load(std::memory_order_acquire))
+	if (reloadAllowed && m_ReloadCSharpPending.exchange(false, std::memory_order_acq_rel))
 		ReloadCSharp();
 }
 
@@ -97,7 +101,7 @@ void EditorLayer::TakeFinishedScriptBuild()
 	const bool succeeded = m_ScriptBuildFuture.get();
 	m_ScriptBuildInFlight.store(false, std::memory_order_release);
 	if (succeeded)
-		ReloadCSharp();
+		RequestCSharpReload();
 }
 
 void EditorLayer::UpdateEditState(Timestep timestep)

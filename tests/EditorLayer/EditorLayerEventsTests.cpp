@@ -566,6 +566,8 @@ TEST_F(EditorLayerEventsTest, CtrlBBuildsOnceAtATimeAndReloadsOnceAfterSuccess)
 	const auto deadline = std::chrono::steady_clock::now() + 20s;
 	while (m_Layer->Reloads == 0 && std::chrono::steady_clock::now() < deadline)
 	{
+		// The script folder's watcher sees the assembly written while the build runs.
+		m_Layer->RequestCSharpReload();
 		m_Layer->OnUpdate(1.0f / 60.0f);
 		std::this_thread::sleep_for(5ms);
 	}
