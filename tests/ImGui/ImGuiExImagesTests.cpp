@@ -105,4 +105,28 @@ TEST_F(ImagesTest, ImageButtonIdentityIsTheImageNotTheFrameTextureId)
 	EXPECT_NE(ids[0][0], ids[0][1]);
 }
 
+// The tooltip shows the texture's file path above the texture at 384 x 384.
+TEST_F(ImagesTest, ImageToolTipShowsThePathAndTheImage)
+{
+	TextureSpecification specification;
+	specification.Width = 4;
+	specification.Height = 4;
+	specification.GenerateMips = false;
+	const Ref<Texture2D> texture = Ref<Texture2D>::Create(specification, Buffer());
+	texture->GetImage()->GetImageInfo().GpuTexture = Testing::FakeTexture::Make();
+	// A tooltip measures its content in its first frame and takes that size in the next.
+	m_Driver.Frames(2, [&] { ImGuiEx::ImageToolTip(texture); });
+	const ImGuiWindow* tooltip = nullptr;
+	for (const ImGuiWindow* window : GImGui->Windows)
+		if ((window->Flags & ImGuiWindowFlags_Tooltip) && window->Active)
+			tooltip = window;
+	ASSERT_NE(tooltip, nullptr);
+	EXPECT_FLOAT_EQ(tooltip->ContentSize.x, 384.0f);
+	EXPECT_FLOAT_EQ(tooltip->ContentSize.y, ImGui::GetTextLineHeight() + ImGui::GetStyle().ItemSpacing.y + 384.0f);
+	int imageDraws = 0;
+	for (const ImDrawCmd& command : tooltip->DrawList->CmdBuffer)
+		imageDraws += command.ElemCount > 0 && command.GetTexID() == ImGuiEx::GetTextureID(texture);
+	EXPECT_EQ(imageDraws, 1);
+}
+
 } // namespace Vorna
