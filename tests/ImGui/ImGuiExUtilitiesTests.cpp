@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -234,6 +235,48 @@ TEST_F(UtilitiesTest, MenuBarInAWindowRectangleWithoutTheMenuBarFlag)
 		driver.Frame([] {}, outside);
 		driver.Frame([] {}, outside);
 		EXPECT_TRUE(fileOpen) << "bar at " << barLeft;
+	}
+}
+
+// The outline follows the window's background; the line under the title bar follows the frame
+// border size, background or not.
+TEST_F(UtilitiesTest, OuterBordersOutlineOnlyWithABackgroundAndTheTitleLineWithAFrameBorder)
+{
+	struct Row
+	{
+		ImGuiWindowFlags Flags;
+		float FrameBorderSize;
+		bool Outline;
+		bool TitleLine;
+	};
+	const Row rows[] = {
+		{ ImGuiWindowFlags_None, 1.0f, true, true },
+		{ ImGuiWindowFlags_NoBackground, 1.0f, false, true },
+		{ ImGuiWindowFlags_None, 0.0f, true, false },
+	};
+	for (const Row& row : rows)
+	{
+		ImGuiExFrameDriver driver;
+		ImGui::GetStyle().FrameBorderSize = row.FrameBorderSize;
+		bool outline = false;
+		bool titleLine = false;
+		driver.Frame([] {}, [&] {
+			ImGui::SetNextWindowPos(ImVec2(100, 100));
+			ImGui::SetNextWindowSize(ImVec2(300, 200));
+			ImGui::Begin("Bordered", nullptr, row.Flags | ImGuiWindowFlags_NoSavedSettings);
+			ImGuiWindow* window = ImGui::GetCurrentWindow();
+			const float lineY = window->Pos.y + window->TitleBarHeight - 1.0f;
+			for (const ImDrawVert& vertex : VerticesOf([&] { ImGuiEx::RenderWindowOuterBorders(window); }))
+			{
+				if (vertex.col != ImGui::GetColorU32(ImGuiCol_Border))
+					continue;
+				titleLine |= std::abs(vertex.pos.y - lineY) <= 1.0f; // the outline has no corner there
+				outline |= vertex.pos.y > 290.0f;
+			}
+			ImGui::End();
+		});
+		EXPECT_EQ(outline, row.Outline) << "flags " << row.Flags << ", frame border " << row.FrameBorderSize;
+		EXPECT_EQ(titleLine, row.TitleLine) << "flags " << row.Flags << ", frame border " << row.FrameBorderSize;
 	}
 }
 
