@@ -269,7 +269,7 @@ TEST_F(EditorMessageBoxesTest, EditorBoxesAndTheKitsBoxesOpenOneAtATime)
 		Frame(popups);
 		const bool editorOpen = isOpen("Template Not Found");
 		const bool kitOpen = isOpen("Array too long");
-		EXPECT_FALSE(editorOpen && kitOpen) << "frame " << frame;
+		EXPECT_LE(GImGui->OpenPopupStack.Size, 1) << "frame " << frame;
 		if (editorOpen)
 		{
 			const ImGuiWindow* window = ImGui::FindWindowByName(ImGuiEx::FindMessageBox("Template Not Found")->Title.c_str());
