@@ -1,5 +1,6 @@
 #include "Vorna/ImGui/ImGuiExCachedHeight.h"
 #include "Vorna/ImGui/ImGuiExDockTree.h"
+#include "Vorna/ImGui/ImGuiExImages.h"
 #include "Vorna/ImGui/ImGuiExPopups.h"
 #include "Vorna/ImGui/ImGuiExShadows.h"
 #include "Vorna/ImGui/ImGuiExUIKit.h"
@@ -394,6 +395,50 @@ TEST_F(UtilitiesTest, ShadowBandsAlphaAndGradientDirection)
 		EXPECT_TRUE(VerticesOf([&] { ImGuiEx::DrawShadow(shadow, 10, m, M, 1.0f, 0.0f, true, false, false, true); }).size() == 8u);
 		EXPECT_TRUE(VerticesOf([] { ImGuiEx::DrawShadow(Ref<Texture2D>(), 10, ImVec2(0, 0), ImVec2(10, 10)); }).empty());
 	});
+}
+
+// The last item's state picks the image and its tint: normal, hovered, then pressed while held.
+TEST_F(UtilitiesTest, ButtonImageFollowsTheLastItemsState)
+{
+	const Ref<Texture2D> normal = FakeTexture2D();
+	const Ref<Texture2D> hovered = FakeTexture2D();
+	const Ref<Texture2D> pressed = FakeTexture2D();
+	constexpr ImU32 NormalTint = IM_COL32(10, 20, 30, 255);
+	constexpr ImU32 HoveredTint = IM_COL32(40, 50, 60, 255);
+	constexpr ImU32 PressedTint = IM_COL32(70, 80, 90, 255);
+	ImU32 tint = 0;
+	ImTextureID drawnWith = {};
+	ImTextureID expected[3] = {};
+	ImRect button;
+	const auto body = [&] {
+		ImGui::InvisibleButton("##icon", ImVec2(40, 40));
+		button = GImGui->LastItemData.Rect;
+		const std::vector<ImDrawVert> vertices = VerticesOf(
+			[&] { ImGuiEx::DrawButtonImage(normal, hovered, pressed, NormalTint, HoveredTint, PressedTint, button.Min, button.Max); });
+		tint = vertices.empty() ? 0 : vertices.front().col;
+		expected[0] = ImGuiEx::GetTextureID(normal);
+		expected[1] = ImGuiEx::GetTextureID(hovered);
+		expected[2] = ImGuiEx::GetTextureID(pressed);
+		drawnWith = {};
+		for (const ImDrawCmd& command : ImGui::GetWindowDrawList()->CmdBuffer)
+			for (const ImTextureID id : expected)
+				if (command.ElemCount > 0 && command.TexRef.GetTexID() == id)
+					drawnWith = id;
+	};
+	m_Driver.MoveMouse(ImVec2(390.0f, 800.0f));
+	m_Driver.Frame(body);
+	EXPECT_EQ(tint, NormalTint);
+	EXPECT_EQ(drawnWith, expected[0]);
+	m_Driver.MoveMouse(button.GetCenter());
+	m_Driver.Frame(body);
+	EXPECT_EQ(tint, HoveredTint);
+	EXPECT_EQ(drawnWith, expected[1]);
+	m_Driver.Press();
+	m_Driver.Frame(body);
+	EXPECT_EQ(tint, PressedTint);
+	EXPECT_EQ(drawnWith, expected[2]);
+	m_Driver.Release();
+	m_Driver.Frame(body);
 }
 
 // The closed combo face: with an arrow, the preview in the frame colour and an arrow button with
