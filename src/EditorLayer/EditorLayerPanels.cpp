@@ -2,6 +2,9 @@
 // frame's drawing pass over panels and asset editor windows.
 #include "EditorLayer/EditorLayer.h"
 
+#include "EditorLayer/EditorMessageBoxes.h"
+#include "EditorLayer/ImGuiDialogWidgets.h"
+
 #include "AgentBridge/Agent/AgentChatPanel.h"
 #include "Panels/ContentBrowserPanel.h"
 #include "Panels/PlaceholderPanel.h"
@@ -15,6 +18,12 @@ namespace Vorna {
 
 namespace {
 
+// The widgets the editor's drawn message boxes use; they live as long as any box may draw.
+ImGuiDialogWidgets& MessageBoxWidgets()
+{
+	static ImGuiDialogWidgets widgets;
+	return widgets;
+}
 
 // One row of the editor's panel list, in registration (menu) order.
 struct PanelRegistration
@@ -134,6 +143,7 @@ void EditorLayer::OnImGuiRender()
 	if (m_PanelManager)
 		m_PanelManager->OnImGuiRender();
 	m_AssetEditorPanelManager.OnImGuiRender();
+	RenderEditorMessageBoxes(m_EditorPopups, MessageBoxWidgets());
 }
 
 } // namespace Vorna

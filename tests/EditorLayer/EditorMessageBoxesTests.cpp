@@ -4,6 +4,7 @@
 #include "EditorLayer/ImGuiDialogWidgets.h"
 #include "EditorLayer/RemoveStaleCollidersDialog.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/ImGui/ImGuiExMessageBox.h"
 #include "Vorna/Editor/UserPreferences.h"
 #include "Vorna/Project/Project.h"
 
@@ -136,7 +137,12 @@ protected:
 		Click(popups, m_Widgets.Buttons[label].GetCenter());
 	}
 
-	static ImGuiWindow* DialogWindow(uint32_t opening) { return ImGui::FindWindowByName(fmt::format("{}##MessageBox{}", DialogTitle, opening).c_str()); }
+	// The dialog's popup window, drawn through the UI kit's message boxes.
+	static ImGuiWindow* DialogWindow()
+	{
+		const ImGuiEx::MessageBoxData* box = ImGuiEx::FindMessageBox(DialogTitle);
+		return box ? ImGui::FindWindowByName(box->Title.c_str()) : nullptr;
+	}
 
 	ObservedWidgets m_Widgets;
 
@@ -162,7 +168,7 @@ TEST_F(EditorMessageBoxesTest, TheEditMenuEntryOpensTheDialogWhichRemovesStaleFi
 
 	FrameUntil(popups, [&] { return m_Widgets.Buttons.contains("Remove"); });
 	const uint32_t opening = popups.GetCustomMessageBoxes().front().Opening;
-	ImGuiWindow* window = DialogWindow(opening);
+	ImGuiWindow* window = DialogWindow();
 	ASSERT_NE(window, nullptr);
 	EXPECT_TRUE(window->Flags & ImGuiWindowFlags_Modal);
 	EXPECT_FLOAT_EQ(window->Size.x, 520.0f);
@@ -199,7 +205,7 @@ TEST_F(EditorMessageBoxesTest, TheTitleBarCloseButtonClosesWithoutCancelling)
 	popups.ShowCustomMessageBox(DialogTitle, 520.0f, [dialog](DialogWidgets& widgets) { dialog->Draw(widgets); });
 	FrameUntil(popups, [&] { return dialog->GetStage() == RemoveStaleCollidersDialog::Stage::Review; });
 
-	ImGuiWindow* window = DialogWindow(popups.GetCustomMessageBoxes().front().Opening);
+	ImGuiWindow* window = DialogWindow();
 	ASSERT_NE(window, nullptr);
 	const ImRect titleBar = window->TitleBarRect();
 	// The close button sits at the title bar's right end, a font-size square inside the frame padding.
@@ -237,6 +243,46 @@ TEST_F(EditorMessageBoxesTest, HorizontalRowsKeepTheirWidgetsOnOneLineUnderTheir
 	EXPECT_FLOAT_EQ(positions[1].y, positions[0].y + ImGui::GetStyle().FramePadding.y) << "the text stays beside the button";
 	EXPECT_GT(positions[1].x, positions[0].x);
 	EXPECT_GT(positions[2].y, positions[0].y) << "the second row starts a new line";
+}
+
+// The editor's text boxes and boxes other code queues with the UI kit share one queue: one modal
+// at a time, whichever comes first; a box the editor drops by code closes, then the other opens.
+TEST_F(EditorMessageBoxesTest, EditorBoxesAndTheKitsBoxesOpenOneAtATime)
+{
+	EditorPopups popups;
+	popups.ShowMessageBox("Template Not Found", "Template 'Arena' is no longer available.");
+	bool kitBoxDrawn = false;
+	bool closeKitBox = false;
+	ImGuiEx::ShowMessageBox("Array too long", [&] {
+		kitBoxDrawn = true;
+		if (closeKitBox)
+			ImGui::CloseCurrentPopup();
+	});
+	const auto isOpen = [](const char* title) {
+		const ImGuiEx::MessageBoxData* box = ImGuiEx::FindMessageBox(title);
+		return box && box->IsOpen;
+	};
+
+	bool editorBoxShown = false;
+	for (int frame = 0; frame < 12; ++frame)
+	{
+		Frame(popups);
+		const bool editorOpen = isOpen("Template Not Found");
+		const bool kitOpen = isOpen("Array too long");
+		EXPECT_LE(GImGui->OpenPopupStack.Size, 1) << "frame " << frame;
+		if (editorOpen)
+		{
+			const ImGuiWindow* window = ImGui::FindWindowByName(ImGuiEx::FindMessageBox("Template Not Found")->Title.c_str());
+			editorBoxShown |= window && window->Active && (window->Flags & ImGuiWindowFlags_Modal);
+			popups.CloseMessageBox();
+		}
+		closeKitBox = kitOpen;
+	}
+	EXPECT_TRUE(editorBoxShown);
+	EXPECT_TRUE(kitBoxDrawn);
+	EXPECT_FALSE(isOpen("Template Not Found"));
+	EXPECT_FALSE(isOpen("Array too long"));
+	EXPECT_TRUE(popups.GetMessageBoxes().empty());
 }
 
 } // namespace Vorna

@@ -18,9 +18,12 @@ class ImGuiExFrameDriver
 public:
 	static constexpr float ContentWidth = 400.0f;
 
+	// The driver's context is current for its lifetime; the one current before comes back after.
 	ImGuiExFrameDriver()
 	{
+		m_Previous = ImGui::GetCurrentContext();
 		m_Context = ImGui::CreateContext();
+		ImGui::SetCurrentContext(m_Context);
 		ImGuiIO& io = ImGui::GetIO();
 		io.IniFilename = nullptr;
 		io.DisplaySize = ImVec2(1280.0f, 900.0f);
@@ -29,7 +32,11 @@ public:
 		io.ConfigInputTrickleEventQueue = false;
 		io.BackendFlags |= ImGuiBackendFlags_RendererHasTextures | ImGuiBackendFlags_RendererHasVtxOffset;
 	}
-	~ImGuiExFrameDriver() { ImGui::DestroyContext(m_Context); }
+	~ImGuiExFrameDriver()
+	{
+		ImGui::DestroyContext(m_Context);
+		ImGui::SetCurrentContext(m_Previous);
+	}
 
 	ImGuiExFrameDriver(const ImGuiExFrameDriver&) = delete;
 	ImGuiExFrameDriver& operator=(const ImGuiExFrameDriver&) = delete;
@@ -103,6 +110,7 @@ private:
 	}
 
 	ImGuiContext* m_Context = nullptr;
+	ImGuiContext* m_Previous = nullptr;
 };
 
 // The centre of the last item drawn.

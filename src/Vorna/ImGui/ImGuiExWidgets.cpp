@@ -1,6 +1,5 @@
 #include "Vorna/ImGui/ImGuiExWidgets.h"
 
-#include "Vorna/Core/Assert.h"
 #include "Vorna/Editor/Docs.h"
 #include "Vorna/ImGui/ImGuiEx.h"
 #include "Vorna/ImGui/ImGuiExUIKit.h"
@@ -58,40 +57,6 @@ ImVec2 ToolbarButtonSize(const Ref<Texture2D>& icon, float buttonSize)
 }
 
 } // namespace
-
-ImTextureID GetTextureID(const Ref<Texture2D>& texture)
-{
-	if (!texture)
-		return ImTextureID {};
-	RHI::TextureHandle handle = texture->GetHandle();
-	if (!handle)
-		return ImTextureID {};
-	return static_cast<ImTextureID>(ImGuiRenderer::CreateFrameTexture(handle.Get(), RHI::AllSubresources, false, false));
-}
-
-namespace {
-
-ImTextureRef VerifiedTexture(const Ref<Texture2D>& texture)
-{
-	VN_CORE_VERIFY(texture, "Texture is null");
-	const ImTextureID id = GetTextureID(texture);
-	VN_CORE_VERIFY(id != ImTextureID {}, "Texture's Image is null");
-	return ImTextureRef(id);
-}
-
-} // namespace
-
-void Image(const Ref<Texture2D>& texture, ImVec2 size, ImVec2 uv0, ImVec2 uv1, ImVec4 tint, ImVec4 border)
-{
-	ImGui::ImageWithBg(VerifiedTexture(texture), size, uv0, uv1, ImVec4(0, 0, 0, 0), tint);
-	if (border.w > 0.0f)
-		ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), ImGui::GetColorU32(border));
-}
-
-bool ImageButton(const char* id, const Ref<Texture2D>& texture, ImVec2 size, ImVec2 uv0, ImVec2 uv1, ImVec4 background, ImVec4 tint)
-{
-	return ImGui::ImageButton(id, VerifiedTexture(texture), size, uv0, uv1, background, tint);
-}
 
 void BeginCheckboxGroup(const char* label)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vorna/Core/Ref.h"
+#include "Vorna/ImGui/ImGuiExImages.h" // texture ids, images and image buttons
 #include "Vorna/Renderer/Texture.h" // toolbar buttons hold their icon
 
 #include <imgui.h>
@@ -85,15 +86,5 @@ bool HorizontalSplitter(const char* id, float& height);
 // puts a square of `size` at the cursor.
 bool DocsButton(const char* id, const char* title, std::string_view page, const ImRect& rect);
 bool DocsButton(const char* id, const char* title, std::string_view page, float size);
-
-// The ImGui texture id of a texture's view for this frame; 0 when it has no GPU image yet.
-ImTextureID GetTextureID(const Ref<Texture2D>& texture);
-// The texture as an image item of `size` (the last item after the call), with a border when its
-// colour is not transparent. A null texture, or one without a GPU image, is a broken invariant.
-void Image(const Ref<Texture2D>& texture, ImVec2 size, ImVec2 uv0 = ImVec2(0, 0), ImVec2 uv1 = ImVec2(1, 1), ImVec4 tint = ImVec4(1, 1, 1, 1),
-	ImVec4 border = ImVec4(0, 0, 0, 0));
-// An image button showing the texture; true when pressed. Same invariants as Image.
-bool ImageButton(const char* id, const Ref<Texture2D>& texture, ImVec2 size, ImVec2 uv0 = ImVec2(0, 0), ImVec2 uv1 = ImVec2(1, 1),
-	ImVec4 background = ImVec4(0, 0, 0, 0), ImVec4 tint = ImVec4(1, 1, 1, 1));
 
 } // namespace Vorna::ImGuiEx
