@@ -90,6 +90,17 @@ TEST_F(ImageCommandsGpuTest, BlitIntoAnotherSizeResamples)
 	EXPECT_EQ(Count(LogSinceStart(), "[Renderer] [PipelineCompute] Creating compute pipeline: LinearSample\n"), 1u);
 }
 
+// A layered source resamples its layer 0, as the copy path copies it.
+TEST_F(ImageCommandsGpuTest, BlitOfALayeredSourceTakesLayerZero)
+{
+	const Ref<Image2D> source = MakeImage(64, 64, ImageUsage::Storage, 4);
+	const Ref<Image2D> destination = MakeImage(16, 16, ImageUsage::Storage);
+	Clear(source, { 0, 0, 1, 1 });
+	Clear(source, { 1, 0, 0, 1 }, { 0, 1, 0, 1 });
+	Record([&](const Ref<RenderCommandBuffer>& commandBuffer) { Renderer::BlitImage(commandBuffer, source, destination); });
+	EXPECT_TRUE(AllTexels(ReadLevel(*destination, 0), Red));
+}
+
 // One layer of mip 0 moves; the other layers and mips of the destination keep what they held.
 TEST_F(ImageCommandsGpuTest, CopyImageCopiesOneLayer)
 {

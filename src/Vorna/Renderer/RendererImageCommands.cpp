@@ -90,8 +90,10 @@ void Renderer::BlitImage(Ref<RenderCommandBuffer> commandBuffer, Ref<Image2D> so
 
 	const Ref<ComputePass> pass = Ref<ComputePass>::Create(ComputePassSpecification{ Ref<PipelineCompute>::Create(shader), "Renderer::BlitImage" });
 	const Ref<Material> material = Ref<Material>::Create(shader, "");
-	material->Set("u_InputTexture", Ref<ImageView>::Create(ImageViewSpecification{ source, 0, 1, 0, 0, RHI::TextureDimension::Unknown, "" }));
-	material->Set("o_OutputTexture", Ref<ImageView>::Create(ImageViewSpecification{ destination, 0, 1, 0, 0, RHI::TextureDimension::Unknown, "" }));
+	// Layer 0 of each, as the copy path takes it: the shader reads and writes 2D images, which an
+	// array view of a layered image would not match.
+	material->Set("u_InputTexture", Ref<ImageView>::Create(ImageViewSpecification{ source, 0, 1, 0, 1, RHI::TextureDimension::Texture2D, "" }));
+	material->Set("o_OutputTexture", Ref<ImageView>::Create(ImageViewSpecification{ destination, 0, 1, 0, 1, RHI::TextureDimension::Texture2D, "" }));
 	Utils::SetLinearSampleSampler(*material);
 
 	Submit([commandBuffer, source, destination] {

@@ -122,6 +122,12 @@ void Texture2D::GenerateMips()
 
 void TextureCube::GenerateMips()
 {
+	// sRGB cubes are no storage images: binding their levels for writing would fail on the device.
+	if (Utils::IsSRGBFormat(m_Specification.Format))
+	{
+		VN_CORE_WARN_TAG("Renderer", "TextureCube::GenerateMips - Skipping compute-based mip generation for SRGB/SRGBA format cube '{}'", m_Specification.DebugName);
+		return;
+	}
 	const Ref<Shader> shader = Utils::FindRendererShader("LinearSample", "TextureCube::GenerateMips");
 	if (!shader || !m_Image)
 		return;
