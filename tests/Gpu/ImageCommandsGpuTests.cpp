@@ -32,16 +32,6 @@ protected:
 		return image;
 	}
 
-	void Record(const std::function<void(const Ref<RenderCommandBuffer>&)>& record)
-	{
-		const Ref<RenderCommandBuffer> commandBuffer = Ref<RenderCommandBuffer>::Create(1u, false, "ImageCommands");
-		commandBuffer->RT_Begin();
-		record(commandBuffer);
-		commandBuffer->RT_End();
-		commandBuffer->RT_Submit();
-		Finish();
-	}
-
 	void Clear(const Ref<Image2D>& image, RHI::Color colour, RHI::TextureSubresourceSet subresources = RHI::AllSubresources)
 	{
 		Record([&](const Ref<RenderCommandBuffer>& commandBuffer) { Renderer::ClearImage(commandBuffer, image, colour, subresources); });

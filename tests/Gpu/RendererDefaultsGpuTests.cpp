@@ -6,8 +6,7 @@
 #include "Vorna/Renderer/Texture.h"
 #include "Vorna/Renderer/VertexBuffer.h"
 
-#include "Gpu/GpuApplication.h"
-#include "Support/LogFiles.h"
+#include "Gpu/ImmediateRendererTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +17,7 @@ namespace Vorna {
 
 namespace {
 
-size_t Count(const std::string& text, const std::string& line)
-{
-	size_t count = 0;
-	for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-		++count;
-	return count;
-}
+using TestSupport::CountOccurrences;
 
 // The application with the fonts' switch on, as the editor starts: the renderer makes its full set
 // of default resources in Init.
@@ -64,9 +57,9 @@ TEST_F(RendererDefaultsGpuTest, InitMakesTheDefaultResources)
 	Finish();
 	const std::string log = TestSupport::ReadLogFile("VORNA.log");
 	for (const char* macro : { "__VN_REFLECTION_OCCLUSION_METHOD", "__VN_AO_METHOD", "__VN_GTAO_COMPUTE_BENT_NORMALS" })
-		EXPECT_EQ(Count(log, std::string("No shaders with ") + macro + " macro found"), 1u) << macro;
-	EXPECT_EQ(Count(log, "Creating TextureCube (LIVE REFS=1)"), 1u);
-	EXPECT_EQ(Count(log, "[Renderer] [PipelineCompute] Creating compute pipeline: LinearSample\n"), 1u) << "the BRDF table's mips";
+		EXPECT_EQ(CountOccurrences(log, std::string("No shaders with ") + macro + " macro found"), 1u) << macro;
+	EXPECT_EQ(CountOccurrences(log, "Creating TextureCube (LIVE REFS=1)"), 1u);
+	EXPECT_EQ(CountOccurrences(log, "[Renderer] [PipelineCompute] Creating compute pipeline: LinearSample\n"), 1u) << "the BRDF table's mips";
 
 	// One error line for every engine shader the pack does not hold yet, and no more.
 	const Ref<ShaderPack> pack = Renderer::GetShaderLibrary()->GetShaderPack();
@@ -76,7 +69,7 @@ TEST_F(RendererDefaultsGpuTest, InitMakesTheDefaultResources)
 	{
 		const bool held = pack->Contains(path);
 		missing += held ? 0 : 1;
-		EXPECT_EQ(Count(log, std::string("Shader '") + path + "' is not in the shader pack"), held ? 0u : 1u) << path;
+		EXPECT_EQ(CountOccurrences(log, std::string("Shader '") + path + "' is not in the shader pack"), held ? 0u : 1u) << path;
 	}
 	EXPECT_GT(missing, 0u);
 	EXPECT_LT(missing, Utils::RendererShaderCount);
