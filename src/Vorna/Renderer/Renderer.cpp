@@ -15,6 +15,7 @@
 #include "Vorna/Renderer/SamplerCache.h"
 #include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Renderer/ShaderLibrary.h"
+#include "Vorna/Renderer/ShaderPack.h"
 #include "Vorna/Renderer/ShaderRegistry.h"
 #include "Vorna/Renderer/Texture.h"
 #include "Vorna/Renderer/VertexBuffer.h"
@@ -52,6 +53,8 @@ RendererTransferQueue& TransferQueue()
 }
 
 constexpr const char* ImGuiShaderPath = "Resources/Shaders/ImGui.hlsl";
+// The material shaders every material asset is made on ("VornaPBR_Static", "VornaPBR_Transparent").
+constexpr const char* MaterialShaderPaths[] = { "Resources/Shaders/VornaPBR_Static.glsl", "Resources/Shaders/VornaPBR_Transparent.glsl" };
 
 struct RendererData
 {
@@ -146,6 +149,11 @@ void LoadShaders(RendererData& data, const Application* application)
 		return;
 	}
 	data.ShaderLib->Load(ImGuiShaderPath);
+	for (const char* path : MaterialShaderPaths)
+	{
+		if (data.ShaderLib->GetShaderPack()->Contains(path))
+			data.ShaderLib->Load(path);
+	}
 }
 
 } // namespace
