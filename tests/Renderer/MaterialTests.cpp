@@ -306,6 +306,22 @@ TEST_F(MaterialTest, MaterialAssetMapsRecordTheirDependencies)
 	EXPECT_EQ(m_Manager->RegisteredDependencies.size(), 2u) << "the normal map asks for its texture again";
 }
 
+// Without a renderer there is no material shader: the asset still works, its setters change
+// nothing and its getters give the defaults.
+TEST(MaterialAssetWithoutRendererTest, GettersGiveTheDefaults)
+{
+	Log::Init();
+	ASSERT_FALSE(Renderer::GetShaderLibrary());
+	const Ref<MaterialAsset> asset = Ref<MaterialAsset>::Create(true);
+	EXPECT_FALSE(asset->GetMaterial()->GetShader());
+	asset->SetRoughness(0.9f);
+	asset->SetAlbedoMap(AssetHandle(5));
+	EXPECT_FLOAT_EQ(asset->GetRoughness(), 0.1f);
+	EXPECT_FLOAT_EQ(asset->GetIOR(), 1.5f);
+	EXPECT_EQ(asset->GetAlbedoMap(), nullptr);
+	Log::Shutdown();
+}
+
 } // namespace
 
 } // namespace Vorna

@@ -36,21 +36,29 @@ Material::Material(const Ref<Shader>& shader, const std::string& name)
 	: m_Shader(shader), m_Name(name)
 {
 	Init();
-	// A reference to this object during construction would delete it when dropped; the registry
-	// holds a weak one.
-	Renderer::RegisterShaderDependency(m_Shader, WeakRef<Material>(this));
+	RegisterWithShader();
 }
 
 Material::Material(const Ref<Material>& other, const std::string& name)
 	: m_Shader(other->m_Shader), m_Name(name.empty() ? other->m_Name : name)
 {
 	Init();
-	Renderer::RegisterShaderDependency(m_Shader, WeakRef<Material>(this));
+	RegisterWithShader();
 	m_UniformStorage = other->m_UniformStorage;
+	m_PushBlockName = other->m_PushBlockName;
 	// A copy keeps the source's flags too: a copied material that casts no shadow still casts none.
 	m_MaterialFlags = other->m_MaterialFlags;
 	// The manager's copy takes over the bound inputs and bakes its own binding sets.
 	m_DescriptorSetManager = DescriptorSetManager(other->m_DescriptorSetManager);
+}
+
+void Material::RegisterWithShader()
+{
+	// A material without a shader (no renderer to supply one) has nothing to rebuild on a reload.
+	// A reference to this object during construction would delete it when dropped; the registry
+	// holds a weak one.
+	if (m_Shader)
+		Renderer::RegisterShaderDependency(m_Shader, WeakRef<Material>(this));
 }
 
 void Material::Init()
@@ -73,12 +81,22 @@ void Material::AllocateStorage()
 	// Draws push the storage whole, so it is exactly the push block; the shader's uniform-buffer
 	// blocks (listed beside it) are bound through passes, never stored here.
 	const ShaderBuffer* block = m_Shader ? FindPushConstantBlock(*m_Shader) : nullptr;
+	m_PushBlockName = block ? block->Name : std::string();
 	m_UniformStorage.assign(block ? block->Size : 0, byte(0));
+}
+
+const ShaderBuffer* Material::PushBlock() const
+{
+	if (!m_Shader || m_PushBlockName.empty())
+		return nullptr;
+	const auto& buffers = m_Shader->GetShaderBuffers();
+	const auto found = buffers.find(m_PushBlockName);
+	return found == buffers.end() ? nullptr : &found->second;
 }
 
 const ShaderUniform* Material::FindUniformDeclaration(const std::string& name) const
 {
-	const ShaderBuffer* block = m_Shader ? FindPushConstantBlock(*m_Shader) : nullptr;
+	const ShaderBuffer* block = PushBlock();
 	if (!block)
 		return nullptr;
 	const auto found = block->Uniforms.find(name);
@@ -135,7 +153,7 @@ void Material::Set(const std::string& name, const glm::mat3& value)
 template<typename T>
 T& Material::Get(const std::string& name)
 {
-	const ShaderBuffer* block = m_Shader ? FindPushConstantBlock(*m_Shader) : nullptr;
+	const ShaderBuffer* block = PushBlock();
 	if (!block)
 		throw std::out_of_range(fmt::format("material '{}' has no uniform '{}'", m_Name, name));
 	const ShaderUniform& uniform = block->Uniforms.at(name);

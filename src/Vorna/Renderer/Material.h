@@ -135,8 +135,12 @@ public:
 
 private:
 	void Init();
+	void RegisterWithShader();
 	void AllocateStorage();
 	void SetUniform(const std::string& name, const void* data, uint32_t size);
+	// The push block by its name, looked up once at construction: writes and reads are then two
+	// hash lookups and a copy.
+	const ShaderBuffer* PushBlock() const;
 
 	template<typename T>
 	T& Get(const std::string& name);
@@ -149,6 +153,7 @@ private:
 	uint32_t m_MaterialFlags = 0;
 	std::vector<byte> m_UniformStorage;
 	DescriptorSetManager m_DescriptorSetManager;
+	std::string m_PushBlockName;
 };
 
 } // namespace Vorna

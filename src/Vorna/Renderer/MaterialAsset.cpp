@@ -57,7 +57,7 @@ MaterialAsset::MaterialAsset(Ref<Material> material, bool transparent)
 	: m_Transparent(transparent)
 {
 	Handle = AssetHandle();
-	m_Material = Ref<Material>::Create(material, "");
+	m_Material = material ? Ref<Material>::Create(material, "") : Ref<Material>::Create(FindPBRShader("VornaPBR_Static"), "");
 	SetDefaults();
 }
 

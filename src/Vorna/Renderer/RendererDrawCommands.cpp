@@ -59,11 +59,19 @@ struct RecordedMaterial
 
 	static RecordedMaterial Of(const Ref<Material>& material)
 	{
+		RecordedMaterial recorded = AsItStands(material);
+		if (material)
+			recorded.Inputs = material->CaptureInputs();
+		return recorded;
+	}
+	// A material looked up on the render thread: its inputs as they stand (no capture, which
+	// belongs to the recording thread).
+	static RecordedMaterial AsItStands(const Ref<Material>& material)
+	{
 		RecordedMaterial recorded;
 		if (!material)
 			return recorded;
 		recorded.Instance = material;
-		recorded.Inputs = material->CaptureInputs();
 		const Buffer storage = material->GetUniformStorageBuffer();
 		if (storage.Data)
 			recorded.Storage.assign(storage.Data, storage.Data + storage.Size);
@@ -146,7 +154,7 @@ void DrawMesh(const Ref<RenderCommandBuffer>& commandBuffer, const MeshDrawComma
 			asset = SceneRenderer::s_ErrorMaterial;
 		if (!asset || !asset->GetMaterial())
 			return;
-		material = RecordedMaterial::Of(asset->GetMaterial());
+		material = RecordedMaterial::AsItStands(asset->GetMaterial());
 	}
 	BindMaterial(state, *material.Instance, material.Inputs, false, false);
 	commandBuffer->RT_CommitGraphicsState();
