@@ -350,6 +350,7 @@ TEST_F(RendererDrawGpuTest, AResizedInputImageRebakesThePassOnce)
 	EXPECT_EQ(Count(LogSinceStart(), line), 0u) << "baked up front: nothing to update";
 
 	RHI::ITexture* before = source->GetImage(0)->GetHandle().Get();
+	const RHI::BindingSetHandle imageSetBefore = pass->GetDescriptorSetManager().GetBindingSets(0).at(2);
 	source->Resize(48, 48);
 	ASSERT_NE(source->GetImage(0)->GetHandle().Get(), before) << "the resize re-creates the image";
 	m_LogStart = TestSupport::ReadLogFile("VORNA.log").size();
@@ -357,6 +358,7 @@ TEST_F(RendererDrawGpuTest, AResizedInputImageRebakesThePassOnce)
 	const std::string log = LogSinceStart();
 	EXPECT_EQ(Count(log, line), 1u) << log;
 	EXPECT_EQ(Count(log, line + "1 descriptors (frameIndex="), 1u);
+	EXPECT_NE(pass->GetDescriptorSetManager().GetBindingSets(0).at(2), imageSetBefore.Get()) << "the next frame binds the new image's set";
 }
 
 // A material checks its inputs once and is then up to date; a re-created image is still noticed
