@@ -1,3 +1,4 @@
+#include "Vorna/Project/Project.h"
 #include "Vorna/Renderer/FloorGrid.h"
 #include "Vorna/Renderer/FloorGridRenderer.h"
 #include "Vorna/Renderer/Framebuffer.h"
@@ -20,15 +21,18 @@
 #include "Vorna/Renderer/UniformBufferSet.h"
 
 #include "Gpu/ImmediateRendererTest.h"
+#include "Support/FakeAssetManager.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/packing.hpp>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -57,7 +61,7 @@ protected:
 		return shader;
 	}
 
-	static Ref<Framebuffer> MakeFramebuffer(uint32_t width, uint32_t height, bool depth, const std::string& name)
+	static Ref<Framebuffer> MakeFramebuffer(uint32_t width, uint32_t height, bool depth, const std::string& name, ImageFormat format = ImageFormat::RGBA)
 	{
 		FramebufferSpecification specification;
 		specification.Width = width;
@@ -65,7 +69,7 @@ protected:
 		specification.ClearColor[0] = 0.1f;
 		specification.ClearColor[1] = 0.1f;
 		specification.ClearColor[2] = 0.1f;
-		specification.Attachments = { FramebufferTextureSpecification(ImageFormat::RGBA) };
+		specification.Attachments = { FramebufferTextureSpecification(format) };
 		if (depth)
 			specification.Attachments.emplace_back(ImageFormat::DEPTH32F);
 		specification.Transfer = true;
@@ -110,6 +114,17 @@ protected:
 		specification.DebugName = "Checker";
 		uint32_t pixels[4] = { 0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu };
 		return Texture2D::Create(specification, Buffer(pixels, sizeof(pixels)));
+	}
+
+	// One texel of one colour (0xAABBGGRR).
+	static Ref<Texture2D> MakeSolid(uint32_t color, const std::string& name)
+	{
+		TextureSpecification specification;
+		specification.Width = 1;
+		specification.Height = 1;
+		specification.GenerateMips = false;
+		specification.DebugName = name;
+		return Texture2D::Create(specification, Buffer(&color, sizeof(color)));
 	}
 
 	// A square of two triangles over the middle of the target at depth 0.5.
@@ -295,6 +310,7 @@ TEST_F(RendererDrawGpuTest, AResizedInputImageRebakesThePassOnce)
 	EXPECT_EQ(Count(LogSinceStart(), line), 0u) << "baked up front: nothing to update";
 
 	RHI::ITexture* before = source->GetImage(0)->GetHandle().Get();
+	const RHI::BindingSetHandle imageSetBefore = pass->GetDescriptorSetManager().GetBindingSets(0).at(2);
 	source->Resize(48, 48);
 	ASSERT_NE(source->GetImage(0)->GetHandle().Get(), before) << "the resize re-creates the image";
 	m_LogStart = TestSupport::ReadLogFile("VORNA.log").size();
@@ -302,6 +318,7 @@ TEST_F(RendererDrawGpuTest, AResizedInputImageRebakesThePassOnce)
 	const std::string log = LogSinceStart();
 	EXPECT_EQ(Count(log, line), 1u) << log;
 	EXPECT_EQ(Count(log, line + "1 descriptors (frameIndex="), 1u);
+	EXPECT_NE(pass->GetDescriptorSetManager().GetBindingSets(0).at(2), imageSetBefore.Get()) << "the next frame binds the new image's set";
 }
 
 // A material checks its inputs once and is then up to date; a re-created image is still noticed
@@ -420,6 +437,172 @@ TEST_F(RendererDrawGpuTest, TheFloorGridDrawsItsLinesOverTheTarget)
 	EXPECT_LT(greenAxis[2], 60);
 
 	EXPECT_EQ(Count(LogSinceStart(), "[Renderer] [Pipeline] Creating graphics pipeline: FloorGrid\n"), 1u);
+}
+
+// A material's colour member fills a half-float target through a pass with nothing in sets 1 to 3.
+TEST_F(RendererDrawGpuTest, AMaterialColourFillsTheTarget)
+{
+	const Ref<Framebuffer> target = MakeFramebuffer(4, 4, false, "ColourTarget", ImageFormat::RGBA16F);
+	const Ref<Shader> shader = LoadShader("Resources/Shaders/TestMaterial.glsl");
+	ASSERT_TRUE(shader);
+	const Ref<Pipeline> pipeline = MakeQuadPipeline(shader, target);
+	const Ref<MaterialPass> pass = Ref<MaterialPass>::Create(MaterialPassSpecification{ pipeline, "ColourPass" });
+	EXPECT_TRUE(pass->Validate());
+	pass->Bake();
+	EXPECT_FALSE(pass->HasDescriptorSets());
+	EXPECT_EQ(pass->GetFirstSetIndex(), 0xFFFFFFFFu);
+
+	const Ref<Material> material = Ref<Material>::Create(shader, "ColourMaterial");
+	EXPECT_EQ(material->GetTexture2D("u_Texture"), Renderer::GetWhiteTexture()) << "an input never set holds the white texture";
+	material->Set("u_Uniforms.Color", glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+	const Ref<RenderPass> renderPass = Ref<RenderPass>::Create(RenderPassSpecification{ target, "ColourPass" });
+	Record([&](const Ref<RenderCommandBuffer>& commandBuffer) {
+		Renderer::BeginRenderPass(commandBuffer, renderPass);
+		Renderer::BindPipeline(commandBuffer, pass);
+		Renderer::SubmitFullscreenQuad(commandBuffer, pipeline, material);
+		Renderer::EndRenderPass(commandBuffer);
+	});
+
+	const std::vector<uint8_t> bytes = ReadBack(*target->GetImage(0));
+	ASSERT_EQ(bytes.size(), size_t(4 * 4 * 8));
+	const float expected[4] = { 0.2f, 0.4f, 0.6f, 1.0f };
+	for (size_t texel = 0; texel < 16; ++texel)
+	{
+		for (size_t channel = 0; channel < 4; ++channel)
+		{
+			uint16_t half = 0;
+			std::memcpy(&half, &bytes[texel * 8 + channel * 2], 2);
+			EXPECT_NEAR(glm::unpackHalf1x16(half), expected[channel], 1e-3) << "texel " << texel << " channel " << channel;
+		}
+	}
+}
+
+// A set-0 texture bound again between frames shows in the next frame; the same texture again
+// rebuilds nothing. A setter called after a draw was recorded but before it ran reaches only the
+// draws recorded after it.
+TEST_F(RendererDrawGpuTest, SetZeroTexturesFollowTheirSettersFromTheNextRecordedDraw)
+{
+	const Ref<Framebuffer> first = MakeFramebuffer(4, 4, false, "FirstTarget");
+	const Ref<Framebuffer> second = MakeFramebuffer(4, 4, false, "SecondTarget");
+	const Ref<Shader> shader = LoadShader("Resources/Shaders/TestMaterial.glsl");
+	const Ref<Pipeline> pipeline = MakeQuadPipeline(shader, first);
+	const Ref<MaterialPass> pass = Ref<MaterialPass>::Create(MaterialPassSpecification{ pipeline, "TexturePass" });
+	pass->Bake();
+	const Ref<Material> material = Ref<Material>::Create(shader, "TextureMaterial");
+	material->Set("u_Uniforms.Color", glm::vec4(1.0f));
+	const Ref<Texture2D> red = MakeSolid(0xFF0000FFu, "Red");
+	const Ref<Texture2D> blue = MakeSolid(0xFFFF0000u, "Blue");
+	const Ref<RenderPass> firstPass = Ref<RenderPass>::Create(RenderPassSpecification{ first, "First" });
+	const Ref<RenderPass> secondPass = Ref<RenderPass>::Create(RenderPassSpecification{ second, "Second" });
+	auto draw = [&](const Ref<RenderCommandBuffer>& commandBuffer, const Ref<RenderPass>& renderPass) {
+		Renderer::BeginRenderPass(commandBuffer, renderPass);
+		Renderer::BindPipeline(commandBuffer, pass);
+		Renderer::SubmitFullscreenQuad(commandBuffer, pipeline, material);
+		Renderer::EndRenderPass(commandBuffer);
+	};
+	auto frame = [&](const Ref<Texture2D>& texture) {
+		m_Application->SubmitFrame(true);
+		material->Set("u_Texture", texture);
+		Record([&](const Ref<RenderCommandBuffer>& commandBuffer) { draw(commandBuffer, firstPass); });
+		return ReadBack(*first->GetImage(0));
+	};
+	const std::string line = "DescriptorSetManager::InvalidateAndUpdate (TextureMaterial)";
+
+	EXPECT_EQ(frame(red)[0], 255);
+	const std::vector<uint8_t> blueFrame = frame(blue);
+	EXPECT_EQ(blueFrame[0], 0);
+	EXPECT_EQ(blueFrame[2], 255);
+	const size_t updates = Count(LogSinceStart(), line);
+	EXPECT_EQ(frame(blue)[2], 255);
+	EXPECT_EQ(Count(LogSinceStart(), line), updates) << "the same texture again rebuilds nothing";
+
+	// Recorded now, run later: the first draw keeps red although blue is set before it runs.
+	material->Set("u_Texture", red);
+	material->Set("u_Uniforms.Color", glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
+	Ref<RenderCommandBuffer> commandBuffer = Ref<RenderCommandBuffer>::Create(1u, false, "Deferred");
+	commandBuffer->RT_Begin();
+	Renderer::EndImmediateSubmission();
+	draw(commandBuffer, firstPass);
+	material->Set("u_Texture", blue);
+	material->Set("u_Uniforms.Color", glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+	draw(commandBuffer, secondPass);
+	Renderer::BeginImmediateSubmission();
+	Renderer::GetRenderCommandQueue().Execute();
+	commandBuffer->RT_End();
+	commandBuffer->RT_Submit();
+	Finish();
+	const std::vector<uint8_t> kept = ReadBack(*first->GetImage(0));
+	const std::vector<uint8_t> changed = ReadBack(*second->GetImage(0));
+	EXPECT_EQ(kept[0], 255) << "red, white: as recorded";
+	EXPECT_EQ(kept[2], 0);
+	EXPECT_EQ(changed[0], 0) << "blue, blue: the later setters";
+	EXPECT_EQ(changed[2], 255);
+}
+
+// A pass missing a declared buffer fails its bake after naming the first problem; an undeclared
+// input name is a warning and changes nothing; declared names stay valid before and after binding.
+TEST_F(RendererDrawGpuTest, MaterialPassInputsAreCheckedByName)
+{
+	const Ref<Framebuffer> target = MakeFramebuffer(4, 4, true, "PassTarget");
+	const Ref<Pipeline> pipeline = MakeMeshPipeline(LoadShader("Resources/Shaders/TestMesh.glsl"), target);
+	const Ref<MaterialPass> pass = Ref<MaterialPass>::Create(MaterialPassSpecification{ pipeline, "Unbound" });
+	EXPECT_TRUE(pass->IsInputValid("Pass"));
+	EXPECT_TRUE(pass->IsInputValid("u_PassImage"));
+	EXPECT_FALSE(pass->IsInputValid("Nope"));
+	ASSERT_TRUE(pass->GetInputDeclaration("Pass"));
+	EXPECT_EQ(pass->GetInputDeclaration("Pass")->Set, 1u);
+	EXPECT_EQ(pass->GetFirstSetIndex(), 1u);
+
+	const Ref<UniformBufferSet> buffers = Ref<UniformBufferSet>::Create(16u);
+	pass->SetInput("Nope", buffers);
+	pass->Bake();
+	EXPECT_FALSE(pass->HasDescriptorSets());
+	const std::string log = LogSinceStart();
+	const size_t warning = log.find("[warning] VORNA: [Renderer] [MaterialPass (Unbound)] Input Nope not found");
+	const size_t first = log.find("[MaterialPass (Unbound)] Resource is null! Pass (1.0)");
+	const size_t failed = log.find("[MaterialPass] Bake - Validate failed! Unbound");
+	EXPECT_NE(warning, std::string::npos) << log;
+	ASSERT_NE(first, std::string::npos) << log;
+	ASSERT_NE(failed, std::string::npos) << log;
+	EXPECT_LT(first, failed);
+
+	pass->SetInput("Pass", buffers);
+	EXPECT_TRUE(pass->Validate());
+	pass->Bake();
+	EXPECT_TRUE(pass->HasDescriptorSets());
+	EXPECT_TRUE(pass->IsInputValid("Pass"));
+	EXPECT_FALSE(pass->IsInputValid("Nope"));
+}
+
+// A material asset's maps start white; a texture asset becomes the albedo map through an sRGB view,
+// and setting 0 brings back the white texture in its own format.
+TEST_F(RendererDrawGpuTest, MaterialAssetMapsBindTexturesAndWhite)
+{
+	const Ref<MaterialAsset> asset = Ref<MaterialAsset>::Create(false);
+	ASSERT_TRUE(asset->GetMaterial()->GetShader());
+	for (const Ref<Texture2D>& map : { asset->GetAlbedoMap(), asset->GetNormalMap(), asset->GetMetalnessMap(), asset->GetRoughnessMap() })
+		EXPECT_EQ(map, Renderer::GetWhiteTexture());
+
+	const Ref<TestSupport::FakeAssetManager> manager = Ref<TestSupport::FakeAssetManager>::Create();
+	Project::SetActiveState(Ref<Project>::Create(), manager);
+	const Ref<Texture2D> texture = MakeSolid(0xFF336699u, "Albedo");
+	texture->Handle = AssetHandle(77);
+	manager->AddMemoryOnlyAsset(texture);
+	const DescriptorSetManager& inputs = asset->GetMaterial()->GetDescriptorSetManager();
+	const RenderInputDeclaration* albedo = inputs.GetInputDeclaration(s_AlbedoMapUniform);
+	ASSERT_TRUE(albedo);
+	auto albedoFormat = [&] { return inputs.GetInputs().at(0).at(albedo->Binding).Format; };
+
+	asset->SetAlbedoMap(texture->Handle);
+	EXPECT_EQ(asset->GetAlbedoMap(), texture);
+	EXPECT_EQ(albedoFormat(), RHI::Format::SRGBA8_UNORM);
+	asset->GetMaterial()->Prepare();
+	EXPECT_TRUE(asset->GetMaterial()->GetBindingSet(0)) << "the sRGB view of the texture binds";
+
+	asset->SetAlbedoMap(AssetHandle(0));
+	EXPECT_EQ(asset->GetAlbedoMap(), Renderer::GetWhiteTexture());
+	EXPECT_EQ(albedoFormat(), RHI::Format::UNKNOWN);
+	Project::SetActiveState(nullptr, nullptr);
 }
 
 } // namespace Vorna

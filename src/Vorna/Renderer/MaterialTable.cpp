@@ -8,11 +8,11 @@ namespace Vorna {
 
 MaterialTable::MaterialTable(const Ref<MaterialTable>& other)
 {
-	if (other)
-	{
-		m_Materials = other->m_Materials;
-		m_MaterialCount = other->m_MaterialCount;
-	}
+	if (!other)
+		return;
+	m_MaterialCount = other->m_MaterialCount;
+	for (const auto& [slot, material] : other->m_Materials)
+		SetMaterial(slot, material);
 }
 
 UUID MaterialTable::GetMaterial(uint32_t slot) const
@@ -25,6 +25,12 @@ UUID MaterialTable::GetMaterial(uint32_t slot) const
 void MaterialTable::SetMaterial(uint32_t slot, UUID material)
 {
 	m_Materials[slot] = material;
+	m_MaterialCount = std::max(m_MaterialCount, slot + 1);
+}
+
+void MaterialTable::ClearMaterial(uint32_t slot)
+{
+	m_Materials.erase(slot);
 	m_MaterialCount = std::max(m_MaterialCount, slot + 1);
 }
 

@@ -15,7 +15,8 @@ class MaterialTable : public RefCounted
 public:
 	// A table with `materialCount` slots and no material in any of them.
 	explicit MaterialTable(uint32_t materialCount = 1) : m_MaterialCount(materialCount) {}
-	// A new table with the other's slot count and entries (null: one empty slot).
+	// A new table with the other's slot count and entries, the count covering the highest entry
+	// (null: one empty slot).
 	explicit MaterialTable(const Ref<MaterialTable>& other);
 
 	uint32_t GetMaterialCount() const { return m_MaterialCount; }
@@ -26,7 +27,10 @@ public:
 	UUID GetMaterial(uint32_t slot) const;
 	// Puts the material in the slot, growing the slot count to cover it.
 	void SetMaterial(uint32_t slot, UUID material);
-	void ClearMaterial(uint32_t slot) { m_Materials.erase(slot); }
+	// Empties the slot (set or not) and, like SetMaterial, grows the count to cover it.
+	void ClearMaterial(uint32_t slot);
+	// Empties every slot; the count stays.
+	void Clear() { m_Materials.clear(); }
 
 	// Entries in ascending slot order.
 	const std::map<uint32_t, UUID>& GetMaterials() const { return m_Materials; }

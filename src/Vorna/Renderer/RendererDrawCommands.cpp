@@ -49,6 +49,37 @@ std::vector<uint8_t> ConcatenatePushConstants(Buffer first, Buffer second)
 
 namespace {
 
+// A material as a command recorded it: its inputs and its uniform bytes of that moment, so that
+// setters called before the render thread runs the command reach only later commands.
+struct RecordedMaterial
+{
+	Ref<Material> Instance;
+	DescriptorSetManager::InputSnapshot Inputs;
+	std::vector<uint8_t> Storage;
+
+	static RecordedMaterial Of(const Ref<Material>& material)
+	{
+		RecordedMaterial recorded = AsItStands(material);
+		if (material)
+			recorded.Inputs = material->CaptureInputs();
+		return recorded;
+	}
+	// A material looked up on the render thread: its inputs as they stand (no capture, which
+	// belongs to the recording thread).
+	static RecordedMaterial AsItStands(const Ref<Material>& material)
+	{
+		RecordedMaterial recorded;
+		if (!material)
+			return recorded;
+		recorded.Instance = material;
+		const Buffer storage = material->GetUniformStorageBuffer();
+		if (storage.Data)
+			recorded.Storage.assign(storage.Data, storage.Data + storage.Size);
+		return recorded;
+	}
+	Buffer GetStorage() const { return Buffer(const_cast<uint8_t*>(Storage.data()), Storage.size()); }
+};
+
 PerformanceProfiler* Profiler()
 {
 	const Application* application = Application::TryGet();
@@ -57,9 +88,9 @@ PerformanceProfiler* Profiler()
 
 // The material's set 0 goes to entry 0 of the binding-set list. `nullClears`: a material without a
 // set empties entry 0; `grow`: an empty list grows to hold the set.
-void BindMaterial(RHI::GraphicsState& state, Material& material, bool nullClears, bool grow)
+void BindMaterial(RHI::GraphicsState& state, Material& material, const DescriptorSetManager::InputSnapshot& inputs, bool nullClears, bool grow)
 {
-	material.Prepare();
+	material.Prepare(inputs);
 	const RHI::BindingSetHandle set = material.GetBindingSet(Renderer::RT_GetCurrentFrameIndex());
 	if (!set && !nullClears)
 		return;
@@ -92,7 +123,9 @@ uint32_t QuadIndexCount()
 	return uint32_t(Renderer::GetQuadIndexBuffer()->GetSize() / 4);
 }
 
-void DrawMesh(const Ref<RenderCommandBuffer>& commandBuffer, const MeshDrawCommand& command, Ref<Material> material, std::optional<int32_t> viewIndex)
+// `recorded`: the material the command was recorded with; without one the submesh's material is
+// looked up now.
+void DrawMesh(const Ref<RenderCommandBuffer>& commandBuffer, const MeshDrawCommand& command, const RecordedMaterial& recorded, std::optional<int32_t> viewIndex)
 {
 	if (!CanDraw(*commandBuffer))
 		return;
@@ -106,7 +139,8 @@ void DrawMesh(const Ref<RenderCommandBuffer>& commandBuffer, const MeshDrawComma
 		return;
 	}
 	const Submesh& submesh = submeshes[command.SubmeshIndex];
-	if (!material)
+	RecordedMaterial material = recorded;
+	if (!material.Instance)
 	{
 		// The table's material for the slot, else the mesh's; an index outside both draws the
 		// error material.
@@ -120,11 +154,11 @@ void DrawMesh(const Ref<RenderCommandBuffer>& commandBuffer, const MeshDrawComma
 			asset = SceneRenderer::s_ErrorMaterial;
 		if (!asset || !asset->GetMaterial())
 			return;
-		material = asset->GetMaterial();
+		material = RecordedMaterial::AsItStands(asset->GetMaterial());
 	}
-	BindMaterial(state, *material, false, false);
+	BindMaterial(state, *material.Instance, material.Inputs, false, false);
 	commandBuffer->RT_CommitGraphicsState();
-	const std::vector<uint8_t> pushConstants = BuildMeshPushConstants(material->GetUniformStorageBuffer(), command, viewIndex);
+	const std::vector<uint8_t> pushConstants = BuildMeshPushConstants(material.GetStorage(), command, viewIndex);
 	RHI::ICommandList* commandList = commandBuffer->GetActiveCommandList();
 	commandList->setPushConstants(pushConstants.data(), pushConstants.size());
 	commandList->drawIndexed({ submesh.IndexCount, command.InstanceCount, submesh.BaseIndex, submesh.BaseVertex, 0 });
@@ -132,13 +166,13 @@ void DrawMesh(const Ref<RenderCommandBuffer>& commandBuffer, const MeshDrawComma
 }
 
 // The quad with the material's inputs and its uniform storage as push constants.
-void DrawQuad(RenderCommandBuffer& commandBuffer, Material& material, bool growBindings)
+void DrawQuad(RenderCommandBuffer& commandBuffer, const RecordedMaterial& material, bool growBindings)
 {
 	RHI::GraphicsState& state = commandBuffer.GetGraphicsState();
 	BindQuad(state);
-	BindMaterial(state, material, false, growBindings);
+	BindMaterial(state, *material.Instance, material.Inputs, false, growBindings);
 	commandBuffer.RT_CommitGraphicsState();
-	const Buffer storage = material.GetUniformStorageBuffer();
+	const Buffer storage = material.GetStorage();
 	RHI::ICommandList* commandList = commandBuffer.GetActiveCommandList();
 	if (storage.Data && storage.Size > 0)
 		commandList->setPushConstants(storage.Data, storage.Size);
@@ -159,13 +193,13 @@ void Renderer::RenderMesh(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> 
 {
 	Submit([commandBuffer, pipeline, command]() {
 		ScopePerfTimer timer("Renderer::RenderMesh", Profiler());
-		DrawMesh(commandBuffer, command, nullptr, std::nullopt);
+		DrawMesh(commandBuffer, command, RecordedMaterial{}, std::nullopt);
 	});
 }
 
 void Renderer::RenderMesh(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> pipeline, const MeshDrawCommand& command, Ref<Material> material, int viewIndex)
 {
-	Submit([commandBuffer, pipeline, command, material, viewIndex]() {
+	Submit([commandBuffer, pipeline, command, material = RecordedMaterial::Of(material), viewIndex]() {
 		ScopePerfTimer timer("Renderer::RenderMesh(WithMaterial)", Profiler());
 		DrawMesh(commandBuffer, command, material, viewIndex);
 	});
@@ -174,23 +208,23 @@ void Renderer::RenderMesh(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> 
 void Renderer::RenderQuad(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> pipeline, Ref<Material> material, const glm::mat4& transform)
 {
 	VN_CORE_VERIFY(commandBuffer && pipeline);
-	Submit([commandBuffer, pipeline, material, transform]() {
+	Submit([commandBuffer, pipeline, material = RecordedMaterial::Of(material), transform]() {
 		if (!CanDraw(*commandBuffer))
 			return;
-		DrawQuad(*commandBuffer, *material, false);
+		DrawQuad(*commandBuffer, material, false);
 	});
 }
 
 void Renderer::RenderGeometry(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> pipeline, Ref<Material> material, Ref<VertexBuffer> vertexBuffer, Ref<IndexBuffer> indexBuffer,
 							  const glm::mat4& transform, uint32_t indexCount)
 {
-	Submit([commandBuffer, pipeline, material, vertexBuffer, indexBuffer, transform, indexCount]() {
+	Submit([commandBuffer, pipeline, material, inputs = material->CaptureInputs(), vertexBuffer, indexBuffer, transform, indexCount]() {
 		if (!CanDraw(*commandBuffer))
 			return;
 		RHI::GraphicsState& state = commandBuffer->GetGraphicsState();
 		state.vertexBuffers = { { vertexBuffer->GetHandle(), 0, 0 } };
 		state.indexBuffer = { indexBuffer->GetHandle(), RHI::Format::R32_UINT, 0 };
-		BindMaterial(state, *material, true, false);
+		BindMaterial(state, *material, inputs, true, false);
 		commandBuffer->RT_CommitGraphicsState();
 		RHI::ICommandList* commandList = commandBuffer->GetActiveCommandList();
 		commandList->setPushConstants(&transform, sizeof(transform));
@@ -201,10 +235,10 @@ void Renderer::RenderGeometry(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeli
 void Renderer::SubmitFullscreenQuad(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> pipeline, Ref<Material> material)
 {
 	VN_CORE_VERIFY(commandBuffer && pipeline);
-	Submit([commandBuffer, pipeline, material]() {
-		if (!material || !CanDraw(*commandBuffer))
+	Submit([commandBuffer, pipeline, material = RecordedMaterial::Of(material)]() {
+		if (!material.Instance || !CanDraw(*commandBuffer))
 			return;
-		DrawQuad(*commandBuffer, *material, true);
+		DrawQuad(*commandBuffer, material, true);
 	});
 }
 
@@ -212,12 +246,12 @@ void Renderer::SubmitFullscreenQuadWithOverrides(Ref<RenderCommandBuffer> comman
 {
 	VN_CORE_VERIFY(commandBuffer && pipeline);
 	std::vector<uint8_t> pushConstants = ConcatenatePushConstants(firstOverrides, secondOverrides);
-	Submit([commandBuffer, pipeline, material, pushConstants = std::move(pushConstants)]() {
+	Submit([commandBuffer, pipeline, material, inputs = material ? material->CaptureInputs() : nullptr, pushConstants = std::move(pushConstants)]() {
 		if (!material || !CanDraw(*commandBuffer))
 			return;
 		RHI::GraphicsState& state = commandBuffer->GetGraphicsState();
 		BindQuad(state);
-		BindMaterial(state, *material, false, true);
+		BindMaterial(state, *material, inputs, false, true);
 		commandBuffer->RT_CommitGraphicsState();
 		RHI::ICommandList* commandList = commandBuffer->GetActiveCommandList();
 		if (!pushConstants.empty())

@@ -113,11 +113,13 @@ void Renderer::DispatchCompute(Ref<RenderCommandBuffer> commandBuffer, Ref<Compu
 	std::vector<uint8_t> pushConstants;
 	if (constants.Data && constants.Size > 0)
 		pushConstants.assign(constants.Data, constants.Data + constants.Size);
-	Submit([commandBuffer, computePass, material, workGroups, pushConstants = std::move(pushConstants)]() {
+	// The material's inputs as they are now: later setters reach only later dispatches.
+	DescriptorSetManager::InputSnapshot inputs = material ? material->CaptureInputs() : nullptr;
+	Submit([commandBuffer, computePass, material, inputs = std::move(inputs), workGroups, pushConstants = std::move(pushConstants)]() {
 		RHI::ComputeState& state = commandBuffer->GetComputeState();
 		if (material)
 		{
-			material->Prepare();
+			material->Prepare(inputs);
 			if (RHI::BindingSetHandle set = material->GetBindingSet(RT_GetCurrentFrameIndex()))
 			{
 				if (state.bindings.empty())

@@ -6,6 +6,7 @@
 #include "Vorna/Scene/MeshComponents.h"
 
 #include "MujocoBuildFixture.h"
+#include "Support/DevicelessRenderer.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -44,6 +45,19 @@ constexpr const char* NamesModel = R"(
 class MujocoSceneInstanceInstantiateTest : public TestSupport::MujocoBuildFixture
 {
 protected:
+	// Material assets keep their values in the material shaders' storage, which the renderer's
+	// shader library lays out, as in a run without a graphics device.
+	void SetUp() override
+	{
+		MujocoBuildFixture::SetUp();
+		m_Renderer.Start();
+	}
+	void TearDown() override
+	{
+		m_Renderer.Stop();
+		MujocoBuildFixture::TearDown();
+	}
+
 	std::vector<Entity> ChildrenOf(Entity root)
 	{
 		std::vector<Entity> children;
@@ -67,6 +81,8 @@ protected:
 			count += asset->GetAssetType() == type ? 1 : 0;
 		return count;
 	}
+
+	TestSupport::DevicelessRenderer m_Renderer;
 };
 
 } // namespace

@@ -116,6 +116,36 @@ DescriptorSetManager::DescriptorSetManager(const DescriptorSetManager& other)
 	Bake();
 }
 
+DescriptorSetManager& DescriptorSetManager::operator=(const DescriptorSetManager& other)
+{
+	if (this == &other)
+		return *this;
+	m_Inputs = other.m_Inputs;
+	m_PendingInputs = other.m_PendingInputs;
+	m_Declarations = other.m_Declarations;
+	m_Specification = other.m_Specification;
+	m_UpdateState = other.m_UpdateState;
+	m_TextureSamplerPairings = other.m_TextureSamplerPairings;
+	m_BindingSets = other.m_BindingSets;
+	m_BoundHandles = other.m_BoundHandles;
+	m_Snapshot = nullptr;
+	m_LastCheckedSnapshot = nullptr;
+	return *this;
+}
+
+void DescriptorSetManager::InputsChanged()
+{
+	m_UpdateState = UpdateState::InputsChanged;
+	m_Snapshot = nullptr;
+}
+
+DescriptorSetManager::InputSnapshot DescriptorSetManager::CaptureInputs() const
+{
+	if (!m_Snapshot)
+		m_Snapshot = std::make_shared<const InputTable>(m_Inputs);
+	return m_Snapshot;
+}
+
 const ShaderResource::ShaderDescriptorSet* DescriptorSetManager::ReflectedSet(uint32_t set) const
 {
 	if (!m_Specification.Shader)
@@ -202,7 +232,7 @@ void DescriptorSetManager::Store(std::string_view name, MaterialPassInputType ty
 	if (index >= input->Resources.size())
 		input->Resources.resize(index + 1);
 	input->Resources[index] = std::move(resource);
-	m_UpdateState = UpdateState::InputsChanged;
+	InputsChanged();
 }
 
 void DescriptorSetManager::SetInput(std::string_view name, const Ref<UniformBufferSet>& buffers) { Store(name, MaterialPassInputType::UniformBufferSet, buffers, 0); }
@@ -238,7 +268,7 @@ void DescriptorSetManager::SetInputFormat(std::string_view name, RHI::Format for
 	if (!declaration)
 		return;
 	m_Inputs.at(declaration->Set).at(declaration->Binding).Format = format;
-	m_UpdateState = UpdateState::InputsChanged;
+	InputsChanged();
 }
 
 // --- Queries --------------------------------------------------------------------------------------
@@ -268,7 +298,7 @@ uint32_t DescriptorSetManager::GetFirstSetIndex() const
 	return m_Inputs.empty() ? 0xFFFFFFFFu : m_Inputs.begin()->first;
 }
 
-bool DescriptorSetManager::Validate() const
+bool DescriptorSetManager::ValidateInputs(const InputTable& table) const
 {
 	const std::string& name = m_Specification.DebugName;
 	if (m_Specification.StartSet > m_Specification.EndSet)
@@ -281,8 +311,8 @@ bool DescriptorSetManager::Validate() const
 		if (reflected->UniformBuffers.empty() && reflected->StorageBuffers.empty() && reflected->ImageSamplers.empty() && reflected->StorageImages.empty() &&
 			reflected->SeparateTextures.empty() && reflected->SeparateSamplers.empty())
 			continue;
-		const auto inputs = m_Inputs.find(set);
-		if (inputs == m_Inputs.end())
+		const auto inputs = table.find(set);
+		if (inputs == table.end())
 		{
 			VN_CORE_ERROR_TAG("Renderer", "[MaterialPass ({})] No input resources for Set {}", name, set);
 			return false;
@@ -351,11 +381,11 @@ RHI::IResource* DescriptorSetManager::CurrentHandle(const MaterialPassInput& inp
 	return nullptr;
 }
 
-void DescriptorSetManager::RecordCurrentHandles()
+void DescriptorSetManager::RecordCurrentHandles(const InputTable& table)
 {
 	for (uint32_t frame = 0; frame < m_BoundHandles.size(); ++frame)
 	{
-		for (const auto& [set, inputs] : m_Inputs)
+		for (const auto& [set, inputs] : table)
 		{
 			for (const auto& [binding, input] : inputs)
 			{
@@ -369,7 +399,12 @@ void DescriptorSetManager::RecordCurrentHandles()
 
 void DescriptorSetManager::Bake()
 {
-	if (!Validate())
+	BakeFrom(m_Inputs);
+}
+
+void DescriptorSetManager::BakeFrom(const InputTable& table)
+{
+	if (!ValidateInputs(table))
 	{
 		VN_CORE_ERROR_TAG("Renderer", "[MaterialPass] Bake - Validate failed! {}", m_Specification.DebugName);
 		return;
@@ -389,7 +424,7 @@ void DescriptorSetManager::Bake()
 			for (auto& [binding, handles] : bindings)
 				std::fill(handles.begin(), handles.end(), nullptr);
 
-	for (auto& [set, inputs] : m_Inputs)
+	for (const auto& [set, inputs] : table)
 	{
 		RHI::IBindingLayout* layout = layoutOf(set);
 		for (uint32_t frame = 0; frame < frames; ++frame)
@@ -398,7 +433,7 @@ void DescriptorSetManager::Bake()
 			desc.trackLiveness = true;
 			if (m_BindingSets[frame].size() < set + 1)
 				m_BindingSets[frame].resize(set + 1);
-			for (auto& [binding, input] : inputs)
+			for (const auto& [binding, input] : inputs)
 			{
 				HandleList& handles = m_BoundHandles[frame][set][binding];
 				const uint32_t declared = uint32_t(handles.size());
@@ -511,16 +546,36 @@ void DescriptorSetManager::Bake()
 
 void DescriptorSetManager::InvalidateAndUpdate()
 {
+	// Once up to date a non-tracking manager still looks for re-created images: a resized target
+	// must never stay bound by its old texture.
+	Update(m_Inputs, m_UpdateState == UpdateState::UpToDate);
+	m_LastCheckedSnapshot = nullptr;
+	if (!m_Specification.TrackResourceChanges)
+		m_UpdateState = UpdateState::UpToDate;
+}
+
+void DescriptorSetManager::InvalidateAndUpdate(const InputSnapshot& inputs)
+{
+	if (!inputs)
+	{
+		InvalidateAndUpdate();
+		return;
+	}
+	// A snapshot the binding sets were last checked against needs only the image check. The update
+	// state is left alone: a setter's change since the capture stays to be seen.
+	Update(*inputs, !m_Specification.TrackResourceChanges && inputs == m_LastCheckedSnapshot);
+	m_LastCheckedSnapshot = inputs;
+}
+
+void DescriptorSetManager::Update(const InputTable& table, bool imagesOnly)
+{
 	if (m_BoundHandles.empty())
 		return;
 	const uint32_t frame = std::min(Renderer::RT_GetCurrentFrameIndex(), uint32_t(m_BoundHandles.size()) - 1);
-	// Once up to date a non-tracking manager still looks for re-created images: a resized target
-	// must never stay bound by its old texture.
-	const bool imagesOnly = m_UpdateState == UpdateState::UpToDate;
 	// Only bindings whose resources changed since the last bake count: an input that cannot be
 	// bound (an unset storage image) waits in the pending inputs without a rebake on every use.
 	std::set<uint32_t> changedSets;
-	for (const auto& [set, inputs] : m_Inputs)
+	for (const auto& [set, inputs] : table)
 	{
 		for (const auto& [binding, input] : inputs)
 		{
@@ -542,17 +597,15 @@ void DescriptorSetManager::InvalidateAndUpdate()
 	{
 		VN_CORE_INFO_TAG("Renderer", "DescriptorSetManager::InvalidateAndUpdate ({}) - updating {} descriptors (frameIndex={})", m_Specification.DebugName, changedSets.size(), frame);
 		m_PendingInputs.clear();
-		if (Validate())
-			Bake();
+		if (ValidateInputs(table))
+			BakeFrom(table);
 		else
 		{
 			// Reported once: the broken inputs count as seen until one of them changes again.
 			VN_CORE_ERROR_TAG("Renderer", "[MaterialPass] Bake - Validate failed! {}", m_Specification.DebugName);
-			RecordCurrentHandles();
+			RecordCurrentHandles(table);
 		}
 	}
-	if (!m_Specification.TrackResourceChanges)
-		m_UpdateState = UpdateState::UpToDate;
 }
 
 bool DescriptorSetManager::HasDescriptorSets() const

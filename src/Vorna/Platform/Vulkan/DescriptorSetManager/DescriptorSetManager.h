@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -73,6 +74,11 @@ public:
 	static constexpr uint32_t MaxSets = 8;
 	static constexpr uint32_t MaxArrayElements = 32;
 
+	// Inputs by set index, then binding.
+	using InputTable = std::map<uint32_t, std::map<uint32_t, MaterialPassInput>>;
+	// The inputs as they stood when a command was recorded; shared until a setter changes them.
+	using InputSnapshot = std::shared_ptr<const InputTable>;
+
 	enum class UpdateState : uint32_t
 	{
 		Initial = 0,
@@ -84,7 +90,7 @@ public:
 	explicit DescriptorSetManager(const DescriptorSetManagerSpecification& specification);
 	// Shares the inputs, builds its own binding sets.
 	DescriptorSetManager(const DescriptorSetManager& other);
-	DescriptorSetManager& operator=(const DescriptorSetManager& other) = default;
+	DescriptorSetManager& operator=(const DescriptorSetManager& other);
 	static DescriptorSetManager Copy(const DescriptorSetManager& other) { return DescriptorSetManager(other); }
 
 	void Init();
@@ -108,12 +114,17 @@ public:
 	// The lowest set index holding inputs; 0xFFFFFFFF without inputs.
 	uint32_t GetFirstSetIndex() const;
 	// Whether every input holds a resource of a fitting kind; logs the first problem.
-	bool Validate() const;
+	bool Validate() const { return ValidateInputs(m_Inputs); }
+	// The inputs as they stand now, for a command recorded now. Main thread.
+	InputSnapshot CaptureInputs() const;
 
 	// Rebuilds every binding set of every frame in flight; nothing changes when Validate fails.
 	void Bake();
 	// Rebakes when a bound resource of the render thread's frame was replaced. Render thread.
 	void InvalidateAndUpdate();
+	// The same against the inputs a command captured when it was recorded: setters called since do
+	// not reach that command. Render thread.
+	void InvalidateAndUpdate(const InputSnapshot& inputs);
 	bool HasDescriptorSets() const;
 	// Slot 0 of the frame's binding sets (a material's set 0); empty without one.
 	RHI::BindingSetHandle GetBindingSet(uint32_t frameIndex) const;
@@ -122,7 +133,7 @@ public:
 
 	const DescriptorSetManagerSpecification& GetSpecification() const { return m_Specification; }
 	UpdateState GetUpdateState() const { return m_UpdateState; }
-	const std::map<uint32_t, std::map<uint32_t, MaterialPassInput>>& GetInputs() const { return m_Inputs; }
+	const InputTable& GetInputs() const { return m_Inputs; }
 	const std::unordered_map<uint32_t, uint32_t>& GetTextureSamplerPairings() const { return m_TextureSamplerPairings; }
 
 	// The stored kind, writability and default-resource kind of a reflected kind.
@@ -146,10 +157,16 @@ private:
 	const ShaderResource::ShaderDescriptorSet* ReflectedSet(uint32_t set) const;
 	// Notes what the inputs bind now without building anything: a broken input is then reported
 	// once, not on every use.
-	void RecordCurrentHandles();
+	void RecordCurrentHandles(const InputTable& inputs);
+	bool ValidateInputs(const InputTable& inputs) const;
+	void BakeFrom(const InputTable& inputs);
+	void Update(const InputTable& inputs, bool imagesOnly);
+	void InputsChanged();
 
-	std::map<uint32_t, std::map<uint32_t, MaterialPassInput>> m_Inputs;
-	std::map<uint32_t, std::map<uint32_t, MaterialPassInput>> m_PendingInputs;
+	InputTable m_Inputs;
+	InputTable m_PendingInputs;
+	mutable InputSnapshot m_Snapshot;   // of m_Inputs; reset by every setter. Main thread.
+	InputSnapshot m_LastCheckedSnapshot; // what the binding sets were last checked against. Render thread.
 	std::map<std::string, RenderInputDeclaration, std::less<>> m_Declarations;
 	DescriptorSetManagerSpecification m_Specification;
 	UpdateState m_UpdateState = UpdateState::Initial;

@@ -1,0 +1,95 @@
+// The transparent physically based material of meshes: the opaque material's maps and per-draw
+// header, with the members of transmission and absorption after its own. Its interface is what
+// materials and passes bind by name; the lighting and refraction belong to the transparency pass.
+#version 450
+
+#pragma stage vertex
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec3 a_Tangent;
+layout(location = 3) in vec3 a_Binormal;
+layout(location = 4) in vec2 a_TexCoord;
+
+layout(push_constant) uniform MaterialUniforms
+{
+	uint TransformOffset;
+	int ViewIndex;
+	uint BoneTransformBaseIndex;
+	uint BonesPerInstance;
+	vec3 AlbedoColor;
+	float Emission;
+	float Metalness;
+	float Roughness;
+	bool UseNormalMap;
+	vec2 UVScale;
+	vec2 UVOffset;
+	float Transparency;
+	float IOR;
+	float Transmission;
+	float Thickness;
+	vec3 AbsorptionColor;
+} u_MaterialUniforms;
+
+layout(location = 0) out vec2 v_TexCoord;
+layout(location = 1) out mat3 v_TangentFrame;
+
+void main()
+{
+	v_TexCoord = a_TexCoord * u_MaterialUniforms.UVScale + u_MaterialUniforms.UVOffset;
+	v_TangentFrame = mat3(a_Tangent, a_Binormal, a_Normal);
+	gl_Position = vec4(a_Position, 1.0);
+}
+
+#pragma stage fragment
+layout(push_constant) uniform MaterialUniforms
+{
+	uint TransformOffset;
+	int ViewIndex;
+	uint BoneTransformBaseIndex;
+	uint BonesPerInstance;
+	vec3 AlbedoColor;
+	float Emission;
+	float Metalness;
+	float Roughness;
+	bool UseNormalMap;
+	vec2 UVScale;
+	vec2 UVOffset;
+	float Transparency;
+	float IOR;
+	float Transmission;
+	float Thickness;
+	vec3 AbsorptionColor;
+} u_MaterialUniforms;
+
+layout(set = 0, binding = 0) uniform texture2D u_AlbedoTexture;
+layout(set = 0, binding = 1) uniform sampler u_AlbedoSampler;
+layout(set = 0, binding = 2) uniform texture2D u_NormalTexture;
+layout(set = 0, binding = 3) uniform sampler u_NormalSampler;
+layout(set = 0, binding = 4) uniform texture2D u_MetalnessTexture;
+layout(set = 0, binding = 5) uniform sampler u_MetalnessSampler;
+layout(set = 0, binding = 6) uniform texture2D u_RoughnessTexture;
+layout(set = 0, binding = 7) uniform sampler u_RoughnessSampler;
+
+layout(location = 0) in vec2 v_TexCoord;
+layout(location = 1) in mat3 v_TangentFrame;
+
+layout(location = 0) out vec4 o_Color;
+
+void main()
+{
+	const vec4 albedo = texture(sampler2D(u_AlbedoTexture, u_AlbedoSampler), v_TexCoord);
+	vec3 normal = normalize(v_TangentFrame[2]);
+	if (u_MaterialUniforms.UseNormalMap)
+		normal = normalize(v_TangentFrame * (texture(sampler2D(u_NormalTexture, u_NormalSampler), v_TexCoord).rgb * 2.0 - 1.0));
+	const float metalness = texture(sampler2D(u_MetalnessTexture, u_MetalnessSampler), v_TexCoord).b * u_MaterialUniforms.Metalness;
+	const float roughness = texture(sampler2D(u_RoughnessTexture, u_RoughnessSampler), v_TexCoord).g * u_MaterialUniforms.Roughness;
+
+	// Light passing a slab of the material's thickness, tinted by its absorption.
+	const vec3 absorbed = pow(u_MaterialUniforms.AbsorptionColor, vec3(u_MaterialUniforms.Thickness));
+	const vec3 transmitted = mix(vec3(1.0), absorbed, u_MaterialUniforms.Transmission);
+	const float facing = abs(normal.z) / max(u_MaterialUniforms.IOR, 1.0);
+	const vec3 colour = albedo.rgb * u_MaterialUniforms.AlbedoColor * transmitted * (1.0 + u_MaterialUniforms.Emission);
+	// A plain stand-in for the specular part, so that every map reaches the output.
+	const vec3 specular = mix(vec3(0.04), colour, metalness) * (1.0 - roughness) * (1.0 - facing);
+	o_Color = vec4(colour + specular, 1.0 - u_MaterialUniforms.Transparency);
+}
