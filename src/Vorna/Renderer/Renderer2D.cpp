@@ -127,7 +127,7 @@ void Renderer2D::MakeStages(const Ref<Framebuffer>& target)
 	line.Layout = { { ShaderDataType::Float3, "a_Position" }, { ShaderDataType::Float4, "a_Color" } };
 	line.Topology = PrimitiveTopology::Lines;
 	line.BackfaceCulling = true;
-	line.LineWidth = std::clamp(m_LineStage.Pipeline ? m_LineStage.Pipeline->GetSpecification().LineWidth : 2.0f, 1.0f, m_MaxLineWidth);
+	line.LineWidth = std::clamp(m_LineStage.Pipeline ? m_LineStage.Pipeline->GetSpecification().LineWidth : m_LineWidth, 1.0f, m_MaxLineWidth);
 	line.DebugName = "Renderer2D-Line";
 	m_LineStage = MakeStage(line);
 	line.DepthTest = false;

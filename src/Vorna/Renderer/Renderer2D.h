@@ -179,8 +179,8 @@ public:
 	void DrawString(const std::string& string, const Ref<Font>& font, const glm::mat4& transform, float maxWidth, const glm::vec4& color = glm::vec4(1.0f),
 					float lineSpacing = 0.0f, float kerning = 0.0f);
 
-	// Pixels; lines are drawn with the width in effect at EndScene. Without the device's wideLines
-	// feature every width draws as 1.
+	// Pixels, 2 until set; lines are drawn with the width in effect at EndScene. Without the
+	// device's wideLines feature every width draws as 1.
 	void SetLineWidth(float width) { m_LineWidth = width; }
 	float GetLineWidth() const { return m_LineWidth; }
 
@@ -300,7 +300,7 @@ private:
 	glm::mat4 m_ViewProjection { 1.0f };
 	glm::mat4 m_View { 1.0f };
 	bool m_DepthTest = true;
-	float m_LineWidth = 1.0f;
+	float m_LineWidth = 2.0f; // what the line pipelines are first made with
 	float m_MaxLineWidth = 1.0f; // the device's; 1 without wide lines
 
 	Ref<RenderCommandBuffer> m_CommandBuffer;
