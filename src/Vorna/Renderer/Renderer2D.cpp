@@ -85,6 +85,7 @@ Renderer2D::Renderer2D(const Renderer2DSpecification& specification)
 	m_MaxIndices = specification.QuadsPerBuffer * 6;
 	m_MaxLineVertices = specification.LinesPerBuffer * 2;
 	m_MaxLineIndices = specification.LinesPerBuffer * 2;
+	VN_CORE_VERIFY(m_MaxIndices > 0 && m_MaxLineIndices > 0, "A 2D renderer's buffers hold at least one quad and one line");
 	Init();
 }
 
@@ -166,9 +167,6 @@ Ref<IndexBuffer> Renderer2D::MakeIndexBuffer(uint32_t count, bool quads)
 	}
 	const uint64_t bytes = uint64_t(count) * sizeof(uint32_t);
 	m_MemoryStats.TotalAllocated += bytes;
-	// An empty index buffer cannot be made; a renderer of 0 quads per buffer never draws with it.
-	if (count == 0)
-		return nullptr;
 	return Ref<IndexBuffer>::Create(Buffer(indices.data(), bytes));
 }
 
@@ -253,7 +251,6 @@ void Renderer2D::Shutdown()
 template<typename Vertex>
 void Renderer2D::AddBuffer(VertexStream<Vertex>& stream, uint32_t vertexCount)
 {
-	stream.VerticesPerBuffer = vertexCount;
 	auto& frames = stream.Buffers.emplace_back(m_FramesInFlight);
 	const uint64_t bytes = uint64_t(vertexCount) * sizeof(Vertex);
 	for (FrameBuffer<Vertex>& frame : frames)
@@ -273,7 +270,7 @@ void Renderer2D::AddCircleBuffer() { AddBuffer(m_Circles, m_MaxVertices); }
 template<typename Vertex>
 Vertex*& Renderer2D::Writeable(VertexStream<Vertex>& stream, uint32_t vertexCount)
 {
-	stream.WriteIndex = stream.PerBuffer == 0 ? 0 : stream.Count / stream.PerBuffer;
+	stream.WriteIndex = stream.Count / stream.PerBuffer;
 	while (stream.WriteIndex >= stream.Buffers.size())
 		AddBuffer(stream, vertexCount);
 	return stream.WritePointers[stream.WriteIndex];
@@ -339,7 +336,7 @@ void Renderer2D::ResetSlots(SlotBatches& slots)
 }
 
 template<typename Matches>
-uint32_t Renderer2D::TakeSlot(SlotBatches& slots, VertexStream<QuadVertex>* quads, VertexStream<TextVertex>* text, const Ref<Texture2D>& texture, Matches matches)
+uint32_t Renderer2D::TakeSlot(SlotBatches& slots, uint32_t& streamCount, uint32_t perBuffer, const Ref<Texture2D>& texture, Matches matches)
 {
 	auto& current = slots.Batches.back();
 	for (uint32_t slot = slots.FirstSlot; slot < slots.NextFree; ++slot)
@@ -351,11 +348,9 @@ uint32_t Renderer2D::TakeSlot(SlotBatches& slots, VertexStream<QuadVertex>* quad
 	{
 		// Every slot is taken: the next batch starts in a buffer of its own, so each draw binds
 		// one batch's slots.
-		uint32_t& count = quads ? quads->Count : text->Count;
-		const uint32_t perBuffer = quads ? quads->PerBuffer : text->PerBuffer;
-		if (perBuffer > 0 && count % perBuffer != 0)
-			count += perBuffer - count % perBuffer;
-		slots.FirstBuffer.push_back(perBuffer == 0 ? 0 : count / perBuffer);
+		if (streamCount % perBuffer != 0)
+			streamCount += perBuffer - streamCount % perBuffer;
+		slots.FirstBuffer.push_back(streamCount / perBuffer);
 		auto& next = slots.Batches.emplace_back();
 		if (slots.FirstSlot == 1)
 			next[0] = m_WhiteTexture;
@@ -370,14 +365,14 @@ uint32_t Renderer2D::TextureSlotByHash(const Ref<Texture2D>& texture)
 {
 	if (!texture)
 		return 0;
-	return TakeSlot(m_TextureSlots, &m_Quads, nullptr, texture, SameImage);
+	return TakeSlot(m_TextureSlots, m_Quads.Count, m_Quads.PerBuffer, texture, SameImage);
 }
 
 uint32_t Renderer2D::TextureSlotByAsset(const Ref<Texture2D>& texture)
 {
 	if (!texture)
 		return 0;
-	return TakeSlot(m_TextureSlots, &m_Quads, nullptr, texture, SameAsset);
+	return TakeSlot(m_TextureSlots, m_Quads.Count, m_Quads.PerBuffer, texture, SameAsset);
 }
 
 void Renderer2D::BindSlots(SlotBatches& slots, uint32_t batch, const char* input, const std::string& materialName, const Ref<Pipeline>& pipeline)
@@ -723,7 +718,7 @@ void Renderer2D::DrawString(const std::string& string, const Ref<Font>& font, co
 
 	m_CodePoints.clear();
 	DecodeUtf8(string, m_CodePoints);
-	const float slot = float(TakeSlot(m_FontAtlasSlots, nullptr, &m_Text, atlas, SameAsset));
+	const float slot = float(TakeSlot(m_FontAtlasSlots, m_Text.Count, m_Text.PerBuffer, atlas, SameAsset));
 	m_TextLayout.Layout(m_CodePoints, data->Geometry, maxWidth, lineSpacing, kerning);
 
 	const double scale = m_TextLayout.GetScale();

@@ -228,7 +228,6 @@ private:
 		uint32_t Count = 0;      // indices (quads, circles, text) or vertices (lines) this frame
 		uint32_t WriteIndex = 0; // the buffer being filled
 		uint32_t PerBuffer = 0;  // Count one buffer holds
-		uint32_t VerticesPerBuffer = 0;
 	};
 	// The texture or atlas slots of each batch of a stream this frame; a batch's draws begin at a
 	// buffer of their own.
@@ -263,8 +262,9 @@ private:
 	void MakeStages(const Ref<Framebuffer>& target);
 	Ref<IndexBuffer> MakeIndexBuffer(uint32_t count, bool quads);
 	// The slot of a texture in the current batch, starting a new batch when all are taken.
+	// `streamCount` and `perBuffer` are the count and buffer size of the stream the slots serve.
 	template<typename Matches>
-	uint32_t TakeSlot(SlotBatches& slots, VertexStream<QuadVertex>* quads, VertexStream<TextVertex>* text, const Ref<Texture2D>& texture, Matches matches);
+	uint32_t TakeSlot(SlotBatches& slots, uint32_t& streamCount, uint32_t perBuffer, const Ref<Texture2D>& texture, Matches matches);
 	void ResetSlots(SlotBatches& slots);
 	void BindSlots(SlotBatches& slots, uint32_t batch, const char* input, const std::string& materialName, const Ref<Pipeline>& pipeline);
 	void UpdateLineWidth();
