@@ -2,8 +2,9 @@
 // 100,000 quads in one frame, beside a plain copy of the same vertex bytes (four 44-byte vertices
 // a quad) from an array made up front, as a ratio; with the heap allocations counted over the
 // measured frames. The frames are warm: the buffers the first 100,000-quad frame adds are kept,
-// so a steady frame allocates nothing per quad. EndScene's upload and draws are timed apart, per
-// frame. Runs headless on whatever device the loader finds (lavapipe without a GPU). Exits 1 when
+// so a steady frame allocates nothing per quad. BeginScene (the camera upload's submission) is
+// timed alone and taken out of the per-quad figure; EndScene's upload and draws are timed apart,
+// per frame. Runs headless on whatever device the loader finds (lavapipe without a GPU). Exits 1 when
 // the validation gate counted errors.
 
 #include "BenchTiming.h"
@@ -11,6 +12,7 @@
 
 #include "Vorna/Renderer/Renderer2D.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +66,7 @@ void Run(RHI::IDevice*)
 	renderer->EndScene();
 
 	std::printf("Renderer2D::DrawQuad (position, size, colour), CPU per quad, warm buffers\n");
-	std::printf("%8s %12s %12s %8s %14s %14s\n", "quads", "DrawQuad ns", "memcpy ns", "ratio", "allocs/frame", "EndScene ms");
+	std::printf("%8s %12s %12s %8s %14s %15s %12s\n", "quads", "DrawQuad ns", "memcpy ns", "ratio", "allocs/frame", "BeginScene us", "EndScene ms");
 	for (const uint32_t quads : { 10'000u, 100'000u })
 	{
 		const uint64_t allocationsBefore = s_Allocations.load();
@@ -87,9 +89,11 @@ void Run(RHI::IDevice*)
 		AppendQuads(*renderer, quads);
 		const double endScene = Bench::SecondsPerCall([&] { renderer->EndScene(); });
 
-		const double perQuad = append / quads * 1e9;
+		const double beginScene = Bench::SecondsPerCall([&] { renderer->BeginScene(); });
+		const double perQuad = std::max(0.0, append - beginScene) / quads * 1e9;
 		const double copyPerQuad = copy / quads * 1e9;
-		std::printf("%8u %12.2f %12.2f %8.2f %14.2f %14.3f\n", quads, perQuad, copyPerQuad, perQuad / copyPerQuad, double(allocations) / double(frames), endScene * 1e3);
+		std::printf("%8u %12.2f %12.2f %8.2f %14.2f %15.1f %12.3f\n", quads, perQuad, copyPerQuad, perQuad / copyPerQuad, double(allocations) / double(frames), beginScene * 1e6,
+					endScene * 1e3);
 	}
 }
 
