@@ -5,7 +5,10 @@
 
 #include "Gpu/Renderer2DFixture.h"
 
+#include "Vorna/Math/AABB.h"
+
 #include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include <tuple>
 
@@ -200,6 +203,73 @@ TEST_F(Renderer2DGpuTest, TexturesTakeOneSlotEachAndA33rdStartsABatch)
 	EXPECT_EQ(m_Renderer->GetLastDraws()[1].Count, 2u * 6u);
 	EXPECT_EQ(m_Renderer->GetQuadVertices(1)[4].TexIndex, 2.0f);
 	EXPECT_TRUE(IsColour(Pixel(32, 32), 255 - 32 * 7, 32 * 7, 0)) << "the last quad shows its own texture";
+}
+
+// The line shapes: a rotated rectangle's four edges in the stream `onTop` picks, a box's twelve
+// edges in their order, and a billboard spanning the camera's right and up vectors.
+TEST_F(Renderer2DGpuTest, ShapesEmitTheirCornersInOrder)
+{
+	m_Renderer->BeginScene(Camera(), glm::lookAtRH(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+	m_Renderer->DrawRotatedRect(glm::vec2(1.0f, 0.0f), glm::vec2(2.0f, 1.0f), glm::half_pi<float>(), glm::vec4(1.0f), true);
+	AABB box;
+	box.Min = { 0.0f, 0.0f, 0.0f };
+	box.Max = { 1.0f, 2.0f, 3.0f };
+	m_Renderer->DrawAABB(box, glm::translate(glm::mat4(1.0f), { 10.0f, 0.0f, 0.0f }), glm::vec4(1.0f));
+	m_Renderer->DrawQuadBillboard(glm::vec3(0.0f), glm::vec2(2.0f, 4.0f), glm::vec4(1.0f));
+
+	const auto rect = m_Renderer->GetLineVertices(true);
+	ASSERT_EQ(rect.size(), 8u) << "four lines in the on-top stream";
+	// Corner (-0.5, -0.5) of a 2x1 rectangle turned a quarter left about (1, 0): (1.5, -1).
+	EXPECT_NEAR(rect[0].Position.x, 1.5f, 1e-6f);
+	EXPECT_NEAR(rect[0].Position.y, -1.0f, 1e-6f);
+	EXPECT_EQ(rect[7].Position, rect[0].Position) << "the last edge closes the rectangle";
+
+	const auto edges = m_Renderer->GetLineVertices(false);
+	ASSERT_EQ(edges.size(), 24u);
+	const glm::vec3 expected[6] = { { 10.0f, 0.0f, 3.0f }, { 10.0f, 2.0f, 3.0f }, { 10.0f, 2.0f, 3.0f }, { 11.0f, 2.0f, 3.0f }, { 10.0f, 0.0f, 0.0f }, { 10.0f, 2.0f, 0.0f } };
+	EXPECT_EQ(edges[0].Position, expected[0]);
+	EXPECT_EQ(edges[1].Position, expected[1]);
+	EXPECT_EQ(edges[2].Position, expected[2]);
+	EXPECT_EQ(edges[3].Position, expected[3]);
+	EXPECT_EQ(edges[8].Position, expected[4]) << "the far face starts the second group";
+	EXPECT_EQ(edges[9].Position, expected[5]);
+	EXPECT_EQ(edges[16].Position, expected[0]) << "then the four edges joining the faces";
+	EXPECT_EQ(edges[17].Position, expected[4]);
+
+	// Looking along +x with y up, the camera's right is +z: corner (-0.5, -0.5) lies at z = -1, y = -2.
+	const auto billboard = m_Renderer->GetQuadVertices();
+	ASSERT_EQ(billboard.size(), 4u);
+	EXPECT_NEAR(billboard[0].Position.z, -1.0f, 1e-6f);
+	EXPECT_NEAR(billboard[0].Position.y, -2.0f, 1e-6f);
+	EXPECT_NEAR(billboard[0].Position.x, 0.0f, 1e-6f);
+	m_Renderer->EndScene();
+	EXPECT_EQ(m_Renderer->GetDrawStats().LineCount, 16u);
+}
+
+// The 5,000th quad of a frame still goes to buffer 0 and the 5,001st starts buffer 1, whichever
+// quad member draws it.
+TEST_F(Renderer2DGpuTest, TheBufferBoundaryHoldsForEveryQuadMember)
+{
+	const Ref<Texture2D> texture = MakeTexture(1, 1, { White }, "Boundary");
+	const std::vector<std::pair<const char*, std::function<void(Renderer2D&)>>> members = {
+		{ "DrawQuad(transform)", [](Renderer2D& renderer) { renderer.DrawQuad(glm::mat4(1.0f), glm::vec4(1.0f)); } },
+		{ "DrawQuad(texture)", [&](Renderer2D& renderer) { renderer.DrawQuad(glm::vec2(0.0f), glm::vec2(1.0f), texture); } },
+		{ "DrawQuadBillboard", [](Renderer2D& renderer) { renderer.DrawQuadBillboard(glm::vec3(0.0f), glm::vec2(1.0f), glm::vec4(1.0f)); } },
+		{ "DrawRotatedQuad", [](Renderer2D& renderer) { renderer.DrawRotatedQuad(glm::vec2(0.0f), glm::vec2(1.0f), 1.0f, glm::vec4(1.0f)); } },
+	};
+	for (const auto& [name, member] : members)
+	{
+		m_Renderer->BeginScene(Camera(), glm::mat4(1.0f));
+		for (uint32_t quad = 0; quad < 4999; ++quad)
+			m_Renderer->DrawQuad(glm::vec2(0.0f), glm::vec2(0.01f), glm::vec4(1.0f));
+		member(*m_Renderer);
+		EXPECT_EQ(m_Renderer->GetQuadVertices(0).size(), 20000u) << name;
+		EXPECT_TRUE(m_Renderer->GetQuadVertices(1).empty()) << name;
+		member(*m_Renderer);
+		EXPECT_EQ(m_Renderer->GetQuadVertices(1).size(), 4u) << name;
+		m_Renderer->EndScene();
+	}
+	Finish();
 }
 
 // The current target changes nothing; another one replaces the render pass and the pipelines,
