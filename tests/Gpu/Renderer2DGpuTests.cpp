@@ -272,6 +272,32 @@ TEST_F(Renderer2DGpuTest, TheBufferBoundaryHoldsForEveryQuadMember)
 	Finish();
 }
 
+// Recorded frames run on the render side one frame later, each frame slot with its own buffers:
+// over more frames than are in flight, each frame's quad has its own colour, and the last shows.
+TEST_F(Renderer2DGpuTest, FramesRecordedAheadDrawTheirOwnVertices)
+{
+	Renderer::EndImmediateSubmission();
+	const uint32_t frames = Renderer::GetConfig().FramesInFlight + 2;
+	std::vector<uint32_t> frameIndices;
+	for (uint32_t frame = 0; frame < frames; ++frame)
+	{
+		m_Application->SubmitFrame(true);
+		frameIndices.push_back(Renderer::GetCurrentFrameIndex());
+		const float shade = float(frame + 1) / float(frames);
+		m_Renderer->BeginScene(Camera(), glm::mat4(1.0f));
+		m_Renderer->DrawQuad(glm::vec2(0.0f), glm::vec2(1.0f), glm::vec4(shade, 0.0f, 1.0f - shade, 1.0f));
+		m_Renderer->DrawLine({ -1.0f, -0.9f, 0.0f }, { 1.0f, -0.9f, 0.0f }, glm::vec4(0.0f, shade, 0.0f, 1.0f));
+		m_Renderer->EndScene();
+	}
+	m_Application->SubmitFrame(true);
+	Renderer::BeginImmediateSubmission();
+	Finish();
+	m_Pixels.clear();
+	EXPECT_NE(frameIndices.front(), frameIndices[1]) << "the frames go round the slots";
+	EXPECT_TRUE(IsColour(Pixel(32, 32), 255, 0, 0)) << "the last frame's quad";
+	EXPECT_EQ(Pixel(5, 60)[1], 255) << "and its line";
+}
+
 // The current target changes nothing; another one replaces the render pass and the pipelines,
 // made for that framebuffer.
 TEST_F(Renderer2DGpuTest, SetTargetFramebufferReplacesThePassOnlyForANewTarget)
