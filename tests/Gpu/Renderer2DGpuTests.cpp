@@ -42,9 +42,9 @@ size_t Count(const std::string& text, const std::string& line)
 TEST_F(Renderer2DGpuTest, AColouredQuadFillsItsPixels)
 {
 	DrawFrame([](Renderer2D& renderer) { renderer.DrawQuad(glm::vec2(0.0f), glm::vec2(1.0f), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)); });
-	for (const auto [column, row] : { std::pair{ 16u, 16u }, std::pair{ 47u, 47u }, std::pair{ 32u, 20u }, std::pair{ 20u, 40u } })
+	for (const auto& [column, row] : { std::pair{ 16u, 16u }, std::pair{ 47u, 47u }, std::pair{ 32u, 20u }, std::pair{ 20u, 40u } })
 		EXPECT_TRUE(IsColour(Pixel(column, row), 255, 0, 0)) << column << "," << row;
-	for (const auto [column, row] : { std::pair{ 15u, 32u }, std::pair{ 48u, 32u }, std::pair{ 32u, 15u }, std::pair{ 32u, 48u }, std::pair{ 0u, 0u } })
+	for (const auto& [column, row] : { std::pair{ 15u, 32u }, std::pair{ 48u, 32u }, std::pair{ 32u, 15u }, std::pair{ 32u, 48u }, std::pair{ 0u, 0u } })
 		EXPECT_TRUE(IsColour(Pixel(column, row), Clear, Clear, Clear)) << column << "," << row;
 	EXPECT_EQ(m_Renderer->GetDrawStats().DrawCalls, 1u);
 	EXPECT_EQ(m_Renderer->GetDrawStats().QuadCount, 1u);
