@@ -1,12 +1,17 @@
 #include "SpirvReflection.h"
 
 #include "Vorna/Platform/Vulkan/VulkanShader.h"
+#include "Vorna/Renderer/FontAtlas.h"
 #include "Vorna/Renderer/ShaderPack.h"
 
 #include "Support/TestPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace Vorna::ShaderPacker {
 namespace {
@@ -150,6 +155,45 @@ TEST(SpirvReflection, BuiltPackHoldsTheFloorGridLayout)
 		offset += 4;
 	}
 	EXPECT_EQ(offset, 108u);
+}
+
+// The 2D renderer's four programs as the build packs them: each reads the 64-byte "Camera" of its
+// pass in set 1 and takes the 64-byte transform the geometry draw pushes; quads and text bind 32
+// textures (and one sampler) in the material's set 0.
+TEST(SpirvReflection, BuiltPackHoldsThe2DRendererLayouts)
+{
+	const std::filesystem::path packPath = TestSupport::EditorProgramPath().parent_path() / "Data" / "Resources" / "ShaderPack.vsp";
+	const Ref<ShaderPack> pack = Ref<ShaderPack>::Create(packPath);
+	ASSERT_TRUE(pack->IsLoaded()) << packPath;
+	const std::pair<const char*, const char*> programs[] = { { "Renderer2D", "u_Textures" }, { "Renderer2D_Text", "u_FontAtlases" }, { "Renderer2D_Line", nullptr }, { "Renderer2D_Circle", nullptr } };
+	for (const auto& [name, textures] : programs)
+	{
+		SCOPED_TRACE(name);
+		const Ref<VulkanShader> shader = pack->LoadShader(std::string("Resources/Shaders/") + name + ".glsl").As<VulkanShader>();
+		ASSERT_TRUE(shader);
+		EXPECT_EQ(shader->GetName(), name);
+		const ShaderReflectionData& data = shader->GetReflectionData();
+		ASSERT_EQ(data.ShaderDescriptorSets.size(), 2u);
+		EXPECT_EQ(data.ShaderDescriptorSets[1].UniformBuffers.at(0).Name, "Camera");
+		EXPECT_EQ(data.ShaderBuffers.at("Camera").Size, 64u);
+		ASSERT_EQ(data.PushConstantRanges.size(), 1u);
+		EXPECT_EQ(data.PushConstantRanges[0].Size, 64u);
+		const ShaderResource::ShaderDescriptorSet& material = data.ShaderDescriptorSets[0];
+		if (!textures)
+		{
+			EXPECT_TRUE(material.SeparateTextures.empty());
+			continue;
+		}
+		ASSERT_EQ(material.SeparateTextures.size(), 1u);
+		EXPECT_EQ(material.SeparateTextures.at(0).Name, textures);
+		EXPECT_EQ(material.SeparateTextures.at(0).ArraySize, 32u);
+		EXPECT_EQ(material.SeparateSamplers.at(1).Name, "u_Sampler");
+	}
+
+	// The text program reads distances over the range the atlas was built with.
+	std::ifstream source(TestSupport::TestsSourceDirectory().parent_path() / "resources" / "Shaders" / "Renderer2D_Text.glsl");
+	const std::string text { std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>() };
+	EXPECT_NE(text.find("const float PixelRange = " + std::to_string(FontAtlasSettings::PixelRange) + ".0;"), std::string::npos);
 }
 
 } // namespace

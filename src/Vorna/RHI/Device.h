@@ -91,6 +91,8 @@ public:
 	virtual void unmapBuffer(IBuffer* buffer) = 0;
 	// A sampler; anisotropy is capped at 8 and at what the device allows. Null on failure.
 	virtual SamplerHandle createSampler(const SamplerDesc& desc) = 0;
+	// The widest line a pipeline may draw, in pixels: 1 where the device lacks the wideLines feature.
+	virtual float getMaxLineWidth() const = 0;
 };
 
 using DeviceHandle = RefCountPtr<IDevice>;

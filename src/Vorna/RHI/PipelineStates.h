@@ -114,6 +114,7 @@ struct RasterState
 	int depthBias = 0;             // constant, in units of the depth format's smallest step
 	float depthBiasClamp = 0.0f;   // 0: unclamped
 	float slopeScaledDepthBias = 0.0f;
+	float lineWidth = 1.0f; // pixels, for line topologies; limited to what the device draws
 };
 
 } // namespace Vorna::RHI

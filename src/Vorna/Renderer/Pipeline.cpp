@@ -101,6 +101,7 @@ RHI::GraphicsPipelineDesc MakeGraphicsPipelineDesc(const PipelineSpecification& 
 	raster.depthBias = specification.DepthBias;
 	raster.depthBiasClamp = specification.DepthBiasClamp;
 	raster.slopeScaledDepthBias = specification.SlopeScaledDepthBias;
+	raster.lineWidth = specification.LineWidth;
 	RHI::DepthStencilState& depth = desc.renderState.depthStencilState;
 	depth.depthTestEnable = specification.DepthTest;
 	depth.depthWriteEnable = specification.DepthWrite;

@@ -110,7 +110,7 @@ struct PipelineSpecification
 	bool DepthTest = true;
 	bool DepthWrite = true;
 	bool Wireframe = false;
-	float LineWidth = 1.0f; // carried: pipelines have no dynamic line width
+	float LineWidth = 1.0f; // pixels, fixed when the pipeline is made (clamped to the device's widest)
 	int32_t DepthBias = 0;
 	float DepthBiasClamp = 0.0f;
 	float SlopeScaledDepthBias = 0.0f;

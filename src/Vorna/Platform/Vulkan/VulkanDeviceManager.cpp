@@ -511,6 +511,7 @@ bool VulkanDeviceManager::createDevice()
 	features.depthBiasClamp = core.depthBiasClamp;
 	features.fillModeNonSolid = core.fillModeNonSolid;
 	features.multiViewport = core.multiViewport;
+	features.wideLines = core.wideLines;
 	features.samplerAnisotropy = core.samplerAnisotropy;
 	features.textureCompressionBC = core.textureCompressionBC;
 	features.shaderImageGatherExtended = core.shaderImageGatherExtended;

@@ -228,6 +228,7 @@ public:
 	void* mapBuffer(IBuffer* buffer, CpuAccessMode access) override;
 	void unmapBuffer(IBuffer* buffer) override;
 	SamplerHandle createSampler(const SamplerDesc& desc) override;
+	float getMaxLineWidth() const override { return m_MaxLineWidth; }
 
 	// Shaders and binding layouts (VulkanShaderObjects.cpp)
 	ShaderHandle createShader(const ShaderDesc& desc, const void* binary, size_t binarySize) override { return CreateShader(Context(), desc, binary, binarySize); }
@@ -240,7 +241,7 @@ public:
 	ComputePipelineHandle createComputePipeline(const ComputePipelineDesc& desc) override { return CreateComputePipeline(Context(), desc); }
 
 	// Internals shared with the objects.
-	DeviceContext Context() const { return { m_Desc.device, m_Desc.errorCB }; }
+	DeviceContext Context() const { return { m_Desc.device, m_Desc.errorCB, m_MaxLineWidth }; }
 	VkDevice Handle() const { return m_Desc.device; }
 	bool IsFinished(uint64_t submissionID) const { return submissionID <= CompletedID(); }
 	uint64_t CompletedID() const;
@@ -287,6 +288,7 @@ private:
 	bool m_SamplerMinMax = false;
 	bool m_SamplerMirrorClampToEdge = false;
 	bool m_MultiViewport = false;
+	float m_MaxLineWidth = 1.0f;
 	VkSemaphore m_Timeline = VK_NULL_HANDLE; // signalled with each submission's number
 	uint64_t m_LastSubmittedID = 0;
 	std::vector<VkSemaphore> m_PendingWaits;

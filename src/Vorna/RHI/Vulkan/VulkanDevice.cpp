@@ -130,6 +130,7 @@ Device::Device(const DeviceDesc& desc)
 	m_SamplerMinMax = features12.samplerFilterMinmax == VK_TRUE;
 	m_SamplerMirrorClampToEdge = features12.samplerMirrorClampToEdge == VK_TRUE;
 	m_MultiViewport = features.features.multiViewport == VK_TRUE;
+	m_MaxLineWidth = features.features.wideLines == VK_TRUE ? std::max(1.0f, properties.limits.lineWidthRange[1]) : 1.0f;
 
 	VkSemaphoreTypeCreateInfo type{ VK_STRUCTURE_TYPE_SEMAPHORE_TYPE_CREATE_INFO };
 	type.semaphoreType = VK_SEMAPHORE_TYPE_TIMELINE;

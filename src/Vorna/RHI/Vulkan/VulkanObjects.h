@@ -26,6 +26,7 @@ struct DeviceContext
 {
 	VkDevice Device = VK_NULL_HANDLE;
 	IMessageCallback* Messages = nullptr;
+	float MaxLineWidth = 1.0f; // pixels; 1 without the wideLines feature
 
 	void Report(MessageSeverity severity, const std::string& text) const
 	{

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 
 namespace Vorna::RHI::vulkan {
@@ -161,6 +162,7 @@ GraphicsPipelineHandle CreateGraphicsPipeline(const DeviceContext& context, cons
 	dynamic.pDynamicStates = dynamicStates;
 
 	VkPipelineRasterizationStateCreateInfo raster = convertRasterState(desc.renderState.rasterState);
+	raster.lineWidth = std::clamp(desc.renderState.rasterState.lineWidth, 1.0f, context.MaxLineWidth);
 	VkPipelineDepthStencilStateCreateInfo depthStencil = convertDepthStencilState(desc.renderState.depthStencilState);
 	VkPipelineMultisampleStateCreateInfo multisample{ VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO };
 	const FramebufferInfo& info = framebuffer->getFramebufferInfo();
