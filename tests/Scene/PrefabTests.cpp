@@ -10,9 +10,13 @@
 #include "Vorna/Scene/PrefabManager.h"
 #include "Vorna/Scene/Renderer2DComponents.h"
 #include "Vorna/Scene/Scene.h"
+#include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Script/ScriptEngine.h"
 
 #include "Asset/AssetManager/EditorAssetTestProject.h"
 #include "SceneTestSupport.h"
+#include "Support/FakeAssetManager.h"
+#include "Support/MetadataScriptHost.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -219,6 +223,43 @@ TEST_F(PrefabCreationTest, TwoLevelAndNestedPrefabsSurviveTheirFiles)
 			EXPECT_THAT(level->GetPrefabManager().GetInstances().at(UUID(700)), ElementsAre(root.GetUUID()));
 		}
 	}
+}
+
+// Prefabs that name each other through prefab fields of their scripts: the nested asset list
+// expands each once and still merges what every one of them uses or misses.
+TEST_F(PrefabCreationTest, PrefabsNamingEachOtherAreEachExpandedOnce)
+{
+	constexpr uint64_t Linker = 4000;
+	auto host = std::make_unique<MetadataScriptHost>();
+	host->Client[UUID(Linker)].Fields[1] = MakeFieldMetadata("Next", DataType::Prefab, 0, true);
+	std::unique_ptr<ScriptHost> previousHost = ScriptEngine::GetMutable().SetHost(std::move(host));
+	auto assets = Ref<FakeAssetManager>::Create();
+	Project::SetActiveState(Ref<Project>::Create(), assets);
+
+	// Prefab 1001 names 1002; 1002 names 1001 and 999, which the project does not have.
+	auto makeLinked = [&](uint64_t handle, std::vector<uint64_t> next) {
+		Ref<Prefab> prefab = NewPrefab(handle);
+		Entity entity = prefab->GetScene()->CreateEntity("Linker");
+		entity.AddComponent<ScriptComponent>().ScriptID = Linker;
+		prefab->GetScene()->GetScriptStorage().InitializeEntityStorage(Linker, entity.GetUUID());
+		FieldStorage& field = prefab->GetScene()->GetScriptStorage().TryGetEntityStorage(entity.GetUUID())->Fields.at(1);
+		field.Resize(next.size());
+		for (size_t index = 0; index < next.size(); ++index)
+			field.SetValue(UUID(next[index]), index);
+		assets->Known[handle] = prefab;
+		return prefab;
+	};
+	Ref<Prefab> first = makeLinked(1001, { 1002 });
+	makeLinked(1002, { 1001, 999 });
+
+	const auto [used, missing] = first->GetAssetList(true);
+	EXPECT_EQ(used, (std::unordered_set<AssetHandle> { 1001, 1002 }));
+	EXPECT_EQ(missing, (std::unordered_set<AssetHandle> { 999 }));
+	EXPECT_EQ(first->GetAssetList(false).first, (std::unordered_set<AssetHandle> { 1002 }));
+
+	assets->Known.clear();
+	Project::SetActiveState(nullptr, nullptr);
+	ScriptEngine::GetMutable().SetHost(std::move(previousHost));
 }
 
 // Prefabs made from a real project: the file is written through the asset registry and the

@@ -185,9 +185,11 @@ void StartScripts(Scene& scene, const std::vector<Entity>& entities)
 	}
 	for (Entity entity : entities)
 	{
-		if (!entity)
-			continue; // an earlier "OnCreate" destroyed it
-		ScriptComponent& script = entity.GetComponent<ScriptComponent>();
+		// An earlier "OnCreate" may have destroyed the entity or removed its script.
+		ScriptComponent* found = entity ? entity.TryGetComponent<ScriptComponent>() : nullptr;
+		if (!found)
+			continue;
+		ScriptComponent& script = *found;
 		script.ManagedInstance = engine.Instantiate(entity.GetUUID(), scene.GetScriptStorage(), uint64_t(entity.GetUUID()));
 		script.IsRuntimeInitialized = bool(script.ManagedInstance);
 		// The host has logged why an object could not be made; the rest of the instance goes on.
