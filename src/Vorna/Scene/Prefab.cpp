@@ -7,6 +7,7 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Editor/EditorApplicationSettings.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Scene/ComponentCopy.h"
 #include "Vorna/Scene/ComponentTypeList.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
@@ -26,21 +27,6 @@ namespace {
 // The catalogue without the prefab link, which each copy gets by rule, then the bodies, whose
 // construction hooks want the colliders in place.
 using CopiedTypes = TypeRegistry::InvocationExclude<PrefabComponent>;
-
-template<typename T>
-void CopyAcross(const ECS::Registry& source, ECS::EntityHandle from, ECS::Registry& target, ECS::EntityHandle to)
-{
-	const T* value = source.try_get<T>(from);
-	if (!value)
-		return;
-	T copy = *value;
-	if constexpr (std::is_same_v<T, ScriptComponent>)
-	{
-		copy.ManagedInstance = {};
-		copy.IsRuntimeInitialized = false;
-	}
-	target.emplace_or_replace<T>(to, std::move(copy));
-}
 
 // The mean X and Z (Y 0) of the valid entities' local translations; nullopt when none is valid.
 std::optional<glm::vec3> MeanGroundPosition(std::span<Entity> entities)
@@ -169,9 +155,9 @@ Entity Prefab::CopyEntity(Entity entity, bool skipRecursionGuard, bool includeCh
 
 	const ECS::Registry& from = sourceScene.GetRegistry();
 	ECS::Registry& to = m_Scene->GetRegistry();
-	CopiedTypes::InvokeLambda([&]<typename T>(std::type_identity<T>) { CopyAcross<T>(from, entity.GetHandle(), to, copy.GetHandle()); });
-	CopyAcross<RigidBodyComponent>(from, entity.GetHandle(), to, copy.GetHandle());
-	CopyAcross<CharacterControllerComponent>(from, entity.GetHandle(), to, copy.GetHandle());
+	CopiedTypes::InvokeLambda([&]<typename T>(std::type_identity<T>) { CopyComponentAcross<T>(from, entity.GetHandle(), to, copy.GetHandle()); });
+	CopyComponentAcross<RigidBodyComponent>(from, entity.GetHandle(), to, copy.GetHandle());
+	CopyComponentAcross<CharacterControllerComponent>(from, entity.GetHandle(), to, copy.GetHandle());
 
 	if (includeChildren)
 	{

@@ -5,6 +5,7 @@
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Scene/ComponentCopy.h"
 #include "Vorna/Scene/ComponentTypeList.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityReferenceRemap.h"
@@ -26,22 +27,6 @@ namespace {
 // The catalogue, prefab link included (it is then rewritten per copy); the bodies follow once the
 // copy's transform is final, since their construction hooks read it.
 using InstantiatedTypes = TypeRegistry::InvocationDefault;
-
-template<typename T>
-void CopyAcross(const ECS::Registry& source, ECS::EntityHandle from, ECS::Registry& target, ECS::EntityHandle to)
-{
-	const T* value = source.try_get<T>(from);
-	if (!value)
-		return;
-	T copy = *value;
-	if constexpr (std::is_same_v<T, ScriptComponent>)
-	{
-		// A copy sharing a live object would drive, and on destruction end, another entity's script.
-		copy.ManagedInstance = {};
-		copy.IsRuntimeInitialized = false;
-	}
-	target.emplace_or_replace<T>(to, std::move(copy));
-}
 
 // The instance's name when it stands at the scene root: the prefab file's stem. Empty when the
 // project's registry does not know the handle (runtime builds have no editor registry).
@@ -88,7 +73,7 @@ Entity CopyTemplate(InstanceBuild& build, Entity source, Entity parent, UUID pre
 	ECS::Registry& to = target.GetRegistry();
 
 	Entity copy = target.CreateEntity();
-	InstantiatedTypes::InvokeLambda([&]<typename T>(std::type_identity<T>) { CopyAcross<T>(from, source.GetHandle(), to, copy.GetHandle()); });
+	InstantiatedTypes::InvokeLambda([&]<typename T>(std::type_identity<T>) { CopyComponentAcross<T>(from, source.GetHandle(), to, copy.GetHandle()); });
 	build.Copies.emplace(source.GetUUID(), copy.GetUUID());
 	build.CopiedEntities.push_back(copy);
 
@@ -130,8 +115,8 @@ Entity CopyTemplate(InstanceBuild& build, Entity source, Entity parent, UUID pre
 		transform.SetRotationEuler(*rotation);
 	if (scale)
 		transform.Scale = *scale;
-	CopyAcross<RigidBodyComponent>(from, source.GetHandle(), to, copy.GetHandle());
-	CopyAcross<CharacterControllerComponent>(from, source.GetHandle(), to, copy.GetHandle());
+	CopyComponentAcross<RigidBodyComponent>(from, source.GetHandle(), to, copy.GetHandle());
+	CopyComponentAcross<CharacterControllerComponent>(from, source.GetHandle(), to, copy.GetHandle());
 
 	// A copy of the list: creating entities in the target never touches the template's scene,
 	// but a child may be missing from a damaged prefab file.
