@@ -132,7 +132,6 @@ Entity CopyTemplate(InstanceBuild& build, Entity source, Entity parent, UUID pre
 		CopyTemplate(build, child, copy, linkedPrefab, nullptr, nullptr, nullptr);
 	}
 
-	target.BuildBoneEntityIds(copy);
 	// Runtime instances of the copy's own; they belong to the target scene (its MuJoCo list).
 	if (copy.HasComponent<AnimationComponent>())
 		target.DuplicateAnimationInstance(copy, source);
@@ -203,6 +202,8 @@ Entity PrefabManager::CreateEntityFromPrefab(Entity source, Entity parent, UUID 
 		parent = {};
 	InstanceBuild build { *m_Scene };
 	Entity root = CopyTemplate(build, source, parent, prefab, translation, rotation, scale);
+	// Once for the whole tree: each call walks the subtree it is given.
+	m_Scene->BuildBoneEntityIds(root);
 	RemapEntityReferences(*m_Scene, build.CopiedEntities, build.Copies);
 	StartScripts(*m_Scene, build.ScriptsToStart);
 	return root;
