@@ -292,6 +292,10 @@ public:
 
 	ManagedObject CreateObject(UUID, uint64_t entity, const EntityScriptStorage& storage) override
 	{
+		// A runtime that cannot make the object (its class or a field missing from the metadata)
+		// has logged why and gives none.
+		if (NameOf(UUID(entity)) == Refused)
+			return {};
 		const UUID target = storage.Fields.at(TargetField).GetBufferValue<UUID>();
 		Calls.push_back("create " + NameOf(UUID(entity)) + " -> " + NameOf(target));
 		m_Objects.push_back(UUID(entity));
@@ -303,6 +307,7 @@ public:
 	}
 
 	std::vector<std::string> Calls;
+	std::string Refused;
 
 private:
 	std::string NameOf(UUID entity) const
@@ -368,6 +373,19 @@ TEST_F(PrefabScriptTest, InAPlayingSceneScriptsStartChildrenFirstAimedAtTheirOwn
 	EXPECT_TRUE(crate.GetComponent<ScriptComponent>().ManagedInstance);
 	const UUID target = GetScene().GetScriptStorage().TryGetEntityStorage(ChildOf(crate, 0).GetUUID())->Fields.at(RecordingHost::TargetField).GetBufferValue<UUID>();
 	EXPECT_EQ(target, crate.GetUUID()) << "the stored reference names the instance's crate, not the template's";
+}
+
+TEST_F(PrefabScriptTest, AnObjectTheRuntimeCannotMakeIsSkippedAndTheRestStarts)
+{
+	GetScene().OnRuntimeStart();
+	m_Host->Calls.clear();
+	m_Host->Refused = "Lid";
+	Entity root = GetScene().Instantiate(m_Prefab);
+	ASSERT_TRUE(root);
+	EXPECT_THAT(m_Host->Calls, ElementsAre("create Crate -> Crate", "Crate.OnCreate"));
+	Entity lid = ChildOf(ChildOf(root, 0), 0);
+	EXPECT_FALSE(lid.GetComponent<ScriptComponent>().ManagedInstance);
+	EXPECT_TRUE(lid.HasComponent<ScriptComponent>()) << "the entity keeps its script";
 }
 
 TEST_F(PrefabScriptTest, InEditAndSimulateNoScriptObjectIsMade)
