@@ -198,7 +198,7 @@ TEST_F(ScenePhysicsTest, RemovingAPrefabLinkUnregistersTheInstance)
 	first.RemoveComponent<PrefabComponent>();
 	EXPECT_THAT(GetScene().GetPrefabManager().GetInstances().at(prefab), ::testing::ElementsAre(second.GetUUID()));
 	GetScene().DestroyEntity(second);
-	EXPECT_TRUE(GetScene().GetPrefabManager().GetInstances().at(prefab).empty());
+	EXPECT_FALSE(GetScene().GetPrefabManager().GetInstances().contains(prefab)) << "an emptied list goes with its entry";
 }
 
 } // namespace Vorna

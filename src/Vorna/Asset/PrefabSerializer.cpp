@@ -65,9 +65,17 @@ void PrefabSerializer::Serialize(const AssetMetadata& metadata, const Ref<Asset>
 		VN_CORE_ERROR("PrefabSerializer: {} is not a prefab; nothing written", metadata.FilePath.generic_string());
 		return;
 	}
-	const std::filesystem::path path = Project::GetActiveAssetDirectory() / metadata.FilePath;
+	WriteFile(Project::GetActiveAssetDirectory() / metadata.FilePath, prefab);
+}
+
+bool PrefabSerializer::WriteFile(const std::filesystem::path& path, const Ref<Prefab>& prefab) const
+{
 	if (const std::error_code error = WriteFileAtomically(path, SerializeToYAML(prefab)))
+	{
 		VN_CORE_ERROR("Failed to open prefab file for writing: {0} ({1})", path.string(), error.message());
+		return false;
+	}
+	return true;
 }
 
 bool PrefabSerializer::TryLoadData(const AssetMetadata& metadata, Ref<Asset>& asset) const

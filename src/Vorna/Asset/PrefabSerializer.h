@@ -2,6 +2,7 @@
 
 #include "Vorna/Asset/AssetSerializer.h"
 
+#include <filesystem>
 #include <string>
 
 namespace Vorna {
@@ -24,6 +25,10 @@ public:
 	bool SerializeToAssetPack(UUID handle, FileStreamWriter& stream, AssetSerializationInfo& info) const override;
 	// Empty when the string cannot be read or does not hold a readable prefab.
 	Ref<Asset> DeserializeFromAssetPack(FileStreamReader& stream, const AssetPackFile::AssetInfo& info) const override;
+
+	// Writes the prefab's text to `path` through a temporary sibling renamed over it. False, with
+	// the reason logged and any old file left as it was, when it cannot be written.
+	bool WriteFile(const std::filesystem::path& path, const Ref<Prefab>& prefab) const;
 
 	// The file text of the prefab.
 	std::string SerializeToYAML(const Ref<Prefab>& prefab) const;

@@ -1,107 +1,211 @@
-#include "Vorna/Scene/PrefabInstantiation.h"
+// The prefab manager's instantiation: copying a prefab's template entities into its scene.
 
+#include "Vorna/Scene/PrefabManager.h"
+
+#include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Project/Project.h"
+#include "Vorna/Scene/ComponentCopy.h"
 #include "Vorna/Scene/ComponentTypeList.h"
 #include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/EntityReferenceRemap.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/Prefab.h"
-#include "Vorna/Scene/PrefabManager.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Script/ScriptEngine.h"
 
 #include <glm/vec3.hpp>
+
+#include <vector>
 
 namespace Vorna {
 
 namespace {
 
-// The link is made per copy; the other catalogue types are copied as they are.
-using InstantiatedTypes = TypeRegistry::InvocationExclude<PrefabComponent>;
+// The catalogue, prefab link included (it is then rewritten per copy); the bodies follow once the
+// copy's transform is final, since their construction hooks read it.
+using InstantiatedTypes = TypeRegistry::InvocationDefault;
 
-template<typename T>
-void CopyAcross(const ECS::Registry& source, ECS::EntityHandle from, ECS::Registry& target, ECS::EntityHandle to)
+// The instance's name when it stands at the scene root: the prefab file's stem. Empty when the
+// project's registry does not know the handle (runtime builds have no editor registry).
+std::string PrefabFileStem(UUID prefab)
 {
-	if (const T* value = source.try_get<T>(from))
-		target.emplace_or_replace<T>(to, *value);
+	const Ref<EditorAssetManager> manager = Project::GetEditorAssetManager();
+	return manager ? manager->GetMetadata(prefab).FilePath.stem().string() : std::string();
 }
 
-Entity FindPrefabRoot(Scene& prefabScene)
+// The template entity an instance starts from: the one the prefab names, else the parentless
+// entity created last (the relationship storage's dense order, newest last).
+Entity FindTemplateRoot(const Prefab& prefab)
 {
-	Entity root;
-	for (ECS::EntityHandle handle : prefabScene.GetAllEntitiesWith<IDComponent, RelationshipComponent>())
+	Scene& templates = *prefab.GetScene();
+	if (Entity named = templates.TryGetEntityWithUUID(prefab.GetRootEntityID()))
+		return named;
+	// The storage walk runs from the last packed element to the first.
+	for (ECS::EntityHandle handle : templates.GetRegistry().storage<RelationshipComponent>())
 	{
-		if (prefabScene.GetRegistry().get<RelationshipComponent>(handle).ParentHandle != 0)
-			continue;
-		if (!root || ECS::EntityTraits::ToIntegral(handle) < ECS::EntityTraits::ToIntegral(root.GetHandle()))
-			root = Entity(handle, &prefabScene);
+		Entity candidate(handle, &templates);
+		if (candidate.HasComponent<IDComponent>() && !candidate.GetParent())
+			return candidate;
 	}
-	return root;
+	return {};
 }
 
-// A copy of `source`, an entity of the prefab's scene, and of its subtree in `scene`.
-Entity CopySubtree(Scene& scene, UUID prefab, Scene& prefabScene, Entity source, bool isRoot)
+// One CreateEntityFromPrefab: the copies made so far, for the reference remap, and the copies
+// whose scripts start once the whole tree stands, in the order they were finished (children first).
+struct InstanceBuild
 {
-	Entity copy = scene.CreateEntity();
-	const ECS::Registry& from = prefabScene.GetRegistry();
-	ECS::Registry& to = scene.GetRegistry();
-	InstantiatedTypes::InvokeLambda([&]<typename T>(std::type_identity<T>) { CopyAcross<T>(from, source.GetHandle(), to, copy.GetHandle()); });
-	// The bodies after the colliders, whose shapes they are made from.
-	CopyAcross<RigidBodyComponent>(from, source.GetHandle(), to, copy.GetHandle());
-	CopyAcross<CharacterControllerComponent>(from, source.GetHandle(), to, copy.GetHandle());
+	Scene& Target;
+	EntityUUIDMap Copies;
+	std::vector<Entity> CopiedEntities;
+	std::vector<Entity> ScriptsToStart;
+};
 
-	PrefabComponent link;
-	link.Prefab = prefab;
-	link.SourceEntity = source.GetUUID();
+Entity CopyTemplate(InstanceBuild& build, Entity source, Entity parent, UUID prefab, const glm::vec3* translation, const glm::vec3* rotation,
+                    const glm::vec3* scale)
+{
+	VN_CORE_VERIFY(source.IsValid(), "Cannot instantiate an invalid prefab entity");
+	Scene& target = build.Target;
+	Scene& templates = *source.GetScene();
+	const ECS::Registry& from = templates.GetRegistry();
+	ECS::Registry& to = target.GetRegistry();
+
+	Entity copy = target.CreateEntity();
+	InstantiatedTypes::InvokeLambda([&]<typename T>(std::type_identity<T>) { CopyComponentAcross<T>(from, source.GetHandle(), to, copy.GetHandle()); });
+	build.Copies.emplace(source.GetUUID(), copy.GetUUID());
+	build.CopiedEntities.push_back(copy);
+
+	if (parent)
+		copy.SetParent(parent);
+	else if (std::string stem = PrefabFileStem(prefab); !stem.empty())
+		copy.AddOrGetComponent<TagComponent>().Tag = std::move(stem);
+
+	// The link back to the template. Below the top, a template entity that names its own prefab
+	// (its own or a nested one's) keeps that; the top always links to the prefab instantiated.
+	PrefabComponent& link = copy.AddOrGetComponent<PrefabComponent>();
+	if (const PrefabComponent* templateLink = source.TryGetComponent<PrefabComponent>();
+	    templateLink && parent && (templateLink->IsRoot() || templateLink->Prefab != 0))
+	{
+		link.Prefab = templateLink->Prefab;
+		link.SourceEntity = templateLink->SourceEntity;
+	}
+	else
+	{
+		link.Prefab = prefab;
+		link.SourceEntity = source.GetUUID();
+	}
+	link.ClearAllOverrides();
+	link.NestedPrefabEntityID = source.GetUUID();
 	link.Entity = copy.GetUUID();
-	link.SetRoot(isRoot);
-	copy.AddComponent<PrefabComponent>(std::move(link));
-	if (isRoot)
-		scene.GetPrefabManager().RegisterEntity(prefab, copy.GetUUID());
+	const UUID linkedPrefab = link.Prefab;
 
-	if (const ScriptComponent* script = copy.TryGetComponent<ScriptComponent>())
-	{
-		scene.GetScriptStorage().InitializeEntityStorage(script->ScriptID, copy.GetUUID());
-		prefabScene.GetScriptStorage().CopyEntityStorage(source.GetUUID(), copy.GetUUID(), scene.GetScriptStorage());
-	}
+	// Roots of instances are registered: the top, and the root of every nested instance, under
+	// their own prefab; entities below a root of the same prefab are not.
+	const Entity templateParent = source.GetParent();
+	const PrefabComponent* parentLink = templateParent ? templateParent.TryGetComponent<PrefabComponent>() : nullptr;
+	if (!parentLink || parentLink->Prefab != linkedPrefab)
+		target.GetPrefabManager().RegisterEntity(linkedPrefab, copy.GetUUID());
 
-	for (UUID childID : source.Children())
-	{
-		if (Entity child = prefabScene.TryGetEntityWithUUID(childID))
-			CopySubtree(scene, prefab, prefabScene, child, false).SetParent(copy);
-	}
-	return copy;
-}
-
-} // namespace
-
-Entity InstantiatePrefab(Scene& scene, const Ref<Prefab>& prefab, const glm::vec3* translation, const glm::vec3* rotation, const glm::vec3* scale)
-{
-	if (!prefab)
-		return {};
-	Scene& prefabScene = *prefab->GetScene();
-	const Entity source = FindPrefabRoot(prefabScene);
-	if (!source)
-		return {};
-
-	Entity root = CopySubtree(scene, prefab->Handle, prefabScene, source, true);
-	TransformComponent& transform = root.GetComponent<TransformComponent>();
+	TransformComponent& transform = copy.GetComponent<TransformComponent>();
 	if (translation)
 		transform.Translation = *translation;
 	if (rotation)
 		transform.SetRotationEuler(*rotation);
 	if (scale)
 		transform.Scale = *scale;
-	return root;
+	CopyComponentAcross<RigidBodyComponent>(from, source.GetHandle(), to, copy.GetHandle());
+	CopyComponentAcross<CharacterControllerComponent>(from, source.GetHandle(), to, copy.GetHandle());
+
+	// A copy of the list: creating entities in the target never touches the template's scene,
+	// but a child may be missing from a damaged prefab file.
+	const std::vector<UUID> children = source.Children();
+	for (UUID childID : children)
+	{
+		Entity child = templates.TryGetEntityWithUUID(childID);
+		if (!child)
+		{
+			VN_CORE_ERROR_TAG("Scene", "Prefab {}: entity {} lists child {}, which the prefab does not hold; skipped", prefab, source.GetUUID(), childID);
+			continue;
+		}
+		CopyTemplate(build, child, copy, linkedPrefab, nullptr, nullptr, nullptr);
+	}
+
+	// Runtime instances of the copy's own; they belong to the target scene (its MuJoCo list).
+	if (copy.HasComponent<AnimationComponent>())
+		target.DuplicateAnimationInstance(copy, source);
+	if (copy.HasComponent<MujocoSceneComponent>())
+		target.DuplicateMujocoSceneInstance(copy, source, nullptr);
+	if (copy.HasComponent<RobotControllerComponent>())
+		target.DuplicateRobotControllerInstance(copy, source);
+
+	if (!target.IsEditorScene() && !copy.HasAnyComponent<RigidBodyComponent, CharacterControllerComponent>()
+	    && copy.HasAnyComponent<BoxColliderComponent, SphereColliderComponent, CapsuleColliderComponent, MeshColliderComponent>())
+		copy.AddComponent<RigidBodyComponent>();
+
+	if (const ScriptComponent* script = copy.TryGetComponent<ScriptComponent>())
+	{
+		target.GetScriptStorage().InitializeEntityStorage(script->ScriptID, copy.GetUUID());
+		// A prefab read while its script was not loaded keeps no values: the copy starts from the
+		// class's defaults.
+		if (templates.GetScriptStorage().HasEntityStorage(source.GetUUID()))
+			templates.GetScriptStorage().CopyEntityStorage(source.GetUUID(), copy.GetUUID(), target.GetScriptStorage(), &templates);
+		if (target.IsPlaying() && ScriptEngine::IsValidScript(copy.Domain(), script->ScriptID))
+			build.ScriptsToStart.push_back(copy);
+	}
+	return copy;
 }
 
-Entity InstantiateChildPrefab(Scene& scene, const Ref<Prefab>& prefab, Entity parent, const glm::vec3* translation, const glm::vec3* rotation,
-                              const glm::vec3* scale)
+void StartScripts(Scene& scene, const std::vector<Entity>& entities)
 {
-	VN_CORE_INFO_TAG("Scene", "Scene::InstantiateChild called");
-	Entity root = InstantiatePrefab(scene, prefab, translation, rotation, scale);
-	if (root && parent && parent.GetScene() == &scene)
-		root.SetParent(parent);
+	ScriptEngine& engine = ScriptEngine::GetMutable();
+	if (entities.empty())
+		return;
+	if (engine.GetCurrentScene().Raw() != &scene)
+	{
+		VN_CORE_ERROR_TAG("Scripting", "Scene {} plays but does not run scripts; {} new script(s) not started", scene.GetName(), entities.size());
+		return;
+	}
+	for (Entity entity : entities)
+	{
+		// An earlier "OnCreate" may have destroyed the entity or removed its script.
+		ScriptComponent* found = entity ? entity.TryGetComponent<ScriptComponent>() : nullptr;
+		if (!found)
+			continue;
+		ScriptComponent& script = *found;
+		script.ManagedInstance = engine.Instantiate(entity.GetUUID(), scene.GetScriptStorage(), uint64_t(entity.GetUUID()));
+		script.IsRuntimeInitialized = bool(script.ManagedInstance);
+		// The host has logged why an object could not be made; the rest of the instance goes on.
+		if (script.ManagedInstance)
+			script.ManagedInstance.InvokeMethod("OnCreate");
+	}
+}
+
+} // namespace
+
+Entity PrefabManager::InstantiatePrefab(const Ref<Prefab>& prefab, const glm::vec3* translation, const glm::vec3* rotation, const glm::vec3* scale,
+                                        Entity parent)
+{
+	if (!prefab || !prefab->GetScene())
+		return {};
+	const Entity root = FindTemplateRoot(*prefab);
+	if (!root)
+		return {};
+	return CreateEntityFromPrefab(root, parent, prefab->Handle, translation, rotation, scale);
+}
+
+Entity PrefabManager::CreateEntityFromPrefab(Entity source, Entity parent, UUID prefab, const glm::vec3* translation, const glm::vec3* rotation,
+                                             const glm::vec3* scale)
+{
+	if (parent && parent.GetScene() != m_Scene)
+		parent = {};
+	InstanceBuild build { *m_Scene };
+	Entity root = CopyTemplate(build, source, parent, prefab, translation, rotation, scale);
+	// Once for the whole tree: each call walks the subtree it is given.
+	m_Scene->BuildBoneEntityIds(root);
+	RemapEntityReferences(*m_Scene, build.CopiedEntities, build.Copies);
+	StartScripts(*m_Scene, build.ScriptsToStart);
 	return root;
 }
 

@@ -18,8 +18,18 @@ void PrefabManager::RegisterEntity(UUID prefab, UUID entity)
 
 void PrefabManager::UnregisterEntity(UUID prefab, UUID entity)
 {
-	if (auto it = m_Instances.find(prefab); it != m_Instances.end())
-		std::erase(it->second, entity);
+	const auto it = m_Instances.find(prefab);
+	if (it == m_Instances.end())
+		return;
+	std::vector<UUID>& roots = it->second;
+	const auto found = std::ranges::find(roots, entity);
+	if (found == roots.end())
+		return;
+	// Order is not kept: the registry is a set that may hold repeats, and this is cheap.
+	*found = roots.back();
+	roots.pop_back();
+	if (roots.empty())
+		m_Instances.erase(it);
 }
 
 } // namespace Vorna

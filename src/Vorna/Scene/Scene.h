@@ -41,6 +41,7 @@ class StaticMesh;
 class MujocoSceneAsset;
 class MujocoSceneInstance;
 class PhysicsScene;
+class Prefab;
 class PrefabManager;
 class SyncPointSystem;
 struct BoneTransform;
@@ -190,6 +191,16 @@ public:
 	// prefab instance root (then registered as a new instance) or `duplicateAsPrefabChild` is set;
 	// the children of a linked copy keep theirs. Child UUIDs that name no entity are skipped.
 	Entity DuplicateEntity(Entity entity, bool duplicateAsPrefabChild = false);
+
+	// An instance of the prefab at the scene root, named after the prefab file; each given vector
+	// replaces the instance root's own (translation, Euler rotation in radians, scale). The null
+	// entity for a null prefab or one with no entity. Logs the call. (ScenePrefab.cpp)
+	Entity Instantiate(const Ref<Prefab>& prefab, const glm::vec3* translation = nullptr, const glm::vec3* rotation = nullptr,
+	                   const glm::vec3* scale = nullptr);
+	// As Instantiate, the instance appended to `parent`'s children (a root when `parent` is not an
+	// entity of this scene), keeping the prefab root's name.
+	Entity InstantiateChild(const Ref<Prefab>& prefab, Entity parent, const glm::vec3* translation = nullptr, const glm::vec3* rotation = nullptr,
+	                        const glm::vec3* scale = nullptr);
 
 	// The entity with this UUID; a UUID the scene does not hold is fatal.
 	Entity GetEntityWithUUID(UUID uuid) const;

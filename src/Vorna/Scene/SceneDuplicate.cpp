@@ -5,6 +5,7 @@
 #include "Vorna/Core/Assert.h"
 #include "Vorna/Animation/MotionGraph/MotionGraph.h"
 #include "Vorna/Scene/AnimationComponents.h"
+#include "Vorna/Scene/ComponentCopy.h"
 #include "Vorna/Scene/ComponentTypeList.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
@@ -22,28 +23,6 @@ namespace {
 // The component types a duplicate copies by value, in the order their construction hooks fire:
 // the catalogue without the prefab link (copied by rule), then the bodies, which need the colliders.
 using DuplicatedTypes = TypeRegistry::InvocationExclude<PrefabComponent>;
-
-// A copy that shared the source's managed script object would act on (and, when destroyed, end)
-// the source's script; the copy starts without one.
-template<typename T>
-void DetachFromSource(T&) {}
-void DetachFromSource(ScriptComponent& component)
-{
-	component.ManagedInstance = {};
-	component.IsRuntimeInitialized = false;
-}
-
-template<typename T>
-void CopyComponent(ECS::Registry& registry, ECS::EntityHandle source, ECS::EntityHandle target)
-{
-	const T* value = registry.try_get<T>(source);
-	if (!value)
-		return;
-	// Copied before the registry is touched: emplacing may move the pool that holds `value`.
-	T copy = *value;
-	DetachFromSource(copy);
-	registry.emplace_or_replace<T>(target, std::move(copy));
-}
 
 // Copies the input values `source` has into the inputs of the same id `target` has, where both
 // values are of one kind: primitives whole, float 3-vectors member by member; anything else keeps
@@ -107,9 +86,9 @@ Entity Scene::DuplicateSubtree(Entity source, bool duplicateAsPrefabChild)
 	const ECS::EntityHandle from = source.GetHandle();
 	const ECS::EntityHandle to = copy.GetHandle();
 
-	DuplicatedTypes::InvokeLambda([&]<typename T>(std::type_identity<T>) { CopyComponent<T>(m_Registry, from, to); });
-	CopyComponent<RigidBodyComponent>(m_Registry, from, to);
-	CopyComponent<CharacterControllerComponent>(m_Registry, from, to);
+	DuplicatedTypes::InvokeLambda([&]<typename T>(std::type_identity<T>) { CopyComponentAcross<T>(m_Registry, from, m_Registry, to); });
+	CopyComponentAcross<RigidBodyComponent>(m_Registry, from, m_Registry, to);
+	CopyComponentAcross<CharacterControllerComponent>(m_Registry, from, m_Registry, to);
 
 	// A prefab root's copy is a new instance of the prefab, and its descendants stay linked to it;
 	// a lone part of an instance is no longer one.

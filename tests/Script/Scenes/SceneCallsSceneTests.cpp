@@ -36,7 +36,15 @@ protected:
 		auto prefab = Ref<Prefab>::Create();
 		Entity crate = prefab->GetScene()->CreateEntity("Crate");
 		crate.GetComponent<TransformComponent>().Translation = { 5.0f, 0.0f, 0.0f };
-		prefab->GetScene()->CreateChildEntity(crate, "Lid");
+		Entity lid = prefab->GetScene()->CreateChildEntity(crate, "Lid");
+		// Linked as a prefab made in the editor is: the top is the instance root.
+		for (Entity entity : { crate, lid })
+		{
+			PrefabComponent& link = entity.AddComponent<PrefabComponent>();
+			link.Prefab = PrefabHandle;
+			link.SourceEntity = entity.GetUUID();
+		}
+		crate.GetComponent<PrefabComponent>().SetRoot(true);
 		Add(prefab, PrefabHandle);
 		Add(Ref<MaterialAsset>::Create(), TextureHandle);
 		LoadScripts("SceneCallsScripts");

@@ -5,7 +5,6 @@
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/Prefab.h"
-#include "Vorna/Scene/PrefabInstantiation.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptGlue/IdArray.h"
@@ -57,7 +56,7 @@ uint64_t Instantiate(std::string_view call, uint64_t prefabID, const glm::vec3* 
 	if (!scene)
 		return 0;
 	const Ref<Prefab> prefab = RequirePrefab(call, prefabID);
-	return prefab ? RootID(InstantiatePrefab(*scene, prefab, translation, rotation, scale)) : 0;
+	return prefab ? RootID(scene->Instantiate(prefab, translation, rotation, scale)) : 0;
 }
 
 uint64_t InstantiateChild(std::string_view call, uint64_t parentID, uint64_t prefabID, const glm::vec3* translation, const glm::vec3* rotation,
@@ -67,7 +66,7 @@ uint64_t InstantiateChild(std::string_view call, uint64_t parentID, uint64_t pre
 	if (!parent)
 		return 0;
 	const Ref<Prefab> prefab = RequirePrefab(call, prefabID);
-	return prefab ? RootID(InstantiateChildPrefab(*parent.GetScene(), prefab, parent, translation, rotation, scale)) : 0;
+	return prefab ? RootID(parent.GetScene()->InstantiateChild(prefab, parent, translation, rotation, scale)) : 0;
 }
 
 } // namespace
