@@ -1,9 +1,11 @@
 #include "Script/Managed/ScriptCallFamilyScripts.h"
 #include "Script/Managed/ScriptGlueFixture.h"
 
+#include "Support/HeadlessApplication.h"
 #include "Support/LogFiles.h"
 #include "Support/ManagedText.h"
 
+#include "Vorna/Core/Application.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Editor/UserMessage.h"
 #include "Vorna/Math/Noise.h"
@@ -95,6 +97,19 @@ private:
 	std::shared_ptr<spdlog::logger> m_Logger = Log::GetEditorAppLogger();
 	spdlog::level::level_enum m_Level = m_Logger->level();
 	std::shared_ptr<spdlog::sinks::ostream_sink_mt> m_Sink;
+};
+
+// A headless application whose clock reads 0.5 s, then 0.625 s, then moves on by 0.125 s a reading.
+class SteppedClockApplication : public Application
+{
+public:
+	SteppedClockApplication() : Application(TestSupport::HeadlessApplicationSpecification()) {}
+
+protected:
+	float GetTime() const override { return 0.5f + 0.125f * float(m_Readings++); }
+
+private:
+	mutable int m_Readings = 0;
 };
 
 struct LevelCase
@@ -242,6 +257,20 @@ TEST_F(EngineServiceCallsTest, TimersAndEntityCount)
 	ScriptEngine::GetMutable().SetSceneContext(nullptr);
 	EXPECT_EQ(InternalCalls::PerformanceTimers_GetEntityCount(), 0u) << "no current scene";
 	ScriptEngine::GetMutable().SetSceneContext(m_Scene);
+}
+
+TEST_F(EngineServiceCallsTest, TimersReadTheApplicationsLastFrame)
+{
+	SteppedClockApplication application;
+	application.SubmitFrame(true);
+	application.SubmitFrame(true);
+	ASSERT_EQ(application.GetFrametime(), 0.125f);
+	EXPECT_EQ(Scripts().InvokeStaticMethod<double>("Timer", int32_t(0)), 125.0);
+	EXPECT_EQ(Scripts().InvokeStaticMethod<double>("Timer", int32_t(6)), 8.0);
+	const PerformanceTimings timings = application.GetPerformanceTimings();
+	const float expected[4] = { timings.MainThreadWorkTime, timings.MainThreadWaitTime, timings.RenderThreadWorkTime, timings.RenderThreadWaitTime };
+	for (int32_t which = 2; which <= 5; ++which)
+		EXPECT_EQ(Scripts().InvokeStaticMethod<double>("Timer", which), double(expected[which - 2])) << "timer " << which;
 }
 
 // Without a scene renderer or a current scene the calls answer 0 or do nothing, and say so once
