@@ -3,8 +3,10 @@
 #include "Script/Managed/ScriptCallFamilyScripts.h"
 #include "Script/Managed/ScriptGlueFixture.h"
 
+#include "Support/HeadlessApplication.h"
 #include "Support/ManagedText.h"
 
+#include "Vorna/Core/Application.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/Window.h"
 #include "Vorna/Platform/Input.h"
@@ -152,6 +154,13 @@ TEST_F(InputCallsTest, MouseButtonsReachScriptsOverTheSceneViewOnly)
 		}, [&] { EXPECT_EQ(Mouse(), frame.Expected) << "frame " << frameNumber; });
 		++frameNumber;
 	}
+
+	// An application running without its ImGui layer has no panels over the scene view, whatever
+	// a stray ImGui context says.
+	hover(overPanel);
+	Application application(TestSupport::HeadlessApplicationSpecification());
+	Input::SetHostWindow(m_Window.Window);
+	Frame([&] { m_Window.Window->OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0); }, [&] { EXPECT_EQ(Mouse(), Pressed | Down); });
 }
 
 TEST_F(InputCallsTest, MousePositionAndCursorMode)

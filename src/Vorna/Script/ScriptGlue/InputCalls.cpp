@@ -1,5 +1,6 @@
 #include "Vorna/Script/ScriptGlue/InputCalls.h"
 
+#include "Vorna/Core/Application.h"
 #include "Vorna/Core/Window.h"
 #include "Vorna/Platform/Input.h"
 #include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
@@ -32,10 +33,12 @@ MouseButton ToButton(int32_t button)
 	return static_cast<MouseButton>(button);
 }
 
-// Without ImGui (a player, a headless run) nothing can cover the scene view. A panel, popup or
-// child window hovering over the viewport is not the viewport itself.
+// Without ImGui (an application without its ImGui layer, a headless run) nothing can cover the
+// scene view. A panel, popup or child window hovering over the viewport is not the viewport itself.
 bool IsMouseOverSceneView()
 {
+	if (const Application* application = Application::TryGet(); application && !application->GetImGuiLayer())
+		return true;
 	const ImGuiContext* context = ImGui::GetCurrentContext();
 	if (!context || !context->HoveredWindow)
 		return true;
