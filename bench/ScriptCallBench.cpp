@@ -2,17 +2,24 @@
 // the ordinary form (the runtime wraps it in a GC-safe transition) and in the raw form (no
 // transition), beside a bare native call through a function pointer. Each figure is a loop of
 // calls from one managed or native frame, divided by the number of calls. Then one engine call,
-// Entity_HasComponent, through the runtime beside the same lookup called natively. Last, the
+// Entity_HasComponent, through the runtime beside the same lookup called natively, and two engine
+// services the same way: Input_IsKeyDown and DebugRenderer_DrawLine (queued on a scene renderer's
+// debug renderer, emptied between rounds). Last, the
 // scene's per-step dispatch: "OnUpdate" called from native code on 1,000 script objects, through a
 // method found once per class (as the engine calls it) and looked up by name on every call, beside
 // a C++ virtual call on 1,000 native objects.
 
+#include "Vorna/Core/KeyCodes.h"
 #include "Vorna/Core/Ref.h"
+#include "Vorna/Platform/Input.h"
+#include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptGlue.h"
+#include "Vorna/Script/ScriptGlue/DebugRendererCalls.h"
 #include "Vorna/Script/ScriptGlue/EntityCalls.h"
+#include "Vorna/Script/ScriptGlue/InputCalls.h"
 
 #include "Tessel/Assembly.h"
 #include "Tessel/HostInstance.h"
@@ -22,7 +29,9 @@
 #include "UpdateDispatch.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +43,8 @@
 namespace {
 
 constexpr int32_t Calls = 20'000'000;
+// Each queued line holds a closure until the queue is emptied, so fewer of those per round.
+constexpr int32_t QueuedCalls = 1'000'000;
 constexpr int32_t Entities = 1000;
 constexpr int32_t Steps = 200;
 constexpr float StepSeconds = 0.02f;
@@ -43,7 +54,8 @@ constexpr float StepSeconds = 0.02f;
 	asm volatile("");
 }
 
-double BestNanosecondsPerCall(auto run)
+// `afterRound` runs outside the timing.
+double BestNanosecondsPerCall(auto run, int32_t calls = Calls, const std::function<void()>& afterRound = {})
 {
 	double best = 1e30;
 	for (int round = 0; round < 5; ++round)
@@ -51,7 +63,9 @@ double BestNanosecondsPerCall(auto run)
 		const auto start = std::chrono::steady_clock::now();
 		run();
 		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-		best = std::min(best, seconds * 1e9 / Calls);
+		best = std::min(best, seconds * 1e9 / calls);
+		if (afterRound)
+			afterRound();
 	}
 	return best;
 }
@@ -122,6 +136,47 @@ int main()
 	std::printf("  Entity_HasComponent, native:                 %8.2f ns/call\n", hasNative);
 	std::printf("  Entity_HasComponent, through the runtime:    %8.2f ns/call\n", hasManaged);
 	std::printf("  runtime / native:                            %8.2fx\n", hasManaged / hasNative);
+
+	// Two engine services: a key query (the key held) and a queued debug line.
+	Tessel::Type& serviceCalls = entityBench.GetType("Bench.ServiceCalls");
+	const int32_t key = int32_t(Vorna::KeyCode::W);
+	Vorna::Input::UpdateKeyState(Vorna::KeyCode::W, Vorna::KeyState::Held);
+	serviceCalls.InvokeStaticMethod<int32_t>("IsKeyDownLoop", key, int32_t(1));
+	int32_t nativeDown = 0;
+	const double keyNative = BestNanosecondsPerCall([&] {
+		for (int32_t index = 0; index < Calls; ++index)
+			nativeDown += Vorna::InternalCalls::Input_IsKeyDown(key) ? 1 : 0;
+	});
+	int32_t managedDown = 0;
+	const double keyManaged = BestNanosecondsPerCall([&] { managedDown += serviceCalls.InvokeStaticMethod<int32_t>("IsKeyDownLoop", key, Calls); });
+	if (nativeDown != 5 * Calls || managedDown != 5 * Calls)
+		return 1;
+	std::printf("  Input_IsKeyDown, native:                     %8.2f ns/call\n", keyNative);
+	std::printf("  Input_IsKeyDown, through the runtime:        %8.2f ns/call\n", keyManaged);
+	std::printf("  runtime / native:                            %8.2fx\n", keyManaged / keyNative);
+
+	Vorna::Ref<Vorna::SceneRenderer> sceneRenderer = Vorna::Ref<Vorna::SceneRenderer>::Create();
+	Vorna::ScriptEngine::GetMutable().SetSceneRenderer(sceneRenderer);
+	Vorna::DebugRenderer& debug = *sceneRenderer->GetDebugRenderer();
+	serviceCalls.InvokeStaticMethod("DrawLineLoop", int32_t(1));
+	debug.ClearQueue();
+	const glm::vec3 start(0.0f), end(1.0f, 2.0f, 3.0f);
+	const glm::vec4 color(1.0f, 0.0f, 0.0f, 1.0f);
+	const auto emptyQueue = [&] {
+		if (debug.GetQueue().size() != size_t(QueuedCalls))
+			std::abort();
+		debug.ClearQueue();
+	};
+	const double drawNative = BestNanosecondsPerCall([&] {
+		for (int32_t index = 0; index < QueuedCalls; ++index)
+			Vorna::InternalCalls::DebugRenderer_DrawLine(&start, &end, &color);
+	}, QueuedCalls, emptyQueue);
+	const double drawManaged = BestNanosecondsPerCall([&] { serviceCalls.InvokeStaticMethod("DrawLineLoop", QueuedCalls); }, QueuedCalls, emptyQueue);
+	std::printf("  DebugRenderer_DrawLine, native:              %8.2f ns/call  (%d queued a round)\n", drawNative, QueuedCalls);
+	std::printf("  DebugRenderer_DrawLine, through the runtime: %8.2f ns/call\n", drawManaged);
+	std::printf("  runtime / native:                            %8.2fx\n", drawManaged / drawNative);
+	Vorna::ScriptEngine::GetMutable().SetSceneRenderer(nullptr);
+	sceneRenderer = nullptr;
 
 	// The scene's update dispatch, native to managed.
 	Tessel::Type& spinnerClass = assembly.GetType("Bench.Spinner");

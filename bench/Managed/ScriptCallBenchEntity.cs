@@ -16,4 +16,26 @@ namespace Bench
 			return found;
 		}
 	}
+
+	// Loops of two engine-service calls: a key query and a queued debug line.
+	public static class ServiceCalls
+	{
+		public static int IsKeyDownLoop(int key, int times)
+		{
+			int down = 0;
+			for (int i = 0; i < times; ++i)
+				if (InternalCalls.Input_IsKeyDown(key))
+					++down;
+			return down;
+		}
+
+		public static void DrawLineLoop(int times)
+		{
+			Vector3 start = new Vector3(0.0f, 0.0f, 0.0f);
+			Vector3 end = new Vector3(1.0f, 2.0f, 3.0f);
+			Vector4 color = new Vector4(1.0f, 0.0f, 0.0f, 1.0f);
+			for (int i = 0; i < times; ++i)
+				InternalCalls.DebugRenderer_DrawLine(ref start, ref end, ref color);
+		}
+	}
 }

@@ -14,6 +14,7 @@
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Platform/Platform.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Utilities/FileSystem.h"
 
 #include "Tessel/HostInstance.h"
@@ -281,6 +282,11 @@ void ScriptEngine::SetCurrentScene(const Ref<Scene>& scene)
 		std::scoped_lock lock(m_SceneContextMutex);
 		std::swap(previous, m_SceneContext);
 	}
+}
+
+void ScriptEngine::SetSceneRenderer(const Ref<SceneRenderer>& renderer)
+{
+	m_SceneRenderer = renderer;
 }
 
 void ScriptEngine::VisitSceneContext(const std::function<void(Scene*)>& visit) const

@@ -25,6 +25,7 @@ namespace Vorna {
 
 class Project;
 class Scene;
+class SceneRenderer;
 class ScriptHost;
 class ScriptStorage;
 class TesselScriptHost;
@@ -144,6 +145,11 @@ public:
 	// the scene context.
 	void VisitSceneContext(const std::function<void(Scene*)>& visit) const;
 
+	// The renderer of the view scripts draw into and read the GPU time of (the editor sets its
+	// viewport's); null when none is set. Main thread.
+	void SetSceneRenderer(const Ref<SceneRenderer>& renderer);
+	const Ref<SceneRenderer>& GetSceneRenderer() const { return m_SceneRenderer; }
+
 private:
 	ScriptEngine();
 	~ScriptEngine();
@@ -158,6 +164,7 @@ private:
 	TesselScriptHost* m_TesselHost = nullptr; // m_Host when the runtime's host is installed
 	mutable std::mutex m_SceneContextMutex; // guards m_SceneContext against readers on other threads
 	Ref<Scene> m_SceneContext;
+	Ref<SceneRenderer> m_SceneRenderer;
 	bool m_Initialized = false;
 };
 

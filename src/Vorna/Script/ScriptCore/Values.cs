@@ -40,7 +40,7 @@ namespace Vorna
 
 	// Sixteen floats in column-major order.
 	[StructLayout(LayoutKind.Sequential)]
-	public struct Matrix4
+	public partial struct Matrix4
 	{
 		public float D00, D10, D20, D30, D01, D11, D21, D31, D02, D12, D22, D32, D03, D13, D23, D33;
 	}

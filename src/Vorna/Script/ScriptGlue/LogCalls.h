@@ -2,9 +2,9 @@
 
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
-// The Log internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
+// The Log internal call of managed scripts: text written as it stands to the editor's "APP" log at
+// the level of a single-bit managed value (1 trace, 2 and 4 info, 8 warn, 16 error, 32 critical;
+// any other value writes nothing). It frees the text it is given. Any thread.
 namespace Vorna::InternalCalls {
 
 void Log_LogMessage(int32_t level, Tessel::String message);

@@ -1,31 +1,40 @@
 #include "Vorna/Script/ScriptGlue/MessageCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Editor/UserMessage.h"
+
+#include <string>
 
 namespace Vorna::InternalCalls {
 
-void Message_Info(Tessel::String message, float)
+namespace {
+
+void ShowMessage(UserMessage::Type type, Tessel::String message, float seconds)
 {
-	ReportStandIn("Message_Info");
+	const std::string text = message;
 	Tessel::String::Free(message);
+	UserMessage::Show(type, text, seconds);
 }
 
-void Message_Warning(Tessel::String message, float)
+} // namespace
+
+void Message_Info(Tessel::String message, float seconds)
 {
-	ReportStandIn("Message_Warning");
-	Tessel::String::Free(message);
+	ShowMessage(UserMessage::Type::Info, message, seconds);
 }
 
-void Message_Error(Tessel::String message, float)
+void Message_Warning(Tessel::String message, float seconds)
 {
-	ReportStandIn("Message_Error");
-	Tessel::String::Free(message);
+	ShowMessage(UserMessage::Type::Warning, message, seconds);
 }
 
-void Message_Success(Tessel::String message, float)
+void Message_Error(Tessel::String message, float seconds)
 {
-	ReportStandIn("Message_Success");
-	Tessel::String::Free(message);
+	ShowMessage(UserMessage::Type::Error, message, seconds);
+}
+
+void Message_Success(Tessel::String message, float seconds)
+{
+	ShowMessage(UserMessage::Type::Success, message, seconds);
 }
 
 } // namespace Vorna::InternalCalls

@@ -2,9 +2,8 @@
 
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
-// The Message internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
+// The Message internal calls of managed scripts: on-screen messages (toasts) of the four kinds,
+// shown for `seconds`. Each frees the text it is given. Any thread.
 namespace Vorna::InternalCalls {
 
 void Message_Info(Tessel::String message, float seconds);

@@ -1,79 +1,105 @@
 #include "Vorna/Script/ScriptGlue/NoiseCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Core/Log.h"
+#include "Vorna/Math/Noise.h"
+#include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 
 namespace Vorna::InternalCalls {
 
-void* Noise_Constructor(int32_t)
+namespace {
+
+InternalCallsHelpers::LiveObjectSet<Noise> s_LiveNoises;
+
+Noise* ResolveNoise(std::string_view call, void* instance)
 {
-	ReportStandIn("Noise_Constructor");
+	if (instance && s_LiveNoises.Contains(instance))
+		return static_cast<Noise*>(instance);
+	VN_CORE_ERROR_TAG("Scripting", "{}: {} is not a live noise object", call, instance);
 	return nullptr;
 }
 
-void Noise_Destructor(void*)
+} // namespace
+
+void* Noise_Constructor(int32_t seed)
 {
-	ReportStandIn("Noise_Destructor");
+	auto* noise = new Noise(seed);
+	s_LiveNoises.Add(noise);
+	return noise;
 }
 
-float Noise_GetFrequency(void*)
+void Noise_Destructor(void* instance)
 {
-	ReportStandIn("Noise_GetFrequency");
-	return {};
+	if (!instance)
+		return;
+	Noise* noise = ResolveNoise("Noise_Destructor", instance);
+	if (!noise)
+		return;
+	s_LiveNoises.Remove(noise);
+	delete noise;
 }
 
-void Noise_SetFrequency(void*, float)
+float Noise_GetFrequency(void* instance)
 {
-	ReportStandIn("Noise_SetFrequency");
+	const Noise* noise = ResolveNoise("Noise_GetFrequency", instance);
+	return noise ? noise->GetFrequency() : 0.0f;
 }
 
-int32_t Noise_GetFractalOctaves(void*)
+void Noise_SetFrequency(void* instance, float value)
 {
-	ReportStandIn("Noise_GetFractalOctaves");
-	return {};
+	if (Noise* noise = ResolveNoise("Noise_SetFrequency", instance))
+		noise->SetFrequency(value);
 }
 
-void Noise_SetFractalOctaves(void*, int32_t)
+int32_t Noise_GetFractalOctaves(void* instance)
 {
-	ReportStandIn("Noise_SetFractalOctaves");
+	const Noise* noise = ResolveNoise("Noise_GetFractalOctaves", instance);
+	return noise ? noise->GetFractalOctaves() : 0;
 }
 
-float Noise_GetFractalLacunarity(void*)
+void Noise_SetFractalOctaves(void* instance, int32_t value)
 {
-	ReportStandIn("Noise_GetFractalLacunarity");
-	return {};
+	if (Noise* noise = ResolveNoise("Noise_SetFractalOctaves", instance))
+		noise->SetFractalOctaves(value);
 }
 
-void Noise_SetFractalLacunarity(void*, float)
+float Noise_GetFractalLacunarity(void* instance)
 {
-	ReportStandIn("Noise_SetFractalLacunarity");
+	const Noise* noise = ResolveNoise("Noise_GetFractalLacunarity", instance);
+	return noise ? noise->GetFractalLacunarity() : 0.0f;
 }
 
-float Noise_GetFractalGain(void*)
+void Noise_SetFractalLacunarity(void* instance, float value)
 {
-	ReportStandIn("Noise_GetFractalGain");
-	return {};
+	if (Noise* noise = ResolveNoise("Noise_SetFractalLacunarity", instance))
+		noise->SetFractalLacunarity(value);
 }
 
-void Noise_SetFractalGain(void*, float)
+float Noise_GetFractalGain(void* instance)
 {
-	ReportStandIn("Noise_SetFractalGain");
+	const Noise* noise = ResolveNoise("Noise_GetFractalGain", instance);
+	return noise ? noise->GetFractalGain() : 0.0f;
 }
 
-float Noise_Get(void*, float, float)
+void Noise_SetFractalGain(void* instance, float value)
 {
-	ReportStandIn("Noise_Get");
-	return {};
+	if (Noise* noise = ResolveNoise("Noise_SetFractalGain", instance))
+		noise->SetFractalGain(value);
 }
 
-void Noise_SetSeed(int32_t)
+float Noise_Get(void* instance, float x, float y)
 {
-	ReportStandIn("Noise_SetSeed");
+	const Noise* noise = ResolveNoise("Noise_Get", instance);
+	return noise ? noise->Get(x, y) : 0.0f;
 }
 
-float Noise_Perlin(float, float)
+void Noise_SetSeed(int32_t seed)
 {
-	ReportStandIn("Noise_Perlin");
-	return {};
+	Noise::SetSeed(seed);
+}
+
+float Noise_Perlin(float x, float y)
+{
+	return Noise::PerlinNoise(x, y);
 }
 
 } // namespace Vorna::InternalCalls

@@ -2,12 +2,13 @@
 
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
-// The Noise internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
+// The Noise internal calls of managed scripts: noise objects the managed side owns through the
+// handle Noise_Constructor returns (a handle that is not a live object is refused with an error
+// and answers 0), and the process-wide generator of Noise_SetSeed and Noise_Perlin. Main thread.
 namespace Vorna::InternalCalls {
 
 void* Noise_Constructor(int32_t seed);
+// A null handle does nothing.
 void Noise_Destructor(void* instance);
 float Noise_GetFrequency(void* instance);
 void Noise_SetFrequency(void* instance, float value);

@@ -1,61 +1,86 @@
 #include "Vorna/Script/ScriptGlue/PerformanceTimersCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Core/Application.h"
+#include "Vorna/Renderer/SceneRenderer.h"
+#include "Vorna/Scene/Scene.h"
+#include "Vorna/Script/ScriptEngine.h"
+#include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 
 namespace Vorna::InternalCalls {
 
+namespace {
+
+PerformanceTimings Timings()
+{
+	const Application* application = Application::TryGet();
+	return application ? application->GetPerformanceTimings() : PerformanceTimings();
+}
+
+float FrameSeconds()
+{
+	const Application* application = Application::TryGet();
+	return application ? application->GetFrametime() : 0.0f;
+}
+
+} // namespace
+
 float PerformanceTimers_GetFrameTime()
 {
-	ReportStandIn("PerformanceTimers_GetFrameTime");
-	return {};
+	return FrameSeconds() * 1000.0f;
 }
 
 float PerformanceTimers_GetGPUTime()
 {
-	ReportStandIn("PerformanceTimers_GetGPUTime");
-	return {};
+	const Ref<SceneRenderer>& renderer = ScriptEngine::GetInstance().GetSceneRenderer();
+	if (!renderer)
+	{
+		InternalCallsHelpers::ReportCallError("PerformanceTimers_GetGPUTime", 0, "no scene renderer is set");
+		return 0.0f;
+	}
+	return renderer->GetStatistics().GPUTime;
 }
 
 float PerformanceTimers_GetMainThreadWorkTime()
 {
-	ReportStandIn("PerformanceTimers_GetMainThreadWorkTime");
-	return {};
+	return Timings().MainThreadWorkTime;
 }
 
 float PerformanceTimers_GetMainThreadWaitTime()
 {
-	ReportStandIn("PerformanceTimers_GetMainThreadWaitTime");
-	return {};
+	return Timings().MainThreadWaitTime;
 }
 
 float PerformanceTimers_GetRenderThreadWorkTime()
 {
-	ReportStandIn("PerformanceTimers_GetRenderThreadWorkTime");
-	return {};
+	return Timings().RenderThreadWorkTime;
 }
 
 float PerformanceTimers_GetRenderThreadWaitTime()
 {
-	ReportStandIn("PerformanceTimers_GetRenderThreadWaitTime");
-	return {};
+	return Timings().RenderThreadWaitTime;
 }
 
 uint32_t PerformanceTimers_GetFramesPerSecond()
 {
-	ReportStandIn("PerformanceTimers_GetFramesPerSecond");
-	return {};
+	// Before the first frame has been timed there is no rate.
+	const float seconds = FrameSeconds();
+	return seconds > 0.0f ? uint32_t(1.0f / seconds) : 0u;
 }
 
-uint32_t PerformanceTimers_GetEntityCount()
+uint64_t PerformanceTimers_GetEntityCount()
 {
-	ReportStandIn("PerformanceTimers_GetEntityCount");
-	return {};
+	const Ref<Scene>& scene = ScriptEngine::GetInstance().GetCurrentScene();
+	if (!scene)
+	{
+		InternalCallsHelpers::ReportCallError("PerformanceTimers_GetEntityCount", 0, "no current scene");
+		return 0;
+	}
+	return scene->GetEntityMap().size();
 }
 
 uint32_t PerformanceTimers_GetScriptEntityCount()
 {
-	ReportStandIn("PerformanceTimers_GetScriptEntityCount");
-	return {};
+	return 0;
 }
 
 } // namespace Vorna::InternalCalls

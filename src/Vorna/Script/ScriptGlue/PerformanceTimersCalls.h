@@ -2,9 +2,9 @@
 
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
-// The PerformanceTimers internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
+// The PerformanceTimers internal calls of managed scripts: last frame's timings in milliseconds
+// (0 without a running application), the GPU time of the script engine's scene renderer and the
+// entity count of its current scene (0, reported once per play, while none is set). Main thread.
 namespace Vorna::InternalCalls {
 
 float PerformanceTimers_GetFrameTime();
@@ -14,7 +14,8 @@ float PerformanceTimers_GetMainThreadWaitTime();
 float PerformanceTimers_GetRenderThreadWorkTime();
 float PerformanceTimers_GetRenderThreadWaitTime();
 uint32_t PerformanceTimers_GetFramesPerSecond();
-uint32_t PerformanceTimers_GetEntityCount();
+uint64_t PerformanceTimers_GetEntityCount();
+// Always 0.
 uint32_t PerformanceTimers_GetScriptEntityCount();
 
 } // namespace Vorna::InternalCalls
