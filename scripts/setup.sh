@@ -74,6 +74,11 @@ if [ -f scripts/onnxruntime.sh ]; then
   source scripts/onnxruntime.sh
   install_onnxruntime "$ROOT/.deps"
 fi
+if [ -f scripts/three.sh ]; then
+  # shellcheck source=/dev/null
+  source scripts/three.sh
+  install_three "$ROOT/.deps"
+fi
 if [ -f scripts/mcp-client.sh ]; then
   # shellcheck source=/dev/null
   source scripts/mcp-client.sh

@@ -1,26 +1,26 @@
-// Copies a texture into a target of another size with linear filtering: a full-screen triangle
-// samples the source at the target pixel's centre.
+// Writes one image level from another of any size: each destination texel samples the source with
+// linear filtering at its own centre, so a level of half the size gets the 2x2 average. Used for
+// mip chains and for scaled image copies.
 #version 450
 
-#pragma stage vertex
-layout(location = 0) out vec2 v_TexCoord;
+#pragma stage compute
+layout(local_size_x = 8, local_size_y = 8, local_size_z = 1) in;
+
+layout(set = 0, binding = 0) uniform texture2D u_InputTexture; // the source level only
+layout(set = 0, binding = 1) uniform sampler u_Sampler;        // left empty: linear, clamped
+layout(set = 0, binding = 2) uniform writeonly image2D o_OutputTexture;
+
+layout(push_constant) uniform PushConstants
+{
+	vec2 TexelSize; // 1 / destination size
+	uint SourceMip; // the level read; the source view holds that level alone
+} u_Push;
 
 void main()
 {
-	// Three vertices that cover the screen: (-1,-1), (3,-1), (-1,3).
-	vec2 position = vec2((gl_VertexIndex << 1) & 2, gl_VertexIndex & 2);
-	v_TexCoord = position;
-	gl_Position = vec4(position * 2.0 - 1.0, 0.0, 1.0);
-}
-
-#pragma stage fragment
-layout(set = 0, binding = 0) uniform texture2D u_Texture;
-layout(set = 0, binding = 1) uniform sampler u_Sampler;
-
-layout(location = 0) in vec2 v_TexCoord;
-layout(location = 0) out vec4 o_Color;
-
-void main()
-{
-	o_Color = texture(sampler2D(u_Texture, u_Sampler), v_TexCoord);
+	const ivec2 texel = ivec2(gl_GlobalInvocationID.xy);
+	if (any(greaterThanEqual(texel, imageSize(o_OutputTexture))))
+		return;
+	const vec2 uv = (vec2(texel) + 0.5) * u_Push.TexelSize;
+	imageStore(o_OutputTexture, texel, textureLod(sampler2D(u_InputTexture, u_Sampler), uv, 0.0));
 }

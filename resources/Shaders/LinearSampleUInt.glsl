@@ -1,27 +1,27 @@
-// LinearSample for unsigned-integer targets (entity-id pictures): integer texels cannot be
-// filtered, so the nearest texel is fetched.
+// LinearSample for unsigned-integer images (entity ids, lookup tables): integers cannot be
+// filtered, so each destination texel takes the source texel under its centre.
 #version 450
 #extension GL_EXT_samplerless_texture_functions : require
 
-#pragma stage vertex
-layout(location = 0) out vec2 v_TexCoord;
+#pragma stage compute
+layout(local_size_x = 8, local_size_y = 8, local_size_z = 1) in;
+
+layout(set = 0, binding = 0) uniform utexture2D u_InputTexture;
+layout(set = 0, binding = 2) uniform writeonly uimage2D o_OutputTexture;
+
+layout(push_constant) uniform PushConstants
+{
+	vec2 TexelSize;
+	uint SourceMip;
+} u_Push;
 
 void main()
 {
-	vec2 position = vec2((gl_VertexIndex << 1) & 2, gl_VertexIndex & 2);
-	v_TexCoord = position;
-	gl_Position = vec4(position * 2.0 - 1.0, 0.0, 1.0);
-}
-
-#pragma stage fragment
-layout(set = 0, binding = 0) uniform utexture2D u_Texture;
-
-layout(location = 0) in vec2 v_TexCoord;
-layout(location = 0) out uint o_Value;
-
-void main()
-{
-	ivec2 size = textureSize(u_Texture, 0);
-	ivec2 texel = clamp(ivec2(v_TexCoord * vec2(size)), ivec2(0), size - 1);
-	o_Value = texelFetch(u_Texture, texel, 0).r;
+	const ivec2 texel = ivec2(gl_GlobalInvocationID.xy);
+	if (any(greaterThanEqual(texel, imageSize(o_OutputTexture))))
+		return;
+	const ivec2 sourceSize = textureSize(u_InputTexture, 0);
+	const vec2 uv = (vec2(texel) + 0.5) * u_Push.TexelSize;
+	const ivec2 source = clamp(ivec2(uv * vec2(sourceSize)), ivec2(0), sourceSize - 1);
+	imageStore(o_OutputTexture, texel, texelFetch(u_InputTexture, source, 0));
 }

@@ -19,8 +19,7 @@
 #include "Vorna/Renderer/UniformBuffer.h"
 #include "Vorna/Renderer/UniformBufferSet.h"
 
-#include "Gpu/GpuApplication.h"
-#include "Support/LogFiles.h"
+#include "Gpu/ImmediateRendererTest.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -42,31 +41,13 @@ namespace {
 constexpr uint32_t TargetSize = 256;
 
 // Render commands run at once on the test thread; frames advance through the application.
-class RendererDrawGpuTest : public TestSupport::GpuApplicationTest
+class RendererDrawGpuTest : public TestSupport::ImmediateRendererTest
 {
 protected:
-	void SetUp() override
-	{
-		GpuApplicationTest::SetUp();
-		Renderer::BeginImmediateSubmission();
-		// The renderer's info lines are what several checks read.
-		Log::SetTagDetails("Renderer", { true, Log::Level::Trace });
-		m_LogStart = TestSupport::ReadLogFile("VORNA.log").size();
-	}
 	void TearDown() override
 	{
 		SceneRenderer::s_ErrorMaterial = nullptr;
-		Renderer::EndImmediateSubmission();
-		GpuApplicationTest::TearDown();
-	}
-
-	std::string LogSinceStart() const { return TestSupport::ReadLogFile("VORNA.log").substr(m_LogStart); }
-	static size_t Count(const std::string& text, const std::string& line)
-	{
-		size_t count = 0;
-		for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-			++count;
-		return count;
+		ImmediateRendererTest::TearDown();
 	}
 
 	static Ref<Shader> LoadShader(const char* key)
@@ -153,27 +134,6 @@ protected:
 					material.Set(name, value);
 	}
 
-	static std::vector<uint8_t> ReadBack(const Image2D& image)
-	{
-		Buffer out;
-		image.CopyToHostBuffer(out);
-		std::vector<uint8_t> bytes(out.Data, out.Data + out.Size);
-		out.Release();
-		return bytes;
-	}
-
-	// One recorded, submitted and finished command buffer.
-	void Record(const std::function<void(const Ref<RenderCommandBuffer>&)>& record)
-	{
-		Ref<RenderCommandBuffer> commandBuffer = Ref<RenderCommandBuffer>::Create(1u, false, "DrawTest");
-		commandBuffer->RT_Begin();
-		record(commandBuffer);
-		commandBuffer->RT_End();
-		commandBuffer->RT_Submit();
-		Finish();
-	}
-
-	size_t m_LogStart = 0;
 };
 
 std::filesystem::path ReferencePath()
@@ -227,7 +187,7 @@ TEST_F(RendererDrawGpuTest, QuadAndIndexedMeshMatchTheReferencePicture)
 	});
 	EXPECT_EQ(Renderer::GetDrawcallCount(), 1u) << "only mesh draws are counted";
 
-	const std::vector<uint8_t> pixels = ReadBack(*target->GetImage(0));
+	const std::vector<uint8_t> pixels = ReadLevel(*target->GetImage(0), 0);
 	ASSERT_EQ(pixels.size(), size_t(TargetSize) * TargetSize * 4);
 	if (std::getenv("VORNA_WRITE_REFERENCE_IMAGES"))
 		ASSERT_NE(stbi_write_png(ReferencePath().c_str(), TargetSize, TargetSize, 4, pixels.data(), TargetSize * 4), 0);
@@ -287,7 +247,7 @@ TEST_F(RendererDrawGpuTest, ComputeWritesAnImageTheNextPassSamples)
 		Renderer::EndRenderPass(commandBuffer);
 	});
 
-	const std::vector<uint8_t> pixels = ReadBack(*target->GetImage(0));
+	const std::vector<uint8_t> pixels = ReadLevel(*target->GetImage(0), 0);
 	ASSERT_EQ(pixels.size(), size_t(Size) * Size * 4);
 	for (const auto [x, y] : { std::pair{ 0u, 0u }, std::pair{ 63u, 0u }, std::pair{ 10u, 40u }, std::pair{ 63u, 63u } })
 	{
@@ -431,7 +391,7 @@ TEST_F(RendererDrawGpuTest, TheFloorGridDrawsItsLinesOverTheTarget)
 			grid.Render();
 			backend->SetCommandBuffer(nullptr);
 		});
-		return ReadBack(*target->GetImage(0));
+		return ReadLevel(*target->GetImage(0), 0);
 	};
 
 	// Row 73 is between two lines along z whichever way the viewport flips rows.

@@ -87,7 +87,7 @@ TEST(SpirvReflection, BuiltPackHoldsTheImGuiLayout)
 	const std::filesystem::path packPath = TestSupport::EditorProgramPath().parent_path() / "Data" / "Resources" / "ShaderPack.vsp";
 	const Ref<ShaderPack> pack = Ref<ShaderPack>::Create(packPath);
 	ASSERT_TRUE(pack->IsLoaded()) << packPath;
-	for (const char* key : { "Resources/Shaders/ImGui.hlsl", "Resources/Shaders/LinearSample.hlsl", "Resources/Shaders/LinearSampleUInt.hlsl" })
+	for (const char* key : { "Resources/Shaders/ImGui.hlsl", "Resources/Shaders/LinearSample.glsl", "Resources/Shaders/LinearSampleUInt.glsl" })
 		EXPECT_TRUE(pack->Contains(key)) << key;
 
 	const Ref<VulkanShader> shader = pack->LoadShader("Resources/Shaders/ImGui.hlsl").As<VulkanShader>();

@@ -10,12 +10,15 @@
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
 #include "Vorna/Platform/Vulkan/VulkanSwapChain.h"
 #include "Vorna/Renderer/GraphicsDevice.h"
+#include "Vorna/Renderer/Environment.h"
 #include "Vorna/Renderer/IndexBuffer.h"
+#include "Vorna/Renderer/RendererDefaultResources.h"
 #include "Vorna/Renderer/RendererTransferQueue.h"
 #include "Vorna/Renderer/SamplerCache.h"
 #include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Renderer/ShaderLibrary.h"
 #include "Vorna/Renderer/ShaderRegistry.h"
+#include "Vorna/Renderer/ShadowImagePool.h"
 #include "Vorna/Renderer/Texture.h"
 #include "Vorna/Renderer/VertexBuffer.h"
 
@@ -52,6 +55,9 @@ RendererTransferQueue& TransferQueue()
 }
 
 constexpr const char* ImGuiShaderPath = "Resources/Shaders/ImGui.hlsl";
+// Textures ask for mip chains whatever else the application starts, so the two shaders that make
+// them come with every pack.
+constexpr const char* MipShaderPaths[] = { "Resources/Shaders/LinearSample.glsl", "Resources/Shaders/LinearSampleUInt.glsl" };
 
 struct RendererData
 {
@@ -61,15 +67,8 @@ struct RendererData
 
 	// Shared objects, filled by the renderer's default resources.
 	Ref<ShaderLibrary> ShaderLib;
-	Ref<Texture2D> WhiteTexture;
-	Ref<Texture2D> BlackTexture;
-	Ref<Texture2D> BRDFLutTexture;
-	Ref<Texture2D> LTCMatTexture;
-	Ref<Texture2D> LTCAmpTexture;
-	Ref<Texture2D> HilbertLut;
-	Ref<TextureCube> BlackCubeTexture;
-	Ref<VertexBuffer> QuadVertexBuffer;
-	Ref<IndexBuffer> QuadIndexBuffer;
+	RendererDefaultResources Defaults;
+	ShadowImagePool ShadowImages;
 	SamplerCache Samplers;
 };
 std::unique_ptr<RendererData> s_Data;
@@ -95,38 +94,6 @@ void ReadCapabilities(RendererCapabilities& capabilities)
 	capabilities.Version = std::to_string(properties.driverVersion);
 }
 
-// What draws and shader inputs fall back on until the full set of default resources exists: the
-// white texture, the black cube and the full-screen quad (positions -1..1 with texture coordinates
-// 0..1, two triangles).
-void CreateDrawDefaults(RendererData& data)
-{
-	TextureSpecification white;
-	white.DebugName = "WhiteTexture";
-	white.GenerateMips = false;
-	uint32_t whitePixel = 0xFFFFFFFFu;
-	data.WhiteTexture = Texture2D::Create(white, Buffer(&whitePixel, sizeof(whitePixel)));
-	TextureSpecification cube;
-	cube.DebugName = "BlackCube";
-	cube.GenerateMips = false;
-	std::array<uint32_t, 6> blackFaces{};
-	data.BlackCubeTexture = Ref<TextureCube>::Create(cube, Buffer(blackFaces.data(), sizeof(blackFaces)));
-
-	struct QuadVertex
-	{
-		float Position[3];
-		float TexCoord[2];
-	};
-	QuadVertex quad[4] = {
-		{ { -1.0f, -1.0f, 0.0f }, { 0.0f, 0.0f } },
-		{ { 1.0f, -1.0f, 0.0f }, { 1.0f, 0.0f } },
-		{ { 1.0f, 1.0f, 0.0f }, { 1.0f, 1.0f } },
-		{ { -1.0f, 1.0f, 0.0f }, { 0.0f, 1.0f } },
-	};
-	uint32_t indices[6] = { 0, 1, 2, 2, 3, 0 };
-	data.QuadVertexBuffer = Ref<VertexBuffer>::Create(Buffer(quad, sizeof(quad)));
-	data.QuadIndexBuffer = Ref<IndexBuffer>::Create(Buffer(indices, sizeof(indices)));
-}
-
 // A start that shows the editor's interface: it cannot draw a frame without the pack's shaders.
 bool DrawsInterface(const Application* application)
 {
@@ -146,6 +113,8 @@ void LoadShaders(RendererData& data, const Application* application)
 		return;
 	}
 	data.ShaderLib->Load(ImGuiShaderPath);
+	for (const char* path : MipShaderPaths)
+		data.ShaderLib->Load(path);
 }
 
 } // namespace
@@ -178,12 +147,25 @@ void Renderer::Init()
 		}
 	}
 	LoadShaders(*s_Data, Application::TryGet());
+	if (GraphicsDevice())
+	{
+		// The full set comes with the fonts' switch (the whole engine starting); every start with a
+		// device gets what draws fall back on.
+		if (const Application* application = Application::TryGet(); application && application->GetSpecification().InitFonts)
+		{
+			Utils::LoadRendererShaders(*s_Data->ShaderLib);
+			s_Data->Defaults = Utils::CreateRendererDefaultResources();
+		}
+		else
+		{
+			s_Data->Defaults = Utils::CreateDrawDefaultResources();
+		}
+	}
 	if (Application* application = Application::TryGet(); application && application->GetWindow())
 		application->GetRenderThread().Pump();
 
 	if (GraphicsDevice())
 	{
-		CreateDrawDefaults(*s_Data);
 		ReadCapabilities(s_Data->Capabilities);
 		SystemInfo::SetGpuName(s_Data->Capabilities.Device);
 		Utils::DumpGPUInfo();
@@ -202,6 +184,8 @@ void Renderer::Shutdown()
 
 	ShaderRegistry::ClearDependencies();
 	SceneRenderer::s_ErrorMaterial = nullptr;
+	if (s_Data)
+		s_Data->ShadowImages.Clear();
 	s_Data.reset();
 	ShaderRegistry::ClearGlobalMacros();
 	for (auto& queue : s_CommandQueues)
@@ -370,47 +354,67 @@ Ref<ShaderLibrary> Renderer::GetShaderLibrary()
 
 Ref<Texture2D> Renderer::GetWhiteTexture()
 {
-	return s_Data ? s_Data->WhiteTexture : nullptr;
+	return s_Data ? s_Data->Defaults.WhiteTexture : nullptr;
 }
 
 Ref<Texture2D> Renderer::GetBlackTexture()
 {
-	return s_Data ? s_Data->BlackTexture : nullptr;
+	return s_Data ? s_Data->Defaults.BlackTexture : nullptr;
 }
 
 Ref<Texture2D> Renderer::GetBRDFLutTexture()
 {
-	return s_Data ? s_Data->BRDFLutTexture : nullptr;
+	return s_Data ? s_Data->Defaults.BRDFLutTexture : nullptr;
 }
 
 Ref<Texture2D> Renderer::GetLTCMatTexture()
 {
-	return s_Data ? s_Data->LTCMatTexture : nullptr;
+	return s_Data ? s_Data->Defaults.LTCMatTexture : nullptr;
 }
 
 Ref<Texture2D> Renderer::GetLTCAmpTexture()
 {
-	return s_Data ? s_Data->LTCAmpTexture : nullptr;
+	return s_Data ? s_Data->Defaults.LTCAmpTexture : nullptr;
 }
 
 Ref<Texture2D> Renderer::GetHilbertLut()
 {
-	return s_Data ? s_Data->HilbertLut : nullptr;
+	return s_Data ? s_Data->Defaults.HilbertLut : nullptr;
 }
 
 Ref<TextureCube> Renderer::GetBlackCubeTexture()
 {
-	return s_Data ? s_Data->BlackCubeTexture : nullptr;
+	return s_Data ? s_Data->Defaults.BlackCubeTexture : nullptr;
+}
+
+Ref<Environment> Renderer::GetEmptyEnvironment()
+{
+	return s_Data ? s_Data->Defaults.EmptyEnvironment : nullptr;
+}
+
+Ref<Image2D> Renderer::GetOrCreateShadowCascadeImage(uint32_t resolution, uint32_t cascadeCount)
+{
+	return s_Data->ShadowImages.GetOrCreate({ ShadowImageKind::Cascade, resolution, cascadeCount });
+}
+
+Ref<Image2D> Renderer::GetOrCreateSpotShadowAtlas(uint32_t resolution)
+{
+	return s_Data->ShadowImages.GetOrCreate({ ShadowImageKind::SpotAtlas, resolution, 1 });
+}
+
+Ref<Image2D> Renderer::GetOrCreatePointShadowCube(uint32_t resolution)
+{
+	return s_Data->ShadowImages.GetOrCreate({ ShadowImageKind::PointCube, resolution, 6 });
 }
 
 Ref<VertexBuffer> Renderer::GetQuadVertexBuffer()
 {
-	return s_Data ? s_Data->QuadVertexBuffer : nullptr;
+	return s_Data ? s_Data->Defaults.QuadVertexBuffer : nullptr;
 }
 
 Ref<IndexBuffer> Renderer::GetQuadIndexBuffer()
 {
-	return s_Data ? s_Data->QuadIndexBuffer : nullptr;
+	return s_Data ? s_Data->Defaults.QuadIndexBuffer : nullptr;
 }
 
 Ref<Sampler> Renderer::GetOrCreateSampler(const SamplerSpecification& specification)

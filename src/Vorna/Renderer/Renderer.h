@@ -23,6 +23,8 @@
 namespace Vorna {
 
 class ComputePass;
+class Environment;
+class Image2D;
 class IndexBuffer;
 class Material;
 class MaterialPass;
@@ -194,6 +196,15 @@ public:
 	// One dispatch in the open compute pass with the material's set 0 (material may be null) and
 	// the constants (copied; may be empty) as push constants.
 	static void DispatchCompute(Ref<RenderCommandBuffer> commandBuffer, Ref<ComputePass> computePass, Ref<Material> material, const glm::uvec3& workGroups, Buffer constants = {});
+	// Image commands outside any graphics pass, recorded like the pass commands.
+	// Clears the mips and layers of the set to the colour; sets no final state.
+	static void ClearImage(Ref<RenderCommandBuffer> commandBuffer, Ref<Image2D> image, RHI::Color clearColor, RHI::TextureSubresourceSet subresources);
+	// Copies mip 0 of one layer into mip 0 of a layer of an image of the same format and size (fatal
+	// otherwise, and for a layer past either image); the destination ends in ShaderResource.
+	static void CopyImage(Ref<RenderCommandBuffer> commandBuffer, Ref<Image2D> source, uint32_t sourceLayer, Ref<Image2D> destination, uint32_t destinationLayer);
+	// Mip 0 of the source into mip 0 of the destination: a copy of layer 0 when format and size
+	// agree, else a LinearSample resample into a storage destination (see Utils::PlanBlit).
+	static void BlitImage(Ref<RenderCommandBuffer> commandBuffer, Ref<Image2D> source, Ref<Image2D> destination);
 	// A named GPU timer scope; the colour is not used.
 	static void BeginGPUPerfMarker(Ref<RenderCommandBuffer> commandBuffer, const std::string& label, const glm::vec4& markerColor = {});
 	static void EndGPUPerfMarker(Ref<RenderCommandBuffer> commandBuffer);
@@ -225,8 +236,26 @@ public:
 	static Ref<Texture2D> GetHilbertLut();
 	// The value that stands for no environment.
 	static Ref<TextureCube> GetBlackCubeTexture();
+	// Both maps the black cube; asset handle 0.
+	static Ref<Environment> GetEmptyEnvironment();
 	static Ref<VertexBuffer> GetQuadVertexBuffer();
 	static Ref<IndexBuffer> GetQuadIndexBuffer();
+
+	// Shadow-map depth images shared by every scene renderer: one per kind, resolution and layer
+	// count, made on the first request, kept until Shutdown. Main or render thread.
+	static Ref<Image2D> GetOrCreateShadowCascadeImage(uint32_t resolution, uint32_t cascadeCount);
+	static Ref<Image2D> GetOrCreateSpotShadowAtlas(uint32_t resolution);
+	static Ref<Image2D> GetOrCreatePointShadowCube(uint32_t resolution);
+
+	// Environment maps, built on the GPU by recorded compute passes (the returned cubes exist at
+	// once; their contents are written when the commands run). Main or render thread.
+	// An equirectangular HDR file into (radiance, irradiance) cubes of the configured resolution:
+	// the radiance cube's mips pre-filtered for roughness 0 to 1, irradiance 32 x 32. Switched off
+	// (ComputeEnvironmentMaps), or a file that yields no GPU image ("Failed to load environment
+	// map: <path>"), gives the black cube twice.
+	static std::pair<Ref<TextureCube>, Ref<TextureCube>> CreateEnvironmentMap(const std::string& filepath);
+	// A Preetham daylight sky cube of the configured resolution, whatever the switch.
+	static Ref<TextureCube> CreatePreethamSky(float turbidity, float azimuth, float inclination);
 
 	// The one shared sampler of a specification (cached until Shutdown; made uncached when the
 	// renderer is not running). Any thread.

@@ -136,6 +136,7 @@ bool Texture2D::LoadPixels(const std::filesystem::path& path)
 	{
 		VN_CORE_ERROR_TAG("Renderer", "Failed to load texture from file: {}", path.string());
 	}
+	m_UsesErrorTexture = !pixels;
 	if (!pixels)
 	{
 		width = m_Specification.Width;
@@ -320,10 +321,6 @@ void Texture2D::CopyToHostBuffer(Buffer& out) const
 		m_Image->CopyToHostBuffer(out);
 }
 
-void Texture2D::GenerateMips()
-{
-}
-
 const void* Texture2D::GetDescriptorInfo() const
 {
 	return m_Image->GetDescriptorInfo();
@@ -435,10 +432,6 @@ void TextureCube::Invalidate()
 		m_UploadCommandBuffer->GetActiveCommandList()->writeTexture(texture, face, 0, m_LocalStorage.Data + face * faceBytes, size_t(rowPitch), 0);
 	m_UploadCommandBuffer->RT_End();
 	m_UploadCommandBuffer->RT_Submit();
-}
-
-void TextureCube::GenerateMips()
-{
 }
 
 uint64_t TextureCube::GetHostBufferSize(uint32_t mips) const

@@ -111,9 +111,13 @@ public:
 	void Unlock();
 	// Reads mip 0 back; nothing without an image.
 	void CopyToHostBuffer(Buffer& out) const;
-	// Levels 1 and up are generated on the GPU by a later part of the renderer; until then a no-op.
+	// Records the generation of levels 1 and up on the GPU (LinearSample, or LinearSampleUInt for
+	// integer formats), each from the level above. sRGB textures cannot be storage images: they log
+	// a warning and keep their levels below 0 undefined. Needs the GPU image.
 	void GenerateMips();
 
+	// True when the file could not be decoded: the error texture (or nothing) stands in for it.
+	bool UsesErrorTexture() const { return m_UsesErrorTexture; }
 	const std::filesystem::path& GetPath() const { return m_Path; }
 	const TextureSpecification& GetSpecification() const { return m_Specification; }
 	Ref<Image2D> GetImage() const { return m_Image; }
@@ -142,6 +146,7 @@ private:
 	Buffer m_ImageData; // CPU pixels between loading and upload, and while locked
 	Ref<Image2D> m_Image;
 	Ref<Sampler> m_Sampler;
+	bool m_UsesErrorTexture = false;
 };
 
 // A six-face cube texture (environment maps). Main or render thread.
@@ -156,6 +161,7 @@ public:
 	void Invalidate();
 	// Drops the image and its entry in the registry of live cubes.
 	void Release();
+	// Records the generation of levels 1 and up of every face, face 0 first.
 	void GenerateMips();
 	// One mip level of all six faces.
 	RHI::TextureSubresourceSet CreateImageViewSingleMip(uint32_t mip) const { return { mip, 1, 0, 6 }; }

@@ -515,6 +515,8 @@ bool VulkanDeviceManager::createDevice()
 	features.textureCompressionBC = core.textureCompressionBC;
 	features.shaderImageGatherExtended = core.shaderImageGatherExtended;
 	features.shaderInt16 = core.shaderInt16;
+	// Compute shaders that write images of any colour format (mip chains, blits) declare no format.
+	features.shaderStorageImageWriteWithoutFormat = core.shaderStorageImageWriteWithoutFormat;
 
 	VkPhysicalDeviceVulkan11Features features11{ VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_1_FEATURES };
 	features11.storageBuffer16BitAccess = reported11.storageBuffer16BitAccess;

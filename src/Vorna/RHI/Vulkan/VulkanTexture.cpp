@@ -125,7 +125,8 @@ VkImageView Texture::GetView(Format format, TextureSubresourceSet subresources, 
 
 	VkImageViewCreateInfo createInfo{ VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO };
 	createInfo.image = m_Image;
-	createInfo.viewType = storage ? (sliceCount > 1 ? VK_IMAGE_VIEW_TYPE_2D_ARRAY : VK_IMAGE_VIEW_TYPE_2D) : ViewTypeOf(dimension, sliceCount);
+	// A storage view of six cube faces is a cube view when asked for (imageCube in the shader).
+	createInfo.viewType = storage && dimension != TextureDimension::TextureCube ? (sliceCount > 1 ? VK_IMAGE_VIEW_TYPE_2D_ARRAY : VK_IMAGE_VIEW_TYPE_2D) : ViewTypeOf(dimension, sliceCount);
 	createInfo.format = convertFormat(format);
 	// A sampled depth-stencil view reads depth.
 	createInfo.subresourceRange = { IsDepthFormat(format) ? VkImageAspectFlags(VK_IMAGE_ASPECT_DEPTH_BIT) : VkImageAspectFlags(VK_IMAGE_ASPECT_COLOR_BIT), key.BaseMip, mipCount, key.BaseSlice, sliceCount };
