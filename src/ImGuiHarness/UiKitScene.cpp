@@ -61,17 +61,21 @@ UiKitScene::UiKitScene(Picture picture, glm::vec2 displaySize)
 
 void UiKitScene::Draw()
 {
-	ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-	ImGui::SetNextWindowSize(ImVec2(m_DisplaySize.x, m_DisplaySize.y));
-	ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
-	ImGui::Begin("Viewport", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs);
-	ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(m_DisplaySize.x, m_DisplaySize.y), IM_COL32(16, 16, 16, 255));
-	if (m_Picture == Picture::Toasts)
-		UserMessage::Render(ImGui::GetIO().DeltaTime, ImVec2(0.0f, 0.0f), ImVec2(m_DisplaySize.x, m_DisplaySize.y));
-	ImGui::End();
-	ImGui::PopStyleVar();
+	const ImVec2 displaySize(m_DisplaySize.x, m_DisplaySize.y);
+	ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0.0f, 0.0f), displaySize, IM_COL32(16, 16, 16, 255));
 	if (m_Picture == Picture::Splash)
+	{
 		m_SplashLayer.OnImGuiRender();
+	}
+	else
+	{
+		// Toasts draw into the current window: a transparent one over the whole display.
+		ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+		ImGui::SetNextWindowSize(displaySize);
+		ImGui::Begin("Viewport", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs);
+		UserMessage::Render(ImGui::GetIO().DeltaTime, ImVec2(0.0f, 0.0f), displaySize);
+		ImGui::End();
+	}
 
 	if (++m_Frame != ChecksAfterFrame)
 		return;
