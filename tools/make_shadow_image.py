@@ -3,9 +3,11 @@ the bottom row, the same across every column. The shadow helpers lay its v axis 
 from the shadowed edge outwards.
 
   make_shadow_image.py OUT.png"""
-import struct
+import os
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_image import write_png  # noqa: E402
 
 WIDTH, HEIGHT = 8, 64
 
@@ -15,11 +17,4 @@ def alpha(row):
     return round(255 * (1.0 - t) ** 2)
 
 
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-
-rows = b"".join(b"\x00" + bytes((0, 0, 0, alpha(row))) * WIDTH for row in range(HEIGHT))
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 6, 0, 0, 0)) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-with open(sys.argv[1], "wb") as out:
-    out.write(png)
+write_png(sys.argv[1], WIDTH, HEIGHT, (bytes((0, 0, 0, alpha(row))) * WIDTH for row in range(HEIGHT)), 4)

@@ -8,12 +8,15 @@
 // the swap chain follows the framebuffer-size event; closing the window ends the run early. Exits 1
 // when the renderer cannot start or the validation gate counted an error. --gizmo draws the
 // transform gizmo composed for one operation over a grey viewport in place of the demo window, and
-// first prints where its X, Y and Z handles are ("gizmo check <axis> <x> <y> <channel>").
+// first prints where its X, Y and Z handles are ("gizmo check <axis> <x> <y> <channel>"). --ui-kit
+// draws the start-up splash at half progress, or three stacked toasts, and prints the points a screen
+// check reads ("ui-kit check <name> <x> <y>").
 //
 //   ImGuiHarness [--window] [--frames=300] [--width=1280] [--height=720] [--resize-at=<frame>]
-//                [--gizmo=translate|rotate|scale|universal]
+//                [--gizmo=translate|rotate|scale|universal] [--ui-kit=splash|toasts]
 
 #include "GizmoScene.h"
+#include "UiKitScene.h"
 
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/CommandLineParser.h"
@@ -34,6 +37,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <memory>
@@ -96,16 +100,13 @@ bool ResizeWindow(Vorna::Application& application, Vorna::GLFWWindow& window, ui
 	return false;
 }
 
-// One ImGui frame with the demo window (or the gizmo picture), drawn into the target's next image.
-// Returns the index of the back buffer drawn into, or -1 when no image was acquired.
-int DrawFrame(Vorna::ImGuiRenderer& renderer, Vorna::VulkanSwapChain& target, GizmoScene* gizmo)
+// One ImGui frame of the picture, drawn into the target's next image. Returns the index of the back
+// buffer drawn into, or -1 when no image was acquired.
+int DrawFrame(Vorna::ImGuiRenderer& renderer, Vorna::VulkanSwapChain& target, const std::function<void()>& drawPicture)
 {
 	renderer.BeginFrame();
 	ImGui::NewFrame();
-	if (gizmo)
-		gizmo->Draw();
-	else
-		ImGui::ShowDemoWindow();
+	drawPicture();
 	ImGui::Render();
 	if (!target.BeginFrame())
 		return -1;
@@ -156,6 +157,16 @@ int main(int argc, char** argv)
 			return 2;
 		}
 	}
+	std::optional<UiKitScene::Picture> uiKitPicture;
+	if (parser.HaveOpt("ui-kit"))
+	{
+		uiKitPicture = UiKitScene::ParsePicture(parser.GetOpt("ui-kit"));
+		if (!uiKitPicture)
+		{
+			std::fprintf(stderr, "--ui-kit takes splash or toasts\n");
+			return 2;
+		}
+	}
 
 	Vorna::InitializeCore();
 	Vorna::RendererAPI::SetAPI(Vorna::RendererAPIType::Vulkan);
@@ -198,6 +209,17 @@ int main(int argc, char** argv)
 			for (const GizmoScene::CheckPoint& point : gizmo->CheckPoints())
 				std::printf("gizmo check %s %d %d %d\n", point.Name, int(point.Screen.x), int(point.Screen.y), point.Channel);
 		}
+		std::optional<UiKitScene> uiKit;
+		if (exitCode == 0 && uiKitPicture)
+			uiKit.emplace(*uiKitPicture, glm::vec2(float(width), float(height)));
+		const std::function<void()> drawPicture = [&gizmo, &uiKit] {
+			if (gizmo)
+				gizmo->Draw();
+			else if (uiKit)
+				uiKit->Draw();
+			else
+				ImGui::ShowDemoWindow();
+		};
 		Vorna::ImGuiRenderer::Counters reported;
 		BackBuffersDrawnInto drawnInto;
 		for (uint32_t frame = 1; exitCode == 0 && frame <= frames; ++frame)
@@ -226,7 +248,7 @@ int main(int argc, char** argv)
 			}
 			if (windowed)
 				FollowWindowSize(window);
-			drawnInto.Add(DrawFrame(*renderer, *target, gizmo ? &*gizmo : nullptr));
+			drawnInto.Add(DrawFrame(*renderer, *target, drawPicture));
 			// As the application's frame loop does, free what the device retired.
 			if (Vorna::DeviceManager* deviceManager = Vorna::Application::GetGraphicsDeviceManager())
 			{

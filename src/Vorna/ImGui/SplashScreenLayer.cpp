@@ -1,7 +1,11 @@
 #include "Vorna/ImGui/SplashScreenLayer.h"
 
+#include "Vorna/Core/Buffer.h"
+#include "Vorna/ImGui/ImGuiExImages.h"
 #include "Vorna/ImGui/ImGuiFonts.h"
+#include "Vorna/ImGui/SplashPicture.h"
 #include "Vorna/ImGui/SplashScreen.h"
+#include "Vorna/Renderer/Texture.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -14,7 +18,7 @@ namespace {
 
 constexpr ImVec2 k_WindowSize(960.0f, 480.0f);
 constexpr ImVec4 k_TextColour(0.1f, 0.1f, 0.1f, 1.0f);
-// Until the splash picture is compiled in, the window shows a light backdrop behind the dark text.
+// Shown where the picture cannot be: a run without a renderer, or before its texture exists.
 constexpr ImU32 k_Backdrop = IM_COL32(226, 232, 238, 255);
 constexpr ImGuiViewportFlags k_ViewportFlags = ImGuiViewportFlags_NoDecoration | ImGuiViewportFlags_NoAutoMerge;
 constexpr ImGuiWindowFlags k_WindowFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize
@@ -47,12 +51,44 @@ void DrawText(const char* fontName, const char* text, float heightFraction)
 	ImGuiEx::Fonts::PopFont();
 }
 
+Ref<Texture2D> LoadPicture()
+{
+	const std::span<const uint8_t> png = GetSplashPicturePng();
+	TextureSpecification specification;
+	specification.Format = ImageFormat::RGBA; // drawn as stored: ImGui's colours are not linearised either
+	specification.Height = 0; // the bytes are an encoded file
+	specification.GenerateMips = false;
+	specification.SamplerWrap = TextureWrap::Clamp;
+	specification.DebugName = "SplashPicture";
+	return Texture2D::Create(specification, Buffer(const_cast<uint8_t*>(png.data()), png.size()));
+}
+
 } // namespace
 
 SplashScreenLayer::SplashScreenLayer(SplashScreen& splash)
 	: Layer("SplashScreen")
 	, m_Splash(splash)
 {
+}
+
+SplashScreenLayer::~SplashScreenLayer() = default;
+
+void SplashScreenLayer::DrawPicture()
+{
+	// Without a renderer that takes ImGui's textures there is nothing to draw a picture with.
+	if (!m_PictureLoaded && (ImGui::GetIO().BackendFlags & ImGuiBackendFlags_RendererHasTextures))
+	{
+		m_Picture = LoadPicture();
+		m_PictureLoaded = true;
+	}
+	const ImVec2 windowPos = ImGui::GetWindowPos();
+	const ImVec2 windowEnd(windowPos.x + k_WindowSize.x, windowPos.y + k_WindowSize.y);
+	ImDrawList* drawList = ImGui::GetWindowDrawList();
+	drawList->AddRectFilled(windowPos, windowEnd, k_Backdrop);
+	if (!m_Picture)
+		return;
+	if (const ImTextureID picture = ImGuiEx::GetTextureID(m_Picture))
+		drawList->AddImage(ImTextureRef(picture), windowPos, windowEnd);
 }
 
 void SplashScreenLayer::OnImGuiRender()
@@ -76,8 +112,7 @@ void SplashScreenLayer::OnImGuiRender()
 	ImGui::SetNextWindowClass(&windowClass);
 
 	ImGui::Begin("Pindo Engine 2026.1##VornaStartupSplash", nullptr, k_WindowFlags);
-	ImVec2 windowPos = ImGui::GetWindowPos();
-	ImGui::GetWindowDrawList()->AddRectFilled(windowPos, ImVec2(windowPos.x + k_WindowSize.x, windowPos.y + k_WindowSize.y), k_Backdrop);
+	DrawPicture();
 	if (ImGuiViewport* viewport = ImGui::GetWindowViewport())
 		viewport->Flags |= k_ViewportFlags;
 	ImGui::Dummy(ImVec2(0.0f, std::max(0.18f * ImGui::GetContentRegionAvail().y, 0.0f)));
