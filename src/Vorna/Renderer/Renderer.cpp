@@ -56,14 +56,11 @@ RendererTransferQueue& TransferQueue()
 }
 
 constexpr const char* ImGuiShaderPath = "Resources/Shaders/ImGui.hlsl";
-<<<<<<< HEAD
 // Textures ask for mip chains whatever else the application starts, so the two shaders that make
 // them come with every pack.
 constexpr const char* MipShaderPaths[] = { "Resources/Shaders/LinearSample.glsl", "Resources/Shaders/LinearSampleUInt.glsl" };
-=======
 // The material shaders every material asset is made on ("VornaPBR_Static", "VornaPBR_Transparent").
 constexpr const char* MaterialShaderPaths[] = { "Resources/Shaders/VornaPBR_Static.glsl", "Resources/Shaders/VornaPBR_Transparent.glsl" };
->>>>>>> ma74
 
 struct RendererData
 {
@@ -119,16 +116,13 @@ void LoadShaders(RendererData& data, const Application* application)
 		return;
 	}
 	data.ShaderLib->Load(ImGuiShaderPath);
-<<<<<<< HEAD
 	for (const char* path : MipShaderPaths)
 		data.ShaderLib->Load(path);
-=======
 	for (const char* path : MaterialShaderPaths)
 	{
 		if (data.ShaderLib->GetShaderPack()->Contains(path))
 			data.ShaderLib->Load(path);
 	}
->>>>>>> ma74
 }
 
 } // namespace
