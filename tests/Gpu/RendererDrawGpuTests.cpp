@@ -463,7 +463,7 @@ TEST_F(RendererDrawGpuTest, AMaterialColourFillsTheTarget)
 		Renderer::EndRenderPass(commandBuffer);
 	});
 
-	const std::vector<uint8_t> bytes = ReadBack(*target->GetImage(0));
+	const std::vector<uint8_t> bytes = ReadLevel(*target->GetImage(0), 0);
 	ASSERT_EQ(bytes.size(), size_t(4 * 4 * 8));
 	const float expected[4] = { 0.2f, 0.4f, 0.6f, 1.0f };
 	for (size_t texel = 0; texel < 16; ++texel)
@@ -504,7 +504,7 @@ TEST_F(RendererDrawGpuTest, SetZeroTexturesFollowTheirSettersFromTheNextRecorded
 		m_Application->SubmitFrame(true);
 		material->Set("u_Texture", texture);
 		Record([&](const Ref<RenderCommandBuffer>& commandBuffer) { draw(commandBuffer, firstPass); });
-		return ReadBack(*first->GetImage(0));
+		return ReadLevel(*first->GetImage(0), 0);
 	};
 	const std::string line = "DescriptorSetManager::InvalidateAndUpdate (TextureMaterial)";
 
@@ -531,8 +531,8 @@ TEST_F(RendererDrawGpuTest, SetZeroTexturesFollowTheirSettersFromTheNextRecorded
 	commandBuffer->RT_End();
 	commandBuffer->RT_Submit();
 	Finish();
-	const std::vector<uint8_t> kept = ReadBack(*first->GetImage(0));
-	const std::vector<uint8_t> changed = ReadBack(*second->GetImage(0));
+	const std::vector<uint8_t> kept = ReadLevel(*first->GetImage(0), 0);
+	const std::vector<uint8_t> changed = ReadLevel(*second->GetImage(0), 0);
 	EXPECT_EQ(kept[0], 255) << "red, white: as recorded";
 	EXPECT_EQ(kept[2], 0);
 	EXPECT_EQ(changed[0], 0) << "blue, blue: the later setters";
