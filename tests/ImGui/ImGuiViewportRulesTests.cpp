@@ -107,6 +107,30 @@ TEST_F(ImGuiViewportsTest, TopLevelWindowPlacedOutsideReturnsToTheMainViewportAn
 	EXPECT_TRUE(m_Destroyed.front());
 }
 
+TEST_F(ImGuiViewportsTest, AWindowWhoseClassRefusesMergingGetsAPlatformWindowOfItsOwn)
+{
+	// As the start-up splash asks: inside the main window's rectangle, yet a window of its own.
+	for (int frame = 0; frame < 3; ++frame)
+	{
+		Frame([] {
+			ImGuiWindowClass windowClass;
+			windowClass.ViewportFlagsOverrideSet = ImGuiViewportFlags_NoAutoMerge | ImGuiViewportFlags_NoDecoration;
+			ImGui::SetNextWindowClass(&windowClass);
+			ImGui::SetNextWindowPos(ImVec2(100.0f, 100.0f), ImGuiCond_Always);
+			ImGui::SetNextWindowSize(ImVec2(300.0f, 150.0f), ImGuiCond_Always);
+			ImGui::Begin("Splash", nullptr, ImGuiWindowFlags_NoDecoration);
+			ImGui::End();
+		});
+	}
+
+	ImGuiWindow* splash = ImGui::FindWindowByName("Splash");
+	ASSERT_NE(splash, nullptr);
+	EXPECT_NE(splash->Viewport, ImGui::GetMainViewport());
+	ASSERT_EQ(Made.size(), 1u);
+	EXPECT_TRUE(Made[0]->Shown);
+	EXPECT_EQ(Made[0]->Size, glm::vec2(300.0f, 150.0f));
+}
+
 // A floating window over the main window must stay clickable: were each floating window given a
 // viewport of its own (ImGui's no-auto-merge option), the rule above would pull it back every
 // frame and the clicks would land in a viewport that is never hovered.

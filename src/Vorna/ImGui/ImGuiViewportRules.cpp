@@ -33,6 +33,10 @@ void KeepTopLevelWindowsInMainViewport()
 		// A docked window follows its dock node's host, which is handled as a window of its own.
 		if ((window->Flags & NotTopLevel) || window->DockIsActive || !window->Viewport || window->Viewport == main)
 			continue;
+		// A window whose class asks never to merge (the start-up splash, shown while the main window
+		// is still hidden) is meant to be a platform window of its own.
+		if (window->WindowClass.ViewportFlagsOverrideSet & ImGuiViewportFlags_NoAutoMerge)
+			continue;
 		ImGui::SetWindowViewport(window, main);
 		// A minimised main window reports a zero size: clamping into it would throw every floating
 		// window into one corner.
