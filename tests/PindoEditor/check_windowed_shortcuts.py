@@ -1,5 +1,6 @@
-"""The editor's keyboard shortcuts as a user presses them: the editor program in its window on a
-virtual display, keys typed with xdotool, the effects read through the MCP server and the logs.
+"""The editor's windowed start and its keyboard shortcuts as a user sees and presses them: the editor
+program on a virtual display shows its 960 x 480 splash window (with its picture) before the main
+window, then keys typed with xdotool act, their effects read through the MCP server and the logs.
 
   check_windowed_shortcuts.py EDITOR FIXTURE_PROJECT SCRIPT_SOURCE
   (needs DISPLAY, as under xvfb-run; skipped without)
@@ -14,7 +15,13 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ImGuiHarness"))
+from screen_pixels import pixel_at  # noqa: E402
+
 SKIPPED = 77
+SPLASH_WINDOW = "^Pindo Engine 2026.1$"
+MAIN_WINDOW = " - Pindo Engine 2026.1$"
+SPLASH_BAND = (38, 104, 196)
 # The editor writes its log files out at least this often.
 LOG_FLUSH = 3.5
 
@@ -71,7 +78,7 @@ class Editor:
 
     def window(self):
         for _ in range(600):
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", r"Pindo Engine"], capture_output=True, text=True).stdout.split()
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", MAIN_WINDOW], capture_output=True, text=True).stdout.split()
             if found:
                 return found[0]
             time.sleep(0.1)
@@ -81,6 +88,28 @@ class Editor:
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait()
+
+
+def watch_splash(limit=120):
+    """Polls the screen from the editor's start until its main window shows; returns what was seen of
+    the splash window: its geometry and the colour at the middle of its top row."""
+    seen = {}
+    deadline = time.time() + limit
+    while time.time() < deadline:
+        if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", MAIN_WINDOW], capture_output=True).returncode == 0:
+            break
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", SPLASH_WINDOW], capture_output=True, text=True).stdout.split()
+        if found and "band" not in seen:
+            shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[0]], capture_output=True, text=True).stdout
+            geometry = dict(entry.split("=") for entry in shell.splitlines() if "=" in entry)
+            band = pixel_at(int(geometry["X"]) + int(geometry["WIDTH"]) // 2, int(geometry["Y"]) + 2)
+            # A reading is kept only if the splash was still there after it.
+            still_shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", SPLASH_WINDOW], capture_output=True).returncode == 0
+            seen["geometry"] = geometry
+            if still_shown and band != (0, 0, 0):
+                seen["band"] = band
+        time.sleep(0.02)
+    return seen
 
 
 def free_port_pair():
@@ -139,6 +168,12 @@ def main():
     project = next(os.path.join(project_folder, name) for name in os.listdir(project_folder) if name.endswith(".vproj"))
     app = Editor(editor, project, root)
     try:
+        splash = watch_splash()
+        geometry = splash.get("geometry", {})
+        print("splash window: %s, top band %s" % (geometry, splash.get("band")))
+        check(geometry.get("WIDTH") == "960" and geometry.get("HEIGHT") == "480", "a 960 x 480 splash window shows before the editor's window")
+        band = splash.get("band")
+        check(band is not None and all(abs(a - b) <= 8 for a, b in zip(band, SPLASH_BAND)), "the splash shows its picture")
         if not app.wait_for_log(r"MCP server listening on 127\.0\.0\.1: TCP %d" % app.port):
             print(app.log())
             sys.exit("the editor did not start its MCP server")
