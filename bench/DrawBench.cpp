@@ -73,19 +73,6 @@ Scene MakeScene()
 	return scene;
 }
 
-void Finish(RHI::IDevice* device)
-{
-	RHI::EventQueryHandle done = device->createEventQuery();
-	{
-		std::scoped_lock lock(Renderer::GetGraphicsQueueLock());
-		device->executeCommandLists(nullptr, 0);
-		device->setEventQuery(done, RHI::CommandQueue::Graphics);
-	}
-	device->waitEventQuery(done);
-	std::scoped_lock lock(Renderer::GetGraphicsQueueLock());
-	device->runGarbageCollection();
-}
-
 // Seconds of the timed part of one pass of `draws` draws, best of five passes. The pass is opened,
 // the first draw made (so that rendering has begun) and, after timing, closed and executed.
 double TimePass(RHI::IDevice* device, Scene& scene, const std::function<void(const Ref<RenderCommandBuffer>&)>& timed)
@@ -104,7 +91,7 @@ double TimePass(RHI::IDevice* device, Scene& scene, const std::function<void(con
 		Renderer::EndRenderPass(commandBuffer);
 		commandBuffer->RT_End();
 		commandBuffer->RT_Submit();
-		Finish(device);
+		Bench::FinishDeviceWork(device);
 	}
 	return best;
 }

@@ -23,19 +23,6 @@
 
 namespace {
 
-void Finish(Vorna::RHI::IDevice* device)
-{
-	Vorna::RHI::EventQueryHandle done = device->createEventQuery();
-	{
-		std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
-		device->executeCommandLists(nullptr, 0);
-		device->setEventQuery(done, Vorna::RHI::CommandQueue::Graphics);
-	}
-	device->waitEventQuery(done);
-	std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
-	device->runGarbageCollection();
-}
-
 std::filesystem::path WriteSky()
 {
 	constexpr int Width = 512, Height = 256;
@@ -64,7 +51,7 @@ void RunEnvironment(Vorna::RHI::IDevice* device)
 		Vorna::Renderer::GetConfig().EnvironmentMapResolution = resolution;
 		const double seconds = Vorna::Bench::SecondsPerCall([&] {
 			auto maps = Vorna::Renderer::CreateEnvironmentMap(sky.string());
-			Finish(device);
+			Vorna::Bench::FinishDeviceWork(device);
 		});
 		std::printf("CreateEnvironmentMap at %u texels a face (%u irradiance samples): %.1f ms\n", resolution, Vorna::Renderer::GetConfig().IrradianceMapComputeSamples,
 			seconds * 1000.0);

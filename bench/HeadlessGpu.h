@@ -9,9 +9,24 @@
 
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace Vorna::Bench {
+
+// Waits for everything submitted to the device so far and frees what it retired.
+inline void FinishDeviceWork(RHI::IDevice* device)
+{
+	RHI::EventQueryHandle done = device->createEventQuery();
+	{
+		std::scoped_lock lock(Renderer::GetGraphicsQueueLock());
+		device->executeCommandLists(nullptr, 0);
+		device->setEventQuery(done, RHI::CommandQueue::Graphics);
+	}
+	device->waitEventQuery(done);
+	std::scoped_lock lock(Renderer::GetGraphicsQueueLock());
+	device->runGarbageCollection();
+}
 
 // Runs `measure` on a hidden application's Vulkan device with render commands executed at once.
 // Returns the process's exit status: 0 when there is no device (the figures are skipped), 1 when

@@ -25,19 +25,6 @@ namespace {
 constexpr uint32_t Side = 2048;
 constexpr uint64_t Bytes = uint64_t(Side) * Side * 4;
 
-void Finish(Vorna::RHI::IDevice* device)
-{
-	Vorna::RHI::EventQueryHandle done = device->createEventQuery();
-	{
-		std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
-		device->executeCommandLists(nullptr, 0);
-		device->setEventQuery(done, Vorna::RHI::CommandQueue::Graphics);
-	}
-	device->waitEventQuery(done);
-	std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
-	device->runGarbageCollection();
-}
-
 // The reference: a full mip chain by image blits, each level from the one above, on one image.
 struct BareBlitChain
 {
@@ -149,10 +136,10 @@ void RunMips(Vorna::RHI::IDevice* device)
 	specification.GenerateMips = true;
 	specification.DebugName = "MipBench";
 	const Vorna::Ref<Vorna::Texture2D> texture = Vorna::Texture2D::Create(specification, Vorna::Buffer(pixels.data(), pixels.size()));
-	Finish(device);
+	Vorna::Bench::FinishDeviceWork(device);
 	const double ours = Vorna::Bench::SecondsPerCall([&] {
 		texture->GenerateMips();
-		Finish(device);
+		Vorna::Bench::FinishDeviceWork(device);
 	});
 
 	BareBlitChain bare(reinterpret_cast<VkPhysicalDevice>(device->getNativeObject(Vorna::RHI::ObjectType::VK_PhysicalDevice)),

@@ -35,20 +35,6 @@ constexpr uint64_t Bytes = uint64_t(Side) * Side * 4;
 constexpr int Threads = 8;
 constexpr int LookupsPerThread = 200000;
 
-// Waits for everything submitted to the device so far.
-void Finish(Vorna::RHI::IDevice* device)
-{
-	Vorna::RHI::EventQueryHandle done = device->createEventQuery();
-	{
-		std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
-		device->executeCommandLists(nullptr, 0);
-		device->setEventQuery(done, Vorna::RHI::CommandQueue::Graphics);
-	}
-	device->waitEventQuery(done);
-	std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
-	device->runGarbageCollection();
-}
-
 // The reference: what an upload of the bytes costs with nothing around it.
 struct BareUploader
 {
@@ -174,7 +160,7 @@ void RunUpload(Vorna::RHI::IDevice* device)
 	specification.GenerateMips = false;
 	const double ours = Vorna::Bench::SecondsPerCall([&] {
 		Vorna::Ref<Vorna::Texture2D> texture = Vorna::Texture2D::Create(specification, Vorna::Buffer(pixels.data(), pixels.size()));
-		Finish(device);
+		Vorna::Bench::FinishDeviceWork(device);
 	});
 
 	BareUploader bare(reinterpret_cast<VkPhysicalDevice>(device->getNativeObject(Vorna::RHI::ObjectType::VK_PhysicalDevice)),
