@@ -12,12 +12,14 @@
 #include <dlfcn.h>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -75,9 +77,13 @@ void WaitUntilMainThreadSleeps(pid_t pid)
 	for (int i = 0; i < 1000; i++, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
 	{
 		std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-		long number = -1;
-		if (!(file >> number))
+		std::string first;
+		if (!(file >> first))
 			return;
+		// A thread on the processor reads "running": it is not asleep yet.
+		if (first == "running")
+			continue;
+		const long number = std::strtol(first.c_str(), nullptr, 10);
 		if (number == SYS_nanosleep || number == SYS_clock_nanosleep)
 			return;
 	}
