@@ -16,6 +16,7 @@
 #include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Renderer/ShaderLibrary.h"
 #include "Vorna/Renderer/ShaderPack.h"
+#include "Vorna/Renderer/StorageBuffer.h"
 #include "Vorna/Renderer/Texture.h"
 #include "Vorna/Renderer/UniformBuffer.h"
 #include "Vorna/Renderer/UniformBufferSet.h"
@@ -539,8 +540,9 @@ TEST_F(RendererDrawGpuTest, SetZeroTexturesFollowTheirSettersFromTheNextRecorded
 	EXPECT_EQ(changed[2], 255);
 }
 
-// A pass missing a declared buffer fails its bake after naming the first problem; an undeclared
-// input name is a warning and changes nothing; declared names stay valid before and after binding.
+// A pass whose declared buffer is set to nothing fails its bake after naming the first problem; an
+// undeclared input name is a warning and changes nothing; declared names stay valid before and
+// after binding.
 TEST_F(RendererDrawGpuTest, MaterialPassInputsAreCheckedByName)
 {
 	const Ref<Framebuffer> target = MakeFramebuffer(4, 4, true, "PassTarget");
@@ -555,6 +557,7 @@ TEST_F(RendererDrawGpuTest, MaterialPassInputsAreCheckedByName)
 
 	const Ref<UniformBufferSet> buffers = Ref<UniformBufferSet>::Create(16u);
 	pass->SetInput("Nope", buffers);
+	pass->SetInput("Pass", Ref<UniformBufferSet>());
 	pass->Bake();
 	EXPECT_FALSE(pass->HasDescriptorSets());
 	const std::string log = LogSinceStart();
@@ -572,6 +575,44 @@ TEST_F(RendererDrawGpuTest, MaterialPassInputsAreCheckedByName)
 	EXPECT_TRUE(pass->HasDescriptorSets());
 	EXPECT_TRUE(pass->IsInputValid("Pass"));
 	EXPECT_FALSE(pass->IsInputValid("Nope"));
+}
+
+// Uniform and storage buffers a material and a pass never set hold the renderer's zero buffers:
+// both validate, bake and draw, and the shader reads zeros from every one of them.
+TEST_F(RendererDrawGpuTest, UnsetBufferInputsReadZeros)
+{
+	const Ref<Framebuffer> target = MakeFramebuffer(4, 4, false, "ZeroTarget");
+	const Ref<Shader> shader = LoadShader("Resources/Shaders/TestZeroBuffers.glsl");
+	ASSERT_TRUE(shader);
+	const Ref<Pipeline> pipeline = MakeQuadPipeline(shader, target);
+	const Ref<MaterialPass> pass = Ref<MaterialPass>::Create(MaterialPassSpecification{ pipeline, "ZeroPass" });
+	ASSERT_TRUE(pass->Validate()) << "unset buffers are not an error";
+	pass->Bake();
+	EXPECT_TRUE(pass->HasDescriptorSets());
+	const Ref<Material> material = Ref<Material>::Create(shader, "ZeroMaterial");
+
+	const DescriptorSetManager::InputTable& passInputs = pass->GetDescriptorSetManager().GetInputs();
+	EXPECT_EQ(passInputs.at(1).at(0).Resources.at(0).Raw(), static_cast<RefCounted*>(Renderer::GetZeroUniformBuffer().Raw()));
+	EXPECT_EQ(passInputs.at(1).at(1).Resources.at(0).Raw(), static_cast<RefCounted*>(Renderer::GetZeroStorageBuffer().Raw()));
+	EXPECT_EQ(material->GetDescriptorSetManager().GetInputs().at(0).at(0).Resources.at(0).Raw(), static_cast<RefCounted*>(Renderer::GetZeroUniformBuffer().Raw()));
+
+	const Ref<RenderPass> renderPass = Ref<RenderPass>::Create(RenderPassSpecification{ target, "ZeroPass" });
+	Record([&](const Ref<RenderCommandBuffer>& commandBuffer) {
+		Renderer::BeginRenderPass(commandBuffer, renderPass);
+		Renderer::BindPipeline(commandBuffer, pass);
+		Renderer::SubmitFullscreenQuad(commandBuffer, pipeline, material);
+		Renderer::EndRenderPass(commandBuffer);
+	});
+	const std::vector<uint8_t> pixels = ReadLevel(*target->GetImage(0), 0);
+	ASSERT_EQ(pixels.size(), size_t(4 * 4 * 4));
+	for (size_t texel = 0; texel < 16; ++texel)
+	{
+		EXPECT_NEAR(pixels[texel * 4 + 0], 64, 1) << "texel " << texel;
+		EXPECT_NEAR(pixels[texel * 4 + 1], 128, 1) << "texel " << texel;
+		EXPECT_NEAR(pixels[texel * 4 + 2], 191, 1) << "texel " << texel;
+		EXPECT_EQ(pixels[texel * 4 + 3], 255) << "texel " << texel;
+	}
+	EXPECT_EQ(Count(LogSinceStart(), "Validate failed"), 0u);
 }
 
 // A material asset's maps start white; a texture asset becomes the albedo map through an sRGB view,

@@ -38,8 +38,10 @@ class PipelineCompute;
 class Sampler;
 class Shader;
 class ShaderLibrary;
+class StorageBuffer;
 class Texture2D;
 class TextureCube;
+class UniformBuffer;
 class VertexBuffer;
 struct SamplerSpecification;
 
@@ -240,6 +242,10 @@ public:
 	static Ref<Environment> GetEmptyEnvironment();
 	static Ref<VertexBuffer> GetQuadVertexBuffer();
 	static Ref<IndexBuffer> GetQuadIndexBuffer();
+	// 16 KiB of zeros each: what uniform and storage buffer inputs bind until something is set.
+	// Shaders must not write to the storage one (it is shared by every unset input).
+	static Ref<UniformBuffer> GetZeroUniformBuffer();
+	static Ref<StorageBuffer> GetZeroStorageBuffer();
 
 	// Shadow-map depth images shared by every scene renderer: one per kind, resolution and layer
 	// count, made on the first request, kept until Shutdown. Main or render thread.
