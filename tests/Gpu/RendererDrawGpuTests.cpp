@@ -3,6 +3,8 @@
 #include "Vorna/Renderer/FloorGridRenderer.h"
 #include "Vorna/Renderer/Framebuffer.h"
 #include "Vorna/Renderer/ImageView.h"
+#include "Vorna/Renderer/VertexBuffer.h"
+#include "Vorna/Renderer/IndexBuffer.h"
 #include "Vorna/Renderer/Material.h"
 #include "Vorna/Renderer/MaterialAsset.h"
 #include "Vorna/Renderer/MaterialPass.h"
@@ -31,6 +33,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -382,6 +385,83 @@ TEST_F(RendererDrawGpuTest, OtherFramebuffersGetTheirOwnPipelines)
 	EXPECT_EQ(pipeline->GetCachedPipelineCount(), 2u);
 	pipeline->Invalidate();
 	EXPECT_EQ(pipeline->GetCachedPipelineCount(), 0u);
+}
+
+// One sized vertex buffer rewritten by every frame's render commands while frames are recorded
+// ahead and run with more frames than are in flight: each frame's target shows the colour that
+// frame wrote, never a later frame's (a write waits for the GPU's last read of the buffer).
+TEST_F(RendererDrawGpuTest, ASizedVertexBufferRewrittenEveryFrameDrawsEachFramesVertices)
+{
+	struct GeometryVertex
+	{
+		glm::vec3 Position;
+		glm::vec4 Color;
+	};
+	EXPECT_EQ(Renderer::GetConfig().FramesInFlight, 3u) << "the default three frames in flight";
+	const uint32_t frames = Renderer::GetConfig().FramesInFlight + 2;
+	std::vector<Ref<Framebuffer>> targets;
+	std::vector<Ref<RenderPass>> renderPasses;
+	for (uint32_t frame = 0; frame < frames; ++frame)
+	{
+		targets.push_back(MakeFramebuffer(4, 4, false, "FrameTarget" + std::to_string(frame)));
+		renderPasses.push_back(Ref<RenderPass>::Create(RenderPassSpecification{ targets.back(), "Frame" + std::to_string(frame) }));
+	}
+	const Ref<Shader> shader = LoadShader("Resources/Shaders/TestGeometry.glsl");
+	ASSERT_TRUE(shader);
+	PipelineSpecification specification;
+	specification.Shader = shader;
+	specification.TargetFramebuffer = targets.front();
+	specification.Layout = { { ShaderDataType::Float3, "a_Position" }, { ShaderDataType::Float4, "a_Color" } };
+	specification.BackfaceCulling = false;
+	specification.DepthTest = false;
+	specification.DepthWrite = false;
+	specification.DebugName = "Geometry";
+	const Ref<Pipeline> pipeline = Ref<Pipeline>::Create(specification);
+	const Ref<MaterialPass> pass = Ref<MaterialPass>::Create(MaterialPassSpecification{ pipeline, "GeometryPass" });
+	pass->Bake();
+	const Ref<Material> material = Ref<Material>::Create(shader, "GeometryMaterial");
+	const Ref<VertexBuffer> vertexBuffer = Ref<VertexBuffer>::Create(uint64_t(4 * sizeof(GeometryVertex)));
+	uint32_t indices[6] = { 0, 1, 2, 2, 3, 0 };
+	const Ref<IndexBuffer> indexBuffer = Ref<IndexBuffer>::Create(Buffer(indices, sizeof(indices)));
+	auto shadeOf = [&](uint32_t frame) { return float(frame + 1) / float(frames + 1); };
+
+	Renderer::EndImmediateSubmission();
+	const Ref<RenderCommandBuffer> commandBuffer = Ref<RenderCommandBuffer>::Create(0u, false, "FramesAhead");
+	std::vector<uint32_t> frameIndices;
+	for (uint32_t frame = 0; frame < frames; ++frame)
+	{
+		m_Application->SubmitFrame(true);
+		frameIndices.push_back(Renderer::GetCurrentFrameIndex());
+		const glm::vec4 color(shadeOf(frame), 0.0f, 1.0f - shadeOf(frame), 1.0f);
+		const std::array<GeometryVertex, 4> vertices = { { { { -1.0f, -1.0f, 0.0f }, color },
+															{ { 1.0f, -1.0f, 0.0f }, color },
+															{ { 1.0f, 1.0f, 0.0f }, color },
+															{ { -1.0f, 1.0f, 0.0f }, color } } };
+		Renderer::Submit([vertexBuffer, vertices] { vertexBuffer->SetData(vertices.data(), sizeof(vertices)); });
+		commandBuffer->Begin();
+		Renderer::BeginRenderPass(commandBuffer, renderPasses[frame]);
+		Renderer::BindPipeline(commandBuffer, pass);
+		Renderer::RenderGeometry(commandBuffer, pipeline, material, vertexBuffer, indexBuffer, glm::mat4(1.0f), 6);
+		Renderer::EndRenderPass(commandBuffer);
+		commandBuffer->End();
+		commandBuffer->Submit();
+	}
+	m_Application->SubmitFrame(true);
+	Renderer::BeginImmediateSubmission();
+	Finish();
+	EXPECT_NE(frameIndices[0], frameIndices[1]) << "the frames go round the slots";
+
+	for (uint32_t frame = 0; frame < frames; ++frame)
+	{
+		const std::vector<uint8_t> pixels = ReadLevel(*targets[frame]->GetImage(0), 0);
+		ASSERT_EQ(pixels.size(), size_t(4 * 4 * 4));
+		const int red = int(std::lround(shadeOf(frame) * 255.0f));
+		for (size_t texel = 0; texel < 16; ++texel)
+		{
+			EXPECT_NEAR(pixels[texel * 4 + 0], red, 1) << "frame " << frame << " texel " << texel;
+			EXPECT_NEAR(pixels[texel * 4 + 2], 255 - red, 1) << "frame " << frame << " texel " << texel;
+		}
+	}
 }
 
 // The floor grid seen from 10 m straight above, 10 pixels to the metre: pixel column 127 + 10k
