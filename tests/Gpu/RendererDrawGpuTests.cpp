@@ -1,3 +1,4 @@
+#include "Vorna/Platform/Vulkan/OffscreenSwapChain.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Renderer/FloorGrid.h"
 #include "Vorna/Renderer/FloorGridRenderer.h"
@@ -462,6 +463,56 @@ TEST_F(RendererDrawGpuTest, ASizedVertexBufferRewrittenEveryFrameDrawsEachFrames
 			EXPECT_NEAR(pixels[texel * 4 + 2], 255 - red, 1) << "frame " << frame << " texel " << texel;
 		}
 	}
+}
+
+// The swap-chain pass draws into the offscreen chain's acquired image: with clear, a material
+// quad over the left half leaves the right half transparent black; without an acquired image the
+// pass and its draw record nothing (and the marker scopes stay balanced for the validation gate).
+TEST_F(RendererDrawGpuTest, TheSwapchainPassDrawsIntoTheAcquiredImage)
+{
+	auto* chain = dynamic_cast<OffscreenSwapChain*>(m_Application->GetWindow()->GetSwapChain());
+	ASSERT_NE(chain, nullptr);
+	const uint32_t width = chain->GetWidth();
+	const uint32_t height = chain->GetHeight();
+	const Ref<Shader> shader = LoadShader("Resources/Shaders/TestMaterial.glsl");
+	const Ref<Pipeline> pipeline = MakeQuadPipeline(shader, MakeFramebuffer(width, height, false, "PipelineTarget"));
+	const Ref<Material> material = Ref<Material>::Create(shader, "SwapchainMaterial");
+	material->Set("u_Uniforms.Color", glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+	material->Set("u_Uniforms.Offset", glm::vec2(-1.0f, 0.0f)); // the quad covers x -2 to 0: the left half
+	auto pass = [&](const Ref<RenderCommandBuffer>& commandBuffer) {
+		Renderer::BeginSwapchainRenderPass(commandBuffer, pipeline, true);
+		Renderer::SubmitFullscreenQuad(commandBuffer, pipeline, material);
+		Renderer::EndRenderPass(commandBuffer);
+	};
+
+	ASSERT_TRUE(chain->BeginFrame());
+	const uint32_t image = chain->GetCurrentBackBufferIndex();
+	Record([&](const Ref<RenderCommandBuffer>& commandBuffer) {
+		// White first, so the pass's own clear shows.
+		RHI::utils::ClearColorAttachment(commandBuffer->GetActiveCommandList(), chain->GetCurrentFramebuffer(), 0, { 1.0f, 1.0f, 1.0f, 1.0f });
+		pass(commandBuffer);
+	});
+	chain->Present();
+	const std::vector<uint8_t> pixels = chain->ReadBack(image);
+	ASSERT_EQ(pixels.size(), size_t(width) * height * 4);
+	auto texel = [&](uint32_t x, uint32_t y) { return &pixels[(size_t(y) * width + x) * 4]; };
+	for (const auto& [x, y] : { std::pair{ 0u, 0u }, std::pair{ width / 2 - 1, height - 1 } })
+	{
+		EXPECT_NEAR(texel(x, y)[0], 51, 1) << x << "," << y;
+		EXPECT_NEAR(texel(x, y)[1], 102, 1) << x << "," << y;
+		EXPECT_NEAR(texel(x, y)[2], 153, 1) << x << "," << y;
+		EXPECT_EQ(texel(x, y)[3], 255) << x << "," << y;
+	}
+	for (const auto& [x, y] : { std::pair{ width / 2, 0u }, std::pair{ width - 1, height - 1 } })
+	{
+		for (uint32_t channel = 0; channel < 4; ++channel)
+			EXPECT_EQ(texel(x, y)[channel], 0) << "cleared to transparent black at " << x << "," << y;
+	}
+	EXPECT_EQ(pipeline->GetCachedPipelineCount(), 1u) << "one pipeline made for the chain's framebuffer";
+
+	ASSERT_EQ(chain->GetCurrentFramebuffer(), nullptr) << "no image is acquired after Present";
+	Record(pass);
+	EXPECT_EQ(chain->ReadBack(image), pixels) << "nothing was drawn or cleared";
 }
 
 // The floor grid seen from 10 m straight above, 10 pixels to the metre: pixel column 127 + 10k
