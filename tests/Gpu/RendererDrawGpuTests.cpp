@@ -1,8 +1,11 @@
+#include "Vorna/Platform/Vulkan/OffscreenSwapChain.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Renderer/FloorGrid.h"
 #include "Vorna/Renderer/FloorGridRenderer.h"
 #include "Vorna/Renderer/Framebuffer.h"
 #include "Vorna/Renderer/ImageView.h"
+#include "Vorna/Renderer/VertexBuffer.h"
+#include "Vorna/Renderer/IndexBuffer.h"
 #include "Vorna/Renderer/Material.h"
 #include "Vorna/Renderer/MaterialAsset.h"
 #include "Vorna/Renderer/MaterialPass.h"
@@ -16,6 +19,7 @@
 #include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Renderer/ShaderLibrary.h"
 #include "Vorna/Renderer/ShaderPack.h"
+#include "Vorna/Renderer/StorageBuffer.h"
 #include "Vorna/Renderer/Texture.h"
 #include "Vorna/Renderer/UniformBuffer.h"
 #include "Vorna/Renderer/UniformBufferSet.h"
@@ -30,6 +34,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -383,6 +388,133 @@ TEST_F(RendererDrawGpuTest, OtherFramebuffersGetTheirOwnPipelines)
 	EXPECT_EQ(pipeline->GetCachedPipelineCount(), 0u);
 }
 
+// One sized vertex buffer rewritten by every frame's render commands while frames are recorded
+// ahead and run with more frames than are in flight: each frame's target shows the colour that
+// frame wrote, never a later frame's (a write waits for the GPU's last read of the buffer).
+TEST_F(RendererDrawGpuTest, ASizedVertexBufferRewrittenEveryFrameDrawsEachFramesVertices)
+{
+	struct GeometryVertex
+	{
+		glm::vec3 Position;
+		glm::vec4 Color;
+	};
+	EXPECT_EQ(Renderer::GetConfig().FramesInFlight, 3u) << "the default three frames in flight";
+	const uint32_t frames = Renderer::GetConfig().FramesInFlight + 2;
+	std::vector<Ref<Framebuffer>> targets;
+	std::vector<Ref<RenderPass>> renderPasses;
+	for (uint32_t frame = 0; frame < frames; ++frame)
+	{
+		targets.push_back(MakeFramebuffer(4, 4, false, "FrameTarget" + std::to_string(frame)));
+		renderPasses.push_back(Ref<RenderPass>::Create(RenderPassSpecification{ targets.back(), "Frame" + std::to_string(frame) }));
+	}
+	const Ref<Shader> shader = LoadShader("Resources/Shaders/TestGeometry.glsl");
+	ASSERT_TRUE(shader);
+	PipelineSpecification specification;
+	specification.Shader = shader;
+	specification.TargetFramebuffer = targets.front();
+	specification.Layout = { { ShaderDataType::Float3, "a_Position" }, { ShaderDataType::Float4, "a_Color" } };
+	specification.BackfaceCulling = false;
+	specification.DepthTest = false;
+	specification.DepthWrite = false;
+	specification.DebugName = "Geometry";
+	const Ref<Pipeline> pipeline = Ref<Pipeline>::Create(specification);
+	const Ref<MaterialPass> pass = Ref<MaterialPass>::Create(MaterialPassSpecification{ pipeline, "GeometryPass" });
+	pass->Bake();
+	const Ref<Material> material = Ref<Material>::Create(shader, "GeometryMaterial");
+	const Ref<VertexBuffer> vertexBuffer = Ref<VertexBuffer>::Create(uint64_t(4 * sizeof(GeometryVertex)));
+	uint32_t indices[6] = { 0, 1, 2, 2, 3, 0 };
+	const Ref<IndexBuffer> indexBuffer = Ref<IndexBuffer>::Create(Buffer(indices, sizeof(indices)));
+	auto shadeOf = [&](uint32_t frame) { return float(frame + 1) / float(frames + 1); };
+
+	Renderer::EndImmediateSubmission();
+	const Ref<RenderCommandBuffer> commandBuffer = Ref<RenderCommandBuffer>::Create(0u, false, "FramesAhead");
+	std::vector<uint32_t> frameIndices;
+	for (uint32_t frame = 0; frame < frames; ++frame)
+	{
+		m_Application->SubmitFrame(true);
+		frameIndices.push_back(Renderer::GetCurrentFrameIndex());
+		const glm::vec4 color(shadeOf(frame), 0.0f, 1.0f - shadeOf(frame), 1.0f);
+		const std::array<GeometryVertex, 4> vertices = { { { { -1.0f, -1.0f, 0.0f }, color },
+															{ { 1.0f, -1.0f, 0.0f }, color },
+															{ { 1.0f, 1.0f, 0.0f }, color },
+															{ { -1.0f, 1.0f, 0.0f }, color } } };
+		Renderer::Submit([vertexBuffer, vertices] { vertexBuffer->SetData(vertices.data(), sizeof(vertices)); });
+		commandBuffer->Begin();
+		Renderer::BeginRenderPass(commandBuffer, renderPasses[frame]);
+		Renderer::BindPipeline(commandBuffer, pass);
+		Renderer::RenderGeometry(commandBuffer, pipeline, material, vertexBuffer, indexBuffer, glm::mat4(1.0f), 6);
+		Renderer::EndRenderPass(commandBuffer);
+		commandBuffer->End();
+		commandBuffer->Submit();
+	}
+	m_Application->SubmitFrame(true);
+	Renderer::BeginImmediateSubmission();
+	Finish();
+	EXPECT_NE(frameIndices[0], frameIndices[1]) << "the frames go round the slots";
+
+	for (uint32_t frame = 0; frame < frames; ++frame)
+	{
+		const std::vector<uint8_t> pixels = ReadLevel(*targets[frame]->GetImage(0), 0);
+		ASSERT_EQ(pixels.size(), size_t(4 * 4 * 4));
+		const int red = int(std::lround(shadeOf(frame) * 255.0f));
+		for (size_t texel = 0; texel < 16; ++texel)
+		{
+			EXPECT_NEAR(pixels[texel * 4 + 0], red, 1) << "frame " << frame << " texel " << texel;
+			EXPECT_NEAR(pixels[texel * 4 + 2], 255 - red, 1) << "frame " << frame << " texel " << texel;
+		}
+	}
+}
+
+// The swap-chain pass draws into the offscreen chain's acquired image: with clear, a material
+// quad over the left half leaves the right half transparent black; without an acquired image the
+// pass and its draw record nothing (and the marker scopes stay balanced for the validation gate).
+TEST_F(RendererDrawGpuTest, TheSwapchainPassDrawsIntoTheAcquiredImage)
+{
+	auto* chain = dynamic_cast<OffscreenSwapChain*>(m_Application->GetWindow()->GetSwapChain());
+	ASSERT_NE(chain, nullptr);
+	const uint32_t width = chain->GetWidth();
+	const uint32_t height = chain->GetHeight();
+	const Ref<Shader> shader = LoadShader("Resources/Shaders/TestMaterial.glsl");
+	const Ref<Pipeline> pipeline = MakeQuadPipeline(shader, MakeFramebuffer(width, height, false, "PipelineTarget"));
+	const Ref<Material> material = Ref<Material>::Create(shader, "SwapchainMaterial");
+	material->Set("u_Uniforms.Color", glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+	material->Set("u_Uniforms.Offset", glm::vec2(-1.0f, 0.0f)); // the quad covers x -2 to 0: the left half
+	auto pass = [&](const Ref<RenderCommandBuffer>& commandBuffer) {
+		Renderer::BeginSwapchainRenderPass(commandBuffer, pipeline, true);
+		Renderer::SubmitFullscreenQuad(commandBuffer, pipeline, material);
+		Renderer::EndRenderPass(commandBuffer);
+	};
+
+	ASSERT_TRUE(chain->BeginFrame());
+	const uint32_t image = chain->GetCurrentBackBufferIndex();
+	Record([&](const Ref<RenderCommandBuffer>& commandBuffer) {
+		// White first, so the pass's own clear shows.
+		RHI::utils::ClearColorAttachment(commandBuffer->GetActiveCommandList(), chain->GetCurrentFramebuffer(), 0, { 1.0f, 1.0f, 1.0f, 1.0f });
+		pass(commandBuffer);
+	});
+	chain->Present();
+	const std::vector<uint8_t> pixels = chain->ReadBack(image);
+	ASSERT_EQ(pixels.size(), size_t(width) * height * 4);
+	auto texel = [&](uint32_t x, uint32_t y) { return &pixels[(size_t(y) * width + x) * 4]; };
+	for (const auto& [x, y] : { std::pair{ 0u, 0u }, std::pair{ width / 2 - 1, height - 1 } })
+	{
+		EXPECT_NEAR(texel(x, y)[0], 51, 1) << x << "," << y;
+		EXPECT_NEAR(texel(x, y)[1], 102, 1) << x << "," << y;
+		EXPECT_NEAR(texel(x, y)[2], 153, 1) << x << "," << y;
+		EXPECT_EQ(texel(x, y)[3], 255) << x << "," << y;
+	}
+	for (const auto& [x, y] : { std::pair{ width / 2, 0u }, std::pair{ width - 1, height - 1 } })
+	{
+		for (uint32_t channel = 0; channel < 4; ++channel)
+			EXPECT_EQ(texel(x, y)[channel], 0) << "cleared to transparent black at " << x << "," << y;
+	}
+	EXPECT_EQ(pipeline->GetCachedPipelineCount(), 1u) << "one pipeline made for the chain's framebuffer";
+
+	ASSERT_EQ(chain->GetCurrentFramebuffer(), nullptr) << "no image is acquired after Present";
+	Record(pass);
+	EXPECT_EQ(chain->ReadBack(image), pixels) << "nothing was drawn or cleared";
+}
+
 // The floor grid seen from 10 m straight above, 10 pixels to the metre: pixel column 127 + 10k
 // lies on the line x = k. Lines and axes show over the cleared target, the cells between them stay
 // clear, and a changed setting shows in the next draw.
@@ -539,8 +671,9 @@ TEST_F(RendererDrawGpuTest, SetZeroTexturesFollowTheirSettersFromTheNextRecorded
 	EXPECT_EQ(changed[2], 255);
 }
 
-// A pass missing a declared buffer fails its bake after naming the first problem; an undeclared
-// input name is a warning and changes nothing; declared names stay valid before and after binding.
+// A pass whose declared buffer is set to nothing fails its bake after naming the first problem; an
+// undeclared input name is a warning and changes nothing; declared names stay valid before and
+// after binding.
 TEST_F(RendererDrawGpuTest, MaterialPassInputsAreCheckedByName)
 {
 	const Ref<Framebuffer> target = MakeFramebuffer(4, 4, true, "PassTarget");
@@ -555,6 +688,7 @@ TEST_F(RendererDrawGpuTest, MaterialPassInputsAreCheckedByName)
 
 	const Ref<UniformBufferSet> buffers = Ref<UniformBufferSet>::Create(16u);
 	pass->SetInput("Nope", buffers);
+	pass->SetInput("Pass", Ref<UniformBufferSet>());
 	pass->Bake();
 	EXPECT_FALSE(pass->HasDescriptorSets());
 	const std::string log = LogSinceStart();
@@ -572,6 +706,44 @@ TEST_F(RendererDrawGpuTest, MaterialPassInputsAreCheckedByName)
 	EXPECT_TRUE(pass->HasDescriptorSets());
 	EXPECT_TRUE(pass->IsInputValid("Pass"));
 	EXPECT_FALSE(pass->IsInputValid("Nope"));
+}
+
+// Uniform and storage buffers a material and a pass never set hold the renderer's zero buffers:
+// both validate, bake and draw, and the shader reads zeros from every one of them.
+TEST_F(RendererDrawGpuTest, UnsetBufferInputsReadZeros)
+{
+	const Ref<Framebuffer> target = MakeFramebuffer(4, 4, false, "ZeroTarget");
+	const Ref<Shader> shader = LoadShader("Resources/Shaders/TestZeroBuffers.glsl");
+	ASSERT_TRUE(shader);
+	const Ref<Pipeline> pipeline = MakeQuadPipeline(shader, target);
+	const Ref<MaterialPass> pass = Ref<MaterialPass>::Create(MaterialPassSpecification{ pipeline, "ZeroPass" });
+	ASSERT_TRUE(pass->Validate()) << "unset buffers are not an error";
+	pass->Bake();
+	EXPECT_TRUE(pass->HasDescriptorSets());
+	const Ref<Material> material = Ref<Material>::Create(shader, "ZeroMaterial");
+
+	const DescriptorSetManager::InputTable& passInputs = pass->GetDescriptorSetManager().GetInputs();
+	EXPECT_EQ(passInputs.at(1).at(0).Resources.at(0).Raw(), static_cast<RefCounted*>(Renderer::GetZeroUniformBuffer().Raw()));
+	EXPECT_EQ(passInputs.at(1).at(1).Resources.at(0).Raw(), static_cast<RefCounted*>(Renderer::GetZeroStorageBuffer().Raw()));
+	EXPECT_EQ(material->GetDescriptorSetManager().GetInputs().at(0).at(0).Resources.at(0).Raw(), static_cast<RefCounted*>(Renderer::GetZeroUniformBuffer().Raw()));
+
+	const Ref<RenderPass> renderPass = Ref<RenderPass>::Create(RenderPassSpecification{ target, "ZeroPass" });
+	Record([&](const Ref<RenderCommandBuffer>& commandBuffer) {
+		Renderer::BeginRenderPass(commandBuffer, renderPass);
+		Renderer::BindPipeline(commandBuffer, pass);
+		Renderer::SubmitFullscreenQuad(commandBuffer, pipeline, material);
+		Renderer::EndRenderPass(commandBuffer);
+	});
+	const std::vector<uint8_t> pixels = ReadLevel(*target->GetImage(0), 0);
+	ASSERT_EQ(pixels.size(), size_t(4 * 4 * 4));
+	for (size_t texel = 0; texel < 16; ++texel)
+	{
+		EXPECT_NEAR(pixels[texel * 4 + 0], 64, 1) << "texel " << texel;
+		EXPECT_NEAR(pixels[texel * 4 + 1], 128, 1) << "texel " << texel;
+		EXPECT_NEAR(pixels[texel * 4 + 2], 191, 1) << "texel " << texel;
+		EXPECT_EQ(pixels[texel * 4 + 3], 255) << "texel " << texel;
+	}
+	EXPECT_EQ(Count(LogSinceStart(), "Validate failed"), 0u);
 }
 
 // A material asset's maps start white; a texture asset becomes the albedo map through an sRGB view,

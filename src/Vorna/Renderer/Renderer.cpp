@@ -20,7 +20,9 @@
 #include "Vorna/Renderer/ShaderPack.h"
 #include "Vorna/Renderer/ShaderRegistry.h"
 #include "Vorna/Renderer/ShadowImagePool.h"
+#include "Vorna/Renderer/StorageBuffer.h"
 #include "Vorna/Renderer/Texture.h"
+#include "Vorna/Renderer/UniformBuffer.h"
 #include "Vorna/Renderer/VertexBuffer.h"
 
 #include <spdlog/logger.h>
@@ -423,6 +425,16 @@ Ref<VertexBuffer> Renderer::GetQuadVertexBuffer()
 Ref<IndexBuffer> Renderer::GetQuadIndexBuffer()
 {
 	return s_Data ? s_Data->Defaults.QuadIndexBuffer : nullptr;
+}
+
+Ref<UniformBuffer> Renderer::GetZeroUniformBuffer()
+{
+	return s_Data ? s_Data->Defaults.ZeroUniformBuffer : nullptr;
+}
+
+Ref<StorageBuffer> Renderer::GetZeroStorageBuffer()
+{
+	return s_Data ? s_Data->Defaults.ZeroStorageBuffer : nullptr;
 }
 
 Ref<Sampler> Renderer::GetOrCreateSampler(const SamplerSpecification& specification)

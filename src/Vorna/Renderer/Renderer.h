@@ -38,8 +38,10 @@ class PipelineCompute;
 class Sampler;
 class Shader;
 class ShaderLibrary;
+class StorageBuffer;
 class Texture2D;
 class TextureCube;
+class UniformBuffer;
 class VertexBuffer;
 struct SamplerSpecification;
 
@@ -185,6 +187,11 @@ public:
 	// framebuffer without a GPU framebuffer logs "Null framebuffer handle!" and the pass's clears
 	// and draws are skipped.
 	static void BeginRenderPass(Ref<RenderCommandBuffer> commandBuffer, Ref<RenderPass> renderPass, bool explicitClear = false);
+	// Opens a graphics pass on the window's current swap-chain framebuffer (the offscreen chain's in
+	// a headless run) with the pipeline made for it, after clearing the back buffer to transparent
+	// black when asked. Without an acquired image only the debug-marker scope opens (EndRenderPass
+	// closes it) and the pass's draws are skipped. Null arguments are fatal.
+	static void BeginSwapchainRenderPass(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> pipeline, bool clear);
 	static void EndRenderPass(Ref<RenderCommandBuffer> commandBuffer);
 	// Binds the material pass's pipeline and its pass-level binding sets (brought up to date).
 	static void BindPipeline(Ref<RenderCommandBuffer> commandBuffer, Ref<MaterialPass> materialPass);
@@ -240,6 +247,10 @@ public:
 	static Ref<Environment> GetEmptyEnvironment();
 	static Ref<VertexBuffer> GetQuadVertexBuffer();
 	static Ref<IndexBuffer> GetQuadIndexBuffer();
+	// 16 KiB of zeros each: what uniform and storage buffer inputs bind until something is set.
+	// Shaders must not write to the storage one (it is shared by every unset input).
+	static Ref<UniformBuffer> GetZeroUniformBuffer();
+	static Ref<StorageBuffer> GetZeroStorageBuffer();
 
 	// Shadow-map depth images shared by every scene renderer: one per kind, resolution and layer
 	// count, made on the first request, kept until Shutdown. Main or render thread.

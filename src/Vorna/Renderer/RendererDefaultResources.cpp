@@ -1,16 +1,22 @@
 #include "Vorna/Renderer/RendererDefaultResources.h"
 
 #include "Vorna/Core/Log.h"
+#include "Vorna/RHI/Device.h"
 #include "Vorna/Renderer/Environment.h"
+#include "Vorna/Renderer/GraphicsDevice.h"
 #include "Vorna/Renderer/HilbertTable.h"
 #include "Vorna/Renderer/IndexBuffer.h"
 #include "Vorna/Renderer/Renderer.h"
 #include "Vorna/Renderer/RendererLTC.h"
 #include "Vorna/Renderer/ShaderLibrary.h"
 #include "Vorna/Renderer/ShaderPack.h"
+#include "Vorna/Renderer/StorageBuffer.h"
 #include "Vorna/Renderer/Texture.h"
+#include "Vorna/Renderer/UniformBuffer.h"
 #include "Vorna/Renderer/VertexBuffer.h"
 #include "Vorna/Utilities/FileSystem.h"
+
+#include <cstring>
 
 namespace Vorna::Utils {
 
@@ -66,6 +72,33 @@ void CreateQuad(RendererDefaultResources& resources)
 	uint32_t indices[6] = { 0, 1, 2, 2, 3, 0 };
 	resources.QuadVertexBuffer = Ref<VertexBuffer>::Create(Buffer(quad, sizeof(quad)));
 	resources.QuadIndexBuffer = Ref<IndexBuffer>::Create(Buffer(indices, sizeof(indices)));
+}
+
+// 16 KiB: the uniform range every Vulkan device supports, so any portable uniform block reads
+// zeros from end to end.
+constexpr uint64_t ZeroBufferSize = 16 * 1024;
+
+void ZeroFill(RHI::IBuffer* buffer)
+{
+	RHI::IDevice* device = GetGraphicsDevice();
+	if (!device || !buffer)
+		return;
+	if (void* mapped = device->mapBuffer(buffer, RHI::CpuAccessMode::Write))
+	{
+		std::memset(mapped, 0, buffer->getDesc().byteSize);
+		device->unmapBuffer(buffer);
+	}
+}
+
+void CreateZeroBuffers(RendererDefaultResources& resources)
+{
+	resources.ZeroUniformBuffer = Ref<UniformBuffer>::Create(ZeroBufferSize, "ZeroUniformBuffer");
+	ZeroFill(resources.ZeroUniformBuffer->GetHandle());
+	StorageBufferSpecification storage;
+	storage.GPUOnly = false; // host-visible, so the zeros are written through a mapping
+	storage.DebugName = "ZeroStorageBuffer";
+	resources.ZeroStorageBuffer = Ref<StorageBuffer>::Create(ZeroBufferSize, storage);
+	ZeroFill(resources.ZeroStorageBuffer->GetHandle());
 }
 
 } // namespace
@@ -163,6 +196,7 @@ RendererDefaultResources CreateRendererDefaultResources()
 		Buffer(hilbert.data(), sizeof(hilbert)));
 
 	CreateQuad(resources);
+	CreateZeroBuffers(resources);
 	return resources;
 }
 
@@ -172,6 +206,7 @@ RendererDefaultResources CreateDrawDefaultResources()
 	resources.WhiteTexture = SolidTexture(0xFFFFFFFFu, "WhiteTexture", false);
 	resources.BlackCubeTexture = BlackCube("BlackCube", false);
 	CreateQuad(resources);
+	CreateZeroBuffers(resources);
 	return resources;
 }
 

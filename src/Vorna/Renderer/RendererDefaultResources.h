@@ -10,8 +10,10 @@ namespace Vorna {
 class Environment;
 class IndexBuffer;
 class ShaderLibrary;
+class StorageBuffer;
 class Texture2D;
 class TextureCube;
+class UniformBuffer;
 class VertexBuffer;
 
 // What every client of the renderer may take without making it again (Renderer's getters).
@@ -27,6 +29,9 @@ struct RendererDefaultResources
 	Ref<Texture2D> HilbertLut;
 	Ref<VertexBuffer> QuadVertexBuffer;
 	Ref<IndexBuffer> QuadIndexBuffer;
+	// Zero-filled stand-ins for buffer inputs nobody set.
+	Ref<UniformBuffer> ZeroUniformBuffer;
+	Ref<StorageBuffer> ZeroStorageBuffer;
 };
 
 namespace Utils {
@@ -40,10 +45,11 @@ const std::array<const char*, RendererShaderCount>& RendererShaderPaths();
 void LoadRendererShaders(ShaderLibrary& library);
 // Everything the renderer starts with when the application starts its fonts (the full engine):
 // white, black, the BRDF lookup table, the two LTC tables, the black cube, the empty environment,
-// the Hilbert table and the full-screen quad, in that order. Main thread, with a device.
+// the Hilbert table, the full-screen quad and the zero buffers, in that order. Main thread, with a
+// device.
 RendererDefaultResources CreateRendererDefaultResources();
 // What draws and shader inputs fall back on in every start with a device: the white texture, the
-// black cube and the full-screen quad.
+// black cube, the full-screen quad and the zero buffers.
 RendererDefaultResources CreateDrawDefaultResources();
 
 } // namespace Utils

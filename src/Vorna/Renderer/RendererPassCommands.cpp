@@ -1,7 +1,12 @@
+#include "Vorna/Core/Application.h"
+#include "Vorna/Core/Assert.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/Core/Window.h"
+#include "Vorna/Platform/Vulkan/VulkanSwapChain.h"
 #include "Vorna/Renderer/Framebuffer.h"
 #include "Vorna/Renderer/Material.h"
 #include "Vorna/Renderer/MaterialPass.h"
+#include "Vorna/Renderer/Pipeline.h"
 #include "Vorna/Renderer/RenderCommandBuffer.h"
 #include "Vorna/Renderer/RenderPass.h"
 #include "Vorna/Renderer/Renderer.h"
@@ -51,6 +56,38 @@ void Renderer::BeginRenderPass(Ref<RenderCommandBuffer> commandBuffer, Ref<Rende
 		const float height = float(framebuffer->GetHeight());
 		state.viewport.viewports = { RHI::Viewport{ 0.0f, width, 0.0f, height, 0.0f, 1.0f } };
 		state.viewport.scissorRects = { RHI::Rect{ 0, int(framebuffer->GetWidth()), 0, int(framebuffer->GetHeight()) } };
+	});
+}
+
+void Renderer::BeginSwapchainRenderPass(Ref<RenderCommandBuffer> commandBuffer, Ref<Pipeline> pipeline, bool clear)
+{
+	VN_CORE_VERIFY(commandBuffer && pipeline);
+	Submit([commandBuffer, pipeline, clear]() {
+		const std::string& debugName = pipeline->GetSpecification().DebugName;
+		commandBuffer->RT_BeginMarker(debugName.empty() ? "SwapchainRenderPass" : debugName);
+		const Ref<Window> window = Application::Get().GetWindow();
+		VulkanSwapChain* swapChain = window ? window->GetSwapChain() : nullptr;
+		RHI::IFramebuffer* framebuffer = swapChain ? swapChain->GetCurrentFramebuffer() : nullptr;
+		RHI::ITexture* backBuffer = swapChain ? swapChain->GetCurrentBackBuffer() : nullptr;
+		RHI::GraphicsState& state = commandBuffer->GetGraphicsState();
+		if (!framebuffer || !backBuffer)
+		{
+			// No image acquired: the marker stays open for EndRenderPass, and the draws that follow
+			// find no framebuffer and skip.
+			state.framebuffer = nullptr;
+			return;
+		}
+		if (clear)
+			commandBuffer->GetActiveCommandList()->clearTextureFloat(backBuffer, RHI::AllSubresources, { 0.0f, 0.0f, 0.0f, 0.0f });
+		state.pipeline = pipeline->GetHandleForFramebuffer(framebuffer).Get();
+		state.framebuffer = framebuffer;
+		state.bindings = { nullptr };
+		const RHI::TextureDesc& desc = backBuffer->getDesc();
+		const float width = float(desc.width);
+		const float height = float(desc.height);
+		state.viewport.viewports = { RHI::Viewport{ 0.0f, width, 0.0f, height, 0.0f, 1.0f } };
+		state.viewport.scissorRects = { RHI::Rect{ 0, int(width), 0, int(height) } };
+		commandBuffer->RT_CommitGraphicsState();
 	});
 }
 

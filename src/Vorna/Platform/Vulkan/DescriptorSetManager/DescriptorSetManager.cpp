@@ -36,6 +36,8 @@ Ref<RefCounted> DefaultResource(RenderInputType type)
 		case RenderInputType::Sampler: return Renderer::GetClampSampler();
 		case RenderInputType::SampledImage2D: return Renderer::GetWhiteTexture();
 		case RenderInputType::SampledImageCube: return Renderer::GetBlackCubeTexture();
+		case RenderInputType::UniformBuffer: return Renderer::GetZeroUniformBuffer();
+		case RenderInputType::StorageBuffer: return Renderer::GetZeroStorageBuffer();
 		default: return nullptr;
 	}
 }
