@@ -4,6 +4,7 @@
 // ratio of the two times. Runs headless on whatever device the loader finds (lavapipe without a
 // GPU). Exits 1 when the validation gate counted errors.
 
+#include "BareVulkanCommands.h"
 #include "HeadlessGpu.h"
 
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
@@ -32,12 +33,11 @@ struct BareBlitChain
 	VkQueue Queue;
 	VkImage Image = VK_NULL_HANDLE;
 	VkDeviceMemory Memory = VK_NULL_HANDLE;
-	VkCommandPool Pool = VK_NULL_HANDLE;
-	VkCommandBuffer Commands = VK_NULL_HANDLE;
-	VkFence Fence = VK_NULL_HANDLE;
+	BareVulkan::OneShotCommands Submission;
+	VkCommandBuffer Commands = Submission.Commands;
 	uint32_t Mips = Vorna::Utils::CalculateMipCount(Side, Side);
 
-	BareBlitChain(VkPhysicalDevice physicalDevice, VkDevice device, VkQueue queue) : Device(device), Queue(queue)
+	BareBlitChain(VkPhysicalDevice physicalDevice, VkDevice device, VkQueue queue) : Device(device), Queue(queue), Submission(device, queue)
 	{
 		VkImageCreateInfo imageInfo{ VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO };
 		imageInfo.imageType = VK_IMAGE_TYPE_2D;
@@ -50,34 +50,11 @@ struct BareBlitChain
 		VK.vkCreateImage(device, &imageInfo, nullptr, &Image);
 		VkMemoryRequirements requirements{};
 		VK.vkGetImageMemoryRequirements(device, Image, &requirements);
-		VkPhysicalDeviceMemoryProperties memory{};
-		VK.vkGetPhysicalDeviceMemoryProperties(physicalDevice, &memory);
-		for (uint32_t type = 0; type < memory.memoryTypeCount; ++type)
-		{
-			if ((requirements.memoryTypeBits & (1u << type)) && (memory.memoryTypes[type].propertyFlags & VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT))
-			{
-				VkMemoryAllocateInfo info{ VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO };
-				info.allocationSize = requirements.size;
-				info.memoryTypeIndex = type;
-				VK.vkAllocateMemory(device, &info, nullptr, &Memory);
-				break;
-			}
-		}
+		Memory = BareVulkan::AllocateMemory(physicalDevice, device, requirements, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
 		VK.vkBindImageMemory(device, Image, Memory, 0);
-		VkCommandPoolCreateInfo poolInfo{ VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO };
-		poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
-		VK.vkCreateCommandPool(device, &poolInfo, nullptr, &Pool);
-		VkCommandBufferAllocateInfo allocateInfo{ VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO };
-		allocateInfo.commandPool = Pool;
-		allocateInfo.commandBufferCount = 1;
-		VK.vkAllocateCommandBuffers(device, &allocateInfo, &Commands);
-		VkFenceCreateInfo fenceInfo{ VK_STRUCTURE_TYPE_FENCE_CREATE_INFO };
-		VK.vkCreateFence(device, &fenceInfo, nullptr, &Fence);
 	}
 	~BareBlitChain()
 	{
-		VK.vkDestroyFence(Device, Fence, nullptr);
-		VK.vkDestroyCommandPool(Device, Pool, nullptr);
 		VK.vkDestroyImage(Device, Image, nullptr);
 		VK.vkFreeMemory(Device, Memory, nullptr);
 	}
@@ -97,9 +74,7 @@ struct BareBlitChain
 
 	void Run()
 	{
-		VkCommandBufferBeginInfo begin{ VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO };
-		begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-		VK.vkBeginCommandBuffer(Commands, &begin);
+		Submission.Begin();
 		// Level 0's contents do not matter to the cost; every level starts undefined.
 		Barrier(0, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, 0, VK_ACCESS_TRANSFER_READ_BIT);
 		for (uint32_t mip = 1; mip < Mips; ++mip)
@@ -113,16 +88,7 @@ struct BareBlitChain
 			VK.vkCmdBlitImage(Commands, Image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, Image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &blit, VK_FILTER_LINEAR);
 			Barrier(mip, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT);
 		}
-		VK.vkEndCommandBuffer(Commands);
-		VkSubmitInfo submit{ VK_STRUCTURE_TYPE_SUBMIT_INFO };
-		submit.commandBufferCount = 1;
-		submit.pCommandBuffers = &Commands;
-		{
-			std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
-			VK.vkQueueSubmit(Queue, 1, &submit, Fence);
-		}
-		VK.vkWaitForFences(Device, 1, &Fence, VK_TRUE, UINT64_MAX);
-		VK.vkResetFences(Device, 1, &Fence);
+		Submission.SubmitAndWait();
 	}
 };
 

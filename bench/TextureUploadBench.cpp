@@ -6,6 +6,7 @@
 // Runs headless on whatever device the loader finds (lavapipe without a GPU). Exits 1 when the
 // validation gate counted errors.
 
+#include "BareVulkanCommands.h"
 #include "HeadlessGpu.h"
 
 #include "Vorna/Platform/Vulkan/VulkanHpp.h"
@@ -40,45 +41,18 @@ struct BareUploader
 {
 	VkDevice Device;
 	VkQueue Queue;
-	VkPhysicalDeviceMemoryProperties Memory{};
-	VkCommandPool Pool = VK_NULL_HANDLE;
-	VkCommandBuffer Commands = VK_NULL_HANDLE;
-	VkFence Fence = VK_NULL_HANDLE;
+	VkPhysicalDevice PhysicalDevice;
+	BareVulkan::OneShotCommands Submission;
+	VkCommandBuffer Commands = Submission.Commands;
 
-	BareUploader(VkPhysicalDevice physicalDevice, VkDevice device, VkQueue queue) : Device(device), Queue(queue)
+	BareUploader(VkPhysicalDevice physicalDevice, VkDevice device, VkQueue queue)
+		: Device(device), Queue(queue), PhysicalDevice(physicalDevice), Submission(device, queue)
 	{
-		VK.vkGetPhysicalDeviceMemoryProperties(physicalDevice, &Memory);
-		VkCommandPoolCreateInfo poolInfo{ VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO };
-		poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
-		VK.vkCreateCommandPool(device, &poolInfo, nullptr, &Pool);
-		VkCommandBufferAllocateInfo allocateInfo{ VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO };
-		allocateInfo.commandPool = Pool;
-		allocateInfo.commandBufferCount = 1;
-		VK.vkAllocateCommandBuffers(device, &allocateInfo, &Commands);
-		VkFenceCreateInfo fenceInfo{ VK_STRUCTURE_TYPE_FENCE_CREATE_INFO };
-		VK.vkCreateFence(device, &fenceInfo, nullptr, &Fence);
-	}
-	~BareUploader()
-	{
-		VK.vkDestroyFence(Device, Fence, nullptr);
-		VK.vkDestroyCommandPool(Device, Pool, nullptr);
 	}
 
 	VkDeviceMemory Allocate(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags flags) const
 	{
-		for (uint32_t type = 0; type < Memory.memoryTypeCount; ++type)
-		{
-			if ((requirements.memoryTypeBits & (1u << type)) && (Memory.memoryTypes[type].propertyFlags & flags) == flags)
-			{
-				VkMemoryAllocateInfo info{ VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO };
-				info.allocationSize = requirements.size;
-				info.memoryTypeIndex = type;
-				VkDeviceMemory memory = VK_NULL_HANDLE;
-				VK.vkAllocateMemory(Device, &info, nullptr, &memory);
-				return memory;
-			}
-		}
-		return VK_NULL_HANDLE;
+		return BareVulkan::AllocateMemory(PhysicalDevice, Device, requirements, flags);
 	}
 
 	void Upload(const std::vector<uint8_t>& pixels)
@@ -111,9 +85,7 @@ struct BareUploader
 		VkDeviceMemory imageMemory = Allocate(requirements, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
 		VK.vkBindImageMemory(Device, image, imageMemory, 0);
 
-		VkCommandBufferBeginInfo begin{ VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO };
-		begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-		VK.vkBeginCommandBuffer(Commands, &begin);
+		Submission.Begin();
 		VkImageMemoryBarrier barrier{ VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER };
 		barrier.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
 		barrier.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
@@ -131,16 +103,7 @@ struct BareUploader
 		barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
 		barrier.newLayout = VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
 		VK.vkCmdPipelineBarrier(Commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT, 0, 0, nullptr, 0, nullptr, 1, &barrier);
-		VK.vkEndCommandBuffer(Commands);
-		VkSubmitInfo submit{ VK_STRUCTURE_TYPE_SUBMIT_INFO };
-		submit.commandBufferCount = 1;
-		submit.pCommandBuffers = &Commands;
-		{
-			std::scoped_lock lock(Vorna::Renderer::GetGraphicsQueueLock());
-			VK.vkQueueSubmit(Queue, 1, &submit, Fence);
-		}
-		VK.vkWaitForFences(Device, 1, &Fence, VK_TRUE, UINT64_MAX);
-		VK.vkResetFences(Device, 1, &Fence);
+		Submission.SubmitAndWait();
 
 		VK.vkDestroyImage(Device, image, nullptr);
 		VK.vkFreeMemory(Device, imageMemory, nullptr);
