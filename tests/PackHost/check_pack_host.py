@@ -47,7 +47,8 @@ def read_index(path):
 
 
 work = tempfile.mkdtemp(prefix="PackHost.")
-env = dict(os.environ, HOME=work)
+# The logs folder lies in the temporary folder; a private one keeps other programs from truncating our log.
+env = dict(os.environ, HOME=work, TMPDIR=work)
 try:
     project = os.path.join(work, "Packs")
     shutil.copytree(FIXTURE, project)
