@@ -122,11 +122,20 @@ TEST(ShaderBindingLayouts, BuffersPushConstantsAndVisibility)
 	}
 }
 
-TEST(ShaderBindingLayouts, NoSetsNoLayoutsEvenWithPushConstants)
+// A shader whose only input is a push-constant block still needs a layout carrying the range.
+TEST(ShaderBindingLayouts, PushConstantsAloneGiveOneBindingFreeLayout)
 {
 	ShaderReflectionData data;
+	EXPECT_TRUE(MakeShaderBindingLayouts(data).empty()) << "no inputs, no layouts";
+
 	data.PushConstantRanges = { { uint32_t(ShaderType::Vertex), 0, 20 } };
-	EXPECT_TRUE(MakeShaderBindingLayouts(data).empty());
+	const std::vector<RHI::BindingLayoutDesc> layouts = MakeShaderBindingLayouts(data);
+	ASSERT_EQ(layouts.size(), 1u);
+	ASSERT_EQ(layouts[0].bindings.size(), 1u);
+	EXPECT_EQ(layouts[0].bindings[0].type, ResourceType::PushConstants);
+	EXPECT_EQ(layouts[0].bindings[0].size, 20u);
+	EXPECT_EQ(layouts[0].visibility, ShaderType::Vertex);
+	EXPECT_TRUE(data.ShaderDescriptorSets.empty()) << "the reflection keeps saying the shader has no sets";
 }
 
 } // namespace Vorna

@@ -1,5 +1,7 @@
 #include "Vorna/Platform/Vulkan/ShaderBindingLayouts.h"
 
+#include <algorithm>
+
 namespace Vorna {
 
 namespace {
@@ -43,19 +45,19 @@ void AddImages(RHI::BindingLayoutDesc& desc, ShaderResource::ShaderDescriptorSet
 
 std::vector<RHI::BindingLayoutDesc> MakeShaderBindingLayouts(ShaderReflectionData& data)
 {
-	std::vector<RHI::BindingLayoutDesc> layouts(data.ShaderDescriptorSets.size());
-	for (uint32_t setIndex = 0; setIndex < layouts.size(); ++setIndex)
+	// Push-constant ranges travel in set 0's layout, so a shader whose only input is a push-constant
+	// block still gets one (binding-free) layout; without it the pipeline would have no range to push to.
+	const size_t layoutCount = std::max<size_t>(data.ShaderDescriptorSets.size(), data.PushConstantRanges.empty() ? 0 : 1);
+	std::vector<RHI::BindingLayoutDesc> layouts(layoutCount);
+	for (uint32_t index = 0; index < data.PushConstantRanges.size(); ++index)
+	{
+		const ShaderResource::PushConstantRange& range = data.PushConstantRanges[index];
+		AddItem(layouts[0], RHI::ShaderType(uint16_t(range.Stages)), index, ResourceType::PushConstants, range.Size);
+	}
+	for (uint32_t setIndex = 0; setIndex < data.ShaderDescriptorSets.size(); ++setIndex)
 	{
 		RHI::BindingLayoutDesc& desc = layouts[setIndex];
 		ShaderResource::ShaderDescriptorSet& set = data.ShaderDescriptorSets[setIndex];
-		if (setIndex == 0)
-		{
-			for (uint32_t index = 0; index < data.PushConstantRanges.size(); ++index)
-			{
-				const ShaderResource::PushConstantRange& range = data.PushConstantRanges[index];
-				AddItem(desc, RHI::ShaderType(uint16_t(range.Stages)), index, ResourceType::PushConstants, range.Size);
-			}
-		}
 		for (const auto& [binding, buffer] : set.UniformBuffers)
 		{
 			Declare(set, buffer.Name, setIndex, binding, 1).Type = InputDeclarationType::UniformBuffer;
