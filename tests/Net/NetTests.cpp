@@ -93,16 +93,17 @@ protected:
 		return m_ServerInbox.Connected.back();
 	}
 
-	Server m_Server;
+	// The inbox outlives the server: stopping the server's thread can still report a disconnection.
 	Inbox m_ServerInbox;
+	Server m_Server;
 };
 
 } // namespace
 
 TEST_F(NetTest, ReliableMessagesArriveByteExactBothWaysAndEmptyOnesOnlyReachClients)
 {
+	Inbox clientInbox; // outlives the client, whose thread may still deliver
 	Client client;
-	Inbox clientInbox;
 	const uint32_t id = Connect(client, clientInbox);
 	EXPECT_NE(id, 0u);
 	ASSERT_TRUE(m_Server.GetClientInfo(id).has_value());
@@ -148,8 +149,8 @@ TEST_F(NetTest, BroadcastSkipsOneClientAndKickEndsOnlyThatConnection)
 	first.Disconnect();
 	second.SendString("still here", true);
 	ASSERT_TRUE(WaitFor([&] { return m_ServerInbox.Count() == 1; }));
+	Inbox thirdInbox; // outlives the client, whose thread may still deliver
 	Client third;
-	Inbox thirdInbox;
 	Connect(third, thirdInbox);
 }
 

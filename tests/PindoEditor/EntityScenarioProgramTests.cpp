@@ -32,9 +32,7 @@ TEST_P(EntityScenarioProgramTest, TheScenarioTableRunsOverTcp)
 
 	int id = 0;
 	const std::vector<std::string> failures = TestSupport::RunScenario(table, [&](const std::string& tool, const std::string& arguments) {
-		client.Send(R"({"jsonrpc":"2.0","id":)" + std::to_string(++id) + R"(,"method":"tools/call","params":{"name":")" + tool
-			+ R"(","arguments":)" + arguments + "}}\n");
-		return TestSupport::ToolReplyText(tool, client.ReadLine().value_or(""));
+		return TestSupport::ToolReplyText(tool, client.CallTool(++id, tool, arguments));
 	}, { { "ProjectFolder", project.string() } });
 	for (const std::string& failure : failures)
 		ADD_FAILURE() << failure;

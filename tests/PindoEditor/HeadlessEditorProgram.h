@@ -154,8 +154,7 @@ protected:
 	static std::string CallTool(McpTestClient& client, const std::string& name, const std::string& arguments = "{}")
 	{
 		static int id = 0;
-		client.Send(R"({"jsonrpc":"2.0","id":)" + std::to_string(++id) + R"(,"method":"tools/call","params":{"name":")" + name + R"(","arguments":)" + arguments + "}}\n");
-		const std::string line = client.ReadLine().value_or("");
+		const std::string line = client.CallTool(++id, name, arguments);
 		const std::string prefix = R"("text":")";
 		const size_t start = line.find(prefix);
 		if (start == std::string::npos)

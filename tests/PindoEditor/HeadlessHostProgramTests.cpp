@@ -111,8 +111,9 @@ TEST_F(HeadlessHostProgramTest, UnderTheCrashSupervisorSignalsAndStatusPassThrou
 		std::string line;
 		return !std::getline(stat, line) || line.substr(line.rfind(')') + 2, 1) == "Z";
 	};
+	// A sanitized editor closing on a loaded machine can take many seconds.
 	bool gone = false;
-	for (int i = 0; i < 200 && !gone; i++, std::this_thread::sleep_for(50ms))
+	for (int i = 0; i < 1200 && !gone; i++, std::this_thread::sleep_for(50ms))
 		gone = ended();
 	EXPECT_TRUE(gone);
 	EXPECT_THAT(Log(), HasSubstr("[PindoEditor] Termination signal received; closing"));

@@ -43,9 +43,7 @@ protected:
 
 	std::string Send(const std::string& tool, const std::string& arguments)
 	{
-		m_Client->Send(R"({"jsonrpc":"2.0","id":)" + std::to_string(++m_Id) + R"(,"method":"tools/call","params":{"name":")" + tool
-			+ R"(","arguments":)" + arguments + "}}\n");
-		return m_Client->ReadLine().value_or("");
+		return m_Client->CallTool(++m_Id, tool, arguments);
 	}
 	std::string Call(const std::string& tool, const std::string& arguments) { return TestSupport::ToolReplyText(tool, Send(tool, arguments)); }
 

@@ -33,9 +33,7 @@ TEST_F(ScriptToolsProgramTest, TheScriptToolsScenarioRunsOverTcp)
 
 	int id = 0;
 	const std::vector<std::string> failures = TestSupport::RunScenario(table, [&](const std::string& tool, const std::string& arguments) {
-		client.Send(R"({"jsonrpc":"2.0","id":)" + std::to_string(++id) + R"(,"method":"tools/call","params":{"name":")" + tool
-			+ R"(","arguments":)" + arguments + "}}\n");
-		return TestSupport::ToolReplyText(tool, client.ReadLine().value_or(""));
+		return TestSupport::ToolReplyText(tool, client.CallTool(++id, tool, arguments));
 	});
 	for (const std::string& failure : failures)
 		ADD_FAILURE() << failure;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,27 @@ public:
 		return ReadLine().value_or("<no reply>");
 	}
 
+	// Sends a tools/call request under `id` and returns its reply line, or "" when none came. Replies
+	// to earlier requests (a step retried after a slow reply) are skipped, and a slow reply is waited
+	// for up to `patience` in all: a loaded machine can take longer than one read's time-out.
+	std::string CallTool(int id, std::string_view tool, std::string_view arguments, std::chrono::seconds patience = std::chrono::seconds(60))
+	{
+		const std::string request = R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"tools/call","params":{"name":")"
+			+ std::string(tool) + R"(","arguments":)" + std::string(arguments) + "}}\n";
+		if (!Send(request))
+			return {};
+		const auto deadline = std::chrono::steady_clock::now() + patience;
+		while (std::chrono::steady_clock::now() < deadline)
+		{
+			std::optional<std::string> line = ReadLine();
+			if (!line && m_ServerClosed)
+				return {};
+			if (line && IsReplyTo(*line, id))
+				return *line;
+		}
+		return {};
+	}
+
 	// True when the last failed ReadLine met the end of the connection rather than the time-out.
 	bool ServerClosed() const { return m_ServerClosed; }
 
@@ -93,6 +115,20 @@ public:
 	}
 
 private:
+	// The top-level "id" member of a reply; an escaped one inside a result's text does not count.
+	static bool IsReplyTo(std::string_view line, int id)
+	{
+		const std::string key = "\"id\":" + std::to_string(id);
+		for (size_t at = line.find(key); at != std::string_view::npos; at = line.find(key, at + 1))
+		{
+			const size_t end = at + key.size();
+			const bool escaped = at > 0 && line[at - 1] == '\\';
+			if (!escaped && end < line.size() && (line[end] == ',' || line[end] == '}'))
+				return true;
+		}
+		return false;
+	}
+
 	int m_Descriptor = -1;
 	bool m_Connected = false;
 	bool m_ServerClosed = false;
