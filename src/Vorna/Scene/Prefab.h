@@ -63,7 +63,8 @@ public:
 
 	// Pushes an edited instance into the prefab: from the top of the instance that holds `entity`
 	// (an entity linked to this prefab), the differing components, new children and removals are
-	// written into the prefab's scene, with the script field values of every entity reached. With
+	// written into the prefab's scene, with the script field values of every entity reached; the
+	// top's tag and transform stay the instance's own. With
 	// `serialize` the file is written, and only when it was written (or not asked for) are the
 	// other instances of the instance's scene brought in line. Nothing, no write, when the
 	// instance does not differ or its top refuses pushes. Logged on the editor console.

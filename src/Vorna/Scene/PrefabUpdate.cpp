@@ -67,7 +67,16 @@ void Prefab::Update(Entity entity, bool serialize)
 		return;
 	}
 
-	const PrefabChangeMap changes = CalculatePrefabDifferences(sourceRoot, root, PrefabDiffMethod::Compare);
+	PrefabChangeMap changes = CalculatePrefabDifferences(sourceRoot, root, PrefabDiffMethod::Compare);
+	// The top's name and placement are the instance's own (instantiation gives them), as a revert
+	// keeps them too: they neither make an instance differ nor move the prefab.
+	if (const auto top = changes.find(sourceRoot.GetUUID()); top != changes.end())
+	{
+		std::erase(top->second, ComponentStableHashOf<TagComponent>());
+		std::erase(top->second, ComponentStableHashOf<TransformComponent>());
+		if (top->second.empty())
+			changes.erase(top);
+	}
 	if (changes.empty())
 		return;
 	Entity newRoot = UpdatePrefabFromEntity(root, changes);
