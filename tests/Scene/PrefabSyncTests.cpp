@@ -347,12 +347,21 @@ TEST_F(PrefabSyncTest, TheRegistryIsWalkedOncePerTreeAndLosesVanishedEntities)
 	manager.RegisterEntity(9002, UUID(434343));
 	m_Assets->Known[9002] = m_Prefab;
 
+	// Children lists naming no entity, on either side: skipped with one error line each.
+	CrateOf(root).Children().push_back(UUID(515151));
+	m_TemplateCrate.Children().push_back(UUID(525252));
+
 	PrefabChangeMap changes = EditTemplateCrate(m_TemplateCrate);
 	manager.PropagateChanges(9001, changes);
+	EXPECT_EQ(CountOccurrences(ReadCoreLog(), "lists child 515151"), 1u);
+	EXPECT_EQ(CountOccurrences(ReadCoreLog(), "lists child 525252"), 1u);
 	EXPECT_THAT(manager.GetInstances().at(9001), UnorderedElementsAre(root.GetUUID(), CrateOf(root).GetUUID()));
 	size_t bolts = 0;
 	for (UUID child : CrateOf(root).Children())
-		bolts += GetScene().GetEntityWithUUID(child).Name() == "Bolt" ? 1 : 0;
+	{
+		Entity found = GetScene().TryGetEntityWithUUID(child);
+		bolts += found && found.Name() == "Bolt" ? 1 : 0;
+	}
 	EXPECT_EQ(bolts, 1u);
 
 	manager.PropagateChanges(9002, {});
