@@ -189,6 +189,8 @@ TEST_F(PrefabRebuildTest, AFailedWriteLeavesTheInstance)
 	EXPECT_EQ(ChildOf(other, 0).GetComponent<BoxColliderComponent>().Friction, BoxColliderComponent().Friction);
 	EXPECT_THAT(AppLog(), HasSubstr("its other instances were not updated"));
 
+	m_Prefab->Update(m_Scene->CreateEntity("Loose"), true);
+	EXPECT_THAT(AppLog(), HasSubstr("is not part of an instance of prefab"));
 	m_Scene->GetPrefabManager().RebuildPrefab(Entity(), true);
 	EXPECT_THAT(AppLog(), HasSubstr("Cannot rebuild prefab for invalid entity or entity without PrefabComponent"));
 }

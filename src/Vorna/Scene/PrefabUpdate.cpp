@@ -48,6 +48,11 @@ void PushScriptFields(Entity instance, Entity counterpart)
 
 void Prefab::Update(Entity entity, bool serialize)
 {
+	if (!entity.IsValid())
+	{
+		EditorAppLog::Error("Cannot push an invalid entity into prefab {}", Handle);
+		return;
+	}
 	Entity root = entity;
 	for (Entity current = entity; current;)
 	{
@@ -58,7 +63,13 @@ void Prefab::Update(Entity entity, bool serialize)
 		current = current.GetParent();
 	}
 
-	const PrefabComponent& rootLink = root.GetComponent<PrefabComponent>();
+	const PrefabComponent* link = root.TryGetComponent<PrefabComponent>();
+	if (!link || link->Prefab != Handle)
+	{
+		EditorAppLog::Error("Entity {} is not part of an instance of prefab {} - nothing pushed.", root.GetUUID(), Handle);
+		return;
+	}
+	const PrefabComponent& rootLink = *link;
 	Entity sourceRoot = m_Scene->TryGetEntityWithUUID(rootLink.SourceEntity);
 	if (!sourceRoot)
 	{
