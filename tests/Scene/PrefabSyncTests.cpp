@@ -386,11 +386,13 @@ public:
 	{
 		m_Owners.push_back(UUID(entity));
 		++Live[UUID(entity)];
+		++Created[UUID(entity)];
 		return ManagedObject(reinterpret_cast<void*>(m_Owners.size()));
 	}
 	void DestroyObject(const ManagedObject& object) override { --Live[m_Owners.at(reinterpret_cast<uintptr_t>(object.GetHandle()) - 1)]; }
 
 	std::map<UUID, int> Live;
+	std::map<UUID, int> Created;
 
 private:
 	std::vector<UUID> m_Owners;
@@ -467,6 +469,9 @@ TEST_F(PrefabPlayTest, AfterAPushEveryInstanceEntityHasOneLiveScriptObject)
 			EXPECT_TRUE(entity.GetComponent<ScriptComponent>().ManagedInstance);
 		}
 		EXPECT_EQ(ChildOf(root, 0).GetComponent<ScriptComponent>().ScriptID, UUID(CountingHost::OtherClass));
+		// Each tree is updated once per push; the lid's script was not pushed the second time.
+		EXPECT_EQ(m_Host->Created[ChildOf(root, 0).GetUUID()], 2);
+		EXPECT_EQ(m_Host->Created[ChildOf(ChildOf(root, 0), 0).GetUUID()], 1);
 	}
 }
 
