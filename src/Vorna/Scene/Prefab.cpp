@@ -138,7 +138,8 @@ Entity Prefab::CopyEntity(Entity entity, bool skipRecursionGuard, bool includeCh
 	copies.emplace(entity.GetUUID(), copy.GetUUID());
 
 	PrefabComponent link;
-	if (sourceLink && sourceLink->Prefab != Handle)
+	// A link to no prefab (a part just added to an instance) makes an entity of this prefab.
+	if (sourceLink && sourceLink->Prefab != 0 && sourceLink->Prefab != Handle)
 	{
 		// A part of another prefab's instance stays a part of that prefab, nested in this one.
 		link.Prefab = sourceLink->Prefab;

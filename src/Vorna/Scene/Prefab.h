@@ -4,6 +4,7 @@
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/EntityReferenceRemap.h"
+#include "Vorna/Scene/PrefabDifferences.h"
 
 #include <span>
 #include <unordered_set>
@@ -55,6 +56,33 @@ public:
 	// instance of this very prefab is refused: logged, the null entity.
 	Entity CreatePrefabFromEntity(Entity entity, bool skipRecursionGuard, bool includeChildren);
 
+	// Compares a prefab entity (`source`) and its subtree with an instance of it, by component
+	// type and by child (children paired through their links, always by Compare); `method` applies
+	// to the top pair. Changes neither scene; empty when either entity is invalid. Main thread.
+	static PrefabChangeMap CalculatePrefabDifferences(Entity source, Entity instance, PrefabDiffMethod method);
+
+	// Pushes an edited instance into the prefab: from the top of the instance that holds `entity`
+	// (an entity linked to this prefab), the differing components, new children and removals are
+	// written into the prefab's scene, with the script field values of every entity reached; the
+	// top's tag and transform stay the instance's own. With
+	// `serialize` the file is written, and only when it was written (or not asked for) are the
+	// other instances of the instance's scene brought in line. Nothing, no write, when the
+	// instance does not differ or its top refuses pushes. Logged on the editor console.
+	void Update(Entity entity, bool serialize);
+	// Writes one instance entity and its subtree into its counterpart in the prefab's scene (made
+	// when it has none) as `changes` lists; returns the counterpart, or the null entity when the
+	// entity refuses pushes or nothing could be written.
+	Entity UpdatePrefabFromEntity(Entity instanceEntity, const PrefabChangeMap& changes);
+
+	// Refills the prefab from an instance's current state, `instance`'s copy as the root; with
+	// `reconstructMissingRoot`, an instance top that is not an instance root gets a new
+	// "Prefab_Root" above it. Every entity then belongs to this prefab and is its own source,
+	// except the parts of nested instances whose prefab the project still has. The new root.
+	Entity FillFromInstance(Entity instance, bool reconstructMissingRoot);
+
+	// Writes the prefab file of the registry entry for Handle; false (logged) when it cannot.
+	bool WriteFile();
+
 	// Used and missing assets of the template entities in every domain; with `recursive`, merged
 	// with those of every prefab asset they name, each prefab expanded once however often or
 	// circularly it is named. Loads what it follows. Any thread that owns the prefab.
@@ -65,8 +93,8 @@ private:
 	Entity CopyEntity(Entity entity, bool skipRecursionGuard, bool includeChildren, EntityUUIDMap& copies);
 	// Points the references between the recorded copies at the copies.
 	void RemapCopies(const EntityUUIDMap& copies);
-	// Writes the prefab file of the registry entry for Handle; false (logged) when it cannot.
-	bool WriteFile();
+	// Points the prefab links of the refilled tree at this prefab (see FillFromInstance).
+	void RelinkRebuiltEntity(Entity entity, UUID prefab);
 	// Places one instance at the sources' mean X and Z, then destroys the sources; false (logged),
 	// the sources kept, when the prefab cannot be fetched or instantiated.
 	bool ReplaceWithInstance(std::span<Entity> entities);

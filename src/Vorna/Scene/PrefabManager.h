@@ -3,6 +3,7 @@
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Core/UUID.h"
 #include "Vorna/Scene/Entity.h"
+#include "Vorna/Scene/PrefabDifferences.h"
 
 #include <glm/fwd.hpp>
 
@@ -14,6 +15,21 @@ namespace Vorna {
 
 class Prefab;
 class Scene;
+
+// The state of one propagation (shared by every instance it reaches) or one revert. It keeps the
+// prefab and the instances' scene alive meanwhile.
+struct PrefabSyncContext
+{
+	Ref<Prefab> PrefabAsset;
+	Ref<Scene> TargetScene;
+	const PrefabChangeMap* ChangeMap = nullptr; // not owned
+	bool FullSync = false;                      // every type counts as changed; marks and opt-outs ignored
+	// The top of the instance a revert starts at: it keeps its placement and name.
+	UUID KeepPlacementOf = 0;
+
+	// Releases the scene, then the prefab.
+	~PrefabSyncContext();
+};
 
 // The prefab instances of one scene and their making: for each prefab asset, the root UUIDs of
 // its instances (the roots of nested instances under the nested prefab), and the copying of a
@@ -52,6 +68,28 @@ public:
 	// are created and their "OnCreate" called, children before parents.
 	Entity CreateEntityFromPrefab(Entity source, Entity parent, UUID prefab, const glm::vec3* translation, const glm::vec3* rotation,
 	                              const glm::vec3* scale);
+
+	// Brings every registered instance of the prefab in this scene in line with it, each tree
+	// once: the component types `changes` lists per prefab entity (unless overridden or opted out
+	// of), the flags, the children, the bones and, where the script changed, the script state.
+	// Nothing for a prefab without instances here or one the asset manager does not give.
+	void PropagateChanges(UUID prefab, const PrefabChangeMap& changes);
+	// One instance entity (valid; fatal otherwise) and its subtree, from its source entity in the
+	// context's prefab; `prefab` names the prefab whose children may be made or dropped below it.
+	void ApplyPrefabChangesToEntity(PrefabSyncContext& context, Entity entity, UUID prefab);
+	// Matches the children of `instanceParent` to those of `source`: matched ones are updated,
+	// missing ones made (unless the parent opts out, outside full sync), and children of `prefab`
+	// that the source no longer has destroyed with their subtrees.
+	void ReconcileChildren(PrefabSyncContext& context, Entity instanceParent, Entity source, UUID prefab);
+
+	// Makes the entity's prefab anew from the instance at `entity` (restoring a prefab the project
+	// lost as "Prefabs/<tag>.vprefab"), writes its file, then replaces the instance by a new one
+	// at the same place. Logged on the editor console; the instance stays when a step fails.
+	void RebuildPrefab(Entity entity, bool reconstructMissingRoot);
+	// Returns the entity (which must have a prefab link) and its subtree to its prefab: every
+	// component, mark and child follows the prefab, except that the top of an instance keeps its
+	// transform and tag. Logged, nothing changed, when the prefab cannot be had.
+	void RevertToPrefab(Entity entity);
 
 	const InstanceMap& GetInstances() const { return m_Instances; }
 	InstanceMap& GetInstances() { return m_Instances; }

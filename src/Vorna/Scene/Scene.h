@@ -201,6 +201,13 @@ public:
 	// entity of this scene), keeping the prefab root's name.
 	Entity InstantiateChild(const Ref<Prefab>& prefab, Entity parent, const glm::vec3* translation = nullptr, const glm::vec3* rotation = nullptr,
 	                        const glm::vec3* scale = nullptr);
+	// Logs "Rebuilding prefab entity <uuid>" on the editor console, then has the prefab manager
+	// rebuild the entity's prefab from it, giving it a "Prefab_Root" when it lacks one. Fatal for
+	// an invalid entity.
+	void RebuildPrefabEntity(Entity entity);
+	// Logs "Reverting prefab entity <uuid>" on the editor console, then has the prefab manager
+	// return the entity and its subtree to its prefab. Fatal for an invalid entity.
+	void RevertPrefabEntity(Entity entity);
 
 	// The entity with this UUID; a UUID the scene does not hold is fatal.
 	Entity GetEntityWithUUID(UUID uuid) const;

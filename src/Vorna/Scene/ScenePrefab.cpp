@@ -1,8 +1,11 @@
-// Prefab instantiation entry points of the scene: they log and hand the work to the prefab manager.
+// Prefab entry points of the scene: they log and hand the work to the prefab manager.
 
 #include "Vorna/Scene/Scene.h"
 
 #include "Vorna/Core/Log.h"
+#include "Vorna/Editor/EditorAppLog.h"
+#include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/Prefab.h"
 #include "Vorna/Scene/PrefabManager.h"
 
@@ -18,6 +21,18 @@ Entity Scene::InstantiateChild(const Ref<Prefab>& prefab, Entity parent, const g
 {
 	VN_CORE_INFO_TAG("Scene", "Scene::InstantiateChild called");
 	return m_PrefabManager->InstantiatePrefab(prefab, translation, rotation, scale, parent);
+}
+
+void Scene::RebuildPrefabEntity(Entity entity)
+{
+	EditorAppLog::Info("Rebuilding prefab entity {}", entity.GetComponent<IDComponent>().ID);
+	m_PrefabManager->RebuildPrefab(entity, true);
+}
+
+void Scene::RevertPrefabEntity(Entity entity)
+{
+	EditorAppLog::Info("Reverting prefab entity {}", entity.GetComponent<IDComponent>().ID);
+	m_PrefabManager->RevertToPrefab(entity);
 }
 
 } // namespace Vorna

@@ -9,6 +9,7 @@
 #include "Vorna/Scene/AnimationComponents.h"
 #include "Vorna/Scene/AudioComponents.h"
 #include "Vorna/Scene/CameraComponent.h"
+#include "Vorna/Scene/ComponentStableName.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/LightComponents.h"
@@ -37,14 +38,14 @@ using SceneYaml::Emit;
 using SceneYaml::EmitKeyValue;
 using SceneYaml::EmitMapSequence;
 
-// Writes `key` and the component's block map when the entity has a T.
+// Writes the type's stable name and the component's block map when the entity has a T.
 template<typename T, typename WriteFields>
-void EmitComponent(YAML::Emitter& out, Entity entity, const char* key, WriteFields&& writeFields)
+void EmitComponent(YAML::Emitter& out, Entity entity, WriteFields&& writeFields)
 {
 	const T* component = entity.TryGetComponent<T>();
 	if (!component)
 		return;
-	out << YAML::Key << key << YAML::Value << YAML::BeginMap;
+	out << YAML::Key << std::string(ComponentStableName<T>) << YAML::Value << YAML::BeginMap;
 	writeFields(*component);
 	out << YAML::EndMap;
 }
@@ -612,56 +613,56 @@ void SceneSerializer::SerializeEntity(YAML::Emitter& out, Entity entity, const R
 	const DomainComponent* domain = entity.TryGetComponent<DomainComponent>();
 	EmitKeyValue(out, "Domain", EntityDomainToString(domain ? domain->Domain : EntityDomain::Client));
 
-	EmitComponent<TagComponent>(out, entity, "TagComponent", [&](const TagComponent& tag) { EmitKeyValue(out, "Tag", tag.Tag); });
+	EmitComponent<TagComponent>(out, entity, [&](const TagComponent& tag) { EmitKeyValue(out, "Tag", tag.Tag); });
 	if (const RelationshipComponent* relationship = entity.TryGetComponent<RelationshipComponent>())
 		EmitRelationship(out, *relationship);
-	EmitComponent<MetadataComponent>(out, entity, "MetadataComponent", [&](const MetadataComponent& metadata) { EmitKeyValue(out, "Data", metadata.Data); });
-	EmitComponent<TaskComponent>(out, entity, "TaskComponent", [&](const TaskComponent& task) { EmitTask(out, task); });
-	EmitComponent<PrefabComponent>(out, entity, "PrefabComponent", [&](const PrefabComponent& prefab) { EmitPrefab(out, prefab); });
-	EmitComponent<TransformComponent>(out, entity, "TransformComponent", [&](const TransformComponent& transform) { EmitTransform(out, transform); });
-	EmitComponent<ScriptComponent>(out, entity, "ScriptComponent", [&](const ScriptComponent& script) { EmitScript(out, entity, script, *scene); });
-	EmitComponent<MeshComponent>(out, entity, "MeshComponent", [&](const MeshComponent& mesh) { EmitKeyValue(out, "AssetID", mesh.Mesh); });
-	EmitComponent<MeshTagComponent>(out, entity, "MeshTagComponent", [&](const MeshTagComponent& tag) { EmitKeyValue(out, "MeshEntity", tag.MeshEntity); });
-	EmitComponent<SubmeshComponent>(out, entity, "SubmeshComponent", [&](const SubmeshComponent& submesh) { EmitSubmesh(out, submesh); });
-	EmitComponent<StaticMeshComponent>(out, entity, "StaticMeshComponent", [&](const StaticMeshComponent& mesh) { EmitStaticMesh(out, mesh); });
-	EmitComponent<AnimationComponent>(out, entity, "AnimationComponent", [&](const AnimationComponent& animation) {
+	EmitComponent<MetadataComponent>(out, entity, [&](const MetadataComponent& metadata) { EmitKeyValue(out, "Data", metadata.Data); });
+	EmitComponent<TaskComponent>(out, entity, [&](const TaskComponent& task) { EmitTask(out, task); });
+	EmitComponent<PrefabComponent>(out, entity, [&](const PrefabComponent& prefab) { EmitPrefab(out, prefab); });
+	EmitComponent<TransformComponent>(out, entity, [&](const TransformComponent& transform) { EmitTransform(out, transform); });
+	EmitComponent<ScriptComponent>(out, entity, [&](const ScriptComponent& script) { EmitScript(out, entity, script, *scene); });
+	EmitComponent<MeshComponent>(out, entity, [&](const MeshComponent& mesh) { EmitKeyValue(out, "AssetID", mesh.Mesh); });
+	EmitComponent<MeshTagComponent>(out, entity, [&](const MeshTagComponent& tag) { EmitKeyValue(out, "MeshEntity", tag.MeshEntity); });
+	EmitComponent<SubmeshComponent>(out, entity, [&](const SubmeshComponent& submesh) { EmitSubmesh(out, submesh); });
+	EmitComponent<StaticMeshComponent>(out, entity, [&](const StaticMeshComponent& mesh) { EmitStaticMesh(out, mesh); });
+	EmitComponent<AnimationComponent>(out, entity, [&](const AnimationComponent& animation) {
 		EmitKeyValue(out, "AnimationGraph", animation.AnimationGraph);
 		if (animation.AnimationGraphInstance)
 			EmitGraphInputs(out);
 	});
-	EmitComponent<RobotControllerComponent>(out, entity, "RobotControllerComponent", [&](const RobotControllerComponent& controller) { EmitRobotController(out, controller); });
-	EmitComponent<CameraComponent>(out, entity, "CameraComponent", [&](const CameraComponent& camera) { EmitCamera(out, camera); });
-	EmitComponent<DirectionalLightComponent>(out, entity, "DirectionalLightComponent", [&](const DirectionalLightComponent& light) { EmitDirectionalLight(out, light); });
-	EmitComponent<PointLightComponent>(out, entity, "PointLightComponent", [&](const PointLightComponent& light) { EmitPointLight(out, light); });
-	EmitComponent<SpotLightComponent>(out, entity, "SpotLightComponent", [&](const SpotLightComponent& light) { EmitSpotLight(out, light); });
-	EmitComponent<AreaLightComponent>(out, entity, "AreaLightComponent", [&](const AreaLightComponent& light) { EmitAreaLight(out, light); });
-	EmitComponent<SkyLightComponent>(out, entity, "SkyLightComponent", [&](const SkyLightComponent& light) { EmitSkyLight(out, light); });
-	EmitComponent<SpriteRendererComponent>(out, entity, "SpriteRendererComponent", [&](const SpriteRendererComponent& sprite) { EmitSpriteRenderer(out, sprite); });
-	EmitComponent<TileRendererComponent>(out, entity, "TileRendererComponent", [&](const TileRendererComponent& tiles) { EmitTileRenderer(out, tiles); });
-	EmitComponent<TextComponent>(out, entity, "TextComponent", [&](const TextComponent& text) { EmitText(out, text); });
-	EmitComponent<RigidBody2DComponent>(out, entity, "RigidBody2DComponent", [&](const RigidBody2DComponent& body) { EmitRigidBody2D(out, body); });
-	EmitComponent<BoxCollider2DComponent>(out, entity, "BoxCollider2DComponent", [&](const BoxCollider2DComponent& collider) { EmitBoxCollider2D(out, collider); });
-	EmitComponent<CircleCollider2DComponent>(out, entity, "CircleCollider2DComponent", [&](const CircleCollider2DComponent& collider) { EmitCircleCollider2D(out, collider); });
-	EmitComponent<RigidBodyComponent>(out, entity, "RigidBodyComponent", [&](const RigidBodyComponent& body) { EmitRigidBody(out, body); });
-	EmitComponent<CharacterControllerComponent>(out, entity, "CharacterControllerComponent", [&](const CharacterControllerComponent& controller) { EmitCharacterController(out, controller); });
-	EmitComponent<CompoundColliderComponent>(out, entity, "CompoundColliderComponent", [&](const CompoundColliderComponent& compound) { EmitCompoundCollider(out, compound); });
-	EmitComponent<BoxColliderComponent>(out, entity, "BoxColliderComponent", [&](const BoxColliderComponent& collider) { EmitBoxCollider(out, collider); });
-	EmitComponent<SphereColliderComponent>(out, entity, "SphereColliderComponent", [&](const SphereColliderComponent& collider) { EmitSphereCollider(out, collider); });
-	EmitComponent<CapsuleColliderComponent>(out, entity, "CapsuleColliderComponent", [&](const CapsuleColliderComponent& collider) { EmitCapsuleCollider(out, collider); });
-	EmitComponent<MeshColliderComponent>(out, entity, "MeshColliderComponent", [&](const MeshColliderComponent& collider) { EmitMeshCollider(out, collider); });
-	EmitComponent<MujocoSceneComponent>(out, entity, "MujocoSceneComponent", [&](const MujocoSceneComponent& root) { EmitKeyValue(out, "MujocoScene", root.MujocoScene); });
-	EmitComponent<MujocoGeomComponent>(out, entity, "MujocoGeomComponent", [&](const MujocoGeomComponent& geom) { EmitKeyValue(out, "ID", geom.ID); });
-	EmitComponent<MujocoBodyComponent>(out, entity, "MujocoBodyComponent", [&](const MujocoBodyComponent& body) { EmitKeyValue(out, "ID", body.ID); });
-	EmitComponent<MujocoBoxColliderComponent>(out, entity, "MujocoBoxColliderComponent", [&](const MujocoBoxColliderComponent& collider) { EmitMujocoBoxCollider(out, collider); });
-	EmitComponent<MujocoSphereColliderComponent>(out, entity, "MujocoSphereColliderComponent", [&](const MujocoSphereColliderComponent& collider) { EmitMujocoSphereCollider(out, collider); });
-	EmitComponent<MujocoCapsuleColliderComponent>(out, entity, "MujocoCapsuleColliderComponent", [&](const MujocoCapsuleColliderComponent& collider) { EmitMujocoRoundCollider(out, collider); });
-	EmitComponent<MujocoCylinderColliderComponent>(out, entity, "MujocoCylinderColliderComponent", [&](const MujocoCylinderColliderComponent& collider) { EmitMujocoRoundCollider(out, collider); });
-	EmitComponent<MujocoMeshColliderComponent>(out, entity, "MujocoMeshColliderComponent", [&](const MujocoMeshColliderComponent& collider) { EmitMujocoMeshCollider(out, collider); });
-	EmitComponent<PhysicsDecompositionComponent>(out, entity, "PhysicsDecompositionComponent", [&](const PhysicsDecompositionComponent& decomposition) { EmitPhysicsDecomposition(out, decomposition); });
-	EmitComponent<MujocoJointComponent>(out, entity, "MujocoJointComponent", [&](const MujocoJointComponent& joint) { EmitMujocoJoint(out, joint); });
-	EmitComponent<MujocoEqualityComponent>(out, entity, "MujocoEqualityComponent", [&](const MujocoEqualityComponent& equality) { EmitMujocoEquality(out, equality); });
-	EmitComponent<AudioComponent>(out, entity, "AudioComponent", [&](const AudioComponent& audio) { EmitAudio(out, audio); });
-	EmitComponent<AudioListenerComponent>(out, entity, "AudioListenerComponent", [&](const AudioListenerComponent& listener) { EmitAudioListener(out, listener); });
+	EmitComponent<RobotControllerComponent>(out, entity, [&](const RobotControllerComponent& controller) { EmitRobotController(out, controller); });
+	EmitComponent<CameraComponent>(out, entity, [&](const CameraComponent& camera) { EmitCamera(out, camera); });
+	EmitComponent<DirectionalLightComponent>(out, entity, [&](const DirectionalLightComponent& light) { EmitDirectionalLight(out, light); });
+	EmitComponent<PointLightComponent>(out, entity, [&](const PointLightComponent& light) { EmitPointLight(out, light); });
+	EmitComponent<SpotLightComponent>(out, entity, [&](const SpotLightComponent& light) { EmitSpotLight(out, light); });
+	EmitComponent<AreaLightComponent>(out, entity, [&](const AreaLightComponent& light) { EmitAreaLight(out, light); });
+	EmitComponent<SkyLightComponent>(out, entity, [&](const SkyLightComponent& light) { EmitSkyLight(out, light); });
+	EmitComponent<SpriteRendererComponent>(out, entity, [&](const SpriteRendererComponent& sprite) { EmitSpriteRenderer(out, sprite); });
+	EmitComponent<TileRendererComponent>(out, entity, [&](const TileRendererComponent& tiles) { EmitTileRenderer(out, tiles); });
+	EmitComponent<TextComponent>(out, entity, [&](const TextComponent& text) { EmitText(out, text); });
+	EmitComponent<RigidBody2DComponent>(out, entity, [&](const RigidBody2DComponent& body) { EmitRigidBody2D(out, body); });
+	EmitComponent<BoxCollider2DComponent>(out, entity, [&](const BoxCollider2DComponent& collider) { EmitBoxCollider2D(out, collider); });
+	EmitComponent<CircleCollider2DComponent>(out, entity, [&](const CircleCollider2DComponent& collider) { EmitCircleCollider2D(out, collider); });
+	EmitComponent<RigidBodyComponent>(out, entity, [&](const RigidBodyComponent& body) { EmitRigidBody(out, body); });
+	EmitComponent<CharacterControllerComponent>(out, entity, [&](const CharacterControllerComponent& controller) { EmitCharacterController(out, controller); });
+	EmitComponent<CompoundColliderComponent>(out, entity, [&](const CompoundColliderComponent& compound) { EmitCompoundCollider(out, compound); });
+	EmitComponent<BoxColliderComponent>(out, entity, [&](const BoxColliderComponent& collider) { EmitBoxCollider(out, collider); });
+	EmitComponent<SphereColliderComponent>(out, entity, [&](const SphereColliderComponent& collider) { EmitSphereCollider(out, collider); });
+	EmitComponent<CapsuleColliderComponent>(out, entity, [&](const CapsuleColliderComponent& collider) { EmitCapsuleCollider(out, collider); });
+	EmitComponent<MeshColliderComponent>(out, entity, [&](const MeshColliderComponent& collider) { EmitMeshCollider(out, collider); });
+	EmitComponent<MujocoSceneComponent>(out, entity, [&](const MujocoSceneComponent& root) { EmitKeyValue(out, "MujocoScene", root.MujocoScene); });
+	EmitComponent<MujocoGeomComponent>(out, entity, [&](const MujocoGeomComponent& geom) { EmitKeyValue(out, "ID", geom.ID); });
+	EmitComponent<MujocoBodyComponent>(out, entity, [&](const MujocoBodyComponent& body) { EmitKeyValue(out, "ID", body.ID); });
+	EmitComponent<MujocoBoxColliderComponent>(out, entity, [&](const MujocoBoxColliderComponent& collider) { EmitMujocoBoxCollider(out, collider); });
+	EmitComponent<MujocoSphereColliderComponent>(out, entity, [&](const MujocoSphereColliderComponent& collider) { EmitMujocoSphereCollider(out, collider); });
+	EmitComponent<MujocoCapsuleColliderComponent>(out, entity, [&](const MujocoCapsuleColliderComponent& collider) { EmitMujocoRoundCollider(out, collider); });
+	EmitComponent<MujocoCylinderColliderComponent>(out, entity, [&](const MujocoCylinderColliderComponent& collider) { EmitMujocoRoundCollider(out, collider); });
+	EmitComponent<MujocoMeshColliderComponent>(out, entity, [&](const MujocoMeshColliderComponent& collider) { EmitMujocoMeshCollider(out, collider); });
+	EmitComponent<PhysicsDecompositionComponent>(out, entity, [&](const PhysicsDecompositionComponent& decomposition) { EmitPhysicsDecomposition(out, decomposition); });
+	EmitComponent<MujocoJointComponent>(out, entity, [&](const MujocoJointComponent& joint) { EmitMujocoJoint(out, joint); });
+	EmitComponent<MujocoEqualityComponent>(out, entity, [&](const MujocoEqualityComponent& equality) { EmitMujocoEquality(out, equality); });
+	EmitComponent<AudioComponent>(out, entity, [&](const AudioComponent& audio) { EmitAudio(out, audio); });
+	EmitComponent<AudioListenerComponent>(out, entity, [&](const AudioListenerComponent& listener) { EmitAudioListener(out, listener); });
 	out << YAML::EndMap;
 }
 
