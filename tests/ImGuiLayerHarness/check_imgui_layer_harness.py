@@ -19,67 +19,28 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ImGuiHarness"))
+from harness_process import HarnessProcess  # noqa: E402
 
 WINDOW_BG = (38, 38, 38)  # WindowBg 0.15 in UNORM bytes
 OUTSIDE = (0, 0, 0)       # the ImGui renderer clears to opaque black
 BRIGHT_TEXT = 150
 
 
-class Harness:
-    """The harness in the background, its output collected line by line, its stdin open for commands."""
+class Harness(HarnessProcess):
+    """The harness with fresh settings and temporary folders."""
 
     def __init__(self, harness, folder, *args, env_extra=None):
         env = dict(os.environ, TMPDIR=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"), VORNA_VULKAN_VALIDATION="1")
         env.update(env_extra or {})
         self.folder = folder
-        self.process = subprocess.Popen([harness, *args], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT, text=True)
-        self.lines = []
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.append(line.rstrip("\n"))
-
-    def wait_for(self, pattern, timeout=60):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            for line in self.lines:
-                match = re.search(pattern, line)
-                if match:
-                    return match
-            if self.process.poll() is not None and not self.reader.is_alive():
-                return None
-            time.sleep(0.05)
-        return None
-
-    def send(self, text):
-        try:
-            self.process.stdin.write(text + "\n")
-            self.process.stdin.flush()
-        except BrokenPipeError:
-            pass
-
-    def finish(self, timeout=60):
-        self.send("quit")
-        try:
-            self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-            return None
-        self.reader.join(timeout=10)
-        return self.process.returncode
+        super().__init__([harness, *args], env)
 
     def geometry(self, name):
         match = self.wait_for(r"^geometry %s (-?\d+) (-?\d+) (\d+) (\d+)$" % name)
         return tuple(int(v) for v in match.groups()) if match else None
-
-    def text(self):
-        return "\n".join(self.lines)
 
     def log(self):
         return "".join(open(path, errors="replace").read() for path in glob.glob(os.path.join(self.folder, "*", "Logs", "VORNA.log")))

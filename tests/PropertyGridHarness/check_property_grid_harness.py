@@ -15,10 +15,9 @@ import re
 import subprocess
 import sys
 import tempfile
-import threading
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ImGuiHarness"))
+from harness_process import HarnessProcess  # noqa: E402
 from screen_pixels import pixel_at, window_geometry  # noqa: E402
 
 ACCENT = (236, 158, 36)
@@ -32,49 +31,6 @@ POINT = re.compile(r"^message box (title bar|body) at (\d+),(\d+) colour (\d+),(
 if not os.environ.get("DISPLAY"):
     print("skipped: needs a display")
     sys.exit(77)
-
-
-class Harness:
-    """The harness in the background with its output collected and its standard input open."""
-
-    def __init__(self, command, env):
-        self.process = subprocess.Popen(command, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT, text=True)
-        self.lines = []
-        self.reader = threading.Thread(target=lambda: self.lines.extend(self.process.stdout), daemon=True)
-        self.reader.start()
-
-    def wait_for(self, pattern, timeout=180):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            for line in list(self.lines):
-                match = pattern.match(line.strip())
-                if match:
-                    return match
-            if self.process.poll() is not None and not self.reader.is_alive():
-                return None
-            time.sleep(0.05)
-        return None
-
-    def send(self, text):
-        try:
-            self.process.stdin.write(text + "\n")
-            self.process.stdin.flush()
-        except BrokenPipeError:
-            pass
-
-    def finish(self):
-        self.send("quit")
-        try:
-            code = self.process.wait(timeout=120)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            code = self.process.wait()
-        self.reader.join(timeout=30)
-        return code
-
-    def text(self):
-        return "".join(self.lines)
 
 
 def near(pixel, expected):
@@ -96,9 +52,9 @@ def expect(condition, what):
 
 with tempfile.TemporaryDirectory() as folder:
     env = dict(os.environ, TMPDIR=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"))
-    harness = Harness([sys.argv[1]], env)
+    harness = HarnessProcess([sys.argv[1]], env)
 
-    outline = harness.wait_for(OUTLINE)
+    outline = harness.wait_for(OUTLINE, timeout=180)
     geometry = window_geometry("^PropertyGridHarness$")
     expect(outline is not None and bool(geometry), "the harness printed the outline point and its window was found")
     if outline and geometry:
@@ -108,8 +64,8 @@ with tempfile.TemporaryDirectory() as folder:
         expect(near(pixel, ACCENT), "active row outline pixel %s, expected the accent %s" % (pixel, ACCENT))
 
         harness.send("next")
-        box, rect = harness.wait_for(BOX), harness.wait_for(RECT)
-        harness.wait_for(re.compile(r"^message box body at "))  # the last line of the report
+        box, rect = harness.wait_for(BOX, timeout=180), harness.wait_for(RECT, timeout=180)
+        harness.wait_for(re.compile(r"^message box body at "), timeout=180)  # the last line of the report
         points = {m.group(1): ((int(m.group(2)), int(m.group(3))), tuple(int(v) for v in m.group(4, 5, 6)))
                   for m in map(POINT.match, (line.strip() for line in list(harness.lines))) if m}
         expect(box is not None and box.group(1) == BOX_TITLE, "the harness reported the box titled %r" % BOX_TITLE)
@@ -127,7 +83,7 @@ with tempfile.TemporaryDirectory() as folder:
         expect(not x_windows(BOX_TITLE), "no X window of its own titled %r" % BOX_TITLE)
         expect(not x_windows("^ImGui Viewport$"), "no ImGui platform window besides the main window")
 
-    code = harness.finish()
+    code = harness.finish(timeout=120)
     print(harness.text()[-2000:])
     expect(code == 0, "harness exit status %s" % code)
     expect("Validation Error" not in harness.text(), "no Vulkan validation error")

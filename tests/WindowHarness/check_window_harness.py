@@ -17,54 +17,28 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ImGuiHarness"))
+from harness_process import HarnessProcess  # noqa: E402
 
 CLEAR = (51, 102, 153)  # (0.2, 0.4, 0.6) in UNORM bytes
 
 
-class Harness:
-    """The harness in the background, its stdout collected line by line."""
+class Harness(HarnessProcess):
+    """The harness with its own temporary folder and the validation gate on."""
 
     def __init__(self, harness, folder, *args, env=None):
         self.env = dict(env or os.environ, TMPDIR=folder, VORNA_VULKAN_VALIDATION="1")
         self.folder = folder
-        self.process = subprocess.Popen([harness, *args], env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        self.lines = []
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.append(line.rstrip("\n"))
+        super().__init__([harness, *args], self.env, commands=False)
 
     def wait_for(self, pattern, timeout=60, start=0):
         """Index of the first line from `start` matching the pattern, or None at the time-out."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            for index in range(start, len(self.lines)):
-                if re.search(pattern, self.lines[index]):
-                    return index
-            if self.process.poll() is not None and not self.reader.is_alive():
-                return None
-            time.sleep(0.05)
-        return None
-
-    def finish(self, timeout=60):
-        try:
-            self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-            return None
-        self.reader.join(timeout=10)
-        return self.process.returncode
+        return self.find(pattern, timeout, start)[0]
 
     def log(self):
         return "".join(open(path, errors="replace").read() for path in glob.glob(os.path.join(self.folder, "*", "Logs", "VORNA.log")))
-
-    def text(self):
-        return "\n".join(self.lines)
 
 
 def run(*command):
