@@ -194,6 +194,7 @@ void Renderer::Shutdown()
 
 	ShaderRegistry::ClearDependencies();
 	SceneRenderer::s_ErrorMaterial = nullptr;
+	SceneRenderer::s_DefaultMaterial = nullptr;
 	if (s_Data)
 		s_Data->ShadowImages.Clear();
 	s_Data.reset();
