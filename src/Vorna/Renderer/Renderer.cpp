@@ -97,6 +97,8 @@ void ReadCapabilities(RendererCapabilities& capabilities)
 	capabilities.Vendor = Utils::VendorIDToString(properties.vendorID);
 	capabilities.Device = properties.deviceName;
 	capabilities.Version = std::to_string(properties.driverVersion);
+	if (properties.limits.timestampComputeAndGraphics != VK_TRUE)
+		VN_CORE_WARN_TAG("Renderer", "The GPU has no timestamp queries on its graphics queue: GPU times read 0");
 }
 
 // A start that shows the editor's interface: it cannot draw a frame without the pack's shaders.

@@ -128,7 +128,9 @@ void SceneRenderer::InitGpuResources()
 {
 	const bool single = m_Specification.ManualFlush;
 	const uint32_t frames = single ? 1 : 0;
-	m_CommandBuffer = Ref<RenderCommandBuffer>::Create(0u, !single, "SceneRenderer");
+	// GPU times come from timestamp queries, which the device may lack.
+	const bool timing = !single && Utils::HasTimestampQueries();
+	m_CommandBuffer = Ref<RenderCommandBuffer>::Create(0u, timing, "SceneRenderer");
 	m_UploadCommandBuffer = Ref<RenderCommandBuffer>::Create(0u, false, "SceneRenderer-Upload");
 
 	m_CameraUniforms = Ref<UniformBufferSet>::Create(uint32_t(sizeof(CameraUniforms)), frames);
