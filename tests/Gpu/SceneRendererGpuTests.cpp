@@ -4,6 +4,7 @@
 #include "Vorna/Renderer/MeshSource.h"
 #include "Vorna/Renderer/PipelineCompute.h"
 #include "Vorna/Renderer/RenderPass.h"
+#include "Vorna/Renderer/Renderer2D.h"
 #include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Renderer/ShaderLibrary.h"
 #include "Vorna/Renderer/ShaderPack.h"
@@ -161,6 +162,13 @@ TEST_F(SceneRendererGpuTest, ManualFlushDrawsItsFirstFrameAndUploadsTheInstanceL
 	}
 	EXPECT_EQ(renderer->GetStatistics().DrawCalls, 2u);
 	EXPECT_EQ(renderer->GetStatistics().SavedDraws, 3u);
+
+	// The line width reaches the world-space 2D renderer the scene renderer owns.
+	ASSERT_TRUE(renderer->GetRenderer2D());
+	ASSERT_TRUE(renderer->GetScreenSpaceRenderer2D());
+	renderer->SetLineWidth(2.5f);
+	EXPECT_EQ(renderer->GetRenderer2D()->GetLineWidth(), 2.5f);
+	EXPECT_NE(renderer->GetScreenSpaceRenderer2D()->GetLineWidth(), 2.5f);
 }
 
 TEST_F(SceneRendererGpuTest, UploadSizesFollowTheLightsAndShadowSlots)
