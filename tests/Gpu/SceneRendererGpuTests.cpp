@@ -171,6 +171,23 @@ TEST_F(SceneRendererGpuTest, ManualFlushDrawsItsFirstFrameAndUploadsTheInstanceL
 	EXPECT_NE(renderer->GetScreenSpaceRenderer2D()->GetLineWidth(), 2.5f);
 }
 
+TEST_F(SceneRendererGpuTest, ManualFlushRunsItsFrameBeforeReturningOnAQueuingThread)
+{
+	const Ref<SceneRenderer> renderer = MakeRenderer(true, 4, 4);
+	Renderer::EndImmediateSubmission();
+	renderer->BeginScene(m_Camera);
+	renderer->EndScene();
+	renderer->FlushDrawList();
+	EXPECT_FALSE(Renderer::s_ImmediateSubmissionMode) << "the bracket ends with the flush";
+	EXPECT_EQ(renderer->GetLastUploadSizes().Camera, 432u);
+	Renderer::BeginImmediateSubmission();
+	// Nothing was left in the queue: the final image already holds the clear.
+	const std::vector<uint8_t> pixels = ReadLevel(*renderer->GetFinalPassImage(), 0);
+	uint16_t red = 0;
+	std::memcpy(&red, pixels.data(), sizeof(red));
+	EXPECT_NEAR(glm::unpackHalf1x16(red), 0.5f, 1e-3f);
+}
+
 TEST_F(SceneRendererGpuTest, UploadSizesFollowTheLightsAndShadowSlots)
 {
 	const Ref<SceneRenderer> renderer = MakeRenderer();
