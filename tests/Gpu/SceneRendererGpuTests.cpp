@@ -1,6 +1,7 @@
 #include "Vorna/Project/Project.h"
 #include "Vorna/Renderer/Framebuffer.h"
 #include "Vorna/Renderer/MaterialTable.h"
+#include "Vorna/Renderer/Mesh.h"
 #include "Vorna/Renderer/MeshSource.h"
 #include "Vorna/Renderer/PipelineCompute.h"
 #include "Vorna/Renderer/RenderPass.h"
@@ -186,6 +187,25 @@ TEST_F(SceneRendererGpuTest, ManualFlushRunsItsFrameBeforeReturningOnAQueuingThr
 	uint16_t red = 0;
 	std::memcpy(&red, pixels.data(), sizeof(red));
 	EXPECT_NEAR(glm::unpackHalf1x16(red), 0.5f, 1e-3f);
+}
+
+TEST_F(SceneRendererGpuTest, BonePalettesUploadThroughTheMainCommandBuffer)
+{
+	const Ref<SceneRenderer> renderer = MakeRenderer();
+	Submesh submesh;
+	submesh.IsRigged = true;
+	const Ref<MeshSource> source = Ref<MeshSource>::Create(std::vector<Vertex>(3), std::vector<Index>(1), std::vector<Submesh>{ submesh });
+	source->SetBoneInfo(std::vector<BoneInfo>(3));
+	const Ref<Mesh> mesh = Ref<Mesh>::Create(source->Handle);
+	const Ref<MaterialTable> table = Ref<MaterialTable>::Create(1u);
+
+	renderer->BeginScene(m_Camera);
+	renderer->SubmitMesh(mesh, source, 0, table, glm::mat4(1.0f), std::vector<glm::mat4>(3, glm::mat4(2.0f)), nullptr);
+	renderer->SubmitMesh(mesh, source, 0, table, glm::mat4(1.0f), {}, nullptr);
+	renderer->EndScene();
+	EXPECT_EQ(renderer->GetLastUploadSizes().BoneTransforms, 6u * 64u);
+	EXPECT_EQ(renderer->GetLastUploadSizes().InstanceTransforms, 2u * 48u);
+	Finish();
 }
 
 TEST_F(SceneRendererGpuTest, UploadSizesFollowTheLightsAndShadowSlots)
