@@ -49,7 +49,7 @@ bool ReadWords(const std::filesystem::path& path, std::vector<uint32_t>& words)
 } // namespace
 
 Ref<VulkanShader> CompileGlslProgram(const std::string& key, const std::filesystem::path& source, const std::filesystem::path& workFolder,
-	std::string& error)
+	std::string& error, const std::vector<std::filesystem::path>& includeFolders)
 {
 	std::ifstream file(source, std::ios::binary);
 	if (!file)
@@ -82,7 +82,12 @@ Ref<VulkanShader> CompileGlslProgram(const std::string& key, const std::filesyst
 		std::ofstream(stageSource, std::ios::binary) << stage.Source;
 
 		std::string output;
-		if (!RunTool("glslc", { "--target-env=vulkan1.2", fmt::format("-fshader-stage={}", stageName), stageSource.string(), "-o", module.string() }, output))
+		// The stage is compiled from the work folder, so the source's own folder is named too.
+		std::vector<std::string> arguments = { "--target-env=vulkan1.2", fmt::format("-fshader-stage={}", stageName), "-I", source.parent_path().string() };
+		for (const std::filesystem::path& folder : includeFolders)
+			arguments.insert(arguments.end(), { "-I", folder.string() });
+		arguments.insert(arguments.end(), { stageSource.string(), "-o", module.string() });
+		if (!RunTool("glslc", std::move(arguments), output))
 		{
 			error = fmt::format("{} ({} stage): glslc failed:\n{}", source.string(), stageName, output);
 			return nullptr;

@@ -1,6 +1,6 @@
 // Builds the renderer's shader pack from GLSL at build time: the program itself holds no shader
 // compiler, so every usable shader comes from this pack.
-//   ShaderPacker --manifest <ShaderPack.json> --output <ShaderPack.vsp> [--work <folder>]
+//   ShaderPacker --manifest <ShaderPack.json> --output <ShaderPack.vsp> [--work <folder>] [--include <folder>]...
 #include "GlslProgramCompiler.h"
 #include "PackerManifest.h"
 
@@ -51,6 +51,7 @@ bool CheckDistinct(const std::vector<ShaderPacker::ManifestProgram>& programs, s
 int main(int argc, char** argv)
 {
 	std::filesystem::path manifest, output, work;
+	std::vector<std::filesystem::path> includeFolders;
 	for (int i = 1; i + 1 < argc; i += 2)
 	{
 		const std::string_view option = argv[i];
@@ -60,11 +61,13 @@ int main(int argc, char** argv)
 			output = argv[i + 1];
 		else if (option == "--work")
 			work = argv[i + 1];
+		else if (option == "--include")
+			includeFolders.emplace_back(argv[i + 1]);
 		else
 			return Fail(fmt::format("unknown option {}", option));
 	}
 	if (manifest.empty() || output.empty())
-		return Fail("usage: ShaderPacker --manifest <file.json> --output <pack.vsp> [--work <folder>]");
+		return Fail("usage: ShaderPacker --manifest <file.json> --output <pack.vsp> [--work <folder>] [--include <folder>]...");
 	if (work.empty())
 		work = output.parent_path() / (output.filename().string() + ".work");
 
@@ -76,7 +79,7 @@ int main(int argc, char** argv)
 	Ref<ShaderLibrary> library = Ref<ShaderLibrary>::Create();
 	for (const ShaderPacker::ManifestProgram& program : programs)
 	{
-		Ref<VulkanShader> shader = ShaderPacker::CompileGlslProgram(program.Key, program.Source, work, error);
+		Ref<VulkanShader> shader = ShaderPacker::CompileGlslProgram(program.Key, program.Source, work, error, includeFolders);
 		if (!shader)
 			return Fail(error);
 		library->Add(shader);

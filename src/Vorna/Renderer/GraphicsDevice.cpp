@@ -25,4 +25,15 @@ bool CanFilterLinearly(RHI::Format format)
 	return (properties.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT) != 0;
 }
 
+bool HasTimestampQueries()
+{
+	RHI::IDevice* device = GetGraphicsDevice();
+	const auto physicalDevice = device ? reinterpret_cast<VkPhysicalDevice>(device->getNativeObject(RHI::ObjectType::VK_PhysicalDevice)) : VK_NULL_HANDLE;
+	if (!physicalDevice)
+		return false;
+	VkPhysicalDeviceProperties properties{};
+	VULKAN_HPP_DEFAULT_DISPATCHER.vkGetPhysicalDeviceProperties(physicalDevice, &properties);
+	return properties.limits.timestampComputeAndGraphics == VK_TRUE;
+}
+
 } // namespace Vorna::Utils

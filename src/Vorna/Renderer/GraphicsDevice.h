@@ -14,5 +14,8 @@ RHI::IDevice* GetGraphicsDevice();
 // Whether the device filters sampled images of the format linearly (lavapipe cannot for its depth
 // formats); false without a device.
 bool CanFilterLinearly(RHI::Format format);
+// Whether the device timestamps graphics and compute work (what GPU timings are measured with);
+// false without a device.
+bool HasTimestampQueries();
 
 } // namespace Vorna::Utils

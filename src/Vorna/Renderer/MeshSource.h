@@ -3,6 +3,7 @@
 #include "Vorna/Animation/Skeleton.h"
 #include "Vorna/Asset/Asset.h"
 #include "Vorna/Core/Ref.h"
+#include "Vorna/Math/AABB.h"
 #include "Vorna/Renderer/IndexBuffer.h"
 #include "Vorna/Renderer/VertexBuffer.h"
 
@@ -45,6 +46,16 @@ struct Submesh
 	uint32_t VertexCount = 0;
 	glm::mat4 Transform = glm::mat4(1.0f); // submesh to mesh frame
 	std::string MeshName;
+	AABB BoundingBox;      // of the submesh's vertices, submesh frame; an empty box is never culled
+	bool IsRigged = false; // skinned through the source's bone influences
+};
+
+// One bone the influences of a skinned source name: the pose matrix it takes and the bone's
+// offset (inverse bind pose) matrix.
+struct BoneInfo
+{
+	glm::mat4 InverseBindPose = glm::mat4(1.0f);
+	uint32_t BoneIndex = 0; // index of the bone in the pose's matrices
 };
 
 // One node of a mesh source's node tree; node 0 is the root.
@@ -100,6 +111,9 @@ public:
 	// The skeleton, or null when the mesh has no bones.
 	const Skeleton* GetSkeleton() const { return m_Skeleton.get(); }
 	void SetSkeleton(std::unique_ptr<Skeleton> skeleton) { m_Skeleton = std::move(skeleton); }
+	// The bones the influences name, in influence order.
+	const std::vector<BoneInfo>& GetBoneInfo() const { return m_BoneInfo; }
+	void SetBoneInfo(std::vector<BoneInfo> boneInfo) { m_BoneInfo = std::move(boneInfo); }
 
 private:
 	std::vector<Vertex> m_Vertices;
@@ -108,6 +122,7 @@ private:
 	std::vector<AssetHandle> m_Materials;
 	std::vector<MeshNode> m_Nodes;
 	std::unique_ptr<Skeleton> m_Skeleton;
+	std::vector<BoneInfo> m_BoneInfo;
 	Ref<VertexBuffer> m_VertexBuffer;
 	Ref<IndexBuffer> m_IndexBuffer;
 	Ref<VertexBuffer> m_BoneInfluenceBuffer;

@@ -149,6 +149,8 @@ public:
 
 	RHI::IGraphicsPipeline* GetHandle() const { return m_Handle.Get(); }
 	const PipelineSpecification& GetSpecification() const { return m_Specification; }
+	// For settings read when the pipeline is next made (the wireframe line width).
+	PipelineSpecification& GetSpecification() { return m_Specification; }
 	uint32_t GetInvalidationCount() const { return m_InvalidationCount; }
 	size_t GetCachedPipelineCount() const { return m_FramebufferPipelines.size(); }
 

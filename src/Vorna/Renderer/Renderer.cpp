@@ -97,6 +97,8 @@ void ReadCapabilities(RendererCapabilities& capabilities)
 	capabilities.Vendor = Utils::VendorIDToString(properties.vendorID);
 	capabilities.Device = properties.deviceName;
 	capabilities.Version = std::to_string(properties.driverVersion);
+	if (properties.limits.timestampComputeAndGraphics != VK_TRUE)
+		VN_CORE_WARN_TAG("Renderer", "The GPU has no timestamp queries on its graphics queue: GPU times read 0");
 }
 
 // A start that shows the editor's interface: it cannot draw a frame without the pack's shaders.
@@ -194,6 +196,7 @@ void Renderer::Shutdown()
 
 	ShaderRegistry::ClearDependencies();
 	SceneRenderer::s_ErrorMaterial = nullptr;
+	SceneRenderer::s_DefaultMaterial = nullptr;
 	if (s_Data)
 		s_Data->ShadowImages.Clear();
 	s_Data.reset();

@@ -1,4 +1,5 @@
 #include "Vorna/Scene/Scene.h"
+#include "Vorna/Renderer/Environment.h"
 
 #include "Vorna/Audio/MiniAudioEngine.h"
 #include "Vorna/Core/Log.h"
@@ -72,6 +73,11 @@ Scene::Scene(const std::string& name, bool isEditorScene, bool initialize)
 	m_Registry.storage<IDComponent>().keep_sorted([](ECS::EntityHandle lhs, ECS::EntityHandle rhs) {
 		return ECS::EntityTraits::ToIntegral(lhs) < ECS::EntityTraits::ToIntegral(rhs);
 	});
+}
+
+void Scene::SetEnvironment(Ref<Environment> environment)
+{
+	m_Environment = std::move(environment);
 }
 
 Scene::~Scene()

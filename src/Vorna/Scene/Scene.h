@@ -9,6 +9,7 @@
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/EntityDomain.h"
 #include "Vorna/Scene/EntityMapView.h"
+#include "Vorna/Scene/LightEnvironment.h"
 #include "Vorna/Scene/SceneSettings.h"
 #include "Vorna/Script/ScriptStorage.h"
 
@@ -30,6 +31,7 @@ class b2World;
 
 namespace Vorna {
 
+class Environment;
 class Event;
 class GrpcStepSystem;
 class Identifier;
@@ -416,6 +418,18 @@ public:
 	Data::Observer& GetObserver() { return *m_Observer; }
 	GrpcStepSystem* GetGrpcStepSystem() { return m_GrpcStepSystem.get(); }
 	ScriptStorage& GetScriptStorage() { return m_ScriptStorage; }
+	// The lights and sky of the view drawn next: filled before each view's BeginScene, which
+	// copies them. The environment may be null (the renderer binds the black cube then).
+	LightEnvironment& GetLightEnvironment() { return m_LightEnvironment; }
+	const LightEnvironment& GetLightEnvironment() const { return m_LightEnvironment; }
+	const Ref<Environment>& GetEnvironment() const { return m_Environment; }
+	void SetEnvironment(Ref<Environment> environment);
+	float GetEnvironmentIntensity() const { return m_EnvironmentIntensity; }
+	void SetEnvironmentIntensity(float intensity) { m_EnvironmentIntensity = intensity; }
+	float GetEnvironmentRotation() const { return m_EnvironmentRotation; } // radians about +Y
+	void SetEnvironmentRotation(float rotation) { m_EnvironmentRotation = rotation; }
+	float GetSkyboxLod() const { return m_SkyboxLod; } // radiance mip the skybox samples
+	void SetSkyboxLod(float lod) { m_SkyboxLod = lod; }
 	// Every UUID with the entity it names.
 	EntityMapView GetEntityMap() const { return EntityMapView(m_EntityIDMap, const_cast<Scene*>(this)); }
 	// Changes whenever a UUID comes to name another entity or none, so a UUID resolved at one
@@ -502,6 +516,11 @@ private:
 	UUID m_SceneID;
 	TimeManager m_TimeManager;
 	std::unique_ptr<SceneSettings> m_SceneSettings; // never null
+	LightEnvironment m_LightEnvironment;
+	Ref<Environment> m_Environment;
+	float m_EnvironmentIntensity = 0.0f;
+	float m_EnvironmentRotation = 0.0f;
+	float m_SkyboxLod = 1.0f;
 	uint64_t m_LastSerializedHash = 0;
 	ECS::EntityHandle m_SceneEntity = ECS::Null;
 	ECS::Registry m_Registry;

@@ -236,7 +236,7 @@ TEST_F(EngineServiceCallsTest, TimersAndEntityCount)
 		EXPECT_EQ(Scripts().InvokeStaticMethod<double>("Timer", which), 0.0) << "no application: timer " << which;
 
 	Ref<SceneRenderer> renderer = Ref<SceneRenderer>::Create();
-	renderer->UpdateStatistics(4.5f);
+	renderer->GetStatistics().TotalGPUTime = 4.5f;
 	ScriptEngine::GetMutable().SetSceneRenderer(renderer);
 	EXPECT_EQ(Scripts().InvokeStaticMethod<double>("Timer", int32_t(1)), 4.5);
 

@@ -37,7 +37,7 @@ float PerformanceTimers_GetGPUTime()
 		InternalCallsHelpers::ReportCallError("PerformanceTimers_GetGPUTime", 0, "no scene renderer is set");
 		return 0.0f;
 	}
-	return renderer->GetStatistics().GPUTime;
+	return renderer->GetStatistics().TotalGPUTime;
 }
 
 float PerformanceTimers_GetMainThreadWorkTime()
