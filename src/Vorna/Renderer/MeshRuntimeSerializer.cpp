@@ -111,6 +111,29 @@ bool ReadPlainArray(StreamReader& stream, std::vector<T>& elements)
 	return count == 0 || stream.ReadData(reinterpret_cast<char*>(elements.data()), uint64_t(count) * sizeof(T));
 }
 
+// A counted array of records of at least `minimumSize` stored bytes each, so that a damaged
+// count cannot allocate more than its section could hold.
+template<typename T>
+bool ReadRecords(StreamReader& stream, std::vector<T>& elements, uint64_t minimumSize)
+{
+	uint32_t count = 0;
+	if (!stream.ReadRaw(count) || uint64_t(count) > stream.GetRemainingBytes() / minimumSize)
+		return false;
+	if (count == 0)
+	{
+		elements.clear();
+		return true;
+	}
+	return stream.ReadArray(elements, count);
+}
+
+// Fewest stored bytes of a node (parent, two empty arrays, empty name, matrix), a submesh (five
+// counts, two matrices, box, two empty names, flag) and a material (two empty names, colour,
+// three floats, flag, four handles).
+constexpr uint64_t MinimumNodeSize = 4 + 4 + 4 + 8 + 64;
+constexpr uint64_t MinimumSubmeshSize = 20 + 128 + 24 + 16 + 1;
+constexpr uint64_t MinimumMaterialSize = 16 + 12 + 12 + 1 + 32;
+
 // Writes one section with `write` and records where it went.
 template<typename Write>
 bool WriteSection(StreamWriter& stream, uint64_t start, Section& section, Write write)
@@ -201,8 +224,11 @@ AssetHandle CreateMaterial(const MeshMaterial& record, const MeshMaterialExtensi
 	if (!transparent && record.ShaderName != OpaqueShader)
 		VN_CORE_WARN_TAG("Mesh", "Packed material '{}' names unknown shader '{}'; it reads as opaque", record.MaterialName, record.ShaderName);
 
-	const Ref<Material> material = Ref<Material>::Create(FindShader(transparent ? TransparentShader : OpaqueShader), record.MaterialName);
-	const Ref<MaterialAsset> asset = Ref<MaterialAsset>::Create(material, transparent);
+	// The named material is made in place (a copy would bake binding sets, impossible without a
+	// graphics device), then the asset's defaults go under the stored values.
+	const Ref<MaterialAsset> asset = Ref<MaterialAsset>::Create(transparent);
+	asset->SetMaterial(Ref<Material>::Create(FindShader(transparent ? TransparentShader : OpaqueShader), record.MaterialName));
+	asset->SetDefaults();
 	asset->SetAlbedoColor(record.AlbedoColor);
 	asset->SetEmission(record.Emission);
 	asset->SetMetalness(record.Metalness);
@@ -253,8 +279,8 @@ public:
 		m_Source = Ref<MeshSource>::Create();
 		m_Source->SetRuntime(true);
 		const uint32_t flags = m_Metadata.Flags;
-		if (!ReadSection(m_Metadata.Nodes, "nodes", error, [&](StreamReader& s) { return s.ReadArray(m_Source->GetNodes()); }) ||
-			!ReadSection(m_Metadata.Submeshes, "submeshes", error, [&](StreamReader& s) { return s.ReadArray(m_Source->GetSubmeshes()); }) ||
+		if (!ReadSection(m_Metadata.Nodes, "nodes", error, [&](StreamReader& s) { return ReadRecords(s, m_Source->GetNodes(), MinimumNodeSize); }) ||
+			!ReadSection(m_Metadata.Submeshes, "submeshes", error, [&](StreamReader& s) { return ReadRecords(s, m_Source->GetSubmeshes(), MinimumSubmeshSize); }) ||
 			!ReadSection(m_Metadata.Vertices, "vertices", error, [&](StreamReader& s) { return ReadPlainArray(s, m_Source->GetVertices()); }) ||
 			!ReadSection(m_Metadata.Indices, "indices", error, [&](StreamReader& s) { return ReadPlainArray(s, m_Source->GetIndices()); }))
 			return nullptr;
@@ -262,7 +288,7 @@ public:
 		std::vector<MeshMaterial> materials;
 		std::vector<MeshMaterialExtension> extensions;
 		if ((flags & MeshRuntimeSerializer::HasMaterials) &&
-			!ReadSection(m_Metadata.Materials, "materials", error, [&](StreamReader& s) { return s.ReadArray(materials); }))
+			!ReadSection(m_Metadata.Materials, "materials", error, [&](StreamReader& s) { return ReadRecords(s, materials, MinimumMaterialSize); }))
 			return nullptr;
 		if ((flags & MeshRuntimeSerializer::HasMaterialExtension) &&
 			!ReadSection(m_Metadata.GetExtension(), "material extension", error, [&](StreamReader& s) { return ReadPlainArray(s, extensions); }))

@@ -43,8 +43,12 @@ AssetHandle StaticMesh::CreateDefaultMaterial()
 	if (const Ref<ShaderLibrary> library = Renderer::GetShaderLibrary(); library && library->GetShaders().contains("VornaPBR_Static"))
 		shader = library->Get("VornaPBR_Static");
 	// Without the shader (no renderer) the asset still names the default, with no parameters kept.
-	const Ref<Material> material = Ref<Material>::Create(shader, "Vorna-Default");
-	return AssetManager::AddMemoryOnlyAsset(Ref<MaterialAsset>::Create(material));
+	// The named material is made in place: a copy would bake binding sets, which a run without a
+	// graphics device cannot.
+	const Ref<MaterialAsset> asset = Ref<MaterialAsset>::Create(false);
+	asset->SetMaterial(Ref<Material>::Create(shader, "Vorna-Default"));
+	asset->SetDefaults();
+	return AssetManager::AddMemoryOnlyAsset(asset);
 }
 
 void StaticMesh::OnDependencyUpdated(AssetHandle)
