@@ -13,6 +13,7 @@
 #include "Vorna/Renderer/MaterialPass.h"
 #include "Vorna/Renderer/MeshDrawCommand.h"
 #include "Vorna/Renderer/MeshSource.h"
+#include "Vorna/Renderer/MeshVertexLayout.h"
 #include "Vorna/Renderer/Pipeline.h"
 #include "Vorna/Renderer/RenderCommandBuffer.h"
 #include "Vorna/Renderer/RenderPass.h"
@@ -57,8 +58,7 @@ Scene MakeScene()
 	PipelineSpecification pipeline;
 	pipeline.Shader = shader;
 	pipeline.TargetFramebuffer = scene.Target;
-	pipeline.Layout = { { ShaderDataType::Float3, "a_Position" }, { ShaderDataType::Float3, "a_Normal" }, { ShaderDataType::Float3, "a_Tangent" },
-						{ ShaderDataType::Float3, "a_Binormal" }, { ShaderDataType::Float2, "a_TexCoord" } };
+	pipeline.Layout = MeshVertexLayout();
 	pipeline.DebugName = "DrawBench";
 	scene.MeshPipeline = Ref<Pipeline>::Create(pipeline);
 	scene.Pass = Ref<MaterialPass>::Create(MaterialPassSpecification{ scene.MeshPipeline, "DrawBench" });

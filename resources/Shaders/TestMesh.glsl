@@ -4,10 +4,8 @@
 
 #pragma stage vertex
 layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec3 a_Normal;
-layout(location = 2) in vec3 a_Tangent;
-layout(location = 3) in vec3 a_Binormal;
-layout(location = 4) in vec2 a_TexCoord;
+layout(location = 1) in vec4 a_QTangent; // tangent frame as a quaternion; w < 0: left-handed
+layout(location = 2) in vec2 a_TexCoord;
 
 layout(push_constant) uniform Uniforms
 {

@@ -6,10 +6,8 @@
 
 #pragma stage vertex
 layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec3 a_Normal;
-layout(location = 2) in vec3 a_Tangent;
-layout(location = 3) in vec3 a_Binormal;
-layout(location = 4) in vec2 a_TexCoord;
+layout(location = 1) in vec4 a_QTangent; // tangent frame as a quaternion; w < 0: left-handed
+layout(location = 2) in vec2 a_TexCoord;
 
 layout(push_constant) uniform MaterialUniforms
 {
@@ -29,10 +27,20 @@ layout(push_constant) uniform MaterialUniforms
 layout(location = 0) out vec2 v_TexCoord;
 layout(location = 1) out mat3 v_TangentFrame;
 
+// The tangent frame (tangent, bitangent, normal) of a packed vertex's quaternion.
+mat3 TangentFrameOf(vec4 packedFrame)
+{
+	vec4 q = normalize(packedFrame);
+	vec3 tangent = vec3(1.0 - 2.0 * (q.y * q.y + q.z * q.z), 2.0 * (q.x * q.y + q.w * q.z), 2.0 * (q.x * q.z - q.w * q.y));
+	vec3 normal = vec3(2.0 * (q.x * q.z + q.w * q.y), 2.0 * (q.y * q.z - q.w * q.x), 1.0 - 2.0 * (q.x * q.x + q.y * q.y));
+	float handedness = q.w < 0.0 ? -1.0 : 1.0;
+	return mat3(tangent, handedness * cross(normal, tangent), normal);
+}
+
 void main()
 {
 	v_TexCoord = a_TexCoord * u_MaterialUniforms.UVScale + u_MaterialUniforms.UVOffset;
-	v_TangentFrame = mat3(a_Tangent, a_Binormal, a_Normal);
+	v_TangentFrame = TangentFrameOf(a_QTangent);
 	gl_Position = vec4(a_Position, 1.0);
 }
 

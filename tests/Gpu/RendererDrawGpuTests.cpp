@@ -11,6 +11,7 @@
 #include "Vorna/Renderer/MaterialPass.h"
 #include "Vorna/Renderer/MeshDrawCommand.h"
 #include "Vorna/Renderer/MeshSource.h"
+#include "Vorna/Renderer/MeshVertexLayout.h"
 #include "Vorna/Renderer/Pipeline.h"
 #include "Vorna/Renderer/PipelineCompute.h"
 #include "Vorna/Renderer/RenderCommandBuffer.h"
@@ -100,8 +101,7 @@ protected:
 		PipelineSpecification specification;
 		specification.Shader = shader;
 		specification.TargetFramebuffer = target;
-		specification.Layout = { { ShaderDataType::Float3, "a_Position" }, { ShaderDataType::Float3, "a_Normal" }, { ShaderDataType::Float3, "a_Tangent" },
-								 { ShaderDataType::Float3, "a_Binormal" }, { ShaderDataType::Float2, "a_TexCoord" } };
+		specification.Layout = MeshVertexLayout();
 		specification.BackfaceCulling = false;
 		specification.DebugName = "Mesh";
 		return Ref<Pipeline>::Create(specification);
@@ -193,6 +193,8 @@ TEST_F(RendererDrawGpuTest, QuadAndIndexedMeshMatchTheReferencePicture)
 	MeshDrawCommand command;
 	command.MeshSource = MakeSquare();
 	command.MaterialTable = Ref<MaterialTable>::Create(1u);
+	// The vertex buffer holds the packed form: 28 bytes per vertex, tangent frame as a quaternion.
+	EXPECT_EQ(command.MeshSource->GetVertexBuffer()->GetSize(), 4u * 28u);
 	const Ref<RenderPass> renderPass = Ref<RenderPass>::Create(RenderPassSpecification{ target, "DrawPass" });
 	Record([&](const Ref<RenderCommandBuffer>& commandBuffer) {
 		const glm::vec4 offset(0.25f, 0.0f, 0.0f, 0.0f);

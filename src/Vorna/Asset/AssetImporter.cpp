@@ -4,6 +4,7 @@
 #include "Vorna/Asset/ConvexHullSerializer.h"
 #include "Vorna/Asset/MaterialAssetSerializer.h"
 #include "Vorna/Asset/MeshColliderSerializer.h"
+#include "Vorna/Asset/MeshSerializer.h"
 #include "Vorna/Asset/MujocoSceneSerializer.h"
 #include "Vorna/Asset/OnnxModelSerializer.h"
 #include "Vorna/Asset/OnnxPolicySerializer.h"
@@ -40,6 +41,10 @@ const std::vector<std::pair<AssetType, SerializerFactory>>& GetSerializerFactori
 		{ AssetType::ConvexHull, [] { return std::make_unique<ConvexHullSerializer>(); } },
 		{ AssetType::MujocoScene, [] { return std::make_unique<MujocoSceneSerializer>(); } },
 		{ AssetType::Material, [] { return std::make_unique<MaterialAssetSerializer>(); } },
+		// Meshes, static meshes and their sources.
+		{ AssetType::Mesh, [] { return std::make_unique<MeshSerializer>(); } },
+		{ AssetType::StaticMesh, [] { return std::make_unique<StaticMeshSerializer>(); } },
+		{ AssetType::MeshSource, [] { return std::make_unique<MeshSourceSerializer>(); } },
 		// Audio configurations, script files, policy packages and tables
 		{ AssetType::SoundConfig, [] { return std::make_unique<SoundConfigSerializer>(); } },
 		{ AssetType::SpatializationConfig, [] { return std::make_unique<SpatializationConfigSerializer>(); } },
