@@ -4,7 +4,7 @@
 # which carries it, into PREFIX/miniaudio: miniaudio.h and its licence; nothing else of the package
 # is used or kept. Its Ogg Vorbis decoder is Debian's stb_vorbis (libstb-dev).
 
-VORNA_MINIAUDIO_PACKAGE_VERSION="1.73" # miniaudio 0.11.26
+VORNA_MINIAUDIO_PACKAGE_VERSION="1.71" # miniaudio 0.11.25
 
 # install_miniaudio PREFIX
 install_miniaudio() {
