@@ -79,6 +79,11 @@ if [ -f scripts/three.sh ]; then
   source scripts/three.sh
   install_three "$ROOT/.deps"
 fi
+if [ -f scripts/miniaudio.sh ]; then
+  # shellcheck source=/dev/null
+  source scripts/miniaudio.sh
+  install_miniaudio "$ROOT/.deps"
+fi
 if [ -f scripts/mcp-client.sh ]; then
   # shellcheck source=/dev/null
   source scripts/mcp-client.sh

@@ -92,8 +92,8 @@ TEST_F(RendererDefaultsGpuTest, InitMakesTheDefaultResources)
 
 	const Ref<Environment> empty = Renderer::GetEmptyEnvironment();
 	ASSERT_TRUE(empty);
-	EXPECT_EQ(empty->RadianceMap, Renderer::GetBlackCubeTexture());
-	EXPECT_EQ(empty->IrradianceMap, Renderer::GetBlackCubeTexture());
+	EXPECT_EQ(empty->GetRadianceMap(), Renderer::GetBlackCubeTexture());
+	EXPECT_EQ(empty->GetIrradianceMap(), Renderer::GetBlackCubeTexture());
 	EXPECT_EQ(empty->Handle, AssetHandle(0));
 	EXPECT_EQ(empty->GetAssetType(), AssetType::EnvMap);
 

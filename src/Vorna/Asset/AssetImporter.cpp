@@ -1,7 +1,10 @@
 #include "Vorna/Asset/AssetImporter.h"
 
 #include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Asset/AudioFileSourceSerializer.h"
 #include "Vorna/Asset/ConvexHullSerializer.h"
+#include "Vorna/Asset/EnvironmentSerializer.h"
+#include "Vorna/Asset/FontSerializer.h"
 #include "Vorna/Asset/MaterialAssetSerializer.h"
 #include "Vorna/Asset/MeshColliderSerializer.h"
 #include "Vorna/Asset/MeshSerializer.h"
@@ -14,6 +17,7 @@
 #include "Vorna/Asset/ScriptFileSerializer.h"
 #include "Vorna/Asset/SoundConfigSerializer.h"
 #include "Vorna/Asset/SpatializationConfigSerializer.h"
+#include "Vorna/Asset/TextureSerializer.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Scene/Scene.h"
 
@@ -45,6 +49,11 @@ const std::vector<std::pair<AssetType, SerializerFactory>>& GetSerializerFactori
 		{ AssetType::Mesh, [] { return std::make_unique<MeshSerializer>(); } },
 		{ AssetType::StaticMesh, [] { return std::make_unique<StaticMeshSerializer>(); } },
 		{ AssetType::MeshSource, [] { return std::make_unique<MeshSourceSerializer>(); } },
+		// Files the user brings: images, fonts, environment images and audio files.
+		{ AssetType::Texture, [] { return std::make_unique<TextureSerializer>(); } },
+		{ AssetType::Font, [] { return std::make_unique<FontSerializer>(); } },
+		{ AssetType::EnvMap, [] { return std::make_unique<EnvironmentSerializer>(); } },
+		{ AssetType::Audio, [] { return std::make_unique<AudioFileSourceSerializer>(); } },
 		// Audio configurations, script files, policy packages and tables
 		{ AssetType::SoundConfig, [] { return std::make_unique<SoundConfigSerializer>(); } },
 		{ AssetType::SpatializationConfig, [] { return std::make_unique<SpatializationConfigSerializer>(); } },

@@ -2,6 +2,7 @@
 
 #include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Asset/AssetManager/EditorAssetSystem.h"
+#include "Vorna/Asset/AssetYAMLReads.h"
 #include "Vorna/Audio/SoundConfig.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Scene/Serialization/SceneYaml.h"
@@ -18,37 +19,8 @@ namespace Vorna {
 
 namespace {
 
-// A key of `map` read with a fallback: missing (or `map` not a map) gives the default silently; a
-// value that does not convert is logged for the user and gives the default.
-template<typename T>
-T GuardedRead(const YAML::Node& map, const char* key, T fallback)
-{
-	if (!map.IsMap())
-		return fallback;
-	const YAML::Node value = map[key];
-	if (!value.IsDefined())
-		return fallback;
-	try
-	{
-		return SceneYaml::As<T>(value);
-	}
-	catch (const std::exception& exception)
-	{
-		if (const auto& logger = Log::GetEditorAppLogger())
-			logger->error(exception.what());
-		return fallback;
-	}
-}
-
-// A key read only when present, with no fallback for a value that does not convert (throws).
-template<typename T>
-std::optional<T> PresenceRead(const YAML::Node& map, const char* key)
-{
-	const YAML::Node value = map[key];
-	if (!value.IsDefined())
-		return std::nullopt;
-	return SceneYaml::As<T>(value);
-}
+using AssetYAML::GuardedRead;
+using AssetYAML::PresenceRead;
 
 void EmitFloat(YAML::Emitter& out, const char* key, float value)
 {

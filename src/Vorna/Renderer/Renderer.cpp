@@ -262,6 +262,11 @@ void Renderer::SubmitTransfer(std::function<void()> work)
 	TransferQueue().Submit(std::move(work));
 }
 
+void Renderer::FlushTransfers()
+{
+	TransferQueue().Drain();
+}
+
 const RendererCapabilities& Renderer::GetCapabilities()
 {
 	return s_Data->Capabilities;

@@ -155,6 +155,9 @@ public:
 	static void FlushPendingResourceFrees();
 	// Work for the start of the next main-thread frame. Any thread.
 	static void SubmitTransfer(std::function<void()> work);
+	// Runs the transfer work queued so far now, in queue order, instead of at the next frame start.
+	// Main thread.
+	static void FlushTransfers();
 
 	static const RendererCapabilities& GetCapabilities();
 	static GPUMemoryStats GetGPUMemoryStats();

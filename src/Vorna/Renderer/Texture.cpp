@@ -145,6 +145,7 @@ bool Texture2D::LoadPixels(const std::filesystem::path& path)
 		if (const std::filesystem::path errorTexture = ErrorTexturePath(); !errorTexture.empty())
 			pixels = TextureImporter::ToBufferFromFile(errorTexture, format, width, height);
 	}
+	m_HasLoadedPixels = bool(pixels);
 	if (!pixels)
 		return false;
 	m_ImageData = pixels;

@@ -118,6 +118,8 @@ public:
 
 	// True when the file could not be decoded: the error texture (or nothing) stands in for it.
 	bool UsesErrorTexture() const { return m_UsesErrorTexture; }
+	// True when the last file load gave pixels to upload: the file's or the error texture's.
+	bool HasLoadedPixels() const { return m_HasLoadedPixels; }
 	const std::filesystem::path& GetPath() const { return m_Path; }
 	const TextureSpecification& GetSpecification() const { return m_Specification; }
 	Ref<Image2D> GetImage() const { return m_Image; }
@@ -147,6 +149,7 @@ private:
 	Ref<Image2D> m_Image;
 	Ref<Sampler> m_Sampler;
 	bool m_UsesErrorTexture = false;
+	bool m_HasLoadedPixels = false;
 };
 
 // A six-face cube texture (environment maps). Main or render thread.

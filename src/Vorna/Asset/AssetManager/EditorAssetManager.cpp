@@ -10,6 +10,7 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/PerformanceProfiler.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Renderer/Renderer.h"
 #include "Vorna/Utilities/FileSystem.h"
 
 #include <fmt/format.h>
@@ -393,6 +394,10 @@ void EditorAssetManager::SyncWithAssetThread()
 {
 	std::vector<EditorAssetLoadResponse> responses;
 	m_AssetThread->RetrieveReadyAssets(responses);
+	// A texture decoded on the asset thread queued its upload before it was published: uploads run
+	// here, so no asset is taken in before its GPU image exists, whenever in the frame it finished.
+	if (!responses.empty())
+		Renderer::FlushTransfers();
 
 	std::vector<AssetHandle> takenIn;
 	takenIn.reserve(responses.size());

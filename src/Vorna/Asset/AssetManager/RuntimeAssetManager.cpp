@@ -6,6 +6,7 @@
 #include "Vorna/Core/Application.h"
 #include "Vorna/Core/Log.h"
 #include "Vorna/Core/PerformanceProfiler.h"
+#include "Vorna/Renderer/Renderer.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Serialization/AssetPack.h"
 
@@ -187,6 +188,9 @@ void RuntimeAssetManager::SyncWithAssetThread()
 	std::vector<Ref<Asset>> readyAssets;
 	std::vector<AssetHandle> failedHandles;
 	m_AssetThread->RetrieveReadyAssets(readyAssets, failedHandles);
+	// Uploads queued by loads of the asset thread run before their textures are taken in.
+	if (!readyAssets.empty())
+		Renderer::FlushTransfers();
 	for (const Ref<Asset>& asset : readyAssets)
 	{
 		m_LoadedAssets[asset->Handle] = asset;
