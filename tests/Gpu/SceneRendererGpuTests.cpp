@@ -46,6 +46,7 @@ protected:
 	{
 		m_Scene = nullptr;
 		Project::SetActiveState(nullptr, nullptr);
+		m_Assets = nullptr; // its memory-only assets (default materials among them) hold GPU objects
 		ImmediateRendererTest::TearDown();
 	}
 
