@@ -7,6 +7,7 @@
 // per frame. Runs headless on whatever device the loader finds (lavapipe without a GPU). Exits 1 when
 // the validation gate counted errors.
 
+#include "AllocationCounter.h"
 #include "BenchTiming.h"
 #include "HeadlessGpu.h"
 
@@ -19,29 +20,6 @@
 #include <cstring>
 #include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<uint64_t> s_Allocations { 0 };
-
-} // namespace
-
-// Counting replaces the global allocation functions, which AddressSanitizer keeps for itself:
-// under it the allocation column reads 0.
-#if !defined(__SANITIZE_ADDRESS__)
-void* operator new(std::size_t size)
-{
-	s_Allocations.fetch_add(1, std::memory_order_relaxed);
-	if (void* memory = std::malloc(size ? size : 1))
-		return memory;
-	throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-#endif
 
 namespace {
 
@@ -69,14 +47,14 @@ void Run(RHI::IDevice*)
 	std::printf("%8s %12s %12s %8s %14s %15s %12s\n", "quads", "DrawQuad ns", "memcpy ns", "ratio", "allocs/frame", "BeginScene us", "EndScene ms");
 	for (const uint32_t quads : { 10'000u, 100'000u })
 	{
-		const uint64_t allocationsBefore = s_Allocations.load();
+		const uint64_t allocationsBefore = Bench::AllocationCount();
 		uint64_t frames = 0;
 		const double append = Bench::SecondsPerCall([&] {
 			renderer->BeginScene();
 			AppendQuads(*renderer, quads);
 			++frames;
 		});
-		const uint64_t allocations = s_Allocations.load() - allocationsBefore;
+		const uint64_t allocations = Bench::AllocationCount() - allocationsBefore;
 
 		const std::vector<Renderer2D::QuadVertex> source(size_t(quads) * 4, Renderer2D::QuadVertex { glm::vec3(0.0f), glm::vec4(1.0f), glm::vec2(0.0f), 0.0f, 1.0f });
 		std::vector<Renderer2D::QuadVertex> target(source.size());

@@ -7,6 +7,7 @@
 // Runs headless on whatever device the loader finds (lavapipe without a GPU). Exits 1 when the
 // validation gate counted errors.
 
+#include "AllocationCounter.h"
 #include "HeadlessGpu.h"
 
 #include "Vorna/Project/Project.h"
@@ -29,29 +30,6 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<uint64_t> s_Allocations { 0 };
-
-} // namespace
-
-// Counting replaces the global allocation functions, which AddressSanitizer keeps for itself:
-// under it the allocation column reads 0.
-#if !defined(__SANITIZE_ADDRESS__)
-void* operator new(std::size_t size)
-{
-	s_Allocations.fetch_add(1, std::memory_order_relaxed);
-	if (void* memory = std::malloc(size ? size : 1))
-		return memory;
-	throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-#endif
 
 namespace {
 
@@ -109,12 +87,12 @@ void Run(RHI::IDevice*)
 			for (int frame = 0; frame < 12; ++frame)
 			{
 				renderer->BeginScene(camera);
-				const uint64_t allocationsBefore = s_Allocations.load();
+				const uint64_t allocationsBefore = Bench::AllocationCount();
 				const Clock::time_point start = Clock::now();
 				for (const glm::mat4& transform : transforms)
 					renderer->SubmitStaticMesh(box, source, table, transform, nullptr);
 				const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-				const uint64_t frameAllocations = s_Allocations.load() - allocationsBefore;
+				const uint64_t frameAllocations = Bench::AllocationCount() - allocationsBefore;
 				renderer->EndScene();
 				if (frame < 2)
 					continue; // warm-up: the frame containers reach their size
