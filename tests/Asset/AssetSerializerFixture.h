@@ -8,6 +8,7 @@
 #include "Vorna/Core/Log.h"
 #include "Vorna/Project/Project.h"
 
+#include "Support/DevicelessRenderer.h"
 #include "Support/FakeAssetManager.h"
 #include "Support/LogFiles.h"
 #include "Support/TemporaryFolder.h"
@@ -71,6 +72,25 @@ protected:
 	Ref<FakeAssetManager> m_Manager;
 	size_t m_CoreLogStart = 0;
 	size_t m_AppLogStart = 0;
+};
+
+// The same with the renderer's shader library of the built pack started (no device), so that
+// materials are made on the real shaders.
+class RendererAssetSerializerFixture : public AssetSerializerFixture
+{
+protected:
+	void SetUp() override
+	{
+		AssetSerializerFixture::SetUp();
+		m_Renderer.Start();
+	}
+	void TearDown() override
+	{
+		m_Renderer.Stop();
+		AssetSerializerFixture::TearDown();
+	}
+
+	DevicelessRenderer m_Renderer;
 };
 
 } // namespace Vorna::TestSupport

@@ -5,7 +5,6 @@
 #include "Vorna/Serialization/FileStreamWriter.h"
 
 #include "Asset/AssetSerializerFixture.h"
-#include "Support/DevicelessRenderer.h"
 #include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -28,20 +27,14 @@ struct TestSound : Asset
 
 // Materials on the real PBR shaders of the built pack (no device), in a project served by a fake
 // asset manager that knows one texture (10) and one asset that is not a texture (11).
-class MaterialAssetSerializerTest : public TestSupport::AssetSerializerFixture
+class MaterialAssetSerializerTest : public TestSupport::RendererAssetSerializerFixture
 {
 protected:
 	void SetUp() override
 	{
-		AssetSerializerFixture::SetUp();
-		m_Renderer.Start();
+		RendererAssetSerializerFixture::SetUp();
 		m_Manager->Known[KnownTexture] = MakeTexture();
 		m_Manager->Known[KnownSound] = Ref<TestSound>::Create();
-	}
-	void TearDown() override
-	{
-		m_Renderer.Stop();
-		AssetSerializerFixture::TearDown();
 	}
 
 	// A texture object without a GPU image: bound by reference only.
@@ -59,7 +52,6 @@ protected:
 
 	static constexpr uint64_t KnownTexture = 10;
 	static constexpr uint64_t KnownSound = 11;
-	TestSupport::DevicelessRenderer m_Renderer;
 	MaterialAssetSerializer m_Serializer;
 };
 

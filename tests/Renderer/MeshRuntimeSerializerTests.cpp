@@ -10,7 +10,6 @@
 #include "Vorna/Serialization/MemoryStreamWriter.h"
 
 #include "Asset/AssetSerializerFixture.h"
-#include "Support/DevicelessRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -49,20 +48,9 @@ void WriteAt(std::vector<char>& bytes, size_t offset, T value)
 
 // Packs with the renderer's shader library (so materials keep their parameters) in a project
 // served by a fake asset manager.
-class MeshRuntimeSerializerTest : public TestSupport::AssetSerializerFixture
+class MeshRuntimeSerializerTest : public TestSupport::RendererAssetSerializerFixture
 {
 protected:
-	void SetUp() override
-	{
-		AssetSerializerFixture::SetUp();
-		m_Renderer.Start();
-	}
-	void TearDown() override
-	{
-		m_Renderer.Stop();
-		AssetSerializerFixture::TearDown();
-	}
-
 	// 2 submeshes, 3 nodes, a 2-bone skeleton with influences, one clip beside a failed import,
 	// an opaque material with an albedo map and a transparent one.
 	static Ref<MeshSource> MakeFixture()
@@ -138,8 +126,6 @@ protected:
 		MemoryStreamReader reader(buffer);
 		return MeshRuntimeSerializer::ReadBlock(reader);
 	}
-
-	TestSupport::DevicelessRenderer m_Renderer;
 };
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "Vorna/Renderer/StaticMesh.h"
 
 #include "Asset/AssetSerializerFixture.h"
-#include "Support/DevicelessRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +19,9 @@ namespace {
 
 // A project served by a fake asset manager, with the renderer's shader library, so that default
 // materials are made on the real shader.
-class MeshSourceTest : public TestSupport::AssetSerializerFixture
+class MeshSourceTest : public TestSupport::RendererAssetSerializerFixture
 {
 protected:
-	void SetUp() override
-	{
-		AssetSerializerFixture::SetUp();
-		m_Renderer.Start();
-	}
-	void TearDown() override
-	{
-		m_Renderer.Stop();
-		AssetSerializerFixture::TearDown();
-	}
-
 	// A source of `submeshes` parts and `materials` material slots, registered in memory.
 	AssetHandle AddSource(uint32_t submeshes, uint32_t materials = 0)
 	{
@@ -42,8 +30,6 @@ protected:
 			source->GetMaterials().push_back(AssetManager::AddMemoryOnlyAsset(Ref<MaterialAsset>::Create()));
 		return AssetManager::AddMemoryOnlyAsset(source);
 	}
-
-	TestSupport::DevicelessRenderer m_Renderer;
 };
 
 struct SelectionCase
