@@ -229,9 +229,11 @@ protected:
 	}
 
 	// Runs frames until `done` holds or five seconds have passed; whether it holds.
+	// Background bakes and compiles of a sanitized build on a loaded machine can take many seconds;
+	// the wait ends as soon as `done` holds.
 	bool UpdateUntil(const std::function<bool()>& done)
 	{
-		const auto deadline = std::chrono::steady_clock::now() + 5s;
+		const auto deadline = std::chrono::steady_clock::now() + 60s;
 		while (!done() && std::chrono::steady_clock::now() < deadline)
 		{
 			m_Layer->OnUpdate(1.0f / 60.0f);

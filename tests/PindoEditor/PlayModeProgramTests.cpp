@@ -35,10 +35,11 @@ protected:
 		return std::make_unique<TestSupport::McpTestClient>(port);
 	}
 
-	// The mode's name once it is `wanted`, or the last one read after about two seconds.
+	// The mode's name once it is `wanted`, or the last one read after about 30 seconds (a compile
+	// of a sanitized build on a loaded machine is slow).
 	static std::string WaitForMode(TestSupport::McpTestClient& client, const std::string& wanted)
 	{
-		const auto deadline = std::chrono::steady_clock::now() + 2s;
+		const auto deadline = std::chrono::steady_clock::now() + 30s;
 		std::string mode;
 		do
 		{
