@@ -117,10 +117,10 @@ struct PipelineSpecification
 	std::string DebugName;
 };
 
-// The device description of a specification's pipeline, without its input layout and shaders:
+// The device description of a PipelineSpecification's pipeline, without its input layout and shaders:
 // topology, rasterizer, depth and default blending (off, every channel written).
 RHI::GraphicsPipelineDesc MakeGraphicsPipelineDesc(const PipelineSpecification& specification);
-// The blending a framebuffer's specification asks of the pipelines drawing into it, over its
+// The blending a framebuffer's FramebufferSpecification asks of the pipelines drawing into it, over its
 // `colorAttachmentCount` colour images. A blend mode other than OneZero, SrcAlphaOneMinusSrcAlpha
 // and ZeroSrcColor is a broken invariant.
 RHI::BlendState MakeFramebufferBlendState(const FramebufferSpecification& specification, uint32_t colorAttachmentCount);

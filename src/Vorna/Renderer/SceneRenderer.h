@@ -107,7 +107,7 @@ struct CascadeCullVolume
 
 // The renderer of one scene seen from one camera. Each frame: BeginScene with the camera, mesh
 // submissions (recorded into instanced draw lists, nothing drawn yet), EndScene, which flushes
-// unless the specification asks the owner to (ManualFlush). The flush uploads the frame's records
+// unless the renderer was made with ManualFlush (then its owner flushes). The flush uploads the frame's records
 // and instances, then records the passes in a fixed order into the renderer's command buffer and
 // submits it. One thread at a time drives a renderer (the main thread, or the video recorder's
 // worker); it takes no locks of its own.
