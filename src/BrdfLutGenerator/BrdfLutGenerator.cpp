@@ -5,16 +5,11 @@
 //
 //   BrdfLutGenerator <output.png>
 
-#include <stb_image_write.h>
+#include "BuildImages/GeneratedPng.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <system_error>
-#include <vector>
 
 namespace {
 
@@ -95,41 +90,12 @@ uint8_t ToByte(float value)
 
 int main(int argc, char** argv)
 {
-	if (argc != 2)
-	{
-		std::fprintf(stderr, "usage: BrdfLutGenerator <output.png>\n");
-		return 2;
-	}
-	const std::filesystem::path output = argv[1];
-	std::error_code error;
-	std::filesystem::create_directories(output.parent_path(), error);
-
-	std::vector<uint8_t> pixels(size_t(Size) * Size * 4);
-	for (int y = 0; y < Size; ++y)
-	{
-		for (int x = 0; x < Size; ++x)
-		{
-			float scale = 0.0f, bias = 0.0f;
-			Integrate((float(x) + 0.5f) / Size, (float(y) + 0.5f) / Size, scale, bias);
-			uint8_t* pixel = &pixels[(size_t(y) * Size + x) * 4];
-			pixel[0] = ToByte(scale);
-			pixel[1] = ToByte(bias);
-			pixel[2] = 0;
-			pixel[3] = 255;
-		}
-	}
-	// Written beside the target and renamed over it, so a reader never sees half a file.
-	const std::filesystem::path temporary = output.string() + ".tmp";
-	if (!stbi_write_png(temporary.c_str(), Size, Size, 4, pixels.data(), Size * 4))
-	{
-		std::fprintf(stderr, "BrdfLutGenerator: cannot write %s\n", temporary.c_str());
-		return 1;
-	}
-	std::filesystem::rename(temporary, output, error);
-	if (error)
-	{
-		std::fprintf(stderr, "BrdfLutGenerator: cannot move %s into place: %s\n", temporary.c_str(), error.message().c_str());
-		return 1;
-	}
-	return 0;
+	return BuildImages::WriteGeneratedPng(argc, argv, "BrdfLutGenerator", Size, [](int x, int y, uint8_t* pixel) {
+		float scale = 0.0f, bias = 0.0f;
+		Integrate((float(x) + 0.5f) / Size, (float(y) + 0.5f) / Size, scale, bias);
+		pixel[0] = ToByte(scale);
+		pixel[1] = ToByte(bias);
+		pixel[2] = 0;
+		pixel[3] = 255;
+	});
 }
