@@ -2,102 +2,25 @@
 // header, with the members of transmission and absorption after its own. Its interface is what
 // materials and passes bind by name; the lighting and refraction belong to the transparency pass.
 #version 450
+#define VN_PBR_EXTRA_MEMBERS float Transparency; float IOR; float Transmission; float Thickness; vec3 AbsorptionColor;
 
 #pragma stage vertex
-layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec4 a_QTangent; // tangent frame as a quaternion; w < 0: left-handed
-layout(location = 2) in vec2 a_TexCoord;
-
-layout(push_constant) uniform MaterialUniforms
-{
-	uint TransformOffset;
-	int ViewIndex;
-	uint BoneTransformBaseIndex;
-	uint BonesPerInstance;
-	vec3 AlbedoColor;
-	float Emission;
-	float Metalness;
-	float Roughness;
-	bool UseNormalMap;
-	vec2 UVScale;
-	vec2 UVOffset;
-	float Transparency;
-	float IOR;
-	float Transmission;
-	float Thickness;
-	vec3 AbsorptionColor;
-} u_MaterialUniforms;
-
-layout(location = 0) out vec2 v_TexCoord;
-layout(location = 1) out mat3 v_TangentFrame;
-
-// The tangent frame (tangent, bitangent, normal) of a packed vertex's quaternion.
-mat3 TangentFrameOf(vec4 packedFrame)
-{
-	vec4 q = normalize(packedFrame);
-	vec3 tangent = vec3(1.0 - 2.0 * (q.y * q.y + q.z * q.z), 2.0 * (q.x * q.y + q.w * q.z), 2.0 * (q.x * q.z - q.w * q.y));
-	vec3 normal = vec3(2.0 * (q.x * q.z + q.w * q.y), 2.0 * (q.y * q.z - q.w * q.x), 1.0 - 2.0 * (q.x * q.x + q.y * q.y));
-	float handedness = q.w < 0.0 ? -1.0 : 1.0;
-	return mat3(tangent, handedness * cross(normal, tangent), normal);
-}
-
-void main()
-{
-	v_TexCoord = a_TexCoord * u_MaterialUniforms.UVScale + u_MaterialUniforms.UVOffset;
-	v_TangentFrame = TangentFrameOf(a_QTangent);
-	gl_Position = vec4(a_Position, 1.0);
-}
+#include "VornaPBRVertexStage.glslh"
 
 #pragma stage fragment
-layout(push_constant) uniform MaterialUniforms
-{
-	uint TransformOffset;
-	int ViewIndex;
-	uint BoneTransformBaseIndex;
-	uint BonesPerInstance;
-	vec3 AlbedoColor;
-	float Emission;
-	float Metalness;
-	float Roughness;
-	bool UseNormalMap;
-	vec2 UVScale;
-	vec2 UVOffset;
-	float Transparency;
-	float IOR;
-	float Transmission;
-	float Thickness;
-	vec3 AbsorptionColor;
-} u_MaterialUniforms;
-
-layout(set = 0, binding = 0) uniform texture2D u_AlbedoTexture;
-layout(set = 0, binding = 1) uniform sampler u_AlbedoSampler;
-layout(set = 0, binding = 2) uniform texture2D u_NormalTexture;
-layout(set = 0, binding = 3) uniform sampler u_NormalSampler;
-layout(set = 0, binding = 4) uniform texture2D u_MetalnessTexture;
-layout(set = 0, binding = 5) uniform sampler u_MetalnessSampler;
-layout(set = 0, binding = 6) uniform texture2D u_RoughnessTexture;
-layout(set = 0, binding = 7) uniform sampler u_RoughnessSampler;
-
-layout(location = 0) in vec2 v_TexCoord;
-layout(location = 1) in mat3 v_TangentFrame;
+#include "VornaPBRSurface.glslh"
 
 layout(location = 0) out vec4 o_Color;
 
 void main()
 {
-	const vec4 albedo = texture(sampler2D(u_AlbedoTexture, u_AlbedoSampler), v_TexCoord);
-	vec3 normal = normalize(v_TangentFrame[2]);
-	if (u_MaterialUniforms.UseNormalMap)
-		normal = normalize(v_TangentFrame * (texture(sampler2D(u_NormalTexture, u_NormalSampler), v_TexCoord).rgb * 2.0 - 1.0));
-	const float metalness = texture(sampler2D(u_MetalnessTexture, u_MetalnessSampler), v_TexCoord).b * u_MaterialUniforms.Metalness;
-	const float roughness = texture(sampler2D(u_RoughnessTexture, u_RoughnessSampler), v_TexCoord).g * u_MaterialUniforms.Roughness;
-
+	const PBRSurface surface = SampleSurface();
 	// Light passing a slab of the material's thickness, tinted by its absorption.
 	const vec3 absorbed = pow(u_MaterialUniforms.AbsorptionColor, vec3(u_MaterialUniforms.Thickness));
 	const vec3 transmitted = mix(vec3(1.0), absorbed, u_MaterialUniforms.Transmission);
-	const float facing = abs(normal.z) / max(u_MaterialUniforms.IOR, 1.0);
-	const vec3 colour = albedo.rgb * u_MaterialUniforms.AlbedoColor * transmitted * (1.0 + u_MaterialUniforms.Emission);
+	const float facing = abs(surface.Normal.z) / max(u_MaterialUniforms.IOR, 1.0);
+	const vec3 colour = surface.Albedo.rgb * u_MaterialUniforms.AlbedoColor * transmitted * (1.0 + u_MaterialUniforms.Emission);
 	// A plain stand-in for the specular part, so that every map reaches the output.
-	const vec3 specular = mix(vec3(0.04), colour, metalness) * (1.0 - roughness) * (1.0 - facing);
+	const vec3 specular = mix(vec3(0.04), colour, surface.Metalness) * (1.0 - surface.Roughness) * (1.0 - facing);
 	o_Color = vec4(colour + specular, 1.0 - u_MaterialUniforms.Transparency);
 }
