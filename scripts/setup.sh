@@ -21,6 +21,7 @@ APT_PACKAGES=(
   libsecret-1-dev
   fonts-roboto-unhinted fonts-font-awesome fonts-dejavu-core fonts-open-sans
   libfreetype-dev
+  libassimp-dev
   libcpp-httplib-dev
   libunwind-dev libdw-dev libx11-dev imagemagick xvfb strace zenity
   xdg-utils

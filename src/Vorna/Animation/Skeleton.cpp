@@ -4,6 +4,16 @@
 
 namespace Vorna {
 
+uint32_t Skeleton::GetBoneIndex(std::string_view name) const
+{
+	for (uint32_t bone = 0; bone < GetNumBones(); ++bone)
+	{
+		if (m_BoneNames[bone] == name)
+			return bone;
+	}
+	return NullIndex;
+}
+
 uint32_t Skeleton::AddBone(const std::string& name, uint32_t parentIndex, const BoneTransform& restPose)
 {
 	VN_CORE_VERIFY(parentIndex == NullIndex || parentIndex < GetNumBones(), "Bone '{}' must come after its parent", name);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vorna {
@@ -23,6 +24,8 @@ public:
 	bool SetBones(std::vector<std::string> names, std::vector<uint32_t> parents, const std::vector<glm::vec3>& translations,
 				  const std::vector<glm::quat>& rotations, const std::vector<float>& scales);
 
+	// The index of the bone named exactly `name`; NullIndex when there is none.
+	uint32_t GetBoneIndex(std::string_view name) const;
 	uint32_t GetNumBones() const { return static_cast<uint32_t>(m_BoneNames.size()); }
 	const std::string& GetBoneName(uint32_t bone) const { return m_BoneNames.at(bone); }
 	const std::vector<std::string>& GetBoneNames() const { return m_BoneNames; }

@@ -1,5 +1,7 @@
 #include "Vorna/Asset/AssetImporter.h"
 
+#include "Vorna/Asset/MeshImport/AssimpMeshImporter.h"
+
 #include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Asset/AudioFileSourceSerializer.h"
 #include "Vorna/Asset/ConvexHullSerializer.h"
@@ -84,6 +86,7 @@ void AssetImporter::Init()
 	s_Serializers.max_load_factor(1.0f);
 	for (const auto& [type, factory] : GetSerializerFactories())
 		s_Serializers[type] = factory();
+	AssimpMeshImporter::Install();
 }
 
 void AssetImporter::Shutdown()

@@ -14,7 +14,10 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <mutex>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Vorna {
@@ -195,6 +198,29 @@ Ref<Asset> UnpackMesh(FileStreamReader& stream, const AssetPackFile::AssetInfo& 
 
 MeshSourceSerializer::Importer s_Importer = nullptr;
 
+// The memory-only materials and textures of each mesh source asset's last import. Loads run on the
+// main thread and the asset thread alike.
+std::mutex s_ImportedAssetsMutex;
+std::unordered_map<AssetHandle, std::vector<AssetHandle>> s_ImportedAssets;
+
+// Records what the new import of `handle` made and removes what its previous import made, which
+// nothing refers to any more once the new source replaces the old one. A failed import keeps the
+// previous ones: the old source still draws with them.
+void ReplaceImportedAssets(AssetHandle handle, const std::vector<AssetHandle>& made)
+{
+	std::vector<AssetHandle> previous;
+	{
+		std::scoped_lock lock(s_ImportedAssetsMutex);
+		previous = std::exchange(s_ImportedAssets[handle], made);
+	}
+	const Ref<AssetManagerBase> manager = Project::GetAssetManager();
+	if (!manager)
+		return;
+	for (AssetHandle asset : previous)
+		if (manager->IsMemoryAsset(asset))
+			manager->RemoveAsset(asset);
+}
+
 } // namespace
 
 std::string SerializeToYAML(const Ref<Mesh>& mesh)
@@ -316,6 +342,7 @@ bool MeshSourceSerializer::TryLoadData(const AssetMetadata& metadata, Ref<Asset>
 	if (!source)
 		return false;
 	source->Handle = metadata.Handle;
+	ReplaceImportedAssets(metadata.Handle, source->GetImportedAssets());
 	asset = source;
 	return true;
 }

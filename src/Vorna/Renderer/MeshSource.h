@@ -120,6 +120,12 @@ public:
 	// Box of all vertex positions (inverted for a source without vertices made by a constructor;
 	// zero for one read from a pack).
 	const AABB& GetBoundingBox() const { return m_BoundingBox; }
+	void SetBoundingBox(const AABB& box) { m_BoundingBox = box; }
+	void SetTriangleCache(uint32_t submeshIndex, std::vector<Triangle> triangles) { m_TriangleCache[submeshIndex] = std::move(triangles); }
+	// The memory-only materials and textures that importing the source's file made; a later
+	// import of the same asset removes them.
+	const std::vector<AssetHandle>& GetImportedAssets() const { return m_ImportedAssets; }
+	void SetImportedAssets(std::vector<AssetHandle> handles) { m_ImportedAssets = std::move(handles); }
 	const std::string& GetFilePath() const { return m_FilePath; }
 	void SetFilePath(std::string path) { m_FilePath = std::move(path); }
 	// True for a source read from an asset pack: its file cannot be imported again.
@@ -142,6 +148,7 @@ private:
 	std::vector<std::string> m_AnimationNames;
 	mutable AnimationCache m_Animations;
 	std::vector<AssetHandle> m_Materials;
+	std::vector<AssetHandle> m_ImportedAssets;
 	std::unordered_map<uint32_t, std::vector<Triangle>> m_TriangleCache;
 	AABB m_BoundingBox{ glm::vec3(0.0f), glm::vec3(0.0f) };
 	std::string m_FilePath;

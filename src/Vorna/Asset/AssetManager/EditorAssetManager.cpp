@@ -227,6 +227,10 @@ void EditorAssetManager::UnloadAsset(AssetHandle handle)
 			m_MemoryAssets.erase(it);
 		}
 	}
+	// A memory-only asset is never in the loaded table, which belongs to the main thread: the
+	// asset thread removes the materials and textures of a re-imported mesh this way.
+	if (released)
+		return;
 	m_LoadedAssets.erase(handle);
 }
 
