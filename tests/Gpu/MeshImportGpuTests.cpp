@@ -20,7 +20,9 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -469,6 +471,102 @@ TEST_F(MeshImportGpuTest, ReimportRemovesThePreviousImportsMaterialsAndTextures)
 	for (AssetHandle asset : after->GetImportedAssets())
 		EXPECT_TRUE(m_Manager->IsMemoryAsset(asset));
 	EXPECT_EQ(after->GetImportedAssets().size(), previous.size());
+}
+
+// Bones B1 .. B5 in a chain under an armature, each weighting vertex 0 by 0.2, and a bone whose
+// only weight is negligible: the first four weights are kept and normalised, the fifth is dropped
+// with one warning, and the negligible bone gets no entry. The skeleton sits where the nodes above
+// its first bone put it.
+TEST_F(MeshImportGpuTest, AFifthWeightIsDroppedAndTheSkeletonSitsUnderItsAncestors)
+{
+	aiMesh* mesh = MakeMesh("Skin", { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } });
+	const std::vector<std::string> bones = { "B1", "B2", "B3", "B4", "B5", "Tiny" };
+	mesh->mNumBones = unsigned(bones.size());
+	mesh->mBones = new aiBone*[bones.size()];
+	for (size_t index = 0; index < bones.size(); ++index)
+	{
+		auto* bone = new aiBone;
+		bone->mName = bones[index].c_str();
+		bone->mNumWeights = 1;
+		bone->mWeights = new aiVertexWeight[1];
+		bone->mWeights[0] = index < 5 ? aiVertexWeight(0, 0.2f) : aiVertexWeight(1, 1e-7f);
+		mesh->mBones[index] = bone;
+	}
+	std::unique_ptr<aiScene> scene = MakeScene({ mesh }, { glm::mat4(1.0f) });
+	aiNode* root = scene->mRootNode;
+	root->mTransformation = aiMatrix4x4(aiVector3D(1, 1, 1), aiQuaternion(), aiVector3D(1, 2, 3));
+	// root -> { node0 (the mesh), Armature -> B1 -> { B2 -> B3 -> B4 -> B5, Tiny } }
+	auto* armature = new aiNode("Armature");
+	armature->mTransformation = aiMatrix4x4(aiVector3D(2, 2, 2), aiQuaternion(), aiVector3D(0, 0, 0));
+	aiNode* children[] = { root->mChildren[0], armature };
+	delete[] root->mChildren;
+	root->mChildren = nullptr;
+	root->mNumChildren = 0;
+	root->addChildren(2, children);
+	aiNode* parent = armature;
+	aiNode* first = nullptr;
+	for (const char* name : { "B1", "B2", "B3", "B4", "B5" })
+	{
+		auto* node = new aiNode(name);
+		parent->addChildren(1, &node);
+		first = first ? first : node;
+		parent = node;
+	}
+	auto* tiny = new aiNode("Tiny");
+	first->addChildren(1, &tiny);
+
+	const Ref<MeshSource> source = AssimpMeshImporter::ImportScene(*scene, AssetPath("Chain.fbx"));
+	ASSERT_TRUE(source && source->HasSkeleton());
+	EXPECT_EQ(source->GetSkeleton()->GetBoneNames(), bones);
+	EXPECT_EQ(source->GetSkeleton()->GetParentBoneIndex(5), 0u);
+	const glm::mat4 expected = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(1, 2, 3)), glm::vec3(2.0f));
+	EXPECT_EQ(source->GetSkeletonTransform(), expected);
+
+	ASSERT_EQ(source->GetBoneInfo().size(), 5u);
+	const BoneInfluence& influence = source->GetBoneInfluences()[0];
+	for (int slot = 0; slot < 4; ++slot)
+	{
+		EXPECT_FLOAT_EQ(influence.Weights[slot], 0.25f);
+		EXPECT_EQ(source->GetBoneInfo()[influence.BoneInfoIndices[slot]].BoneIndex, uint32_t(slot));
+	}
+	EXPECT_EQ(source->GetBoneInfluences()[1].Weights[0], 0.0f);
+	EXPECT_EQ(Count(LogSinceStart(), "Vertex has more than four bones affecting it"), 1u);
+}
+
+// On the asset thread: the import's textures are decoded there and uploaded at the next frame
+// start; a background reload removes the previous import's materials and textures.
+TEST_F(MeshImportGpuTest, TheAssetThreadImportsAndReimportsWithTexturesUploadedNextFrame)
+{
+	WriteAsset("Skinned.gltf", SkinnedGltf());
+	const AssetHandle handle = m_Manager->ImportAsset(AssetPath("Skinned.gltf"));
+	const auto runFramesUntil = [this](const std::function<bool()>& done) {
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while (!done() && std::chrono::steady_clock::now() < deadline)
+		{
+			m_Application->ProcessEvents();
+			m_Manager->SyncWithAssetThread();
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		}
+		return done();
+	};
+	ASSERT_TRUE(runFramesUntil([&] { return m_Manager->GetAssetAsync(handle).IsReady; }));
+	const Ref<MeshSource> source = AssetManager::GetAsset<MeshSource>(handle);
+	ASSERT_TRUE(source);
+	const Ref<MaterialAsset> textured = MaterialOf(*source, source->GetSubmeshes()[1].MaterialIndex);
+	ASSERT_TRUE(textured);
+	const Ref<Texture2D> texture = AssetManager::GetAsset<Texture2D>(textured->GetAlbedoMapHandle());
+	ASSERT_TRUE(texture);
+	Renderer::BeginFrame();
+	ASSERT_TRUE(texture->GetImage() && texture->GetImage()->GetHandle());
+	EXPECT_EQ(texture->GetSize(), glm::uvec2(4, 2));
+
+	const std::vector<AssetHandle> previous = source->GetImportedAssets();
+	m_Manager->ReloadDataAsync(handle);
+	ASSERT_TRUE(runFramesUntil([&] { return AssetManager::GetAsset<MeshSource>(handle) != source; }));
+	for (AssetHandle asset : previous)
+		EXPECT_FALSE(m_Manager->IsMemoryAsset(asset));
+	for (AssetHandle asset : AssetManager::GetAsset<MeshSource>(handle)->GetImportedAssets())
+		EXPECT_TRUE(m_Manager->IsMemoryAsset(asset));
 }
 
 TEST_F(MeshImportGpuTest, UnreadableFilesGiveNoSource)

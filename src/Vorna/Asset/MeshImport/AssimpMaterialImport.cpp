@@ -272,6 +272,11 @@ Ref<MaterialAsset> ImportMaterial(const aiMaterial& material, TextureLoader& tex
 std::vector<AssetHandle> ImportMaterials(const aiScene& scene, const std::filesystem::path& meshPath, std::vector<AssetHandle>& madeAssets)
 {
 	std::vector<AssetHandle> materials;
+	if (!Project::GetAssetManager())
+	{
+		VN_CORE_ERROR_TAG("Mesh", "No asset manager to keep the materials of {}; the mesh has none", meshPath.string());
+		return materials;
+	}
 	if (scene.mMaterials && scene.mNumMaterials > 0)
 	{
 		TextureLoader textures(scene, meshPath, madeAssets);
