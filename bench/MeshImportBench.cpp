@@ -79,6 +79,9 @@ int main()
 	project->GetConfig().ProjectDirectory = folder;
 	Project::SetActiveState(project, Ref<TestSupport::FakeAssetManager>::Create());
 
+	// Both paths run with the engine's Assimp logger in place, which the first importer installs.
+	AssimpMeshImporter installsTheLogger(model);
+
 	size_t assimpVertices = 0;
 	const double readFile = BestSeconds([&] {
 		Assimp::Importer importer;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace Vorna {
@@ -31,6 +33,10 @@ TEST(PackedVertexTest, TangentFramesPackToTheirQuaternions)
 		// A half turn about Z has w = 0: it is raised to 1/32767 so the handedness survives.
 		{ "half turn, right-handed", { 0, 0, 1 }, { -1, 0, 0 }, { 0, -1, 0 }, { 0, 0, 32767, 1 } },
 		{ "half turn, left-handed", { 0, 0, 1 }, { -1, 0, 0 }, { 0, 1, 0 }, { 0, 0, -32767, -1 } },
+		// A normal without a direction has no frame: the identity stands in, with no NaN converted.
+		{ "zero normal", { 0, 0, 0 }, { 1, 0, 0 }, { 0, -1, 0 }, { 0, 0, 0, 32767 } },
+		{ "NaN normal", { std::nanf(""), 0, 1 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 0, 32767 } },
+		{ "infinite normal", { std::numeric_limits<float>::infinity(), 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, { 0, 0, 0, 32767 } },
 	};
 	for (const PackCase& c : cases)
 	{

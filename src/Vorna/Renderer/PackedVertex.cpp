@@ -79,6 +79,12 @@ PackedVertex::PackedVertex(const Vertex& vertex)
 	constexpr float Epsilon = 1e-8f;
 	constexpr float SmallestW = 1.0f / 32767.0f;
 
+	// A normal without a direction (zero, NaN or infinite) has no tangent frame: the identity
+	// frame stands in rather than NaN turned into shorts.
+	const float normalLength = SquaredLength(vertex.Normal);
+	if (!(normalLength > 0.0f) || !std::isfinite(normalLength))
+		return;
+
 	const glm::vec3 n = Normalise(vertex.Normal);
 	const float tangentLength = SquaredLength(vertex.Tangent);
 	const float bitangentLength = SquaredLength(vertex.Binormal);
