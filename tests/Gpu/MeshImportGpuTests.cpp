@@ -451,6 +451,56 @@ TEST_F(MeshImportGpuTest, EmbeddedHintsDecodeAndFailuresShareTheErrorTexture)
 	EXPECT_EQ(Count(LogSinceStart(), "Failed to decode embedded png texture '*4'"), 2u);
 }
 
+// Material keys and raw embedded texels: Assimp's blue-green-red-alpha texels are put in RGBA
+// order for a map, and a shininess map becomes a roughness map with its colour bytes turned over
+// (in their stored order); a roughness map wins over a shininess one.
+TEST_F(MeshImportGpuTest, MaterialKeysAndRawTexelsBecomeParametersAndMaps)
+{
+	std::unique_ptr<aiScene> scene = MakeScene({ MakeMesh("Quad", { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }) });
+	auto* texture = new aiTexture;
+	texture->mWidth = 2;
+	texture->mHeight = 1;
+	texture->pcData = new aiTexel[2];
+	texture->pcData[0] = { 10, 20, 30, 40 };   // b, g, r, a
+	texture->pcData[1] = { 200, 100, 50, 255 };
+	std::strncpy(texture->achFormatHint, "rgba8888", HINTMAXTEXTURELEN - 1);
+	scene->mNumTextures = 1;
+	scene->mTextures = new aiTexture*[1]{ texture };
+
+	const aiString embedded("*0");
+	const auto makeMaterial = [&](float reflectivity, bool roughnessMap) {
+		auto* material = new aiMaterial;
+		const aiColor4D emissive(0.2f, 0.9f, 0.9f, 1.0f);
+		material->AddProperty(&emissive, 1, AI_MATKEY_COLOR_EMISSIVE);
+		material->AddProperty(&reflectivity, 1, AI_MATKEY_REFLECTIVITY);
+		material->AddProperty(&embedded, AI_MATKEY_TEXTURE(aiTextureType_DIFFUSE, 0));
+		material->AddProperty(&embedded, AI_MATKEY_TEXTURE(aiTextureType_SHININESS, 0));
+		if (roughnessMap)
+			material->AddProperty(&embedded, AI_MATKEY_TEXTURE(aiTextureType_DIFFUSE_ROUGHNESS, 0));
+		return material;
+	};
+	scene->mNumMaterials = 2;
+	scene->mMaterials = new aiMaterial*[2]{ makeMaterial(0.9f, false), makeMaterial(0.89f, true) };
+
+	const Ref<MeshSource> source = AssimpMeshImporter::ImportScene(*scene, AssetPath("Raw.fbx"));
+	const Ref<MaterialAsset> shiny = MaterialOf(*source, 0);
+	const Ref<MaterialAsset> rough = MaterialOf(*source, 1);
+	ASSERT_TRUE(shiny && rough);
+	EXPECT_FLOAT_EQ(shiny->GetEmission(), 0.2f);
+	EXPECT_FLOAT_EQ(shiny->GetMetalness(), 1.0f) << "reflectivity 0.9";
+	EXPECT_FLOAT_EQ(rough->GetMetalness(), 0.0f) << "reflectivity 0.89";
+	EXPECT_FLOAT_EQ(shiny->GetRoughness(), 1.0f) << "a roughness map sets roughness 1";
+
+	const auto texels = [this](AssetHandle handle) {
+		const Ref<Texture2D> map = AssetManager::GetAsset<Texture2D>(handle);
+		EXPECT_TRUE(map && map->GetImage());
+		return map && map->GetImage() ? ReadLevel(*map->GetImage(), 0) : std::vector<uint8_t>();
+	};
+	EXPECT_EQ(texels(shiny->GetAlbedoMapHandle()), (std::vector<uint8_t>{ 30, 20, 10, 40, 50, 100, 200, 255 }));
+	EXPECT_EQ(texels(shiny->GetRoughnessMapHandle()), (std::vector<uint8_t>{ 245, 235, 225, 40, 55, 155, 205, 255 }));
+	EXPECT_EQ(texels(rough->GetRoughnessMapHandle()), texels(rough->GetAlbedoMapHandle()));
+}
+
 // Loading the asset again removes the materials and textures of its previous import.
 TEST_F(MeshImportGpuTest, ReimportRemovesThePreviousImportsMaterialsAndTextures)
 {
