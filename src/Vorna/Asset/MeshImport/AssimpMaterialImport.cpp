@@ -15,24 +15,12 @@
 #include <assimp/material.h>
 #include <assimp/scene.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <mutex>
-#include <string_view>
 
 namespace Vorna {
 
 namespace {
-
-// Hints that name an image file format the texture decoder reads, whatever their case.
-bool IsEncodedImageHint(std::string_view hint)
-{
-	const auto equals = [hint](std::string_view name) {
-		return std::ranges::equal(hint, name, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-	};
-	return equals("png") || equals("jpg") || equals("jpeg");
-}
 
 Ref<Shader> StaticPBRShader()
 {
@@ -68,8 +56,9 @@ public:
 		(void)index;
 		if (!embedded)
 			return Register(Texture2D::Create(Specification(path), FileBeside(path)));
-		// Assimp stores a compressed image (a whole file) with a height of 0.
-		if (embedded->mHeight == 0 || IsEncodedImageHint(embedded->achFormatHint))
+		// Assimp stores a compressed image (a whole file) with a height of 0, whatever its format
+		// hint says ("png", "PNG", "jpg", "jpeg", ...): the decoder knows the format by its bytes.
+		if (embedded->mHeight == 0)
 			return DecodeEmbedded(*embedded, path);
 		return CopyRawEmbedded(*embedded, path);
 	}
