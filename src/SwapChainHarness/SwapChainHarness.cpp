@@ -18,9 +18,31 @@
 #define GLFW_INCLUDE_VULKAN
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <thread>
+
+namespace {
+
+// A virtual display that has just started (or is busy with the previous test's clients) can refuse
+// the first connection; a few spaced attempts tell that apart from a missing display.
+bool StartGLFW()
+{
+	constexpr int Attempts = 5;
+	for (int attempt = 1; attempt <= Attempts; ++attempt)
+	{
+		glfwInitHint(GLFW_PLATFORM, Vorna::ChooseGLFWPlatform(GLFW_ANY_PLATFORM));
+		if (glfwInit())
+			return true;
+		if (attempt < Attempts)
+			std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+	}
+	return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,8 +53,8 @@ int main(int argc, char** argv)
 	const uint32_t paceMilliseconds = parser.GetNumber<uint32_t>("pace", 0);
 
 	Vorna::Log::Init();
-	glfwInitHint(GLFW_PLATFORM, Vorna::ChooseGLFWPlatform(GLFW_ANY_PLATFORM));
-	if (!glfwInit())
+	glfwSetErrorCallback([](int code, const char* description) { std::fprintf(stderr, "GLFW error 0x%x: %s\n", code, description); });
+	if (!StartGLFW())
 	{
 		std::fprintf(stderr, "GLFW could not start (no display?)\n");
 		return 1;
