@@ -1,6 +1,10 @@
+#include "Vorna/Editor/EditorCamera.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Renderer/DebugRenderer.h"
 #include "Vorna/Renderer/Image.h"
+#include "Vorna/Renderer/Renderer2D.h"
 #include "Vorna/Renderer/SceneRenderer.h"
+#include "Vorna/Scene/Renderer2DComponents.h"
 #include "Vorna/Scene/Scene.h"
 
 #include "Gpu/ImmediateRendererTest.h"
@@ -63,6 +67,37 @@ TEST_F(SceneRenderPathGpuTest, LitCubesDrawnThroughThePlayPathFlushCleanly)
 	renderer->FlushDrawList();
 	Finish();
 	EXPECT_TRUE(renderer->GetFinalPassImage());
+	scene = nullptr;
+}
+
+// The edit path's 2D batches on a renderer that flushes at EndScene: world and screen-space
+// sprites and a queued debug line reach the two 2D renderers aimed at the composite framebuffer,
+// validation-clean, and the debug line's width is gone by the next frame.
+TEST_F(SceneRenderPathGpuTest, TheEditPathDrawsBothTwoDimensionalBatchesOverTheFrame)
+{
+	constexpr uint32_t Size = 64;
+	Ref<Scene> scene = TestSupport::LitCubesScene::Build(Size, Size);
+	scene->CreateEntity("Marker").AddComponent<SpriteRendererComponent>().Color = { 1.0f, 1.0f, 0.0f, 1.0f };
+	Entity hud = scene->CreateEntity("Hud");
+	hud.AddComponent<SpriteRendererComponent>().ScreenSpace = true;
+	hud.GetComponent<TransformComponent>().Translation = { 16.0f, 16.0f, 0.0f };
+	hud.GetComponent<TransformComponent>().Scale = { 8.0f, 8.0f, 1.0f };
+	SceneRendererSpecification specification;
+	specification.InitialWidth = Size;
+	specification.InitialHeight = Size;
+	const Ref<SceneRenderer> renderer = Ref<SceneRenderer>::Create(scene, specification);
+	const float lineWidth = renderer->GetRenderer2D()->GetLineWidth();
+	renderer->GetDebugRenderer()->SetLineWidth(lineWidth + 3.0f);
+	renderer->GetDebugRenderer()->DrawLine({ 0.0f, 0.0f, 0.0f }, { 1.0f, 1.0f, 0.0f });
+
+	const EditorCamera camera(45.0f, float(Size), float(Size), 0.1f, 100.0f);
+	scene->OnRenderEditor(renderer, camera);
+	Finish();
+
+	EXPECT_FALSE(renderer->GetRenderer2D()->GetLastDraws().empty());
+	EXPECT_FALSE(renderer->GetScreenSpaceRenderer2D()->GetLastDraws().empty());
+	EXPECT_TRUE(renderer->GetDebugRenderer()->GetQueue().empty());
+	EXPECT_EQ(renderer->GetRenderer2D()->GetLineWidth(), lineWidth);
 	scene = nullptr;
 }
 
