@@ -174,6 +174,16 @@ TEST_F(SceneDuplicateTest, AnAnimatedCopyRunsAGraphOfItsOwn)
 	EXPECT_EQ(shared->GetQueuedEventCount(), 0u);
 }
 
+TEST_F(SceneDuplicateTest, TheCopyHasNoTaskList)
+{
+	Crate.AddComponent<TaskComponent>().Tasks.push_back(TaskDef{ "Stack", {} });
+
+	Entity copy = GetScene().DuplicateEntity(Crate);
+
+	EXPECT_FALSE(copy.HasComponent<TaskComponent>());
+	EXPECT_EQ(Crate.GetComponent<TaskComponent>().Tasks.size(), 1u);
+}
+
 TEST_F(SceneDuplicateTest, ADanglingChildIdIsSkipped)
 {
 	Crate.Children().push_back(UUID(123456789));

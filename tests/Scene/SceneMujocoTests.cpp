@@ -204,6 +204,20 @@ TEST_F(SceneMujocoTest, DuplicationBuildsAnInstanceOfItsOwn)
 	EXPECT_FALSE(InstanceOf(orphan));
 }
 
+// Duplicating a MuJoCo root lists the copy with the copy's own instance: no entry is shared with
+// the source, and none names an instance its component no longer holds.
+TEST_F(SceneMujocoTest, ADuplicatedRootIsListedWithItsOwnInstance)
+{
+	Entity source = GetScene().InstantiateMujocoScene(AddMujocoAsset("arm"));
+	Entity copy = GetScene().DuplicateEntity(source);
+
+	ASSERT_EQ(Cache().size(), 2u);
+	EXPECT_NE(InstanceOf(copy), InstanceOf(source));
+	for (const Scene::MujocoCacheEntry& entry : Cache())
+		EXPECT_EQ(entry.Instance, InstanceOf(entry.Entity)) << entry.Entity.Name();
+	EXPECT_NE(Cache()[0].Entity, Cache()[1].Entity);
+}
+
 TEST_F(SceneMujocoTest, ReinstantiatedMotionGraphKeepsRunningOnTheCurrentInstance)
 {
 	Ref<MujocoSceneAsset> asset = AddMujocoAsset("arm");

@@ -157,31 +157,6 @@ Entity CopyTemplate(InstanceBuild& build, Entity source, Entity parent, UUID pre
 	return copy;
 }
 
-void StartScripts(Scene& scene, const std::vector<Entity>& entities)
-{
-	ScriptEngine& engine = ScriptEngine::GetMutable();
-	if (entities.empty())
-		return;
-	if (engine.GetCurrentScene().Raw() != &scene)
-	{
-		VN_CORE_ERROR_TAG("Scripting", "Scene {} plays but does not run scripts; {} new script(s) not started", scene.GetName(), entities.size());
-		return;
-	}
-	for (Entity entity : entities)
-	{
-		// An earlier "OnCreate" may have destroyed the entity or removed its script.
-		ScriptComponent* found = entity ? entity.TryGetComponent<ScriptComponent>() : nullptr;
-		if (!found)
-			continue;
-		ScriptComponent& script = *found;
-		script.ManagedInstance = engine.Instantiate(entity.GetUUID(), scene.GetScriptStorage(), uint64_t(entity.GetUUID()));
-		script.IsRuntimeInitialized = bool(script.ManagedInstance);
-		// The host has logged why an object could not be made; the rest of the instance goes on.
-		if (script.ManagedInstance)
-			script.ManagedInstance.InvokeMethod("OnCreate");
-	}
-}
-
 } // namespace
 
 Entity PrefabManager::InstantiatePrefab(const Ref<Prefab>& prefab, const glm::vec3* translation, const glm::vec3* rotation, const glm::vec3* scale,
@@ -205,7 +180,7 @@ Entity PrefabManager::CreateEntityFromPrefab(Entity source, Entity parent, UUID 
 	// Once for the whole tree: each call walks the subtree it is given.
 	m_Scene->BuildBoneEntityIds(root);
 	RemapEntityReferences(*m_Scene, build.CopiedEntities, build.Copies);
-	StartScripts(*m_Scene, build.ScriptsToStart);
+	StartEntityScripts(*m_Scene, build.ScriptsToStart);
 	return root;
 }
 

@@ -31,6 +31,7 @@ class b2World;
 
 namespace Vorna {
 
+class EditorCamera;
 class Environment;
 class Event;
 class GrpcStepSystem;
@@ -45,12 +46,18 @@ class MujocoSceneInstance;
 class PhysicsScene;
 class Prefab;
 class PrefabManager;
+class SceneDraw2D;
+class SceneDrawTarget;
+class SceneRenderer;
 class SyncPointSystem;
 struct BoneTransform;
 struct MujocoCompileProgress;
 struct ResolvedTransform;
+struct SceneRendererCamera;
+struct SpriteRendererComponent;
 struct StepContext;
 struct TransformComponent;
+enum class SceneRenderPath : uint8_t;
 class WorldTransformCache;
 
 namespace Data {
@@ -189,7 +196,8 @@ public:
 	// A deep copy of `entity` (valid; fatal otherwise) in this scene: a fresh UUID, copies of its
 	// components (the tag unchanged, the local transform unchanged), its descendants copied in order
 	// under the copy, its own script field values and graph and MuJoCo instances, appended as the
-	// last child of the source's parent. The copy keeps a prefab link only when the source is a
+	// last child of the source's parent. In a playing scene each copied script gets a script
+	// object of its own, started once the whole copy exists. The copy keeps a prefab link only when the source is a
 	// prefab instance root (then registered as a new instance) or `duplicateAsPrefabChild` is set;
 	// the children of a linked copy keep theirs. Child UUIDs that name no entity are skipped.
 	Entity DuplicateEntity(Entity entity, bool duplicateAsPrefabChild = false);
@@ -401,6 +409,36 @@ public:
 	bool GetUpdateRobotControllersInEditor() const { return m_UpdateRobotControllersInEditor; }
 	void SetUpdateRobotControllersInEditor(bool update) { m_UpdateRobotControllersInEditor = update; }
 
+	// --- Drawing (SceneRender.cpp, SceneLights.cpp) ------------------------------------------------
+	// A scene never draws itself: once per frame one of three paths fills a scene renderer. Each
+	// path gathers the lights and the sky into the members the renderer copies at BeginScene,
+	// submits the visible static meshes, tiles and skinned submeshes, ends the 3D frame and then
+	// draws sprites and text in a world-space and a screen-space 2D batch. Main thread.
+
+	// The most recently added camera entity whose Primary flag is set; the null entity when none is.
+	Entity GetMainCameraEntity();
+	// Play: from the main camera in the stored viewport bounds. Without one, logs the warning
+	// "Scene <name> has no active camera" and submits nothing.
+	void OnRenderRuntime(Ref<SceneRenderer> renderer);
+	// Play from `camera` (with a CameraComponent), whose projection is fitted to the rectangle.
+	void OnRenderCameraEntityRuntime(Ref<SceneRenderer> renderer, Entity& camera, int32_t left, int32_t top, int32_t right, int32_t bottom);
+	// Edit and simulate: from the editor camera, with the selection (and its ancestors' selection)
+	// marked for the outline.
+	void OnRenderEditor(Ref<SceneRenderer> renderer, const EditorCamera& camera);
+	void OnRenderSimulation(Ref<SceneRenderer> renderer, const EditorCamera& camera);
+	// The same paths on any draw target.
+	void OnRenderRuntime(SceneDrawTarget& target);
+	void OnRenderCameraEntityRuntime(SceneDrawTarget& target, Entity& camera, int32_t left, int32_t top, int32_t right, int32_t bottom);
+	void OnRenderEditor(SceneDrawTarget& target, const EditorCamera& camera);
+	void OnRenderSimulation(SceneDrawTarget& target, const EditorCamera& camera);
+
+	// Debug overlays of a frame (skeletons, Jolt colliders, MuJoCo colliders; the 2D colliders into
+	// the world-space batch). `renderer` may be null. They draw nothing yet.
+	void RenderAnimationDebug(const Ref<SceneRenderer>& renderer, bool onlySelected);
+	void RenderPhysicsDebug(const Ref<SceneRenderer>& renderer, bool onlySelected);
+	void RenderMujocoCollidersDebug(const Ref<SceneRenderer>& renderer, bool includeCompiledGeoms);
+	void Render2DPhysicsDebug(const Ref<SceneRenderer>& renderer, SceneDraw2D& batch);
+
 	// --- Accessors --------------------------------------------------------------------------------
 
 	ECS::Registry& GetRegistry() { return m_Registry; }
@@ -471,8 +509,9 @@ private:
 	Entity CreateEntityInRegistry(UUID uuid, EntityDomain domain, const std::string& name);
 	// Makes `uuid` name `entity`, replacing any earlier mapping.
 	void MapEntity(UUID uuid, Entity entity);
-	// DuplicateEntity without the placement under the source's parent.
-	Entity DuplicateSubtree(Entity source, bool duplicateAsPrefabChild);
+	// DuplicateEntity without the placement under the source's parent; appends the copies whose
+	// script must start (in a playing scene) to `scriptsToStart`.
+	Entity DuplicateSubtree(Entity source, bool duplicateAsPrefabChild, std::vector<Entity>& scriptsToStart);
 	// DestroyEntity for a handle known to be valid in this scene's registry.
 	void DestroyLiveEntity(ECS::EntityHandle handle, bool excludeChildren, bool first);
 	// False when NotifyOnDestroy would tell nobody: an editor scene, or no script component at all.
@@ -512,6 +551,17 @@ private:
 	void OnMujocoComponentDestroy(ECS::Registry& registry, ECS::EntityHandle handle);
 	void SetMujocoInstance(Entity entity, Ref<MujocoSceneInstance> instance);
 	void ApplyRootMotion(Entity entity, const glm::mat3& rootBoneTransform, const BoneTransform& rootMotion);
+	// Drawing steps (SceneRender.cpp, SceneLights.cpp).
+	static SceneRendererCamera EditorFrameCamera(const EditorCamera& camera);
+	void RenderScene(SceneDrawTarget& target, SceneRenderPath path, const SceneRendererCamera& camera);
+	// Rebuilds m_LightEnvironment and the sky members from the light components.
+	void GatherLights(SceneRenderPath path, SceneDrawTarget& target);
+	void GatherSkyLight(SceneRenderPath path, SceneDrawTarget& target);
+	void SubmitMeshes(SceneDrawTarget& target, SceneRenderPath path);
+	void SubmitTiles(SceneDrawTarget& target, Entity entity);
+	void Render2D(SceneDrawTarget& target, const glm::mat4& projection, const glm::mat4& view);
+	void DrawScreenSpaceText(SceneDraw2D& screen);
+	void DrawSprite(SceneDraw2D& batch, Entity entity, const SpriteRendererComponent& sprite);
 
 	UUID m_SceneID;
 	TimeManager m_TimeManager;
@@ -565,6 +615,11 @@ private:
 // Moves the user entities (no MeshTagComponent) found under the generated children of `entity`
 // to `newParent`, appended in depth-first order with their local transforms unchanged.
 void ReparentNonMeshChildren(Scene& scene, Entity entity, Entity newParent);
+// Gives each entity (skipping any an earlier one's "OnCreate" destroyed or stripped of its script)
+// a script object of its own from its stored field values and calls its "OnCreate", in order: new
+// scripted entities joining a playing scene. Logs an error and starts nothing when the script
+// engine runs another scene. (SceneRuntime.cpp)
+void StartEntityScripts(Scene& scene, const std::vector<Entity>& entities);
 // Destroys every direct child of `entity` that carries a MeshTagComponent, with its subtree.
 void DestroyMeshChildren(Scene& scene, Entity entity);
 

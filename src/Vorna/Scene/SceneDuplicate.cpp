@@ -13,6 +13,7 @@
 #include "Vorna/Scene/PhysicsComponents.h"
 #include "Vorna/Scene/PrefabManager.h"
 #include "Vorna/Scene/ScriptComponent.h"
+#include "Vorna/Script/ScriptEngine.h"
 
 #include <vector>
 
@@ -69,17 +70,19 @@ void Scene::DuplicateRobotControllerInstance(Entity target, Entity source)
 Entity Scene::DuplicateEntity(Entity entity, bool duplicateAsPrefabChild)
 {
 	VN_CORE_VERIFY(entity.IsValid(), "Cannot duplicate an invalid entity");
-	Entity copy = DuplicateSubtree(entity, duplicateAsPrefabChild);
+	std::vector<Entity> scriptsToStart;
+	Entity copy = DuplicateSubtree(entity, duplicateAsPrefabChild, scriptsToStart);
 
 	// The copy joins the source's parent as its last child; a root's copy is a root.
 	if (Entity parent = entity.GetParent())
 		copy.SetParent(parent);
 	// Skinned submeshes and animation graphs of the copy follow the copy's own bone entities.
 	BuildBoneEntityIds(copy);
+	StartEntityScripts(*this, scriptsToStart);
 	return copy;
 }
 
-Entity Scene::DuplicateSubtree(Entity source, bool duplicateAsPrefabChild)
+Entity Scene::DuplicateSubtree(Entity source, bool duplicateAsPrefabChild, std::vector<Entity>& scriptsToStart)
 {
 	VN_CORE_VERIFY(source.IsValid(), "Cannot duplicate an invalid entity");
 	Entity copy = CreateEntity();
@@ -113,7 +116,7 @@ Entity Scene::DuplicateSubtree(Entity source, bool duplicateAsPrefabChild)
 		Entity child = TryGetEntityWithUUID(childID);
 		if (!child)
 			continue;
-		DuplicateSubtree(child, childrenAsPrefabChild).SetParent(copy);
+		DuplicateSubtree(child, childrenAsPrefabChild, scriptsToStart).SetParent(copy);
 	}
 
 	// Runtime instances of the copy's own, once its children exist: the MuJoCo instance builds from
@@ -134,6 +137,9 @@ Entity Scene::DuplicateSubtree(Entity source, bool duplicateAsPrefabChild)
 	{
 		m_ScriptStorage.InitializeEntityStorage(script->ScriptID, copy.GetUUID());
 		m_ScriptStorage.CopyEntityStorage(source.GetUUID(), copy.GetUUID(), m_ScriptStorage, this);
+		// The component copy left the source's script object behind; a running copy needs its own.
+		if (m_IsPlaying && ScriptEngine::IsValidScript(copy.Domain(), script->ScriptID))
+			scriptsToStart.push_back(copy);
 	}
 	return copy;
 }

@@ -572,4 +572,29 @@ void Scene::StopScripts()
 	}
 }
 
+void StartEntityScripts(Scene& scene, const std::vector<Entity>& entities)
+{
+	ScriptEngine& engine = ScriptEngine::GetMutable();
+	if (entities.empty())
+		return;
+	if (engine.GetCurrentScene().Raw() != &scene)
+	{
+		VN_CORE_ERROR_TAG("Scripting", "Scene {} plays but does not run scripts; {} new script(s) not started", scene.GetName(), entities.size());
+		return;
+	}
+	for (Entity entity : entities)
+	{
+		// An earlier "OnCreate" may have destroyed the entity or removed its script.
+		ScriptComponent* found = entity ? entity.TryGetComponent<ScriptComponent>() : nullptr;
+		if (!found)
+			continue;
+		ScriptComponent& script = *found;
+		script.ManagedInstance = engine.Instantiate(entity.GetUUID(), scene.GetScriptStorage(), uint64_t(entity.GetUUID()));
+		script.IsRuntimeInitialized = bool(script.ManagedInstance);
+		// The host has logged why an object could not be made; the rest of the instance goes on.
+		if (script.ManagedInstance)
+			script.ManagedInstance.InvokeMethod("OnCreate");
+	}
+}
+
 } // namespace Vorna

@@ -170,6 +170,29 @@ TEST_F(ScriptInstanceTest, ManyPlaysLeaveNoLiveObject)
 	EXPECT_THAT(ScriptFailures(), IsEmpty());
 }
 
+// A copy made while playing runs a script object of its own from the copied values: its updates
+// are its own, and stopping destroys both objects.
+TEST_F(ScriptInstanceTest, ADuplicateMadeWhilePlayingRunsAScriptObjectOfItsOwn)
+{
+	Entity counter = CreateScriptedEntity("Counter", "Tests.Counter");
+	Play(1);
+	Entity copy = GetScene().DuplicateEntity(counter);
+
+	const ScriptComponent& script = copy.GetComponent<ScriptComponent>();
+	ASSERT_TRUE(script.ManagedInstance.IsValid());
+	EXPECT_TRUE(script.IsRuntimeInitialized);
+	EXPECT_NE(script.ManagedInstance.GetHandle(), counter.GetComponent<ScriptComponent>().ManagedInstance.GetHandle());
+	EXPECT_EQ(ScriptEngine::GetInstance().GetLiveObjectCount(), 2u);
+	const int32_t copied = Field(copy, "Updates").GetValue<int32_t>();
+	Step(2);
+	EXPECT_EQ(Field(counter, "Updates").GetValue<int32_t>(), 3);
+	EXPECT_EQ(Field(copy, "Updates").GetValue<int32_t>(), copied + 2);
+
+	Stop();
+	EXPECT_EQ(ScriptEngine::GetInstance().GetLiveObjectCount(), 0u);
+	EXPECT_THAT(ScriptFailures(), IsEmpty());
+}
+
 // A script's exception in an update method is reported, and play goes on for it and the others.
 TEST_F(ScriptInstanceTest, AnExceptionInAnUpdateIsReportedAndPlayGoesOn)
 {

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Vorna/Asset/AssetManager.h"
+#include "Vorna/Renderer/MaterialAsset.h"
+#include "Vorna/Renderer/MeshFactory.h"
+#include "Vorna/Scene/CameraComponent.h"
+#include "Vorna/Scene/Components.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/LightComponents.h"
+#include "Vorna/Scene/MeshComponents.h"
+#include "Vorna/Scene/Scene.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+namespace Vorna::TestSupport {
+
+// The "lit cubes" view as a scene: a 20 × 0.2 × 20 floor whose top is at y 0, unit cubes red,
+// white and green standing on it at x −2, 0 and 2, a point light of radius 6 at (0, 2.5, 2), a
+// directional light travelling along (0.3, −1, −0.3) that casts no shadow, and a primary camera at
+// (0, 4, 8) looking at (0, 0.5, 0) with a vertical field of view of 45°. Meshes and materials are
+// memory-only assets of the active project's asset manager. Needs a graphics device.
+struct LitCubesScene
+{
+	static constexpr glm::vec3 PointLightPosition{ 0.0f, 2.5f, 2.0f };
+	static constexpr float PointLightRadius = 6.0f;
+	static constexpr glm::vec3 CameraPosition{ 0.0f, 4.0f, 8.0f };
+	static constexpr glm::vec3 CameraTarget{ 0.0f, 0.5f, 0.0f };
+	static constexpr float VerticalFOV = 45.0f; // degrees
+
+	static glm::vec3 DirectionalLightDirection() { return glm::normalize(glm::vec3(0.3f, -1.0f, -0.3f)); }
+
+	static Ref<Scene> Build(uint32_t width, uint32_t height)
+	{
+		Ref<Scene> scene = Ref<Scene>::Create("LitCubes");
+		scene->SetViewportBounds(0, 0, int32_t(width), int32_t(height));
+
+		Entity floor = scene->CreateEntity("Floor");
+		floor.GetComponent<TransformComponent>().Translation = { 0.0f, -0.1f, 0.0f };
+		floor.AddComponent<StaticMeshComponent>().StaticMesh = MeshFactory::CreateBox({ 20.0f, 0.2f, 20.0f });
+
+		const struct
+		{
+			const char* Name;
+			float X;
+			glm::vec3 Albedo;
+		} cubes[] = { { "Red", -2.0f, { 1.0f, 0.0f, 0.0f } }, { "White", 0.0f, { 1.0f, 1.0f, 1.0f } }, { "Green", 2.0f, { 0.0f, 1.0f, 0.0f } } };
+		for (const auto& cube : cubes)
+		{
+			Entity entity = scene->CreateEntity(cube.Name);
+			entity.GetComponent<TransformComponent>().Translation = { cube.X, 0.5f, 0.0f };
+			StaticMeshComponent& mesh = entity.AddComponent<StaticMeshComponent>();
+			mesh.StaticMesh = MeshFactory::CreateBox(glm::vec3(1.0f));
+			const Ref<MaterialAsset> material = Ref<MaterialAsset>::Create(false);
+			material->SetAlbedoColor(cube.Albedo);
+			mesh.MaterialTable->SetMaterial(0, AssetManager::AddMemoryOnlyAsset(material));
+		}
+
+		Entity bulb = scene->CreateEntity("PointLight");
+		bulb.GetComponent<TransformComponent>().Translation = PointLightPosition;
+		bulb.AddComponent<PointLightComponent>().Radius = PointLightRadius;
+
+		// A directional light travels against the image of (1, 1, 1) under its own rotation.
+		Entity sun = scene->CreateEntity("Sun");
+		sun.GetComponent<TransformComponent>().SetRotation(glm::rotation(glm::normalize(glm::vec3(1.0f)), -DirectionalLightDirection()));
+		sun.AddComponent<DirectionalLightComponent>().CastShadows = false;
+
+		Entity camera = scene->CreateEntity("Camera");
+		TransformComponent& transform = camera.GetComponent<TransformComponent>();
+		transform.Translation = CameraPosition;
+		transform.SetRotation(glm::quatLookAt(glm::normalize(CameraTarget - CameraPosition), glm::vec3(0.0f, 1.0f, 0.0f)));
+		CameraComponent& lens = camera.AddComponent<CameraComponent>();
+		lens.Camera.SetPerspective(VerticalFOV, 0.1f, 100.0f);
+		lens.Primary = true;
+		return scene;
+	}
+};
+
+} // namespace Vorna::TestSupport
