@@ -177,6 +177,24 @@ void AssetTypeOnTheRight(AssetType type)
 	ImGui::PopStyleColor();
 }
 
+// One asset row: its name (selected when it is the current asset), its path as a tooltip and its
+// type on the right. True when it was clicked while nothing was picked yet in this frame.
+bool AssetRow(const AssetEntry& entry, UUID current, bool alreadyPicked, UUID& selected, ListContext& list)
+{
+	ImGui::PushID(static_cast<int>(static_cast<uint32_t>(uint64_t(entry.Handle))));
+	bool picked = false;
+	if (Entry(entry.Name.c_str(), entry.Handle == current, list) && !alreadyPicked)
+	{
+		selected = entry.Handle;
+		picked = true;
+	}
+	if (ImGui::IsItemHovered(ImGuiHoveredFlags_DelayShort))
+		ImGui::SetTooltip("%s", entry.FilePath.c_str());
+	AssetTypeOnTheRight(entry.Type);
+	ImGui::PopID();
+	return picked;
+}
+
 } // namespace
 
 std::pair<bool, std::string> AssetValidityAndName(UUID handle, const PropertyAssetReferenceSettings& settings)
@@ -219,18 +237,17 @@ bool AssetSearchPopup(const char* popupId, UUID& selected, bool* cleared, const 
 
 		const UUID current = selected;
 		bool picked = false;
-		for (const AssetEntry& entry : s_Entries)
+		// Only the rows in view are drawn (a registry holds thousands of assets), and the current
+		// one wherever it is, so that it can take the default focus.
+		ImGuiListClipper clipper;
+		clipper.Begin(int(s_Entries.size()));
+		const auto currentEntry = std::ranges::find(s_Entries, AssetHandle(current), &AssetEntry::Handle);
+		if (currentEntry != s_Entries.end())
+			clipper.IncludeItemByIndex(int(currentEntry - s_Entries.begin()));
+		while (clipper.Step())
 		{
-			ImGui::PushID(static_cast<int>(static_cast<uint32_t>(uint64_t(entry.Handle))));
-			if (Entry(entry.Name.c_str(), entry.Handle == current, list) && !picked)
-			{
-				selected = entry.Handle;
-				picked = true;
-			}
-			if (ImGui::IsItemHovered(ImGuiHoveredFlags_DelayShort))
-				ImGui::SetTooltip("%s", entry.FilePath.c_str());
-			AssetTypeOnTheRight(entry.Type);
-			ImGui::PopID();
+			for (int index = clipper.DisplayStart; index < clipper.DisplayEnd; ++index)
+				picked |= AssetRow(s_Entries[size_t(index)], current, picked, selected, list);
 		}
 		return picked;
 	});
