@@ -3,6 +3,11 @@
 // dispatcher and the back end), against the reference: a bare walk over the same entries with the
 // same test. A search must visit every entry of the visited types, sort them by path and copy
 // their metadata, so it costs a small multiple of the walk; the ratio says how small.
+//
+// Then the editor's asset picker, open in a headless ImGui frame over a registry of 20,000 textures:
+// it walks, filters and sorts the whole registry in every frame it is open. Printed: the cost of one
+// whole frame with an empty search (every asset listed), and of each frame while a search text is
+// typed one character a frame (the list shrinking as it goes).
 
 #include "AgentBridge/Agent/VornaAgentInterface.h"
 #include "AgentBridge/MainThreadDispatcher.h"
@@ -10,12 +15,18 @@
 #include "Vorna/Asset/AssetImporter.h"
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Core/Log.h"
+#include "Vorna/ImGui/ImGuiExSearchPopups.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Utilities/StringUtils.h"
 
 #include "BenchTiming.h"
+#include "HeadlessImGui.h"
 
+#include <chrono>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,6 +60,59 @@ size_t BareWalk(const std::vector<AssetMetadata>& entries, const std::string& pa
 		if (Utils::String::ContainsIgnoreCase(metadata.FilePath.stem().string(), pattern))
 			++matches;
 	return matches;
+}
+
+constexpr size_t PickerAssetCount = 20000;
+constexpr const char* PickerSearch = "crate1";
+
+// Seconds of one headless frame with the picker open.
+double PickerFrame(UUID& selected)
+{
+	const auto start = std::chrono::steady_clock::now();
+	Bench::HeadlessImGuiFrame(ImVec2(400.0f, 800.0f), [&] {
+		if (!ImGui::IsPopupOpen("ARSP"))
+			ImGui::OpenPopup("ARSP");
+		bool cleared = false;
+		ImGuiEx::Widgets::AssetSearchPopup("ARSP", AssetType::Texture, selected, &cleared, "Search Assets", ImVec2(250.0f, 350.0f));
+	});
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RunPickerBench(const fs::path& projectFolder)
+{
+	const Ref<Project> project = Ref<Project>::Create();
+	project->GetConfig().ProjectDirectory = projectFolder;
+	Project::SetActiveState(project, nullptr);
+	const Ref<EditorAssetManager> manager = Ref<EditorAssetManager>::Create();
+	Project::SetActiveState(project, manager);
+	for (size_t index = 0; index < PickerAssetCount; ++index)
+	{
+		AssetMetadata metadata = MakeEntry(index);
+		metadata.Type = AssetType::Texture;
+		manager->SetMetadata(metadata.Handle, metadata);
+	}
+
+	ImGuiContext* context = Bench::CreateHeadlessImGuiContext(ImVec2(1280.0f, 900.0f));
+	UUID selected = 0;
+	for (int frame = 0; frame < 5; ++frame)
+		PickerFrame(selected);
+	constexpr int Frames = 20;
+	double empty = 1e9;
+	for (int frame = 0; frame < Frames; ++frame)
+		empty = std::min(empty, PickerFrame(selected));
+	std::printf("asset picker over %zu assets\n", PickerAssetCount);
+	std::printf("%-28s %10.3f ms\n", "frame, empty search", empty * 1e3);
+	for (const char* typed = PickerSearch; *typed; ++typed)
+	{
+		const char character[2] = { *typed, '\0' };
+		ImGui::GetIO().AddInputCharactersUTF8(character);
+		const double seconds = PickerFrame(selected);
+		std::printf("frame typing \"%-*.*s\"%*s %10.3f ms\n", int(typed - PickerSearch + 1), int(typed - PickerSearch + 1), PickerSearch,
+			int(std::strlen(PickerSearch) - size_t(typed - PickerSearch)), "", seconds * 1e3);
+	}
+	ImGui::DestroyContext(context);
+	manager->Shutdown();
+	Project::SetActiveState(nullptr, nullptr);
 }
 
 } // namespace
@@ -92,6 +156,7 @@ int main()
 
 	manager->Shutdown();
 	Project::SetActiveState(nullptr, nullptr);
+	RunPickerBench(projectFolder);
 	AssetImporter::Shutdown();
 	fs::remove_all(projectFolder);
 	return 0;

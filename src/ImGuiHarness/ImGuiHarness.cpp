@@ -9,11 +9,12 @@
 // when the renderer cannot start or the validation gate counted an error. --gizmo draws the
 // transform gizmo composed for one operation over a grey viewport in place of the demo window, and
 // first prints where its X, Y and Z handles are ("gizmo check <axis> <x> <y> <channel>"). --ui-kit
-// draws the start-up splash at half progress, or three stacked toasts, and prints the points a screen
+// draws the start-up splash at half progress, three stacked toasts, or an open asset picker beside a
+// property group, and prints the points a screen
 // check reads ("ui-kit check <name> <x> <y>").
 //
 //   ImGuiHarness [--window] [--frames=300] [--width=1280] [--height=720] [--resize-at=<frame>]
-//                [--gizmo=translate|rotate|scale|universal] [--ui-kit=splash|toasts]
+//                [--gizmo=translate|rotate|scale|universal] [--ui-kit=splash|toasts|pickers]
 
 #include "GizmoScene.h"
 #include "UiKitScene.h"
@@ -163,7 +164,7 @@ int main(int argc, char** argv)
 		uiKitPicture = UiKitScene::ParsePicture(parser.GetOpt("ui-kit"));
 		if (!uiKitPicture)
 		{
-			std::fprintf(stderr, "--ui-kit takes splash or toasts\n");
+			std::fprintf(stderr, "--ui-kit takes splash, toasts or pickers\n");
 			return 2;
 		}
 	}

@@ -1,10 +1,11 @@
 """Runs the ImGui harness with --ui-kit in its GLFW window on a virtual display and reads the window's
 pixels while it draws: the start-up splash shows its picture (the accent band, the robot arm's base)
 and a progress bar filled over its first half at progress 0.5; three stacked toasts show the
-background colour of their types. Skipped (77) without a display; scripts/test.sh runs the display
+background colour of their types; an open asset picker beside a property group shows the group's
+header, its last row's field, the picker's search field and its grey background. Skipped (77) without a display; scripts/test.sh runs the display
 tests under xvfb-run.
 
-  check_ui_kit_pictures.py HARNESS ICD"""
+  check_ui_kit_pictures.py HARNESS ICD [PICTURE...]   (all three when none is named)"""
 import os
 import re
 import sys
@@ -12,7 +13,7 @@ import tempfile
 
 from screen_pixels import region, run_and_read, window_geometry
 
-harness, icd = sys.argv[1], sys.argv[2]
+harness, icd, chosen = sys.argv[1], sys.argv[2], sys.argv[3:]
 CHECK = re.compile(r"^ui-kit check (\S+) (\d+) (\d+)$")
 COLOUR = re.compile(r"^ui-kit colour (\S+) (\d+) (\d+) (\d+)$")
 # How far a channel may stray from the colour the picture or the style gives.
@@ -91,8 +92,21 @@ def check_toasts(found):
     return problems
 
 
+def check_pickers(found):
+    """Every point the harness named reads the colour it printed under the same name."""
+    problems = []
+    pixels, colours = found.get("pixels", {}), found.get("colours", {})
+    for name in ("header", "row", "search", "popup"):
+        print("pickers %-7s %s (expected %s)" % (name, pixels.get(name), colours.get(name)))
+        if name not in colours or not near(pixels.get(name), colours[name]):
+            problems.append("the %s reads %s, expected %s" % (name, pixels.get(name), colours.get(name)))
+    return problems
+
+
 failures = []
-for picture, check in (("splash", check_splash), ("toasts", check_toasts)):
+for picture, check in (("splash", check_splash), ("toasts", check_toasts), ("pickers", check_pickers)):
+    if chosen and picture not in chosen:
+        continue
     code, output, found = run(picture)
     problems = ([] if code == 0 else ["the harness exited %d" % code]) + check(found)
     failures += ["%s: %s\n%s" % (picture, problem, output[-2000:]) for problem in problems]

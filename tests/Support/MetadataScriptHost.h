@@ -8,16 +8,25 @@
 
 namespace Vorna::TestSupport {
 
-// A script runtime whose client classes are exactly the metadata a test writes; it makes no objects.
+// A script runtime whose client (and server) classes are exactly the metadata a test writes; it
+// makes no objects.
 class MetadataScriptHost : public ScriptHost
 {
 public:
 	std::map<UUID, ScriptMetadata> Client;
 	// The client table's fixed order; when empty, the order of `Client`'s keys.
 	std::vector<UUID> ClientOrder;
+	std::map<UUID, ScriptMetadata> Server;
 
 	bool IsClientScript(UUID id) const override { return Client.contains(id); }
-	bool IsServerScript(UUID) const override { return false; }
+	bool IsServerScript(UUID id) const override { return Server.contains(id); }
+	std::vector<UUID> GetServerScriptClasses() const override
+	{
+		std::vector<UUID> ids;
+		for (const auto& [id, metadata] : Server)
+			ids.push_back(id);
+		return ids;
+	}
 	std::vector<UUID> GetClientScriptClasses() const override
 	{
 		if (!ClientOrder.empty())
@@ -30,8 +39,10 @@ public:
 	std::vector<ScriptFieldInfo> GetFields(UUID) const override { return {}; }
 	const ScriptMetadata* FindScriptMetadata(UUID id) const override
 	{
-		auto found = Client.find(id);
-		return found != Client.end() ? &found->second : nullptr;
+		if (auto found = Client.find(id); found != Client.end())
+			return &found->second;
+		auto found = Server.find(id);
+		return found != Server.end() ? &found->second : nullptr;
 	}
 	ManagedObject CreateObject(UUID, uint64_t, const EntityScriptStorage&) override { return {}; }
 	void DestroyObject(const ManagedObject&) override {}

@@ -318,8 +318,11 @@ bool Property(const char* label, glm::vec3& value, float speed, float min, float
 	const glm::vec3 before = value;
 	bool manuallyEdited = false;
 	const ImVec2 size(ImGui::GetContentRegionAvail().x - 8.0f, ImGui::GetFrameHeightWithSpacing());
+	// EditVec3 also reports the frame a typed value is committed; that frame changes nothing more,
+	// and a row that reported it would record an undo step that restores nothing.
 	const bool changed = Widgets::EditVec3(WidgetID(label).c_str(), size, 0.0f, manuallyEdited, value, Widgets::VectorAxis::None,
-		speed, glm::vec3(min), glm::vec3(max), "%.2f");
+							 speed, glm::vec3(min), glm::vec3(max), "%.2f")
+		&& value != before;
 	if (changed && recordUndo)
 		RecordActivationEdit(value, before);
 	EndPropertyRow();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -18,9 +19,13 @@ class ScriptEngine;
 enum class EntityDomain : uint8_t;
 }
 
-// The picker popups of the reference rows and the name a reference row shows for an asset. The
-// caller opens a popup with ImGui::OpenPopup(popupId); while open it shows a search box with the
-// hint, a "CLEAR" entry and the candidates whose names contain the search text. Main thread.
+// The pickers behind reference fields: a popup with a search field, an optional "CLEAR" button and
+// a scrolling list filtered by the search text (case-insensitive; every word must occur). The
+// caller opens a popup with ImGui::OpenPopup(popupId); a picker returns true in the frame the user
+// picks an entry (written to the reference at once) or presses "CLEAR" (which sets *cleared and
+// leaves the reference, except that the item picker's index becomes -1), and the popup then
+// closes. Each picker function keeps one search text, emptied whenever one of its popups opens.
+// Only size.x is used: the popup's width. Main thread, inside an ImGui frame.
 namespace Vorna::ImGuiEx {
 
 // Options of the reference rows.
@@ -41,16 +46,28 @@ std::pair<bool, std::string> AssetValidityAndName(UUID handle, const PropertyAss
 
 namespace Widgets {
 
-// A pick writes `handle` and returns true; "CLEAR" sets `*cleared` and returns true.
-bool AssetSearchPopup(const char* popupId, AssetType type, UUID& handle, bool* cleared, const char* hint = "Search Assets",
+// The active project's registered assets of the given types, by file stem, sorted by stem and then
+// by path (byte-wise: capitals first), each with its type on the right and its path as a tooltip.
+// Nothing without an active project.
+bool AssetSearchPopup(const char* popupId, UUID& selected, bool* cleared, const char* hint, ImVec2 size, std::initializer_list<AssetType> types);
+bool AssetSearchPopup(const char* popupId, AssetType type, UUID& selected, bool* cleared, const char* hint = "Search Assets",
 	ImVec2 size = ImVec2(250, 350));
-// The same over the scene's entities (by tag); an empty filter lists every entity.
-bool EntitySearchPopup(const char* popupId, const Ref<Scene>& scene, UUID& id, bool* cleared, const char* hint = "Search Entities",
+
+// The scene's entities that have an id and a tag, by tag, in the registry's view order; an empty
+// filter lists every one, else only those it accepts.
+bool EntitySearchPopup(const char* popupId, const Ref<Scene>& scene, UUID& selected, bool* cleared, const char* hint = "Search Entities",
 	ImVec2 size = ImVec2(250, 350), const std::function<bool(Entity)>& filter = {});
 
-// The same over the script classes valid in the domain (by full name).
-bool ScriptSearchPopup(const char* popupId, const ScriptEngine& engine, UUID& id, EntityDomain domain, bool* cleared,
+// The script classes of the domain (the server table for Server, the client table otherwise), by
+// full name, in the table's order.
+bool ScriptSearchPopup(const char* popupId, const ScriptEngine& engine, UUID& selected, EntityDomain domain, bool* cleared,
 	const char* hint = "Search Scripts", ImVec2 size = ImVec2(250, 350));
+
+// An index into a list of `count` names. `nameOf` is called every frame, open or not, with the
+// selected index (-1 after "CLEAR"; a null name reads as empty); every entry whose name equals the
+// selected one shows as selected.
+bool ItemSearchPopup(const char* popupId, int& selected, int count, const std::function<const char*(int)>& nameOf, bool* cleared,
+	const char* hint = "Search", ImVec2 size = ImVec2(250, 350));
 
 } // namespace Widgets
 

@@ -1,5 +1,7 @@
 #include "Vorna/ImGui/ImGuiExUIKit.h"
 
+#include "Vorna/ImGui/ImGuiEx.h"
+
 #include <imgui_internal.h>
 
 #include <string>
@@ -106,38 +108,86 @@ void Underline(bool fullWidth, float offsetX, float offsetY, float thickness)
 
 namespace Widgets {
 
-bool EditVec3(const char* label, ImVec2 size, float resetValue, bool& manuallyEdited, glm::vec3& value, VectorAxis mixedAxes,
+namespace {
+
+struct AxisColours
+{
+	ImVec4 Button;
+	ImVec4 Hovered;
+	ImVec4 Active;
+};
+
+constexpr const char* AxisLetters[3] = { "X", "Y", "Z" };
+constexpr const char* AxisFieldIDs[3] = { "##X", "##Y", "##Z" };
+constexpr AxisColours AxisButtonColours[3] = {
+	{ ImVec4(0.8f, 0.1f, 0.15f, 1.0f), ImVec4(0.9f, 0.2f, 0.2f, 1.0f), ImVec4(0.8f, 0.1f, 0.15f, 1.0f) },
+	{ ImVec4(0.2f, 0.7f, 0.2f, 1.0f), ImVec4(0.3f, 0.8f, 0.3f, 1.0f), ImVec4(0.2f, 0.7f, 0.2f, 1.0f) },
+	{ ImVec4(0.1f, 0.25f, 0.8f, 1.0f), ImVec4(0.2f, 0.35f, 0.9f, 1.0f), ImVec4(0.1f, 0.25f, 0.8f, 1.0f) },
+};
+
+// The axis letter's button; true when pressed. Drawn in the atlas's first font (the editor's bold
+// face) and left out of keyboard navigation, so that tabbing walks the fields only.
+bool AxisResetButton(int axis, ImVec2 size)
+{
+	ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2.0f, 0.0f));
+	ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 1.0f);
+	ImGui::PushStyleColor(ImGuiCol_Button, AxisButtonColours[axis].Button);
+	ImGui::PushStyleColor(ImGuiCol_ButtonHovered, AxisButtonColours[axis].Hovered);
+	ImGui::PushStyleColor(ImGuiCol_ButtonActive, AxisButtonColours[axis].Active);
+	ImFont* bold = ImGui::GetIO().Fonts->Fonts[0];
+	ImGui::PushFont(bold, bold->LegacySize);
+	ImGui::PushItemFlag(ImGuiItemFlags_NoNav, true);
+	const bool pressed = ImGui::Button(AxisLetters[axis], size);
+	ImGui::PopItemFlag();
+	ImGui::PopFont();
+	ImGui::PopStyleColor(3);
+	ImGui::PopStyleVar(2);
+	return pressed;
+}
+
+} // namespace
+
+bool EditVec3(std::string_view label, ImVec2 size, float resetValue, bool& manuallyEdited, glm::vec3& value, VectorAxis mixedAxes,
 	float speed, glm::vec3 min, glm::vec3 max, const char* format, ImGuiSliderFlags flags)
 {
-	static constexpr const char* AxisNames[3] = { "X", "Y", "Z" };
-	static constexpr ImU32 AxisColours[3] = { IM_COL32(168, 46, 2, 255), IM_COL32(112, 162, 22, 255), IM_COL32(51, 122, 210, 255) };
+	// A group in an id scope of its own: this ImGui has no stack layouts.
+	ImGui::PushID(label.data(), label.data() + label.size());
+	ImGui::BeginGroup();
+	ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 0.0f));
+	ImGui::Dummy(ImVec2(0.0f, 2.0f));
+
+	const float lineHeight = ImGui::GetTextLineHeight();
+	const ImVec2 buttonSize(lineHeight + 6.0f, lineHeight + 4.0f);
+	const float fieldWidth = size.x / 3.0f - (lineHeight + 6.0f);
+	const float buttonOffset = (ImGui::GetFrameHeight() - buttonSize.y) * 0.5f;
 
 	bool changed = false;
-	ImGui::PushID(label);
-	const float spacing = ImGui::GetStyle().ItemSpacing.x;
-	const float buttonSide = ImGui::GetFrameHeight();
-	const float fieldWidth = ImMax(1.0f, (size.x - 3.0f * buttonSide - 2.0f * spacing) / 3.0f);
 	for (int axis = 0; axis < 3; ++axis)
 	{
 		if (axis > 0)
-			ImGui::SameLine(0.0f, spacing);
-		ImGui::PushStyleColor(ImGuiCol_Button, ImGui::ColorConvertU32ToFloat4(AxisColours[axis]));
-		if (ImGui::Button(AxisNames[axis], ImVec2(buttonSide, buttonSide)))
+			ImGui::SameLine(0.0f, 1.0f);
+		const ImVec2 start = ImGui::GetCursorScreenPos();
+		ShiftCursorY(buttonOffset);
+		if (AxisResetButton(axis, buttonSize))
 		{
 			value[axis] = resetValue;
-			manuallyEdited = true;
+			changed = true;
 		}
-		ImGui::PopStyleColor();
-		ImGui::SameLine(0.0f, 0.0f);
+
+		ImGui::SetCursorScreenPos(ImVec2(ImGui::GetItemRectMax().x + 1.0f, start.y));
 		ImGui::SetNextItemWidth(fieldWidth);
-		const bool mixed = (static_cast<int>(mixedAxes) & (1 << axis)) != 0;
-		ImGui::PushItemFlag(ImGuiItemFlags_MixedValue, mixed);
-		const std::string id = std::string("##") + AxisNames[axis];
-		const void* low = min[axis] < max[axis] ? &min[axis] : nullptr;
-		const void* high = min[axis] < max[axis] ? &max[axis] : nullptr;
-		changed |= DragScalar(id.c_str(), ImGuiDataType_Float, &value[axis], speed, low, high, format, flags);
+		ImGui::PushItemFlag(ImGuiItemFlags_MixedValue, (int(mixedAxes) & (1 << axis)) != 0);
+		const ImGuiID fieldID = ImGui::GetID(AxisFieldIDs[axis]);
+		const bool wasTyping = ImGui::GetActiveID() == fieldID && ImGui::TempInputIsActive(fieldID);
+		changed |= DragScalar(AxisFieldIDs[axis], ImGuiDataType_Float, &value[axis], speed, &min[axis], &max[axis], format, flags);
 		ImGui::PopItemFlag();
+		if (wasTyping)
+			manuallyEdited |= ImGui::IsItemDeactivatedAfterEdit();
 	}
+
+	ImGui::Dummy(ImVec2(0.0f, 2.0f));
+	ImGui::PopStyleVar();
+	ImGui::EndGroup();
 	ImGui::PopID();
 	return changed || manuallyEdited;
 }

@@ -62,21 +62,29 @@ void Underline(bool fullWidth = false, float offsetX = 0.0f, float offsetY = -1.
 
 } // namespace Draw
 
-namespace Widgets {
-
-// Axes whose values differ between several edited objects; they show "---".
+// Axes whose values differ between several edited objects; their fields show "---".
 enum class VectorAxis : int
 {
 	None = 0,
-	X = 1,
-	Y = 2,
-	Z = 4,
+	X = 1 << 0,
+	Y = 1 << 1,
+	Z = 1 << 2,
 };
 
-// The X/Y/Z editor: an axis button (which resets that component to `resetValue`) and a drag per
-// component, laid out across `size`. True when the vector changed, or when `manuallyEdited` is set
-// on return.
-bool EditVec3(const char* label, ImVec2 size, float resetValue, bool& manuallyEdited, glm::vec3& value,
+constexpr VectorAxis operator|(VectorAxis a, VectorAxis b)
+{
+	return VectorAxis(int(a) | int(b));
+}
+
+namespace Widgets {
+
+using ImGuiEx::VectorAxis;
+
+// The X/Y/Z editor: per axis a coloured button that resets that component to `resetValue` and a
+// drag field within [min, max] of that axis (no bounds where min is not below max), laid out across
+// size.x. True when a component changed this frame or while `manuallyEdited` is set: a value typed
+// into a field sets it, and only the caller clears it.
+bool EditVec3(std::string_view label, ImVec2 size, float resetValue, bool& manuallyEdited, glm::vec3& value,
 	VectorAxis mixedAxes = VectorAxis::None, float speed = 0.1f, glm::vec3 min = glm::vec3(0.0f), glm::vec3 max = glm::vec3(0.0f),
 	const char* format = "%.2f", ImGuiSliderFlags flags = 0);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vorna/Audio/AudioCommandID.h"
+#include "Vorna/Serialization/TypeDescription.h"
 
 #include <string>
 
@@ -25,6 +26,9 @@ struct AudioListenerComponent
 	float ConeInnerAngleInRadians = 6.2831855f; // full-gain cone
 	float ConeOuterAngleInRadians = 6.2831855f;
 	float ConeOuterGain = 0.0f; // gain outside the outer cone
+
+	// The four members in declaration order; reflected property edits bind to them by name.
+	static const Type::Description& GetTypeDescription();
 };
 
 } // namespace Vorna

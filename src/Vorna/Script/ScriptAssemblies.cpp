@@ -175,6 +175,15 @@ bool ScriptAssemblies::IsValidIn(const std::unique_ptr<AssemblyData>& data, cons
 	return data && data->CachedTypes.contains(scriptID) && table.contains(scriptID);
 }
 
+std::vector<UUID> ScriptAssemblies::GetServerScriptClasses() const
+{
+	std::vector<UUID> classes;
+	classes.reserve(m_ServerScripts.size());
+	for (const auto& [id, metadata] : m_ServerScripts)
+		classes.push_back(id);
+	return classes;
+}
+
 bool ScriptAssemblies::IsValidScript(EntityDomain domain, UUID scriptID) const
 {
 	switch (domain)

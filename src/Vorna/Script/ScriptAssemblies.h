@@ -67,6 +67,8 @@ public:
 	// The classes of the client table in the order their assemblies define them (core assembly
 	// first); a fixed order, so a short class name shared by two namespaces always picks the same one.
 	const std::vector<UUID>& GetClientScriptOrder() const { return m_ClientOrder; }
+	// The classes of the server table, in the table's own order.
+	std::vector<UUID> GetServerScriptClasses() const;
 
 	const AssemblyData* GetCoreAssemblyData() const { return m_Core.get(); }
 	bool HasLoadContext() const { return m_LoadContext != nullptr; }

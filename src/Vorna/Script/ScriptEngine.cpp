@@ -212,6 +212,14 @@ std::vector<UUID> ScriptEngine::GetClientScriptClasses()
 	return host ? host->GetClientScriptClasses() : std::vector<UUID>();
 }
 
+std::vector<UUID> ScriptEngine::GetScriptClasses(EntityDomain domain)
+{
+	const ScriptHost* host = GetInstance().m_Host.get();
+	if (!host)
+		return {};
+	return domain == EntityDomain::Server ? host->GetServerScriptClasses() : host->GetClientScriptClasses();
+}
+
 ManagedObject ScriptEngine::Instantiate(UUID entityID, ScriptStorage& storage, uint64_t constructorArgument)
 {
 	EntityScriptStorage* entry = storage.TryGetEntityStorage(entityID);

@@ -92,6 +92,9 @@ public:
 	static bool IsKnownScript(UUID scriptClass);
 	// The client assembly's script classes in their fixed order; none without a host.
 	static std::vector<UUID> GetClientScriptClasses();
+	// The script classes an entity of the domain may use: the server table's for Server, the
+	// client table's for Client and Both; none without a host.
+	static std::vector<UUID> GetScriptClasses(EntityDomain domain);
 
 	// The metadata of a class; a shared empty record (and an error logged) for an unknown id, since
 	// ids come from files and go stale after a rename.

@@ -44,6 +44,8 @@ public:
 	// The classes of the client assembly in a fixed order (the order the assembly defines them).
 	// Hosts that cannot list classes keep the default: none.
 	virtual std::vector<UUID> GetClientScriptClasses() const { return {}; }
+	// The classes of the server assembly in its table's order; none by default.
+	virtual std::vector<UUID> GetServerScriptClasses() const { return {}; }
 	// The fields of a class, in field order; empty for an unknown class.
 	virtual std::vector<ScriptFieldInfo> GetFields(UUID scriptClass) const = 0;
 	// What the storage needs of a class: its fields with their defaults and declaration order;

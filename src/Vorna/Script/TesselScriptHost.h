@@ -39,6 +39,7 @@ public:
 	std::string GetClassName(UUID scriptClass) const override;
 	UUID FindClass(std::string_view fullName) const override;
 	std::vector<UUID> GetClientScriptClasses() const override { return m_Assemblies.GetClientScriptOrder(); }
+	std::vector<UUID> GetServerScriptClasses() const override { return m_Assemblies.GetServerScriptClasses(); }
 	std::vector<ScriptFieldInfo> GetFields(UUID scriptClass) const override;
 	const ScriptMetadata* FindScriptMetadata(UUID scriptClass) const override;
 

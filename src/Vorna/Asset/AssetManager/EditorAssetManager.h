@@ -82,6 +82,15 @@ public:
 
 	// A copy of the registry entry; the empty metadata when there is none. Any thread.
 	AssetMetadata GetMetadata(AssetHandle handle);
+	// Calls visit(const AssetMetadata&) for every registry entry (memory-only assets have none),
+	// under the registry's read lock: `visit` must not change the registry. Any thread.
+	template<typename Visit>
+	void VisitRegistry(Visit&& visit)
+	{
+		std::shared_lock lock(m_AssetRegistryMutex);
+		for (const auto& entry : m_AssetRegistry)
+			visit(entry.second);
+	}
 	// Inserts or replaces the entry; the registry file is not written.
 	void SetMetadata(AssetHandle handle, const AssetMetadata& metadata);
 	// The asset folder joined with the entry's FilePath. Any thread while the project is active.
