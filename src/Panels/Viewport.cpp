@@ -1,6 +1,7 @@
 #include "Panels/Viewport.h"
 
 #include "Vorna/ImGui/ImGuiCalls.h"
+#include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/SceneSettings.h"
 
@@ -13,9 +14,13 @@ Viewport::Viewport(std::string name, EditorLayer* layer) : m_Name(std::move(name
 	ResetCamera();
 }
 
+Viewport::~Viewport() = default;
+
 void Viewport::Init(const Ref<Scene>& scene)
 {
 	m_Scene = scene;
+	if (!m_Renderer)
+		m_Renderer = Ref<SceneRenderer>::Create(scene);
 }
 
 void Viewport::OnUpdate(Timestep)

@@ -4,6 +4,7 @@
 
 #include "EditorLayer/EditorLayer.h"
 
+#include "Panels/Viewport.h"
 #include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Core/Application.h"
@@ -14,6 +15,7 @@
 #include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Renderer/MeshSource.h"
 #include "Vorna/Renderer/StaticMesh.h"
 #include "Vorna/Scene/Components.h"
@@ -22,6 +24,7 @@
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/Serialization/SceneSerializer.h"
 #include "Vorna/Script/ScriptEngine.h"
+#include "Vorna/Script/ScriptGlue/SceneRendererCalls.h"
 #include "Vorna/Script/ScriptHost.h"
 
 #include "Physics/Decomposition/LBlockMesh.h"
@@ -35,6 +38,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -451,6 +455,27 @@ TEST_F(EditorLayerPlayTest, SceneWithoutMujocoPassesThroughPreparingIntoPlay)
 	const std::string core = CoreLog();
 	EXPECT_LT(core.find("[Preparing] Background thread: CompileMujocoInstances starting"), core.find("[Preparing] Background thread: CompileMujocoInstances finished"));
 	EXPECT_NE(core.find("CompileMujocoInstances finished"), std::string::npos) << core;
+}
+
+// Scripts change the main viewport's renderer, which outlives the run; stopping play restores
+// only its opacity.
+TEST_F(EditorLayerPlayTest, ScriptsReachTheMainViewportsRendererAndStopRestoresOnlyItsOpacity)
+{
+	m_Layer->HarnessEnterPlayMode();
+	ASSERT_TRUE(UpdateUntilState(SceneState::Play));
+	const std::vector<Ref<Viewport>>& viewports = m_Layer->GetViewports();
+	const auto main = std::ranges::find_if(viewports, [](const Ref<Viewport>& viewport) { return viewport->IsMainViewport(); });
+	ASSERT_NE(main, viewports.end());
+	const Ref<SceneRenderer> renderer = (*main)->GetRenderer();
+	ASSERT_TRUE(renderer);
+	ASSERT_EQ(ScriptEngine::GetInstance().GetSceneRenderer(), renderer);
+	InternalCalls::SceneRenderer_SetOpacity(0.5f);
+	InternalCalls::SceneRenderer_DepthOfField_SetBlurSize(7.0f);
+
+	m_Layer->OnSceneStop();
+	EXPECT_EQ(renderer->GetOpacity(), 1.0f);
+	EXPECT_EQ(renderer->GetDOFSettings().BlurSize, 7.0f);
+	EXPECT_EQ(ScriptEngine::GetInstance().GetSceneRenderer(), renderer) << "the same renderer while editing";
 }
 
 TEST_F(EditorLayerPlayTest, NoCompileLaunchesWhileBakesRun)
