@@ -19,8 +19,6 @@ Viewport::~Viewport() = default;
 void Viewport::Init(const Ref<Scene>& scene)
 {
 	m_Scene = scene;
-	if (!m_Renderer)
-		m_Renderer = Ref<SceneRenderer>::Create(scene);
 }
 
 void Viewport::OnUpdate(Timestep)

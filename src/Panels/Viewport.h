@@ -73,8 +73,9 @@ public:
 	const EditorCameraState& GetCameraState() const { return m_Camera; }
 	// The scene shown; null before Init and after the project closed.
 	const Ref<Scene>& GetScene() const { return m_Scene; }
-	// The viewport's renderer, made by the first Init and kept for the viewport's life, across
-	// scenes and across editing and play; null before Init.
+	// The viewport's renderer, kept for the viewport's life across scenes and across editing and
+	// play. Null until the viewport draws: a renderer made without a graphics device logs binding
+	// errors for its default materials, so the viewport does not make one yet.
 	const Ref<SceneRenderer>& GetRenderer() const { return m_Renderer; }
 
 private:
