@@ -4,7 +4,8 @@
 // calls from one managed or native frame, divided by the number of calls. Then one engine call,
 // Entity_HasComponent, through the runtime beside the same lookup called natively, and two engine
 // services the same way: Input_IsKeyDown and DebugRenderer_DrawLine (queued on a scene renderer's
-// debug renderer, emptied between rounds). Last, the
+// debug renderer, emptied between rounds), and two component calls: SpotLightComponent_SetIntensity
+// and CameraComponent_ToScreenSpace (a camera rendered into a 1280 x 720 viewport). Last, the
 // scene's per-step dispatch: "OnUpdate" called from native code on 1,000 script objects, through a
 // method found once per class (as the engine calls it) and looked up by name on every call, beside
 // a C++ virtual call on 1,000 native objects.
@@ -13,13 +14,19 @@
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Platform/Input.h"
 #include "Vorna/Renderer/SceneRenderer.h"
+#include "Vorna/Scene/CameraComponent.h"
+#include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/Entity.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/LightComponents.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptGlue.h"
+#include "Vorna/Script/ScriptGlue/CameraComponentCalls.h"
 #include "Vorna/Script/ScriptGlue/DebugRendererCalls.h"
 #include "Vorna/Script/ScriptGlue/EntityCalls.h"
 #include "Vorna/Script/ScriptGlue/InputCalls.h"
+#include "Vorna/Script/ScriptGlue/SpotLightComponentCalls.h"
 
 #include "Tessel/Assembly.h"
 #include "Tessel/HostInstance.h"
@@ -177,6 +184,43 @@ int main()
 	std::printf("  runtime / native:                            %8.2fx\n", drawManaged / drawNative);
 	Vorna::ScriptEngine::GetMutable().SetSceneRenderer(nullptr);
 	sceneRenderer = nullptr;
+
+	// Two component calls on one entity: a spot light setter and a camera projection.
+	Vorna::Entity probe = scene->TryGetEntityWithUUID(entityID);
+	probe.AddComponent<Vorna::SpotLightComponent>();
+	probe.GetComponent<Vorna::TransformComponent>().Translation = { 0.0f, 0.0f, 10.0f };
+	probe.AddComponent<Vorna::CameraComponent>().Camera.SetViewportBounds(0, 0, 1280, 720);
+	scene->SetViewportBounds(0, 0, 1280, 720);
+	Tessel::Type& componentCalls = entityBench.GetType("Bench.ComponentCalls");
+	componentCalls.InvokeStaticMethod("SpotIntensityLoop", entityID, int32_t(1));
+	const double spotNative = BestNanosecondsPerCall([&] {
+		for (int32_t index = 0; index < Calls; ++index)
+			Vorna::InternalCalls::SpotLightComponent_SetIntensity(entityID, float(index));
+	});
+	const double spotManaged = BestNanosecondsPerCall([&] { componentCalls.InvokeStaticMethod("SpotIntensityLoop", entityID, Calls); });
+	std::printf("  SpotLightComponent_SetIntensity, native:     %8.2f ns/call\n", spotNative);
+	std::printf("  SpotLightComponent_SetIntensity, runtime:    %8.2f ns/call\n", spotManaged);
+	std::printf("  runtime / native:                            %8.2fx\n", spotManaged / spotNative);
+
+	const glm::vec3 ahead(0.0f);
+	if (componentCalls.InvokeStaticMethod<float>("ToScreenSpaceLoop", entityID, int32_t(1)) != 640.0f)
+		return 1; // a point on the camera's axis lands on the viewport's centre
+	float nativeSum = 0.0f;
+	const double screenNative = BestNanosecondsPerCall([&] {
+		for (int32_t index = 0; index < QueuedCalls; ++index)
+		{
+			glm::vec2 screen;
+			Vorna::InternalCalls::CameraComponent_ToScreenSpace(entityID, &ahead, &screen);
+			nativeSum += screen.x;
+		}
+	}, QueuedCalls);
+	float managedSum = 0.0f;
+	const double screenManaged = BestNanosecondsPerCall([&] { managedSum += componentCalls.InvokeStaticMethod<float>("ToScreenSpaceLoop", entityID, QueuedCalls); }, QueuedCalls);
+	if (nativeSum <= 0.0f || managedSum <= 0.0f)
+		return 1; // the sums keep the loops from being optimised away
+	std::printf("  CameraComponent_ToScreenSpace, native:       %8.2f ns/call  (%d a round)\n", screenNative, QueuedCalls);
+	std::printf("  CameraComponent_ToScreenSpace, runtime:      %8.2f ns/call\n", screenManaged);
+	std::printf("  runtime / native:                            %8.2fx\n", screenManaged / screenNative);
 
 	// The scene's update dispatch, native to managed.
 	Tessel::Type& spinnerClass = assembly.GetType("Bench.Spinner");

@@ -38,4 +38,27 @@ namespace Bench
 				InternalCalls.DebugRenderer_DrawLine(ref start, ref end, ref color);
 		}
 	}
+
+	// Loops of a component setter and a camera projection on one entity.
+	public static class ComponentCalls
+	{
+		public static void SpotIntensityLoop(ulong entityID, int times)
+		{
+			for (int i = 0; i < times; ++i)
+				InternalCalls.SpotLightComponent_SetIntensity(entityID, (float)i);
+		}
+
+		public static float ToScreenSpaceLoop(ulong entityID, int times)
+		{
+			Vector3 point = new Vector3(0.0f, 0.0f, 0.0f);
+			Vector2 screen;
+			float sum = 0.0f;
+			for (int i = 0; i < times; ++i)
+			{
+				InternalCalls.CameraComponent_ToScreenSpace(entityID, ref point, out screen);
+				sum += screen.X;
+			}
+			return sum;
+		}
+	}
 }

@@ -488,6 +488,9 @@ private:
 	// The asset editors' share of the frame update; without a window it also serves their queued
 	// opens and removes the closed ones, the work the drawing pass does otherwise.
 	void UpdateAssetEditors(Timestep timestep);
+	// Makes the scene the one scripts address, with the main viewport's renderer as the one their
+	// renderer calls change (null before the viewports are initialised, or for a null scene).
+	void HandSceneToScripts(const Ref<Scene>& scene);
 	// Makes `scene` the edited and current scene everywhere (panels, scripts, audio, viewports,
 	// title); `scenePath` is its file, empty for none.
 	void ShowEditorScene(const Ref<Scene>& scene, const std::filesystem::path& scenePath);

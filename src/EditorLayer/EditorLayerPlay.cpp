@@ -17,6 +17,7 @@
 #include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
 #include "Vorna/Platform/Input.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Scene/EntityDomain.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/Serialization/SceneSerializer.h"
@@ -221,10 +222,13 @@ void EditorLayer::CancelPreparation()
 
 void EditorLayer::RestoreEditorSceneAfterPlay()
 {
-	// The renderer's opacity and Show Grid option come back here once a renderer exists.
+	// A script's fade of the main view ends with the run; its other renderer settings stay. The
+	// Show Grid option comes back here once the viewport draws.
+	if (const Ref<SceneRenderer>& renderer = ScriptEngine::GetInstance().GetSceneRenderer())
+		renderer->GetOpacity() = 1.0f;
 	if (Application::TryGet())
 		Input::SetCursorMode(CursorMode::Normal);
-	ScriptEngine::GetMutable().SetCurrentScene(m_EditorScene);
+	HandSceneToScripts(m_EditorScene);
 	MiniAudioEngine::SetSceneContext(m_EditorScene);
 	if (m_PanelManager)
 		m_PanelManager->SetSceneContext(m_EditorScene);
@@ -268,7 +272,7 @@ void EditorLayer::OnSceneTransition(UUID sceneHandle)
 	SelectionManager::DeselectAll();
 	m_RuntimeScene = next;
 	InstallTransitionCallback(m_RuntimeScene);
-	ScriptEngine::GetMutable().SetCurrentScene(m_RuntimeScene);
+	HandSceneToScripts(m_RuntimeScene);
 	m_RuntimeScene->OnRuntimeStart();
 	BindOnRuntimeStartCallbacks();
 	if (m_PanelManager)

@@ -146,7 +146,7 @@ void EditorLayer::EnterPlay(const Ref<Scene>& scene)
 	m_RuntimeScene = scene;
 	m_SceneState = SceneState::Play;
 	m_RuntimeScene->GetObserver().SetOnRecordingStartedCallback([this] { OnRecordingStarted(); });
-	ScriptEngine::GetMutable().SetCurrentScene(m_RuntimeScene);
+	HandSceneToScripts(m_RuntimeScene);
 	if (m_PanelManager)
 		m_PanelManager->SetSceneContext(m_RuntimeScene);
 	m_CurrentScene = m_RuntimeScene;

@@ -201,7 +201,7 @@ void EditorLayer::CloseProject(bool unloadProject)
 
 	if (m_PanelManager)
 		m_PanelManager->SetSceneContext(nullptr);
-	ScriptEngine::GetMutable().SetCurrentScene(nullptr);
+	HandSceneToScripts(nullptr);
 	MiniAudioEngine::SetSceneContext(nullptr);
 	for (const Ref<Viewport>& viewport : m_EditorViewports)
 		viewport->OnProjectClosed();

@@ -10,6 +10,7 @@
 #include "Vorna/Editor/EditorAppLog.h"
 #include "Vorna/Editor/SelectionManager.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/SceneSettings.h"
 #include "Vorna/Scene/Serialization/SceneSerializer.h"
@@ -46,6 +47,13 @@ void EditorLayer::NewScene(const std::string& name, const std::string&)
 	ShowEditorScene(scene, {});
 }
 
+void EditorLayer::HandSceneToScripts(const Ref<Scene>& scene)
+{
+	ScriptEngine::GetMutable().SetCurrentScene(scene);
+	const Ref<Viewport> mainViewport = scene ? FindMainViewport() : nullptr;
+	ScriptEngine::GetMutable().SetSceneRenderer(mainViewport ? mainViewport->GetRenderer() : nullptr);
+}
+
 void EditorLayer::ShowEditorScene(const Ref<Scene>& scene, const std::filesystem::path& scenePath)
 {
 	SelectionManager::DeselectAll();
@@ -53,7 +61,7 @@ void EditorLayer::ShowEditorScene(const Ref<Scene>& scene, const std::filesystem
 	m_EditorScenePath = scenePath;
 	if (m_PanelManager)
 		m_PanelManager->SetSceneContext(m_EditorScene);
-	ScriptEngine::GetMutable().SetCurrentScene(m_EditorScene);
+	HandSceneToScripts(m_EditorScene);
 	MiniAudioEngine::SetSceneContext(m_EditorScene);
 	UpdateWindowTitle(m_EditorScene->GetName());
 

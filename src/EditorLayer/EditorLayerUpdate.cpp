@@ -12,6 +12,7 @@
 #include "Vorna/Project/Project.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/SceneSettings.h"
+#include "Vorna/Script/ScriptEngine.h"
 
 #include <chrono>
 
@@ -79,6 +80,9 @@ void EditorLayer::BindViewportsToScene()
 	for (const Ref<Viewport>& viewport : m_EditorViewports)
 		viewport->Init(m_CurrentScene);
 	m_ViewportsInitialized = true;
+	// A scene handed to scripts before the viewports existed gets the main viewport's renderer now.
+	if (const Ref<Scene> scene = ScriptEngine::GetInstance().GetSceneContext())
+		HandSceneToScripts(scene);
 }
 
 void EditorLayer::RetryDeferredCSharpReload()

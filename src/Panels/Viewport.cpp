@@ -1,6 +1,7 @@
 #include "Panels/Viewport.h"
 
 #include "Vorna/ImGui/ImGuiCalls.h"
+#include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/SceneSettings.h"
 
@@ -12,6 +13,8 @@ Viewport::Viewport(std::string name, EditorLayer* layer) : m_Name(std::move(name
 {
 	ResetCamera();
 }
+
+Viewport::~Viewport() = default;
 
 void Viewport::Init(const Ref<Scene>& scene)
 {

@@ -13,6 +13,7 @@ namespace Vorna {
 class EditorLayer;
 class Event;
 class Scene;
+class SceneRenderer;
 
 // The editor camera of a viewport, as far as the editor layer keeps it: the five values a scene
 // file stores for it.
@@ -34,6 +35,7 @@ public:
 	// A hidden, non-main viewport with a default camera and the welcome view shown; `layer` is
 	// the editor layer that owns it.
 	Viewport(std::string name, EditorLayer* layer);
+	~Viewport();
 
 	// Binds the viewport to the first scene the editor shows.
 	void Init(const Ref<Scene>& scene);
@@ -71,11 +73,16 @@ public:
 	const EditorCameraState& GetCameraState() const { return m_Camera; }
 	// The scene shown; null before Init and after the project closed.
 	const Ref<Scene>& GetScene() const { return m_Scene; }
+	// The viewport's renderer, kept for the viewport's life across scenes and across editing and
+	// play. Null until the viewport draws: a renderer made without a graphics device logs binding
+	// errors for its default materials, so the viewport does not make one yet.
+	const Ref<SceneRenderer>& GetRenderer() const { return m_Renderer; }
 
 private:
 	std::string m_Name;
 	EditorLayer* m_Layer; // owns this viewport
 	Ref<Scene> m_Scene;
+	Ref<SceneRenderer> m_Renderer;
 	EditorCameraState m_Camera;
 	bool m_Visible = false;
 	bool m_IsMain = false;

@@ -4,6 +4,7 @@
 
 #include "EditorLayer/EditorLayer.h"
 
+#include "Panels/Viewport.h"
 #include "Vorna/Asset/AssetManager.h"
 #include "Vorna/Asset/AssetManager/EditorAssetManager.h"
 #include "Vorna/Core/Application.h"
@@ -14,6 +15,7 @@
 #include "Vorna/Physics/Mujoco/MujocoSceneAsset.h"
 #include "Vorna/Physics/Mujoco/MujocoSceneInstance.h"
 #include "Vorna/Project/Project.h"
+#include "Vorna/Renderer/SceneRenderer.h"
 #include "Vorna/Renderer/MeshSource.h"
 #include "Vorna/Renderer/StaticMesh.h"
 #include "Vorna/Scene/Components.h"
@@ -22,6 +24,7 @@
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Scene/Serialization/SceneSerializer.h"
 #include "Vorna/Script/ScriptEngine.h"
+#include "Vorna/Script/ScriptGlue/SceneRendererCalls.h"
 #include "Vorna/Script/ScriptHost.h"
 
 #include "Physics/Decomposition/LBlockMesh.h"
@@ -35,6 +38,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -451,6 +455,26 @@ TEST_F(EditorLayerPlayTest, SceneWithoutMujocoPassesThroughPreparingIntoPlay)
 	const std::string core = CoreLog();
 	EXPECT_LT(core.find("[Preparing] Background thread: CompileMujocoInstances starting"), core.find("[Preparing] Background thread: CompileMujocoInstances finished"));
 	EXPECT_NE(core.find("CompileMujocoInstances finished"), std::string::npos) << core;
+}
+
+// Stopping play restores the opacity of the renderer scripts change, and only that; the main
+// viewport's renderer (none without a graphics device) is what scripts reach afterwards.
+TEST_F(EditorLayerPlayTest, StopRestoresOnlyTheOpacityOfTheScriptsRenderer)
+{
+	m_Layer->HarnessEnterPlayMode();
+	ASSERT_TRUE(UpdateUntilState(SceneState::Play));
+	const Ref<SceneRenderer> renderer = Ref<SceneRenderer>::Create();
+	ScriptEngine::GetMutable().SetSceneRenderer(renderer);
+	InternalCalls::SceneRenderer_SetOpacity(0.5f);
+	InternalCalls::SceneRenderer_DepthOfField_SetBlurSize(7.0f);
+
+	m_Layer->OnSceneStop();
+	EXPECT_EQ(renderer->GetOpacity(), 1.0f);
+	EXPECT_EQ(renderer->GetDOFSettings().BlurSize, 7.0f);
+	const std::vector<Ref<Viewport>>& viewports = m_Layer->GetViewports();
+	const auto main = std::ranges::find_if(viewports, [](const Ref<Viewport>& viewport) { return viewport->IsMainViewport(); });
+	ASSERT_NE(main, viewports.end());
+	EXPECT_EQ(ScriptEngine::GetInstance().GetSceneRenderer(), (*main)->GetRenderer());
 }
 
 TEST_F(EditorLayerPlayTest, NoCompileLaunchesWhileBakesRun)

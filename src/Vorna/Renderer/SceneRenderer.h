@@ -219,6 +219,16 @@ public:
 	SceneRendererDOFSettings& GetDOFSettings() { return m_DOFSettings; }
 	SceneRendererSMAASettings& GetSMAASettings() { return m_SMAASettings; }
 	float& GetOpacity() { return m_Opacity; }
+	GTAOData& GetGTAOData() { return m_GTAOData; }
+	// Whether ambient occlusion runs at half the view's size; its targets follow at the next re-creation.
+	bool& GetAOHalfRes() { return m_AOHalfRes; }
+	// Re-creates the size-dependent targets at the next BeginScene, as a viewport resize does;
+	// nothing before the renderer has a size.
+	void MarkTargetsForRecreation()
+	{
+		if (m_RenderWidth != 0 && m_RenderHeight != 0)
+			m_ResizePending = true;
+	}
 	RendererDataUniforms& GetRendererData() { return m_RendererDataRecord; }
 
 	const Statistics& GetStatistics() const { return m_Statistics; }
@@ -330,6 +340,7 @@ private:
 	SceneRendererSMAASettings m_SMAASettings;
 	bool m_AOHalfRes = false;
 	float m_Opacity = 1.0f;
+	GTAOData m_GTAOData;
 	float m_LineWidth = 2.0f; // pixels
 
 	Ref<RenderCommandBuffer> m_CommandBuffer;

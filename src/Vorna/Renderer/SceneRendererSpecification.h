@@ -117,4 +117,31 @@ struct SceneRendererSMAASettings
 	float CornerRounding = 25.0f;
 };
 
+
+// The ground-truth ambient occlusion constants, sent whole as the main pass's push constants (80
+// bytes). ViewScale, NoiseIndex, ShadowTolerance, SampleCount, FarClip, Thickness and
+// VisibilityBitmask are rewritten every frame in which ambient occlusion is on; the rest are edited
+// live by the renderer panel and by scripts.
+struct GTAOData
+{
+	glm::vec2 ViewScale{ 0.0f };
+	float EffectRadius = 0.5f;
+	float EffectFalloffRange = 0.62f;
+	float RadiusMultiplier = 1.46f;
+	float FinalValuePower = 2.2f;
+	float DenoiseBlurBeta = 1.2f;
+	uint32_t HalfRes = 0; // boolean
+	float SampleDistributionPower = 2.0f;
+	float ThinOccluderCompensation = 0.0f;
+	float DepthMIPSamplingOffset = 3.3f;
+	int32_t NoiseIndex = 0;
+	float ShadowTolerance = 1.0f; // copy of the option ShadowTolerance
+	int32_t SampleCount = 1;
+	float FarClip = 1000.0f;
+	float Thickness = 0.5f;
+	uint32_t VisibilityBitmask = 0;
+	uint32_t Reserved[3] = {};
+};
+static_assert(sizeof(GTAOData) == 80);
+
 } // namespace Vorna

@@ -40,8 +40,8 @@ namespace ScriptGlueTests
 		public static int CallStandInTwice()
 		{
 			int answers = 0;
-			if (InternalCalls.SceneRenderer_GetOpacity() == 0.0f) answers++;
-			if (InternalCalls.SceneRenderer_GetOpacity() == 0.0f) answers++;
+			if (InternalCalls.Application_GetWidth() == 0) answers++;
+			if (InternalCalls.Application_GetWidth() == 0) answers++;
 			return answers;
 		}
 	}

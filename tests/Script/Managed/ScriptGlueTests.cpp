@@ -214,9 +214,9 @@ TEST_F(ScriptGlueTests, CallIntoAFamilyNotBuiltAnswersItsDefaultAndLogsOnce)
 	EXPECT_EQ(scripts.InvokeStaticMethod<int32_t>("CallStandInTwice"), 2);
 
 	const std::string log = TestSupport::ReadLogFile("VORNA.log");
-	const size_t first = log.find("SceneRenderer_GetOpacity is not available");
+	const size_t first = log.find("Application_GetWidth is not available");
 	ASSERT_NE(first, std::string::npos) << log;
-	EXPECT_EQ(log.find("SceneRenderer_GetOpacity", first + 1), std::string::npos) << log;
+	EXPECT_EQ(log.find("Application_GetWidth", first + 1), std::string::npos) << log;
 }
 
 int ThrowingCall(int)

@@ -9,6 +9,7 @@
 #include "Vorna/Scene/LightComponents.h"
 #include "Vorna/Scene/MeshComponents.h"
 #include "Vorna/Scene/Renderer2DComponents.h"
+#include "Vorna/Scene/TileGridLimits.h"
 
 #include <algorithm>
 
@@ -18,9 +19,7 @@ namespace {
 
 constexpr const char* LogTag = "SceneSerializer";
 
-// Tile grids and material variants come from the file; a damaged one must not turn into an
-// allocation that takes the editor down. A tile's variant is one byte, so 256 variants reach them all.
-constexpr uint64_t MaxTileCount = 1u << 24;
+// A tile's variant is one byte, so 256 variants reach them all; more from a damaged file are dropped.
 constexpr uint32_t MaxTileMaterialCount = 256;
 // The writer lists every slot below the table's count, so a slot number from a damaged file sets
 // how many lines the next save writes; no mesh has anywhere near this many materials.

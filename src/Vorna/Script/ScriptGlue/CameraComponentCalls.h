@@ -3,8 +3,6 @@
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
 // The CameraComponent internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
 namespace Vorna::InternalCalls {
 
 void CameraComponent_SetPerspective(uint64_t entityID, float verticalFov, float nearClip, float farClip);
@@ -15,8 +13,8 @@ float CameraComponent_GetPerspectiveNearClip(uint64_t entityID);
 void CameraComponent_SetPerspectiveNearClip(uint64_t entityID, float value);
 float CameraComponent_GetPerspectiveFarClip(uint64_t entityID);
 void CameraComponent_SetPerspectiveFarClip(uint64_t entityID, float value);
-int32_t CameraComponent_GetOrthographicSize(uint64_t entityID);
-void CameraComponent_SetOrthographicSize(uint64_t entityID, int32_t value);
+float CameraComponent_GetOrthographicSize(uint64_t entityID);
+void CameraComponent_SetOrthographicSize(uint64_t entityID, float value);
 float CameraComponent_GetOrthographicNearClip(uint64_t entityID);
 void CameraComponent_SetOrthographicNearClip(uint64_t entityID, float value);
 float CameraComponent_GetOrthographicFarClip(uint64_t entityID);

@@ -1,61 +1,62 @@
 #include "Vorna/Script/ScriptGlue/DirectionalLightComponentCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/LightComponents.h"
+#include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 
 namespace Vorna::InternalCalls {
 
-void DirectionalLightComponent_GetRadiance(uint64_t, glm::vec3*)
+using InternalCallsHelpers::ReadField;
+using InternalCallsHelpers::WriteField;
+
+void DirectionalLightComponent_GetRadiance(uint64_t entityID, glm::vec3* outResult)
 {
-	ReportStandIn("DirectionalLightComponent_GetRadiance");
+	*outResult = ReadField("DirectionalLightComponent_GetRadiance", entityID, &DirectionalLightComponent::Radiance);
 }
 
-void DirectionalLightComponent_SetRadiance(uint64_t, const glm::vec3*)
+void DirectionalLightComponent_SetRadiance(uint64_t entityID, const glm::vec3* value)
 {
-	ReportStandIn("DirectionalLightComponent_SetRadiance");
+	WriteField("DirectionalLightComponent_SetRadiance", entityID, &DirectionalLightComponent::Radiance, *value);
 }
 
-int32_t DirectionalLightComponent_GetIntensity(uint64_t)
+float DirectionalLightComponent_GetIntensity(uint64_t entityID)
 {
-	ReportStandIn("DirectionalLightComponent_GetIntensity");
-	return {};
+	return ReadField("DirectionalLightComponent_GetIntensity", entityID, &DirectionalLightComponent::Intensity);
 }
 
-void DirectionalLightComponent_SetIntensity(uint64_t, int32_t)
+void DirectionalLightComponent_SetIntensity(uint64_t entityID, float value)
 {
-	ReportStandIn("DirectionalLightComponent_SetIntensity");
+	WriteField("DirectionalLightComponent_SetIntensity", entityID, &DirectionalLightComponent::Intensity, value);
 }
 
-uint32_t DirectionalLightComponent_GetCastShadows(uint64_t)
+bool DirectionalLightComponent_GetCastShadows(uint64_t entityID)
 {
-	ReportStandIn("DirectionalLightComponent_GetCastShadows");
-	return {};
+	return ReadField("DirectionalLightComponent_GetCastShadows", entityID, &DirectionalLightComponent::CastShadows);
 }
 
-void DirectionalLightComponent_SetCastShadows(uint64_t, uint32_t)
+void DirectionalLightComponent_SetCastShadows(uint64_t entityID, uint32_t value)
 {
-	ReportStandIn("DirectionalLightComponent_SetCastShadows");
+	WriteField("DirectionalLightComponent_SetCastShadows", entityID, &DirectionalLightComponent::CastShadows, value != 0);
 }
 
-uint32_t DirectionalLightComponent_GetSoftShadows(uint64_t)
+bool DirectionalLightComponent_GetSoftShadows(uint64_t entityID)
 {
-	ReportStandIn("DirectionalLightComponent_GetSoftShadows");
-	return {};
+	return ReadField("DirectionalLightComponent_GetSoftShadows", entityID, &DirectionalLightComponent::SoftShadows);
 }
 
-void DirectionalLightComponent_SetSoftShadows(uint64_t, uint32_t)
+void DirectionalLightComponent_SetSoftShadows(uint64_t entityID, uint32_t value)
 {
-	ReportStandIn("DirectionalLightComponent_SetSoftShadows");
+	WriteField("DirectionalLightComponent_SetSoftShadows", entityID, &DirectionalLightComponent::SoftShadows, value != 0);
 }
 
-int32_t DirectionalLightComponent_GetLightSize(uint64_t)
+float DirectionalLightComponent_GetLightSize(uint64_t entityID)
 {
-	ReportStandIn("DirectionalLightComponent_GetLightSize");
-	return {};
+	return ReadField("DirectionalLightComponent_GetLightSize", entityID, &DirectionalLightComponent::LightSize);
 }
 
-void DirectionalLightComponent_SetLightSize(uint64_t, int32_t)
+void DirectionalLightComponent_SetLightSize(uint64_t entityID, float value)
 {
-	ReportStandIn("DirectionalLightComponent_SetLightSize");
+	WriteField("DirectionalLightComponent_SetLightSize", entityID, &DirectionalLightComponent::LightSize, value);
 }
 
 } // namespace Vorna::InternalCalls

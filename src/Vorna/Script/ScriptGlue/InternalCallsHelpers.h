@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 
 // The look-ups every internal call shares: the entity a script names by UUID in the script
@@ -75,6 +76,22 @@ T* ResolveComponent(std::string_view call, uint64_t entityID)
 		ReportCallError(call, entityID, "the entity has no " + s_TypeName.Name());
 	}
 	return component;
+}
+
+// The member `field` of the entity's T; the member's default when the call is misused (reported).
+template<typename T, typename Value>
+Value ReadField(std::string_view call, uint64_t entityID, Value T::*field)
+{
+	const T* component = ResolveComponent<T>(call, entityID);
+	return component ? component->*field : Value {};
+}
+
+// Stores `value` unchanged in the member `field` of the entity's T; nothing when the call is misused.
+template<typename T, typename Value>
+void WriteField(std::string_view call, uint64_t entityID, Value T::*field, std::type_identity_t<Value> value)
+{
+	if (T* component = ResolveComponent<T>(call, entityID))
+		component->*field = value;
 }
 
 // The native objects of one family that managed code holds a handle to (a noise generator, a

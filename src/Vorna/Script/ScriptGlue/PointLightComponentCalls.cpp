@@ -1,50 +1,52 @@
 #include "Vorna/Script/ScriptGlue/PointLightComponentCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/LightComponents.h"
+#include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 
 namespace Vorna::InternalCalls {
 
-void PointLightComponent_GetRadiance(uint64_t, glm::vec3*)
+using InternalCallsHelpers::ReadField;
+using InternalCallsHelpers::WriteField;
+
+void PointLightComponent_GetRadiance(uint64_t entityID, glm::vec3* outResult)
 {
-	ReportStandIn("PointLightComponent_GetRadiance");
+	*outResult = ReadField("PointLightComponent_GetRadiance", entityID, &PointLightComponent::Radiance);
 }
 
-void PointLightComponent_SetRadiance(uint64_t, const glm::vec3*)
+void PointLightComponent_SetRadiance(uint64_t entityID, const glm::vec3* value)
 {
-	ReportStandIn("PointLightComponent_SetRadiance");
+	WriteField("PointLightComponent_SetRadiance", entityID, &PointLightComponent::Radiance, *value);
 }
 
-int32_t PointLightComponent_GetIntensity(uint64_t)
+float PointLightComponent_GetIntensity(uint64_t entityID)
 {
-	ReportStandIn("PointLightComponent_GetIntensity");
-	return {};
+	return ReadField("PointLightComponent_GetIntensity", entityID, &PointLightComponent::Intensity);
 }
 
-void PointLightComponent_SetIntensity(uint64_t, int32_t)
+void PointLightComponent_SetIntensity(uint64_t entityID, float value)
 {
-	ReportStandIn("PointLightComponent_SetIntensity");
+	WriteField("PointLightComponent_SetIntensity", entityID, &PointLightComponent::Intensity, value);
 }
 
-float PointLightComponent_GetRadius(uint64_t)
+float PointLightComponent_GetRadius(uint64_t entityID)
 {
-	ReportStandIn("PointLightComponent_GetRadius");
-	return {};
+	return ReadField("PointLightComponent_GetRadius", entityID, &PointLightComponent::Radius);
 }
 
-void PointLightComponent_SetRadius(uint64_t, float)
+void PointLightComponent_SetRadius(uint64_t entityID, float value)
 {
-	ReportStandIn("PointLightComponent_SetRadius");
+	WriteField("PointLightComponent_SetRadius", entityID, &PointLightComponent::Radius, value);
 }
 
-float PointLightComponent_GetFalloff(uint64_t)
+float PointLightComponent_GetFalloff(uint64_t entityID)
 {
-	ReportStandIn("PointLightComponent_GetFalloff");
-	return {};
+	return ReadField("PointLightComponent_GetFalloff", entityID, &PointLightComponent::Falloff);
 }
 
-void PointLightComponent_SetFalloff(uint64_t, float)
+void PointLightComponent_SetFalloff(uint64_t entityID, float value)
 {
-	ReportStandIn("PointLightComponent_SetFalloff");
+	WriteField("PointLightComponent_SetFalloff", entityID, &PointLightComponent::Falloff, value);
 }
 
 } // namespace Vorna::InternalCalls

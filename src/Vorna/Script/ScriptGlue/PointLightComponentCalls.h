@@ -3,14 +3,12 @@
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
 // The PointLightComponent internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
 namespace Vorna::InternalCalls {
 
 void PointLightComponent_GetRadiance(uint64_t entityID, glm::vec3* outResult);
 void PointLightComponent_SetRadiance(uint64_t entityID, const glm::vec3* value);
-int32_t PointLightComponent_GetIntensity(uint64_t entityID);
-void PointLightComponent_SetIntensity(uint64_t entityID, int32_t value);
+float PointLightComponent_GetIntensity(uint64_t entityID);
+void PointLightComponent_SetIntensity(uint64_t entityID, float value);
 float PointLightComponent_GetRadius(uint64_t entityID);
 void PointLightComponent_SetRadius(uint64_t entityID, float value);
 float PointLightComponent_GetFalloff(uint64_t entityID);

@@ -1,94 +1,92 @@
 #include "Vorna/Script/ScriptGlue/SpotLightComponentCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/LightComponents.h"
+#include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 
 namespace Vorna::InternalCalls {
 
-void SpotLightComponent_GetRadiance(uint64_t, glm::vec3*)
+using InternalCallsHelpers::ReadField;
+using InternalCallsHelpers::WriteField;
+
+void SpotLightComponent_GetRadiance(uint64_t entityID, glm::vec3* outResult)
 {
-	ReportStandIn("SpotLightComponent_GetRadiance");
+	*outResult = ReadField("SpotLightComponent_GetRadiance", entityID, &SpotLightComponent::Radiance);
 }
 
-void SpotLightComponent_SetRadiance(uint64_t, const glm::vec3*)
+void SpotLightComponent_SetRadiance(uint64_t entityID, const glm::vec3* value)
 {
-	ReportStandIn("SpotLightComponent_SetRadiance");
+	WriteField("SpotLightComponent_SetRadiance", entityID, &SpotLightComponent::Radiance, *value);
 }
 
-int32_t SpotLightComponent_GetIntensity(uint64_t)
+float SpotLightComponent_GetIntensity(uint64_t entityID)
 {
-	ReportStandIn("SpotLightComponent_GetIntensity");
-	return {};
+	return ReadField("SpotLightComponent_GetIntensity", entityID, &SpotLightComponent::Intensity);
 }
 
-void SpotLightComponent_SetIntensity(uint64_t, int32_t)
+void SpotLightComponent_SetIntensity(uint64_t entityID, float value)
 {
-	ReportStandIn("SpotLightComponent_SetIntensity");
+	WriteField("SpotLightComponent_SetIntensity", entityID, &SpotLightComponent::Intensity, value);
 }
 
-float SpotLightComponent_GetRange(uint64_t)
+float SpotLightComponent_GetRange(uint64_t entityID)
 {
-	ReportStandIn("SpotLightComponent_GetRange");
-	return {};
+	return ReadField("SpotLightComponent_GetRange", entityID, &SpotLightComponent::Range);
 }
 
-void SpotLightComponent_SetRange(uint64_t, float)
+void SpotLightComponent_SetRange(uint64_t entityID, float value)
 {
-	ReportStandIn("SpotLightComponent_SetRange");
+	WriteField("SpotLightComponent_SetRange", entityID, &SpotLightComponent::Range, value);
 }
 
-float SpotLightComponent_GetAngle(uint64_t)
+float SpotLightComponent_GetAngle(uint64_t entityID)
 {
-	ReportStandIn("SpotLightComponent_GetAngle");
-	return {};
+	return ReadField("SpotLightComponent_GetAngle", entityID, &SpotLightComponent::Angle);
 }
 
-void SpotLightComponent_SetAngle(uint64_t, float)
+void SpotLightComponent_SetAngle(uint64_t entityID, float value)
 {
-	ReportStandIn("SpotLightComponent_SetAngle");
+	WriteField("SpotLightComponent_SetAngle", entityID, &SpotLightComponent::Angle, value);
 }
 
-float SpotLightComponent_GetFalloff(uint64_t)
+float SpotLightComponent_GetFalloff(uint64_t entityID)
 {
-	ReportStandIn("SpotLightComponent_GetFalloff");
-	return {};
+	return ReadField("SpotLightComponent_GetFalloff", entityID, &SpotLightComponent::Falloff);
 }
 
-void SpotLightComponent_SetFalloff(uint64_t, float)
+void SpotLightComponent_SetFalloff(uint64_t entityID, float value)
 {
-	ReportStandIn("SpotLightComponent_SetFalloff");
+	WriteField("SpotLightComponent_SetFalloff", entityID, &SpotLightComponent::Falloff, value);
 }
 
-float SpotLightComponent_GetAngleAttenuation(uint64_t)
+float SpotLightComponent_GetAngleAttenuation(uint64_t entityID)
 {
-	ReportStandIn("SpotLightComponent_GetAngleAttenuation");
-	return {};
+	return ReadField("SpotLightComponent_GetAngleAttenuation", entityID, &SpotLightComponent::AngleAttenuation);
 }
 
-void SpotLightComponent_SetAngleAttenuation(uint64_t, float)
+void SpotLightComponent_SetAngleAttenuation(uint64_t entityID, float value)
 {
-	ReportStandIn("SpotLightComponent_SetAngleAttenuation");
+	WriteField("SpotLightComponent_SetAngleAttenuation", entityID, &SpotLightComponent::AngleAttenuation, value);
 }
 
-uint32_t SpotLightComponent_GetCastsShadows(uint64_t)
+bool SpotLightComponent_GetCastsShadows(uint64_t entityID)
 {
-	ReportStandIn("SpotLightComponent_GetCastsShadows");
-	return {};
+	return ReadField("SpotLightComponent_GetCastsShadows", entityID, &SpotLightComponent::CastsShadows);
 }
 
-void SpotLightComponent_SetCastsShadows(uint64_t, uint32_t)
+void SpotLightComponent_SetCastsShadows(uint64_t entityID, uint32_t value)
 {
-	ReportStandIn("SpotLightComponent_SetCastsShadows");
+	WriteField("SpotLightComponent_SetCastsShadows", entityID, &SpotLightComponent::CastsShadows, value != 0);
 }
 
-uint32_t SpotLightComponent_GetSoftShadows(uint64_t)
+bool SpotLightComponent_GetSoftShadows(uint64_t entityID)
 {
-	ReportStandIn("SpotLightComponent_GetSoftShadows");
-	return {};
+	return ReadField("SpotLightComponent_GetSoftShadows", entityID, &SpotLightComponent::SoftShadows);
 }
 
-void SpotLightComponent_SetSoftShadows(uint64_t, uint32_t)
+void SpotLightComponent_SetSoftShadows(uint64_t entityID, uint32_t value)
 {
-	ReportStandIn("SpotLightComponent_SetSoftShadows");
+	WriteField("SpotLightComponent_SetSoftShadows", entityID, &SpotLightComponent::SoftShadows, value != 0);
 }
 
 } // namespace Vorna::InternalCalls

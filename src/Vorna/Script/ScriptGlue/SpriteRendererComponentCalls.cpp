@@ -1,48 +1,52 @@
 #include "Vorna/Script/ScriptGlue/SpriteRendererComponentCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Scene/EntityTemplates.h"
+#include "Vorna/Scene/Renderer2DComponents.h"
+#include "Vorna/Script/ScriptGlue/InternalCallsHelpers.h"
 
 namespace Vorna::InternalCalls {
 
-void SpriteRendererComponent_GetColor(uint64_t, glm::vec4*)
+using InternalCallsHelpers::ReadField;
+using InternalCallsHelpers::WriteField;
+
+void SpriteRendererComponent_GetColor(uint64_t entityID, glm::vec4* outResult)
 {
-	ReportStandIn("SpriteRendererComponent_GetColor");
+	*outResult = ReadField("SpriteRendererComponent_GetColor", entityID, &SpriteRendererComponent::Color);
 }
 
-void SpriteRendererComponent_SetColor(uint64_t, const glm::vec4*)
+void SpriteRendererComponent_SetColor(uint64_t entityID, const glm::vec4* value)
 {
-	ReportStandIn("SpriteRendererComponent_SetColor");
+	WriteField("SpriteRendererComponent_SetColor", entityID, &SpriteRendererComponent::Color, *value);
 }
 
-float SpriteRendererComponent_GetTilingFactor(uint64_t)
+float SpriteRendererComponent_GetTilingFactor(uint64_t entityID)
 {
-	ReportStandIn("SpriteRendererComponent_GetTilingFactor");
-	return {};
+	return ReadField("SpriteRendererComponent_GetTilingFactor", entityID, &SpriteRendererComponent::TilingFactor);
 }
 
-void SpriteRendererComponent_SetTilingFactor(uint64_t, float)
+void SpriteRendererComponent_SetTilingFactor(uint64_t entityID, float value)
 {
-	ReportStandIn("SpriteRendererComponent_SetTilingFactor");
+	WriteField("SpriteRendererComponent_SetTilingFactor", entityID, &SpriteRendererComponent::TilingFactor, value);
 }
 
-void SpriteRendererComponent_GetUVStart(uint64_t, glm::vec2*)
+void SpriteRendererComponent_GetUVStart(uint64_t entityID, glm::vec2* outResult)
 {
-	ReportStandIn("SpriteRendererComponent_GetUVStart");
+	*outResult = ReadField("SpriteRendererComponent_GetUVStart", entityID, &SpriteRendererComponent::UVStart);
 }
 
-void SpriteRendererComponent_SetUVStart(uint64_t, const glm::vec2*)
+void SpriteRendererComponent_SetUVStart(uint64_t entityID, const glm::vec2* value)
 {
-	ReportStandIn("SpriteRendererComponent_SetUVStart");
+	WriteField("SpriteRendererComponent_SetUVStart", entityID, &SpriteRendererComponent::UVStart, *value);
 }
 
-void SpriteRendererComponent_GetUVEnd(uint64_t, glm::vec2*)
+void SpriteRendererComponent_GetUVEnd(uint64_t entityID, glm::vec2* outResult)
 {
-	ReportStandIn("SpriteRendererComponent_GetUVEnd");
+	*outResult = ReadField("SpriteRendererComponent_GetUVEnd", entityID, &SpriteRendererComponent::UVEnd);
 }
 
-void SpriteRendererComponent_SetUVEnd(uint64_t, const glm::vec2*)
+void SpriteRendererComponent_SetUVEnd(uint64_t entityID, const glm::vec2* value)
 {
-	ReportStandIn("SpriteRendererComponent_SetUVEnd");
+	WriteField("SpriteRendererComponent_SetUVEnd", entityID, &SpriteRendererComponent::UVEnd, *value);
 }
 
 } // namespace Vorna::InternalCalls

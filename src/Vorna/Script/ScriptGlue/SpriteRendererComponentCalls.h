@@ -3,8 +3,6 @@
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
 // The SpriteRendererComponent internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
 namespace Vorna::InternalCalls {
 
 void SpriteRendererComponent_GetColor(uint64_t entityID, glm::vec4* outResult);

@@ -3,8 +3,6 @@
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
 // The TileRendererComponent internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
 namespace Vorna::InternalCalls {
 
 uint32_t TileRendererComponent_GetWidth(uint64_t entityID);
