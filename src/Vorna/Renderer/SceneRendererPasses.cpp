@@ -59,14 +59,16 @@ FramebufferTextureSpecification Attachment(ImageFormat format, bool blend, Frame
 	return attachment;
 }
 
-Ref<Pipeline> MakeFullscreenPipeline(const Ref<Shader>& shader, Ref<Framebuffer> target, bool backfaceCulling, bool depthTest, const std::string& debugName)
+// The shared quad winds clockwise on the framebuffer (its y axis points down), so full-screen
+// passes draw both faces.
+Ref<Pipeline> MakeFullscreenPipeline(const Ref<Shader>& shader, Ref<Framebuffer> target, bool depthTest, const std::string& debugName)
 {
 	PipelineSpecification specification;
 	specification.Shader = shader;
 	specification.TargetFramebuffer = std::move(target);
 	specification.Layout = FullscreenQuadLayout();
 	specification.DepthOperator = DepthCompareOperator::GreaterOrEqual;
-	specification.BackfaceCulling = backfaceCulling;
+	specification.BackfaceCulling = false;
 	specification.DepthTest = depthTest;
 	specification.DepthWrite = false;
 	specification.DebugName = debugName;
@@ -267,7 +269,7 @@ void SceneRenderer::InitDeferredLighting()
 	target.ClearColorOnLoad = false;
 	target.Attachments = { Attachment(ImageFormat::RGBA16F, true) };
 	m_DeferredLightingFramebuffer = Ref<Framebuffer>::Create(target);
-	m_DeferredLightingPipeline = MakeFullscreenPipeline(shader, m_DeferredLightingFramebuffer, true, false, "DeferredLighting");
+	m_DeferredLightingPipeline = MakeFullscreenPipeline(shader, m_DeferredLightingFramebuffer, false, "DeferredLighting");
 
 	Ref<MaterialPass> pass = Ref<MaterialPass>::Create(MaterialPassSpecification{ m_DeferredLightingPipeline, "DeferredLighting" });
 	pass->SetInput("u_GBufferAlbedo", m_GeometryPass->GetOutput(0));
@@ -324,7 +326,7 @@ void SceneRenderer::InitSkybox()
 	target.Attachments = { Attachment(ImageFormat::RGBA16F, true) };
 	target.ExistingImages[0] = m_DeferredLightingRenderPass->GetOutput(0);
 	m_SkyboxFramebuffer = Ref<Framebuffer>::Create(target);
-	m_SkyboxPipeline = MakeFullscreenPipeline(shader, m_SkyboxFramebuffer, true, false, "Skybox");
+	m_SkyboxPipeline = MakeFullscreenPipeline(shader, m_SkyboxFramebuffer, false, "Skybox");
 	m_SkyboxMaterial = Ref<Material>::Create(shader, "Skybox");
 	m_SkyboxMaterialPass = Ref<MaterialPass>::Create(MaterialPassSpecification{ m_SkyboxPipeline, "Skybox" });
 	m_SkyboxMaterialPass->SetInput("Camera", m_CameraUniforms);
@@ -370,7 +372,7 @@ void SceneRenderer::InitComposite()
 	const Ref<Shader> shader = GetShader("SceneComposite", "Resources/Shaders/PostProcessing/SceneComposite.glsl");
 	m_CompositeShader = shader;
 	m_CompositeMaterial = Ref<Material>::Create(shader, "");
-	m_CompositePipeline = MakeFullscreenPipeline(shader, m_CompositeFramebuffer, false, false, "SceneComposite");
+	m_CompositePipeline = MakeFullscreenPipeline(shader, m_CompositeFramebuffer, false, "SceneComposite");
 	m_CompositeMaterialPass = Ref<MaterialPass>::Create(MaterialPassSpecification{ m_CompositePipeline, "SceneComposite" });
 	m_CompositeMaterialPass->SetInput("u_Texture", m_DeferredLightingRenderPass->GetOutput(0));
 	m_CompositeMaterialPass->SetInput("u_BloomTexture", m_BloomTextures[2]);
@@ -391,7 +393,7 @@ void SceneRenderer::InitComposite()
 	FramebufferSpecification dofTarget = m_CompositeFramebuffer->GetSpecification();
 	dofTarget.DebugName = "POST-DepthOfField";
 	m_DOFFramebuffer = Ref<Framebuffer>::Create(dofTarget);
-	m_DOFPipeline = MakeFullscreenPipeline(dof, m_DOFFramebuffer, false, true, "POST-DepthOfField");
+	m_DOFPipeline = MakeFullscreenPipeline(dof, m_DOFFramebuffer, true, "POST-DepthOfField");
 	m_DOFMaterial = Ref<Material>::Create(dof, "POST-DepthOfField");
 	m_DOFMaterialPass = Ref<MaterialPass>::Create(MaterialPassSpecification{ m_DOFPipeline, "POST-DOF" });
 	m_DOFMaterialPass->SetInput("u_Texture", m_CompositePass->GetOutput(0));
