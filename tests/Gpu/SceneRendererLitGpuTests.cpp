@@ -242,8 +242,11 @@ TEST_F(SceneRendererLitGpuTest, AnUnknownMaterialPulsesMagentaWithoutALogLine)
 		const glm::vec4 hdr = At(ReadImage(*renderer->GetDeferredLightingPass()->GetOutput(0)), size, centre);
 		return std::pair{ final, hdr };
 	};
+	// The frames begin 0.25 s apart on the engine's clock (the pulse changes hue every 0.25 s).
+	const float start = Application::Get().GetTime();
 	const auto [first, firstHdr] = frame();
-	std::this_thread::sleep_for(std::chrono::milliseconds(250));
+	while (Application::Get().GetTime() < start + 0.25f)
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
 	const auto [second, secondHdr] = frame();
 	for (const glm::vec4& pixel : { first, second })
 	{

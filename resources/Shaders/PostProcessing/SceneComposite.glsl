@@ -53,9 +53,13 @@ void main()
 	ivec2 pixel = ivec2(gl_FragCoord.xy);
 	vec2 uv = gl_FragCoord.xy / vec2(textureSize(u_Texture, 0));
 	vec3 color = texelFetch(u_Texture, pixel, 0).rgb * u_Uniforms.Exposure;
-	vec3 bloom = texture(sampler2D(u_BloomTexture, r_LinearSampler), uv).rgb;
-	vec3 dirt = texture(sampler2D(u_BloomDirtTexture, r_LinearSampler), uv).rgb;
-	color += bloom * (u_Uniforms.BloomIntensity + dirt * u_Uniforms.BloomDirtIntensity);
+	// Zero intensities add nothing, whatever the bloom image holds.
+	if (u_Uniforms.BloomIntensity > 0.0 || u_Uniforms.BloomDirtIntensity > 0.0)
+	{
+		vec3 bloom = texture(sampler2D(u_BloomTexture, r_LinearSampler), uv).rgb;
+		vec3 dirt = texture(sampler2D(u_BloomDirtTexture, r_LinearSampler), uv).rgb;
+		color += bloom * (u_Uniforms.BloomIntensity + dirt * u_Uniforms.BloomDirtIntensity);
+	}
 	color = EncodeSRGB(ToneMapACES(max(color, vec3(0.0))));
 	if (u_Uniforms.AODebugView != 0)
 		color = vec3(texture(sampler2D(u_AODebugTexture, r_LinearSampler), uv).r);

@@ -482,6 +482,7 @@ void SceneRenderer::FlushDrawList()
 		ClearPass();
 		if (fullFrame)
 		{
+			ClearPlaceholderImages();
 			ShadowMapPass();
 			SpotShadowMapPass();
 			PreDepthPass();

@@ -329,6 +329,7 @@ private:
 	Ref<MaterialPass> MakeMeshMaterialPass(Ref<Pipeline> pipeline, bool skinned, const std::string& debugName);
 
 	// The frame's passes, in flush order.
+	void ClearPlaceholderImages();
 	void ShadowMapPass();
 	void SpotShadowMapPass();
 	void PreDepthPass();
@@ -461,6 +462,7 @@ private:
 	std::array<Ref<Image2D>, 3> m_BloomTextures;
 	Ref<Texture2D> m_BloomDirtTexture;
 	Ref<Image2D> m_AOImage;
+	bool m_PlaceholderImagesCleared = false;
 	Ref<Framebuffer> m_EdgeDetectionFramebuffer;
 	Ref<RenderPass> m_EdgeDetectionPass;
 

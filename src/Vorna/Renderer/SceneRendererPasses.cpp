@@ -361,6 +361,7 @@ void SceneRenderer::InitComposite()
 	ao.DebugName = "GTAO-Final";
 	m_AOImage = Image2D::Create(ao);
 	m_AOImage->Invalidate();
+	m_PlaceholderImagesCleared = false;
 	if (m_Specification.EnableEdgeDetection)
 	{
 		FramebufferSpecification edges = ScreenTarget(width, height, "POST-EdgeDetection");
@@ -460,6 +461,18 @@ constexpr auto NotRigged = [](const DrawCommand& entry) { return !entry.IsRigged
 constexpr auto Rigged = [](const DrawCommand& entry) { return entry.IsRigged; };
 
 } // namespace
+
+void SceneRenderer::ClearPlaceholderImages()
+{
+	// The bloom and ambient-occlusion images are read before their passes exist: they start black
+	// rather than with whatever the memory held.
+	if (m_PlaceholderImagesCleared)
+		return;
+	m_PlaceholderImagesCleared = true;
+	for (const Ref<Image2D>& image : m_BloomTextures)
+		Renderer::ClearImage(m_CommandBuffer, image, RHI::Color{}, RHI::AllSubresources);
+	Renderer::ClearImage(m_CommandBuffer, m_AOImage, RHI::Color{ 1.0f, 1.0f, 1.0f, 1.0f }, RHI::AllSubresources);
+}
 
 void SceneRenderer::ShadowMapPass()
 {
