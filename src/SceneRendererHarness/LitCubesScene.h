@@ -2,6 +2,7 @@
 
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Renderer/SceneRenderer.h"
+#include "Vorna/Scene/Scene.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -13,7 +14,6 @@ namespace Vorna {
 
 class MaterialTable;
 class MeshSource;
-class Scene;
 class StaticMesh;
 
 // The "lit cubes" scene of the scene renderer's checks: a 20 x 0.2 x 20 floor whose top is at

@@ -336,6 +336,23 @@ TEST_F(SceneRendererLitGpuTest, AfterAResizeTheBackgroundIsTheSky)
 			ASSERT_NEAR(after[i][c], sky[c], 1e-3f) << "pixel " << i;
 }
 
+TEST_F(SceneRendererLitGpuTest, TheSelectionMaskShowsSelectedMeshesBehindOthers)
+{
+	const uint32_t size = 64;
+	const Ref<SceneRenderer> renderer = MakeRenderer(size);
+	const Ref<MaterialTable> grey = LitCubesScene::MakeMaterial(glm::vec3(0.5f));
+	const glm::vec3 front = LitCubesScene::CameraTarget;
+	const glm::vec3 behind = front - glm::vec3(0.0f, 0.0f, 3.0f); // hidden by the front box
+	renderer->SetViewportSize(size, size);
+	renderer->BeginScene(LitCubesScene::MakeCamera(size, size));
+	renderer->SubmitStaticMesh(m_Fixture->GetCubeMesh(), m_Fixture->GetCubeSource(), grey, glm::translate(glm::mat4(1.0f), front), nullptr);
+	renderer->SubmitStaticMesh(m_Fixture->GetCubeMesh(), m_Fixture->GetCubeSource(), grey, glm::translate(glm::mat4(1.0f), behind), nullptr, true);
+	renderer->EndScene();
+	const std::vector<glm::vec4> mask = ReadImage(*renderer->GetSelectionPass()->GetOutput(0));
+	EXPECT_GT(At(mask, size, LitCubesScene::ProjectToPixel(behind, size, size)).r, 0.5f) << "the hidden selected box is in the mask";
+	EXPECT_EQ(At(mask, size, { 1.0f, 1.0f }).r, 0.0f);
+}
+
 TEST_F(SceneRendererLitGpuTest, EverySpecificationVariantInitialises)
 {
 	struct Variant
@@ -364,7 +381,10 @@ TEST_F(SceneRendererLitGpuTest, EverySpecificationVariantInitialises)
 		Finish();
 		EXPECT_TRUE(renderer->GetFinalPassImage()) << variant.Name;
 	}
-	EXPECT_EQ(Count(LogSinceStart(), "not found"), 0u);
+	const std::string log = LogSinceStart();
+	EXPECT_EQ(Count(log, "not found"), 0u);
+	// Every GPU timer closes in the scope that opened it (the default renderer records timings).
+	EXPECT_EQ(Count(log, "Mismatched GPU Queries"), 0u);
 }
 
 } // namespace
