@@ -19,6 +19,7 @@
 #include <glm/gtc/packing.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <cmath>
@@ -351,6 +352,37 @@ TEST_F(SceneRendererLitGpuTest, TheSelectionMaskShowsSelectedMeshesBehindOthers)
 	const std::vector<glm::vec4> mask = ReadImage(*renderer->GetSelectionPass()->GetOutput(0));
 	EXPECT_GT(At(mask, size, LitCubesScene::ProjectToPixel(behind, size, size)).r, 0.5f) << "the hidden selected box is in the mask";
 	EXPECT_EQ(At(mask, size, { 1.0f, 1.0f }).r, 0.0f);
+}
+
+TEST_F(SceneRendererLitGpuTest, DepthOfFieldAndTheSelectedWireframeDrawOverTheComposite)
+{
+	const uint32_t size = 64;
+	const Ref<Scene> dark = Ref<Scene>::Create("Dark");
+	const Ref<SceneRenderer> renderer = MakeRenderer(size, dark);
+	const Ref<MaterialTable> red = LitCubesScene::MakeMaterial({ 1.0f, 0.0f, 0.0f }, 5.0f);
+	const auto frame = [&](bool selected) {
+		renderer->SetViewportSize(size, size);
+		renderer->BeginScene(LitCubesScene::MakeCamera(size, size));
+		renderer->SubmitStaticMesh(m_Fixture->GetCubeMesh(), m_Fixture->GetCubeSource(), red, glm::translate(glm::mat4(1.0f), LitCubesScene::CameraTarget), nullptr, selected);
+		renderer->EndScene();
+		return Read(*renderer);
+	};
+	const auto count = [](const std::vector<glm::vec4>& image, auto predicate) { return std::count_if(image.begin(), image.end(), predicate); };
+	const auto black = [](const glm::vec4& p) { return glm::vec3(p) == glm::vec3(0.0f); };
+	const auto orange = [](const glm::vec4& p) { return p.r > 0.95f && std::abs(p.g - 0.5f) < 0.05f && p.b < 0.05f; };
+
+	const std::vector<glm::vec4> sharp = frame(false);
+	renderer->GetDOFSettings().Enabled = true;
+	renderer->GetDOFSettings().FocusDistance = 1.0f;
+	renderer->GetDOFSettings().BlurSize = 2.0f;
+	const std::vector<glm::vec4> blurred = frame(false);
+	EXPECT_LT(count(blurred, black), count(sharp, black)) << "the blur spreads the box's light into its surroundings";
+	renderer->GetDOFSettings().Enabled = false;
+
+	EXPECT_EQ(count(frame(true), orange), 0) << "no wireframe unless asked for";
+	renderer->GetOptions().ShowSelectedWireframe = true;
+	EXPECT_GT(count(frame(true), orange), 0) << "the selected box's edges in the wireframe colour";
+	EXPECT_EQ(count(frame(false), orange), 0) << "only selected meshes get one";
 }
 
 TEST_F(SceneRendererLitGpuTest, EverySpecificationVariantInitialises)
