@@ -7,6 +7,8 @@
 #include "Vorna/Renderer/MaterialTable.h"
 #include "Vorna/Renderer/RenderPass.h"
 #include "Vorna/Renderer/SceneRenderer.h"
+#include "Vorna/Renderer/StorageBuffer.h"
+#include "Vorna/Renderer/StorageBufferSet.h"
 #include "Vorna/Renderer/StaticMesh.h"
 #include "Vorna/Renderer/Texture.h"
 #include "Vorna/Scene/Scene.h"
@@ -332,6 +334,11 @@ TEST_F(SceneRendererLitGpuTest, AfterAResizeTheBackgroundIsTheSky)
 	renderer->EndScene();
 	const std::vector<glm::vec4> after = Read(*renderer);
 	ASSERT_EQ(after.size(), size_t(200 * 100));
+	// The tile lists follow the new size: 13 x 7 tiles of 66 bytes, rounded up to whole words.
+	EXPECT_EQ(renderer->GetLightCullingWorkGroups(), glm::uvec3(13, 7, 1));
+	EXPECT_EQ(renderer->GetVisibleLightIndices()->Get()->GetSize(), 6008u);
+	EXPECT_EQ(renderer->GetVisibleLightIndicesTransparent()->Get()->GetSize(), 6008u);
+	EXPECT_EQ(renderer->GetRendererData().TileCountX, 13u);
 	for (size_t i = 0; i < after.size(); ++i)
 		for (int c = 0; c < 3; ++c)
 			ASSERT_NEAR(after[i][c], sky[c], 1e-3f) << "pixel " << i;
