@@ -229,10 +229,14 @@ vec3 ShadeAreaLight(Surface s, uint index)
 	vec3 centre = (u_Camera.View * vec4(light.Position, 1.0)).xyz;
 	vec3 ex = view * light.AxisX * (0.5 * light.SizeX);
 	vec3 ey = view * light.AxisY * (0.5 * light.SizeY);
-	vec3 corners[4] = vec3[4](centre - ex - ey, centre + ex - ey, centre + ex + ey, centre - ex + ey);
 	bool twoSided = (light.Flags & 1u) != 0u;
-	if (!twoSided && dot(cross(ex, ey), s.Position - centre) < 0.0)
+	bool behind = dot(cross(ex, ey), s.Position - centre) < 0.0;
+	if (behind && !twoSided)
 		return vec3(0.0);
+	// Seen from behind, a two-sided light's corners are walked the other way round, so that its
+	// form factor keeps its sign.
+	vec3 corners[4] = behind ? vec3[4](centre - ex - ey, centre - ex + ey, centre + ex + ey, centre + ex - ey)
+							 : vec3[4](centre - ex - ey, centre + ex - ey, centre + ex + ey, centre - ex + ey);
 
 	vec2 uv = vec2(s.Roughness, sqrt(1.0 - s.NdotV)) * (63.0 / 64.0) + 0.5 / 64.0;
 	vec4 t1 = texture(sampler2D(u_LTCMatTexture, r_PointSampler), uv);

@@ -392,6 +392,57 @@ TEST_F(SceneRendererLitGpuTest, DepthOfFieldAndTheSelectedWireframeDrawOverTheCo
 	EXPECT_EQ(count(frame(false), orange), 0) << "only selected meshes get one";
 }
 
+TEST_F(SceneRendererLitGpuTest, SpotAndAreaLightsLightWhatTheyFace)
+{
+	const uint32_t size = 128;
+	LightEnvironment& lights = m_Fixture->GetScene()->GetLightEnvironment();
+	lights.DirectionalLights[0].Intensity = 0.0f;
+	lights.PointLights.clear();
+	const Ref<SceneRenderer> renderer = MakeRenderer(size);
+	const auto render = [&]() {
+		m_Fixture->Render(*renderer, size, size);
+		return Read(*renderer);
+	};
+	const glm::vec3 under(0.0f, 0.0f, 2.0f);
+	const glm::vec3 aside(2.6f, 0.0f, 3.0f);
+
+	// A spot light 3 above the floor, its 40-degree cone opening downwards.
+	SpotLight spot;
+	spot.Position = { 0.0f, 3.0f, 2.0f };
+	spot.Direction = { 0.0f, 1.0f, 0.0f }; // the cone opens along -Direction
+	spot.Radiance = glm::vec3(1.0f);
+	spot.Intensity = 20.0f;
+	spot.Range = 6.0f;
+	spot.Angle = 40.0f;
+	spot.AngleAttenuation = 0.5f;
+	lights.SpotLights = { spot };
+	std::vector<glm::vec4> image = render();
+	EXPECT_GT(Luminance(AtWorld(image, size, under)), 0.05f) << "inside the cone";
+	EXPECT_EQ(Luminance(AtWorld(image, size, aside)), 0.0f) << "outside the cone";
+	lights.SpotLights.clear();
+
+	// A 1 x 1 light 2 above the floor: lit below when it faces down, dark when it faces up.
+	AreaLight area;
+	area.Position = { 0.0f, 2.0f, 2.0f };
+	area.Radiance = glm::vec3(1.0f);
+	area.Intensity = 10.0f;
+	area.AxisX = { 1.0f, 0.0f, 0.0f };
+	area.AxisY = { 0.0f, 0.0f, 1.0f }; // AxisX x AxisY points down
+	lights.AreaLights = { area };
+	image = render();
+	for (const glm::vec4& pixel : image)
+		ASSERT_TRUE(std::isfinite(pixel.r) && std::isfinite(pixel.g) && std::isfinite(pixel.b));
+	const float facing = Luminance(AtWorld(image, size, under));
+	EXPECT_GT(facing, 0.05f);
+	EXPECT_GT(facing, Luminance(AtWorld(image, size, under + glm::vec3(-2.5f, 0.0f, 1.0f)))) << "brightest under the light";
+	lights.AreaLights[0].AxisY = { 0.0f, 0.0f, -1.0f };
+	image = render();
+	EXPECT_EQ(Luminance(AtWorld(image, size, under)), 0.0f) << "a one-sided light facing away";
+	lights.AreaLights[0].Flags = 1; // two-sided
+	image = render();
+	EXPECT_GT(Luminance(AtWorld(image, size, under)), 0.05f);
+}
+
 TEST_F(SceneRendererLitGpuTest, EverySpecificationVariantInitialises)
 {
 	struct Variant
