@@ -8,6 +8,7 @@
 #include "Vorna/Renderer/RendererAPI.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -31,9 +32,13 @@ inline void FinishDeviceWork(RHI::IDevice* device)
 // Runs `measure` on a hidden application's Vulkan device with render commands executed at once.
 // Returns the process's exit status: 0 when there is no device (the figures are skipped), 1 when
 // validation reported errors, so a benchmark never prints figures of a wrong frame as a success.
-inline int RunOnHeadlessDevice(const std::function<void(RHI::IDevice*)>& measure, const std::string& shaderPackPath = {})
+// `fullRendererDefaults` starts the engine as the editor does (the fonts' switch, which makes the
+// renderer's lighting tables), with the engine root around the shader pack as working folder.
+inline int RunOnHeadlessDevice(const std::function<void(RHI::IDevice*)>& measure, const std::string& shaderPackPath = {}, bool fullRendererDefaults = false)
 {
 	InitializeCore();
+	if (fullRendererDefaults && !shaderPackPath.empty())
+		std::filesystem::current_path(std::filesystem::path(shaderPackPath).parent_path().parent_path());
 	{
 		ApplicationSpecification specification;
 		specification.WindowWidth = 64;
@@ -43,7 +48,7 @@ inline int RunOnHeadlessDevice(const std::function<void(RHI::IDevice*)>& measure
 		specification.InitPhysics = false;
 		specification.InitScriptEngine = false;
 		specification.InitAudioEngine = false;
-		specification.InitFonts = false;
+		specification.InitFonts = fullRendererDefaults;
 		specification.StartHidden = true;
 		if (!shaderPackPath.empty())
 			specification.RenderConfig.ShaderPackPath = shaderPackPath;

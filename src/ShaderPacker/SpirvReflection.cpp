@@ -102,12 +102,13 @@ ShaderResource::ShaderDescriptorSet& SetOf(ShaderReflectionData& data, uint32_t 
 	return data.ShaderDescriptorSets[set];
 }
 
-// 1, 2 or 3 (cube) for the image kinds the engine binds; 0 for any other.
+// 1, 2 or 3 (cube) for the image kinds the engine binds; 0 for any other. A 2D array binds as a
+// 2D image: the view follows the bound image's layers (a layered image gets an array view).
 uint32_t ImageDimension(std::string_view type)
 {
 	if (type.ends_with("1D"))
 		return 1;
-	if (type.ends_with("2D"))
+	if (type.ends_with("2D") || type.ends_with("2DArray"))
 		return 2;
 	if (type.ends_with("Cube"))
 		return 3;

@@ -29,6 +29,14 @@ protected:
 		specification.WindowWidth = 64;
 		specification.WindowHeight = 32;
 		specification.RenderConfig.ShaderPackPath = BuiltShaderPackPath().string();
+		if (m_FullRendererDefaults)
+		{
+			// As the editor starts: the fonts' switch makes the renderer's full default resources,
+			// whose files are found relative to the working folder, the editor's engine root.
+			specification.InitFonts = true;
+			m_WorkingDirectory = std::filesystem::current_path();
+			std::filesystem::current_path(BuiltShaderPackPath().parent_path().parent_path());
+		}
 		m_Application = std::make_unique<Application>(specification);
 		ASSERT_NE(Application::GetGraphicsDeviceManager(), nullptr);
 		m_Device = Application::GetGraphicsDeviceManager()->GetDevice();
@@ -38,6 +46,8 @@ protected:
 		m_Application.reset();
 		g_ApplicationRunning = true;
 		Log::Shutdown();
+		if (!m_WorkingDirectory.empty())
+			std::filesystem::current_path(m_WorkingDirectory);
 	}
 
 	// The pack the build writes beside the editor.
@@ -55,6 +65,9 @@ protected:
 		m_Device->waitEventQuery(done);
 	}
 
+	// Set before SetUp: start as the editor does, with the renderer's full default resources.
+	bool m_FullRendererDefaults = false;
+	std::filesystem::path m_WorkingDirectory;
 	std::unique_ptr<Application> m_Application;
 	RHI::IDevice* m_Device = nullptr;
 };

@@ -35,6 +35,7 @@ class SceneRendererGpuTest : public TestSupport::ImmediateRendererTest
 protected:
 	void SetUp() override
 	{
+		m_FullRendererDefaults = true;
 		ImmediateRendererTest::SetUp();
 		m_Assets = Ref<TestSupport::FakeAssetManager>::Create();
 		Project::SetActiveState(Ref<Project>::Create(), m_Assets);
@@ -183,11 +184,13 @@ TEST_F(SceneRendererGpuTest, ManualFlushRunsItsFrameBeforeReturningOnAQueuingThr
 	EXPECT_FALSE(Renderer::s_ImmediateSubmissionMode) << "the bracket ends with the flush";
 	EXPECT_EQ(renderer->GetLastUploadSizes().Camera, 432u);
 	Renderer::BeginImmediateSubmission();
-	// Nothing was left in the queue: the final image already holds the clear.
+	// Nothing was left in the queue: the final image already holds the composite of the empty
+	// scene, black over the clear's red.
 	const std::vector<uint8_t> pixels = ReadLevel(*renderer->GetFinalPassImage(), 0);
-	uint16_t red = 0;
-	std::memcpy(&red, pixels.data(), sizeof(red));
-	EXPECT_NEAR(glm::unpackHalf1x16(red), 0.5f, 1e-3f);
+	uint16_t halves[4] = {};
+	std::memcpy(halves, pixels.data(), sizeof(halves));
+	EXPECT_EQ(glm::unpackHalf1x16(halves[0]), 0.0f);
+	EXPECT_NEAR(glm::unpackHalf1x16(halves[3]), 1.0f, 1e-3f);
 }
 
 TEST_F(SceneRendererGpuTest, BonePalettesUploadThroughTheMainCommandBuffer)

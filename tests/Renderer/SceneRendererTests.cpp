@@ -178,6 +178,23 @@ TEST(SceneRendererRecordTest, SpotShadowMatrixCountTable)
 		EXPECT_EQ(SceneRenderer::SpotShadowMatrixCount(c.Spots, c.PointShadows), c.Matrices) << c.Spots << " spots, " << c.PointShadows << " point shadows";
 }
 
+TEST(SceneRendererRecordTest, LightCullingTilesAndListSizes)
+{
+	struct Case
+	{
+		uint32_t Width, Height, TilesX, TilesY, Bytes;
+	};
+	// A size that is a whole number of tiles still gets one more; the list is 66 bytes a tile,
+	// its total rounded up to whole words.
+	for (const Case c : { Case{ 1920, 1080, 121, 68, 66 * 121 * 68 }, Case{ 16, 16, 2, 2, 264 }, Case{ 15, 17, 1, 2, 132 }, Case{ 1, 1, 1, 1, 68 },
+			 Case{ 200, 100, 13, 7, 6008 }, Case{ 33, 31, 3, 2, 396 } })
+	{
+		const glm::uvec2 tiles = SceneRenderer::LightCullingTileCount(c.Width, c.Height);
+		EXPECT_EQ(tiles, glm::uvec2(c.TilesX, c.TilesY)) << c.Width << " x " << c.Height;
+		EXPECT_EQ(SceneRenderer::VisibleLightIndicesSize(tiles), c.Bytes) << c.Width << " x " << c.Height;
+	}
+}
+
 TEST(SceneRendererRecordTest, ErrorPulseStaysInItsRange)
 {
 	for (float t = 0.0f; t < 3.0f; t += 0.05f)

@@ -33,9 +33,11 @@ std::mutex s_SharedMaterialMutex;
 std::vector<std::thread> s_WorkerThreads;
 std::mutex s_WorkerThreadsMutex;
 
+// The passes need a device, the shader library and the renderer's full default resources (the
+// lighting tables among them), which an engine started without its fonts does not make.
 bool HasGraphicsDevice()
 {
-	return Utils::GetGraphicsDevice() != nullptr && Renderer::GetShaderLibrary() != nullptr;
+	return Utils::GetGraphicsDevice() != nullptr && Renderer::GetShaderLibrary() != nullptr && Renderer::GetBRDFLutTexture() != nullptr;
 }
 
 } // namespace
@@ -162,13 +164,6 @@ void SceneRenderer::InitGpuResources()
 	m_ScreenSpaceRenderer2D = Ref<Renderer2D>::Create(specification2D);
 	m_DebugRenderer = Ref<DebugRenderer>::Create();
 
-	const Ref<ShaderLibrary> library = Renderer::GetShaderLibrary();
-	if (library->GetShaders().contains("SceneComposite"))
-	{
-		m_CompositeShader = library->Get("SceneComposite");
-		m_CompositeMaterial = Ref<Material>::Create(m_CompositeShader, "");
-	}
-
 	FramebufferSpecification preDepth;
 	preDepth.Width = m_Specification.InitialWidth;
 	preDepth.Height = m_Specification.InitialHeight;
@@ -196,6 +191,14 @@ void SceneRenderer::InitGpuResources()
 	composite.DebugName = "SceneComposite";
 	m_CompositeFramebuffer = Ref<Framebuffer>::Create(composite);
 	m_CompositePass = Ref<RenderPass>::Create(RenderPassSpecification{ m_CompositeFramebuffer, "SceneComposite" });
+
+	InitShadowImages();
+	InitPreDepth();
+	InitLightCulling();
+	InitGeometry();
+	InitDeferredLighting();
+	InitSkybox();
+	InitComposite();
 }
 
 void SceneRenderer::InitOptions()
@@ -394,6 +397,7 @@ void SceneRenderer::BeginScene(const SceneRendererCamera& camera)
 		});
 	}
 
+	BindEnvironment();
 	CopyLights(m_FrameInfo.FrameLights);
 	m_SceneRecord = MakeSceneRecord(m_FrameInfo.FrameLights.DirectionalLights[0], camera.ViewMatrix, m_FrameInfo.EnvironmentIntensity);
 }
@@ -435,11 +439,23 @@ void SceneRenderer::CopyLights(const LightEnvironment& lights)
 void SceneRenderer::Resize()
 {
 	m_ScreenRecord = MakeScreenRecord(m_RenderWidth, m_RenderHeight);
-	// Screen-sized targets in their fixed order; each pass adds its own.
-	if (m_PreDepthFramebuffer)
-		m_PreDepthFramebuffer->Resize(m_RenderWidth, m_RenderHeight, false);
-	if (m_CompositeFramebuffer)
-		m_CompositeFramebuffer->Resize(m_RenderWidth, m_RenderHeight, false);
+	const glm::uvec2 tiles = LightCullingTileCount(m_RenderWidth, m_RenderHeight);
+	m_LightCullingWorkGroups = { tiles.x, tiles.y, 1 };
+	m_RendererDataRecord.TileCountX = tiles.x;
+	m_RendererDataRecord.TileCountY = tiles.y;
+	if (m_VisibleLightIndices)
+	{
+		m_VisibleLightIndices->Resize(VisibleLightIndicesSize(tiles));
+		m_VisibleLightIndicesTransparent->Resize(VisibleLightIndicesSize(tiles));
+	}
+	// Screen-sized targets: the owners of images first, then the framebuffers that borrow them
+	// (those only rebuild their GPU framebuffer over the re-created images).
+	const Ref<Framebuffer> targets[] = { m_PreDepthFramebuffer, m_GeometryFramebuffer, m_SelectionFramebuffer, m_DeferredLightingFramebuffer,
+		m_CompositeFramebuffer, m_DOFFramebuffer, m_EdgeDetectionFramebuffer, m_PreDepthAnimFramebuffer, m_GeometryDrawFramebuffer,
+		m_SelectionAnimFramebuffer, m_SkyboxFramebuffer, m_CompositingFramebuffer };
+	for (const Ref<Framebuffer>& target : targets)
+		if (target)
+			target->Resize(m_RenderWidth, m_RenderHeight, false);
 }
 
 void SceneRenderer::EndScene()
@@ -460,9 +476,22 @@ void SceneRenderer::FlushDrawList()
 		if (bracket)
 			Renderer::BeginImmediateSubmission();
 		m_CommandBuffer->Begin();
-		if (m_Ready && m_RenderWidth != 0 && m_RenderHeight != 0)
+		const bool fullFrame = m_Ready && m_RenderWidth != 0 && m_RenderHeight != 0;
+		if (fullFrame)
 			PreRender();
 		ClearPass();
+		if (fullFrame)
+		{
+			ClearPlaceholderImages();
+			ShadowMapPass();
+			SpotShadowMapPass();
+			PreDepthPass();
+			LightCullingPass();
+			GeometryPass();
+			SkyboxPass();
+			DeferredLightingPass();
+			CompositePass();
+		}
 		m_CommandBuffer->End();
 		m_CommandBuffer->Submit();
 		if (bracket)

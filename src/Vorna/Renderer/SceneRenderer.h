@@ -11,6 +11,8 @@
 #include "Vorna/Scene/LightEnvironment.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <array>
 #include <atomic>
@@ -29,9 +31,11 @@ class Framebuffer;
 class Image2D;
 class MaterialPass;
 class MaterialTable;
+class ComputePass;
 class Mesh;
 class MeshSource;
 class Pipeline;
+class PipelineCompute;
 class RenderCommandBuffer;
 class RenderPass;
 class Renderer2D;
@@ -39,6 +43,7 @@ class Scene;
 class Shader;
 class StaticMesh;
 class StorageBufferSet;
+class Texture2D;
 class UniformBufferSet;
 struct SceneSettings;
 
@@ -160,7 +165,8 @@ public:
 	static inline Ref<MaterialAsset> s_DefaultMaterial;
 
 	// Makes every resource (Init), then takes the scene's settings when there is a scene. Without
-	// a graphics device only the CPU side exists: frames are recorded and dropped at the flush.
+	// a graphics device (or without the renderer's full default resources, which an engine started
+	// without fonts lacks) only the CPU side exists: frames are recorded and dropped at the flush.
 	explicit SceneRenderer(Ref<Scene> scene, SceneRendererSpecification specification = {});
 	// No scene, the default specification.
 	SceneRenderer();
@@ -207,7 +213,25 @@ public:
 	// warning "No Resources Created".
 	Ref<Image2D> GetFinalPassImage() const;
 	const Ref<RenderPass>& GetCompositePass() const { return m_CompositePass; }
+	const Ref<MaterialPass>& GetCompositeMaterialPass() const { return m_CompositeMaterialPass; }
 	const Ref<RenderPass>& GetPreDepthPass() const { return m_PreDepthPass; }
+	// The G-buffer (outputs 0 to 2: albedo, view normal, metalness-roughness), the selection mask
+	// (output 0) and the lit HDR image (output 0).
+	const Ref<RenderPass>& GetGeometryPass() const { return m_GeometryPass; }
+	const Ref<RenderPass>& GetSelectionPass() const { return m_SelectionPass; }
+	const Ref<RenderPass>& GetDeferredLightingPass() const { return m_DeferredLightingRenderPass; }
+	// The per-tile light lists of the opaque and transparent culling runs.
+	const Ref<StorageBufferSet>& GetVisibleLightIndices() const { return m_VisibleLightIndices; }
+	const Ref<StorageBufferSet>& GetVisibleLightIndicesTransparent() const { return m_VisibleLightIndicesTransparent; }
+	// Light-culling work groups: one per tile, (tiles x, tiles y, 1).
+	const glm::uvec3& GetLightCullingWorkGroups() const { return m_LightCullingWorkGroups; }
+	// The directional cascade array and the spot/point shadow atlas, cleared to 1.0 while no light
+	// casts shadows.
+	const Ref<Image2D>& GetShadowCascadeImage() const { return m_ShadowCascadeImage; }
+	const Ref<Image2D>& GetSpotShadowAtlas() const { return m_SpotShadowAtlas; }
+	// The wireframe material passes: "Geometry-Wireframe", "Wireframe-OnTop", "Wireframe-Anim",
+	// "Wireframe-Anim-OnTop".
+	const std::array<Ref<MaterialPass>, 4>& GetWireframePasses() const { return m_WireframePasses; }
 	// Stores the width (pixels) and gives it to the wireframe pipelines and the world 2D renderer.
 	void SetLineWidth(float width);
 	float GetLineWidth() const { return m_LineWidth; }
@@ -278,6 +302,13 @@ public:
 	static void BeginGPUPerfMarker(Ref<RenderCommandBuffer> commandBuffer, const std::string& label, const glm::vec4& color = {});
 	static void EndGPUPerfMarker(Ref<RenderCommandBuffer> commandBuffer);
 
+	// Light-culling tiles of a render size: ((w + 16) / 16, (h + 16) / 16), and the bytes of one
+	// tile-list buffer (66 per tile, the total rounded up to whole 32-bit words).
+	static glm::uvec2 LightCullingTileCount(uint32_t width, uint32_t height);
+	static uint32_t VisibleLightIndicesSize(glm::uvec2 tiles);
+	// Shadow map texels per side for a ShadowResolutionSetting.
+	static uint32_t ShadowMapResolution(int32_t setting);
+
 	// Pure helpers of the frame's records.
 	static CameraUniforms MakeCameraRecord(const SceneRendererCamera& camera);
 	static ScreenUniforms MakeScreenRecord(uint32_t width, uint32_t height);
@@ -296,6 +327,31 @@ public:
 
 private:
 	void InitGpuResources();
+	// Pass objects, in creation order.
+	void InitPreDepth();
+	void InitGeometry();
+	void InitLightCulling();
+	void InitDeferredLighting();
+	void InitSkybox();
+	void InitComposite();
+	void InitShadowImages();
+	Ref<Pipeline> MakeMeshPipeline(const std::string& shader, Ref<Framebuffer> target, bool skinned, const std::string& debugName);
+	Ref<MaterialPass> MakeMeshMaterialPass(Ref<Pipeline> pipeline, bool skinned, const std::string& debugName);
+
+	// The frame's passes, in flush order.
+	void ClearPlaceholderImages();
+	void ShadowMapPass();
+	void SpotShadowMapPass();
+	void PreDepthPass();
+	void LightCullingPass();
+	void GeometryPass();
+	void SkyboxPass();
+	void DeferredLightingPass();
+	void CompositePass();
+	// Each submission of a list whose entries pass `filter`, through `draw` with the filled command.
+	template<typename List, typename Filter, typename Draw>
+	void ForEachDraw(const List& list, bool addInstanceOffset, Filter filter, Draw draw) const;
+	void BindEnvironment();
 	void InitEffectSettings();
 	void InitOptions();
 	static void EnsureSharedMaterials();
@@ -355,6 +411,75 @@ private:
 	Ref<Framebuffer> m_CompositeFramebuffer;
 	Ref<RenderPass> m_CompositePass;
 	std::array<Ref<MaterialPass>, 4> m_WireframePasses; // made by the geometry passes
+
+	// Depth pre-pass.
+	Ref<Framebuffer> m_PreDepthAnimFramebuffer;
+	Ref<Pipeline> m_PreDepthPipeline;
+	Ref<Pipeline> m_PreDepthAnimPipeline;
+	Ref<Material> m_PreDepthMaterial;
+	Ref<MaterialPass> m_PreDepthMaterialPass;
+	Ref<MaterialPass> m_PreDepthAnimMaterialPass;
+
+	// G-buffer, selection mask, wireframes.
+	Ref<Framebuffer> m_GeometryFramebuffer;
+	Ref<Framebuffer> m_GeometryDrawFramebuffer;
+	Ref<Pipeline> m_GeometryPipeline;
+	Ref<Pipeline> m_GeometryAnimPipeline;
+	Ref<MaterialPass> m_GeometryMaterialPass;
+	Ref<MaterialPass> m_GeometryAnimMaterialPass;
+	Ref<RenderPass> m_GeometryPass;
+	Ref<Framebuffer> m_SelectionFramebuffer;
+	Ref<Framebuffer> m_SelectionAnimFramebuffer;
+	Ref<Pipeline> m_SelectionPipeline;
+	Ref<Pipeline> m_SelectionAnimPipeline;
+	Ref<MaterialPass> m_SelectionMaterialPass;
+	Ref<MaterialPass> m_SelectionAnimMaterialPass;
+	Ref<Material> m_SelectionMaterial;
+	Ref<RenderPass> m_SelectionPass;
+	std::array<Ref<Pipeline>, 4> m_WireframePipelines;
+	Ref<Material> m_WireframeMaterial;
+
+	// Light culling.
+	Ref<StorageBufferSet> m_VisibleLightIndices;
+	Ref<StorageBufferSet> m_VisibleLightIndicesTransparent;
+	Ref<Material> m_LightCullingMaterial;
+	Ref<PipelineCompute> m_LightCullingPipeline;
+	Ref<ComputePass> m_LightCullingComputePass;
+	Ref<ComputePass> m_LightCullingTransparentComputePass;
+	glm::uvec3 m_LightCullingWorkGroups{ 1, 1, 1 };
+
+	// Deferred lighting and the sky behind it.
+	Ref<Framebuffer> m_DeferredLightingFramebuffer;
+	Ref<Pipeline> m_DeferredLightingPipeline;
+	Ref<MaterialPass> m_DeferredLightingMaterialPass;
+	Ref<Material> m_DeferredLightingMaterial;
+	Ref<RenderPass> m_DeferredLightingRenderPass;
+	Ref<Framebuffer> m_SkyboxFramebuffer;
+	Ref<Pipeline> m_SkyboxPipeline;
+	Ref<Material> m_SkyboxMaterial;
+	Ref<MaterialPass> m_SkyboxMaterialPass;
+	Ref<RenderPass> m_SkyboxPass;
+
+	// Composite, depth of field, overlays and the images they read before their passes exist.
+	Ref<Pipeline> m_CompositePipeline;
+	Ref<MaterialPass> m_CompositeMaterialPass;
+	Ref<Framebuffer> m_DOFFramebuffer;
+	Ref<Pipeline> m_DOFPipeline;
+	Ref<Material> m_DOFMaterial;
+	Ref<MaterialPass> m_DOFMaterialPass;
+	Ref<RenderPass> m_DOFPass;
+	Ref<Framebuffer> m_CompositingFramebuffer;
+	Ref<RenderPass> m_CompositingPass;
+	std::array<Ref<Image2D>, 3> m_BloomTextures;
+	Ref<Texture2D> m_BloomDirtTexture;
+	Ref<Image2D> m_AOImage;
+	bool m_PlaceholderImagesCleared = false;
+	Ref<Framebuffer> m_EdgeDetectionFramebuffer;
+	Ref<RenderPass> m_EdgeDetectionPass;
+
+	// Shadow maps (shared by renderers of the same resolution).
+	Ref<Image2D> m_ShadowCascadeImage;
+	Ref<Image2D> m_SpotShadowAtlas;
 
 	Ref<UniformBufferSet> m_CameraUniforms;
 	Ref<UniformBufferSet> m_ShadowUniforms;

@@ -44,6 +44,21 @@ using uint = uint32_t;
 #define VN_MAX_POINT_SHADOWS 8
 #define VN_SOFT_SHADOW_SAMPLES 32
 
+// The per-tile light lists of light culling, read by every lit shader: square tiles of
+// VN_LIGHT_TILE_SIZE pixels, each VN_LIGHT_TILE_BYTES bytes of 16-bit words: the count, then up
+// to VN_MAX_LIGHTS_PER_TILE entries. An entry below VN_SPOT_LIGHT_ENTRY_BASE is a point light's
+// index, one at or above it the spot light (entry - VN_SPOT_LIGHT_ENTRY_BASE). Tiles follow each
+// other row by row, so a tile may start in the middle of a 32-bit word.
+#define VN_LIGHT_TILE_SIZE 16
+#define VN_MAX_LIGHTS_PER_TILE 32
+#define VN_LIGHT_TILE_HALFWORDS 33
+#define VN_LIGHT_TILE_BYTES 66
+#define VN_SPOT_LIGHT_ENTRY_BASE 1024
+
+// What one unit of the G-buffer's emission word stands for: the lighting pass multiplies the stored
+// value (0 to 1) by it, so emission up to this value is kept.
+#define VN_EMISSION_SCALE 10.0
+
 // A point light, element of "PointLightData" (64 bytes).
 struct PointLight
 {
@@ -209,6 +224,8 @@ using RendererDataUniforms = SceneRendererRecords::RendererData;
 } // namespace Vorna
 
 namespace Vorna::SceneRendererRecords {
+static_assert(VN_LIGHT_TILE_BYTES == 2 * VN_LIGHT_TILE_HALFWORDS && VN_LIGHT_TILE_HALFWORDS == 1 + VN_MAX_LIGHTS_PER_TILE);
+static_assert(VN_SPOT_LIGHT_ENTRY_BASE >= VN_MAX_POINT_LIGHTS && VN_SPOT_LIGHT_ENTRY_BASE + VN_MAX_SPOT_LIGHTS <= 0xFFFF);
 #define VN_CHECK_OFFSET(record, field, offset) static_assert(offsetof(record, field) == offset, #record "::" #field " is not at " #offset)
 static_assert(sizeof(PointLight) == 64);
 VN_CHECK_OFFSET(PointLight, Intensity, 12);

@@ -76,6 +76,9 @@ struct SceneRendererOptions
 	float AOThickness = 0.5f;
 	bool ShowAODebug = false;
 	bool EnableSSR = false; // set by Init from the specification
+	// Debug switch: deferred lighting evaluates every point and spot light at every pixel instead of
+	// its tile's list (what the tile lists must reproduce).
+	bool BruteForceLightCulling = false;
 	int32_t ReflectionOcclusionMethod = 0;
 	Vorna::ReflectionSettings ReflectionSettings;
 };

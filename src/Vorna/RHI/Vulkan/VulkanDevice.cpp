@@ -514,6 +514,8 @@ void CommandList::beginTimerQuery(ITimerQuery* query)
 	Keep(timer);
 	timer->m_Begun = true;
 	timer->m_Ended = timer->m_Resolved = false;
+	// A query reset may not be recorded while rendering; the next draw begins it again.
+	EndRendering();
 	VK.vkCmdResetQueryPool(m_Current, timer->m_Pool, 0, 2);
 	VK.vkCmdWriteTimestamp(m_Current, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, timer->m_Pool, 0);
 }

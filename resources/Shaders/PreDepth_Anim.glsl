@@ -1,0 +1,18 @@
+// Scene depth of skinned opaque meshes.
+#version 450
+#define VN_SKINNED
+
+#pragma stage vertex
+#include "SceneMeshDrawHeader.glslh"
+#define VN_CAMERA_LAYOUT layout(std140, set = 1, binding = 0)
+#include "SceneMeshVertex.glslh"
+
+void main()
+{
+	TransformMeshVertex();
+}
+
+#pragma stage fragment
+void main()
+{
+}
