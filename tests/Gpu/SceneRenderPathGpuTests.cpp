@@ -1,4 +1,5 @@
 #include "Vorna/Editor/EditorCamera.h"
+#include "Vorna/Platform/Platform.h"
 #include "Vorna/Project/Project.h"
 #include "Vorna/Renderer/DebugRenderer.h"
 #include "Vorna/Renderer/Image.h"
@@ -9,10 +10,14 @@
 
 #include "Gpu/ImmediateRendererTest.h"
 #include "Gpu/LitCubesScene.h"
+#include "SceneRendererHarness/LitCubesScene.h"
 #include "Support/FakeAssetManager.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Vorna {
 
@@ -36,6 +41,35 @@ protected:
 	}
 
 	Ref<TestSupport::FakeAssetManager> m_Assets;
+};
+
+// With the lit passes' tables (BRDF, LTC), so frames are lit rather than only cleared.
+class SceneRenderPathLitGpuTest : public SceneRenderPathGpuTest
+{
+protected:
+	void SetUp() override
+	{
+		m_FullRendererDefaults = true;
+		SceneRenderPathGpuTest::SetUp();
+		Platform::Init();
+	}
+
+	Ref<SceneRenderer> MakeManualFlushRenderer(Ref<Scene> scene, uint32_t size)
+	{
+		SceneRendererSpecification specification;
+		specification.ManualFlush = true;
+		specification.ShadowResolutionSetting = 1;
+		specification.EnableAmbientOcclusion = false;
+		specification.AmbientOcclusionSetting = 0;
+		specification.ReflectionSetting = 0;
+		specification.EnableAntiAliasing = false;
+		specification.EnableOutlinePass = false;
+		specification.InitialWidth = size;
+		specification.InitialHeight = size;
+		Ref<SceneRenderer> renderer = Ref<SceneRenderer>::Create(scene, specification);
+		renderer->GetBloomSettings().Enabled = false;
+		return renderer;
+	}
 };
 
 } // namespace
@@ -67,6 +101,38 @@ TEST_F(SceneRenderPathGpuTest, LitCubesDrawnThroughThePlayPathFlushCleanly)
 	renderer->FlushDrawList();
 	Finish();
 	EXPECT_TRUE(renderer->GetFinalPassImage());
+	scene = nullptr;
+}
+
+// "lit cubes" built as a scene of components and drawn through the play path gives the frame the
+// renderer's own fixture gets by submitting the same meshes, materials and light records directly.
+TEST_F(SceneRenderPathLitGpuTest, LitCubesThroughThePlayPathMatchTheDirectSubmission)
+{
+	constexpr uint32_t Size = 128;
+	const LitCubesScene direct;
+	const Ref<SceneRenderer> directRenderer = MakeManualFlushRenderer(direct.GetScene(), Size);
+	direct.Render(*directRenderer, Size, Size);
+	Finish();
+	const std::vector<glm::vec4> expected = ReadFinalImage(*directRenderer);
+
+	Ref<Scene> scene = TestSupport::LitCubesScene::Build(Size, Size);
+	const Ref<SceneRenderer> sceneRenderer = MakeManualFlushRenderer(scene, Size);
+	scene->OnRenderRuntime(sceneRenderer);
+	sceneRenderer->FlushDrawList();
+	Finish();
+	const std::vector<glm::vec4> actual = ReadFinalImage(*sceneRenderer);
+
+	ASSERT_EQ(actual.size(), expected.size());
+	float largest = 0.0f;
+	size_t lit = 0;
+	for (size_t i = 0; i < actual.size(); ++i)
+	{
+		for (int c = 0; c < 3; ++c)
+			largest = std::max(largest, std::abs(actual[i][c] - expected[i][c]));
+		lit += expected[i].r + expected[i].g + expected[i].b > 0.0f ? 1 : 0;
+	}
+	EXPECT_GT(lit, actual.size() / 4) << "the direct frame is mostly black: nothing to compare";
+	EXPECT_LE(largest, 1e-3f);
 	scene = nullptr;
 }
 
