@@ -29,7 +29,10 @@ class SceneRenderPathGpuTest : public TestSupport::ImmediateRendererTest
 protected:
 	void SetUp() override
 	{
+		// The lit passes need the renderer's full tables (BRDF, LTC); without them it draws nothing.
+		m_FullRendererDefaults = true;
 		ImmediateRendererTest::SetUp();
+		Platform::Init();
 		m_Assets = Ref<TestSupport::FakeAssetManager>::Create();
 		Project::SetActiveState(Ref<Project>::Create(), m_Assets);
 	}
@@ -38,20 +41,6 @@ protected:
 		Project::SetActiveState(nullptr, nullptr);
 		m_Assets = nullptr; // its memory-only meshes and materials hold GPU objects
 		ImmediateRendererTest::TearDown();
-	}
-
-	Ref<TestSupport::FakeAssetManager> m_Assets;
-};
-
-// With the lit passes' tables (BRDF, LTC), so frames are lit rather than only cleared.
-class SceneRenderPathLitGpuTest : public SceneRenderPathGpuTest
-{
-protected:
-	void SetUp() override
-	{
-		m_FullRendererDefaults = true;
-		SceneRenderPathGpuTest::SetUp();
-		Platform::Init();
 	}
 
 	Ref<SceneRenderer> MakeManualFlushRenderer(Ref<Scene> scene, uint32_t size)
@@ -70,6 +59,8 @@ protected:
 		renderer->GetBloomSettings().Enabled = false;
 		return renderer;
 	}
+
+	Ref<TestSupport::FakeAssetManager> m_Assets;
 };
 
 } // namespace
@@ -106,7 +97,7 @@ TEST_F(SceneRenderPathGpuTest, LitCubesDrawnThroughThePlayPathFlushCleanly)
 
 // "lit cubes" built as a scene of components and drawn through the play path gives the frame the
 // renderer's own fixture gets by submitting the same meshes, materials and light records directly.
-TEST_F(SceneRenderPathLitGpuTest, LitCubesThroughThePlayPathMatchTheDirectSubmission)
+TEST_F(SceneRenderPathGpuTest, LitCubesThroughThePlayPathMatchTheDirectSubmission)
 {
 	constexpr uint32_t Size = 128;
 	const LitCubesScene direct;
