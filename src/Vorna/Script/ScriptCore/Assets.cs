@@ -10,28 +10,28 @@ namespace Vorna
 	}
 
 	[EditorAssignable]
-	public class Mesh
+	public partial class Mesh
 	{
 		public readonly ulong Handle;
 		public Mesh(ulong handle) { Handle = handle; }
 	}
 
 	[EditorAssignable]
-	public class StaticMesh
+	public partial class StaticMesh
 	{
 		public readonly ulong Handle;
 		public StaticMesh(ulong handle) { Handle = handle; }
 	}
 
 	[EditorAssignable]
-	public class Material
+	public partial class Material
 	{
 		public readonly ulong Handle;
 		public Material(ulong handle) { Handle = handle; }
 	}
 
 	[EditorAssignable]
-	public class Texture2D
+	public partial class Texture2D
 	{
 		public readonly ulong Handle;
 		public Texture2D(ulong handle) { Handle = handle; }

@@ -6,6 +6,7 @@
 #include "Vorna/Physics/PhysicsScene.h"
 #include "Vorna/Renderer/MaterialAsset.h"
 #include "Vorna/Renderer/MaterialTable.h"
+#include "Vorna/Renderer/Mesh.h"
 #include "Vorna/Renderer/StaticMesh.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/EntityTemplates.h"
@@ -59,8 +60,13 @@ Ref<MaterialTable> FindMaterialTable(const char* functionName, uint64_t entityID
 			return staticMesh->MaterialTable;
 		return nullptr;
 	}
-	// Skinned meshes have no asset of their own yet, so only static meshes carry a table here.
-	if (const Ref<StaticMesh> staticMesh = AssetManager::GetAsset<StaticMesh>(meshHandle))
+	// By the asset's type: a handle of any other type names no table.
+	const Ref<Asset> asset = AssetManager::GetAsset<Asset>(meshHandle);
+	if (!asset)
+		return nullptr;
+	if (const Mesh* mesh = dynamic_cast<const Mesh*>(asset.Raw()))
+		return mesh->GetMaterials();
+	if (const StaticMesh* staticMesh = dynamic_cast<const StaticMesh*>(asset.Raw()))
 		return staticMesh->GetMaterials();
 	return nullptr;
 }

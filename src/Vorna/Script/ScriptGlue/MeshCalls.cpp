@@ -1,19 +1,19 @@
 #include "Vorna/Script/ScriptGlue/MeshCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Renderer/Mesh.h"
+#include "Vorna/Script/ScriptGlue/MeshMaterialSlots.h"
 
 namespace Vorna::InternalCalls {
 
-bool Mesh_GetMaterialByIndex(uint64_t, int32_t, uint64_t*)
+bool Mesh_GetMaterialByIndex(uint64_t meshHandle, int32_t index, uint64_t* outHandle)
 {
-	ReportStandIn("Mesh_GetMaterialByIndex");
-	return {};
+	return MeshMaterialSlots::GetCountedSlot(MeshMaterialSlots::ValidMeshTable<Mesh>(meshHandle), index, outHandle);
 }
 
-int32_t Mesh_GetMaterialCount(uint64_t)
+int32_t Mesh_GetMaterialCount(uint64_t meshHandle)
 {
-	ReportStandIn("Mesh_GetMaterialCount");
-	return {};
+	const Ref<MaterialTable> table = MeshMaterialSlots::ValidMeshTable<Mesh>(meshHandle);
+	return table ? static_cast<int32_t>(table->GetMaterialCount()) : 0;
 }
 
 } // namespace Vorna::InternalCalls

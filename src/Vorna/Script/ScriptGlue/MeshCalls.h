@@ -2,9 +2,9 @@
 
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
-// The Mesh internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
+// The Mesh internal calls of managed scripts: the material table of a mesh asset by handle. A handle
+// that names no loadable mesh (another asset type included) answers as no mesh: 0 and false. Main
+// thread.
 namespace Vorna::InternalCalls {
 
 bool Mesh_GetMaterialByIndex(uint64_t meshHandle, int32_t index, uint64_t* outHandle);

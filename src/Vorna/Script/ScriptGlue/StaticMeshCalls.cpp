@@ -1,19 +1,19 @@
 #include "Vorna/Script/ScriptGlue/StaticMeshCalls.h"
 
-#include "Vorna/Script/ScriptGlue/StandIn.h"
+#include "Vorna/Renderer/StaticMesh.h"
+#include "Vorna/Script/ScriptGlue/MeshMaterialSlots.h"
 
 namespace Vorna::InternalCalls {
 
-bool StaticMesh_GetMaterialByIndex(uint64_t, int32_t, uint64_t*)
+bool StaticMesh_GetMaterialByIndex(uint64_t meshHandle, int32_t index, uint64_t* outHandle)
 {
-	ReportStandIn("StaticMesh_GetMaterialByIndex");
-	return {};
+	return MeshMaterialSlots::GetCountedSlot(MeshMaterialSlots::ValidMeshTable<StaticMesh>(meshHandle), index, outHandle);
 }
 
-int32_t StaticMesh_GetMaterialCount(uint64_t)
+uint32_t StaticMesh_GetMaterialCount(uint64_t meshHandle)
 {
-	ReportStandIn("StaticMesh_GetMaterialCount");
-	return {};
+	const Ref<MaterialTable> table = MeshMaterialSlots::ValidMeshTable<StaticMesh>(meshHandle);
+	return table ? table->GetMaterialCount() : 0;
 }
 
 } // namespace Vorna::InternalCalls

@@ -2,12 +2,12 @@
 
 #include "Vorna/Script/ScriptGlue/InteropTypes.h"
 
-// The StaticMesh internal calls of managed scripts. Main thread unless a call says otherwise.
-// These bodies are stand-ins until the family is built: each answers the default a missing
-// object gives and reports once that the call is not available yet.
+// The StaticMesh internal calls of managed scripts: the material table of a static mesh asset by
+// handle. A handle that names no loadable static mesh (another asset type included) answers as no
+// mesh: 0 and false. Main thread.
 namespace Vorna::InternalCalls {
 
 bool StaticMesh_GetMaterialByIndex(uint64_t meshHandle, int32_t index, uint64_t* outHandle);
-int32_t StaticMesh_GetMaterialCount(uint64_t meshHandle);
+uint32_t StaticMesh_GetMaterialCount(uint64_t meshHandle);
 
 } // namespace Vorna::InternalCalls
