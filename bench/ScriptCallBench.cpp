@@ -4,8 +4,9 @@
 // calls from one managed or native frame, divided by the number of calls. Then one engine call,
 // Entity_HasComponent, through the runtime beside the same lookup called natively, and two engine
 // services the same way: Input_IsKeyDown and DebugRenderer_DrawLine (queued on a scene renderer's
-// debug renderer, emptied between rounds), and two component calls: SpotLightComponent_SetIntensity
-// and CameraComponent_ToScreenSpace (a camera rendered into a 1280 x 720 viewport). Last, the
+// debug renderer, emptied between rounds), two component calls: SpotLightComponent_SetIntensity
+// and CameraComponent_ToScreenSpace (a camera rendered into a 1280 x 720 viewport), and the mesh and
+// material calls StaticMeshComponent_GetMaterial and Material_SetFloat. Last, the
 // scene's per-step dispatch: "OnUpdate" called from native code on 1,000 script objects, through a
 // method found once per class (as the engine calls it) and looked up by name on every call, beside
 // a C++ virtual call on 1,000 native objects.
@@ -13,12 +14,18 @@
 #include "Vorna/Core/KeyCodes.h"
 #include "Vorna/Core/Ref.h"
 #include "Vorna/Platform/Input.h"
+#include "Vorna/Project/Project.h"
+#include "Vorna/Renderer/MaterialAsset.h"
+#include "Vorna/Renderer/MaterialTable.h"
+#include "Vorna/Renderer/Renderer.h"
 #include "Vorna/Renderer/SceneRenderer.h"
+#include "Vorna/Renderer/StaticMesh.h"
 #include "Vorna/Scene/CameraComponent.h"
 #include "Vorna/Scene/Components.h"
 #include "Vorna/Scene/Entity.h"
 #include "Vorna/Scene/EntityTemplates.h"
 #include "Vorna/Scene/LightComponents.h"
+#include "Vorna/Scene/MeshComponents.h"
 #include "Vorna/Scene/Scene.h"
 #include "Vorna/Script/ScriptEngine.h"
 #include "Vorna/Script/ScriptGlue.h"
@@ -26,7 +33,11 @@
 #include "Vorna/Script/ScriptGlue/DebugRendererCalls.h"
 #include "Vorna/Script/ScriptGlue/EntityCalls.h"
 #include "Vorna/Script/ScriptGlue/InputCalls.h"
+#include "Vorna/Script/ScriptGlue/MaterialCalls.h"
 #include "Vorna/Script/ScriptGlue/SpotLightComponentCalls.h"
+#include "Vorna/Script/ScriptGlue/StaticMeshComponentCalls.h"
+
+#include "Support/FakeAssetManager.h"
 
 #include "Tessel/Assembly.h"
 #include "Tessel/HostInstance.h"
@@ -221,6 +232,68 @@ int main()
 	std::printf("  CameraComponent_ToScreenSpace, native:       %8.2f ns/call  (%d a round)\n", screenNative, QueuedCalls);
 	std::printf("  CameraComponent_ToScreenSpace, runtime:      %8.2f ns/call\n", screenManaged);
 	std::printf("  runtime / native:                            %8.2fx\n", screenManaged / screenNative);
+
+	// Mesh and material calls: a static mesh slot that the component leaves to the mesh's table (the
+	// mesh loaded through the asset manager), and a named float written into a material that the
+	// entity's table holds, on the PBR shader's layout (the renderer without a graphics device).
+	{
+		Vorna::RendererConfig rendererConfig = Vorna::Renderer::GetConfig();
+		rendererConfig.ShaderPackPath = VORNA_BENCH_SHADER_PACK;
+		Vorna::Renderer::SetConfig(rendererConfig);
+		Vorna::Renderer::Init();
+		auto assets = Vorna::Ref<Vorna::TestSupport::FakeAssetManager>::Create();
+		Vorna::Project::SetActiveState(Vorna::Ref<Vorna::Project>::Create(), assets);
+		auto material = Vorna::Ref<Vorna::MaterialAsset>::Create();
+		auto mesh = Vorna::Ref<Vorna::StaticMesh>::Create(Vorna::UUID(0), false);
+		mesh->Handle = Vorna::UUID(2);
+		mesh->GetMaterials()->SetMaterial(1, material->Handle);
+		assets->Known[material->Handle] = material;
+		assets->Known[mesh->Handle] = mesh;
+		Vorna::Entity statue = scene->CreateEntity("statue");
+		auto& component = statue.AddComponent<Vorna::StaticMeshComponent>();
+		component.StaticMesh = mesh->Handle;
+		component.MaterialTable->SetMaterial(0, material->Handle);
+		const uint64_t statueID = statue.GetUUID();
+
+		Tessel::Type& meshCalls = entityBench.GetType("Bench.MeshCalls");
+		meshCalls.InvokeStaticMethod<int32_t>("GetMaterialLoop", statueID, int32_t(1), int32_t(1));
+		meshCalls.InvokeStaticMethod("SetFloatLoop", statueID, uint64_t(mesh->Handle), uint64_t(material->Handle), int32_t(1));
+		int32_t nativeSlots = 0;
+		const double slotNative = BestNanosecondsPerCall([&] {
+			uint64_t handle = 0;
+			for (int32_t index = 0; index < QueuedCalls; ++index)
+				nativeSlots += Vorna::InternalCalls::StaticMeshComponent_GetMaterial(statueID, 1, &handle) ? 1 : 0;
+		}, QueuedCalls);
+		int32_t managedSlots = 0;
+		const double slotManaged = BestNanosecondsPerCall([&] { managedSlots += meshCalls.InvokeStaticMethod<int32_t>("GetMaterialLoop", statueID, int32_t(1), QueuedCalls); }, QueuedCalls);
+		if (nativeSlots != 5 * QueuedCalls || managedSlots != 5 * QueuedCalls)
+			return 1;
+		std::printf("  StaticMeshComponent_GetMaterial, native:     %8.2f ns/call  (the mesh's slot)\n", slotNative);
+		std::printf("  StaticMeshComponent_GetMaterial, runtime:    %8.2f ns/call\n", slotManaged);
+		std::printf("  runtime / native:                            %8.2fx\n", slotManaged / slotNative);
+
+		Tessel::String roughness = Tessel::String::New("u_MaterialUniforms.Roughness");
+		const double setNative = BestNanosecondsPerCall([&] {
+			for (int32_t index = 0; index < QueuedCalls; ++index)
+				Vorna::InternalCalls::Material_SetFloat(statueID, mesh->Handle, material->Handle, roughness, 0.5f);
+		}, QueuedCalls);
+		const double setManaged = BestNanosecondsPerCall([&] {
+			meshCalls.InvokeStaticMethod("SetFloatLoop", statueID, uint64_t(mesh->Handle), uint64_t(material->Handle), QueuedCalls);
+		}, QueuedCalls);
+		Tessel::String::Free(roughness);
+		if (material->GetRoughness() != 0.5f)
+			return 1;
+		std::printf("  Material_SetFloat, native:                   %8.2f ns/call\n", setNative);
+		std::printf("  Material_SetFloat, through the runtime:      %8.2f ns/call\n", setManaged);
+		std::printf("  runtime / native:                            %8.2fx\n", setManaged / setNative);
+
+		scene->DestroyEntity(statue);
+		Vorna::Project::SetActiveState(nullptr, nullptr);
+		material = nullptr;
+		mesh = nullptr;
+		assets = nullptr;
+		Vorna::Renderer::Shutdown();
+	}
 
 	// The scene's update dispatch, native to managed.
 	Tessel::Type& spinnerClass = assembly.GetType("Bench.Spinner");

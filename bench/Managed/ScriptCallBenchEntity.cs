@@ -61,4 +61,26 @@ namespace Bench
 			return sum;
 		}
 	}
+
+	// Loops of a static mesh slot read and a named material float write.
+	public static class MeshCalls
+	{
+		public static int GetMaterialLoop(ulong entityID, int slot, int times)
+		{
+			int found = 0;
+			ulong material;
+			for (int i = 0; i < times; ++i)
+				if (InternalCalls.StaticMeshComponent_GetMaterial(entityID, slot, out material))
+					++found;
+			return found;
+		}
+
+		public static void SetFloatLoop(ulong entityID, ulong mesh, ulong material, int times)
+		{
+			NativeString name = NativeString.New("u_MaterialUniforms.Roughness");
+			for (int i = 0; i < times; ++i)
+				InternalCalls.Material_SetFloat(entityID, mesh, material, name, 0.5f);
+			name.Free();
+		}
+	}
 }
