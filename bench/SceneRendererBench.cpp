@@ -178,17 +178,7 @@ void LitFrames(RHI::IDevice* device)
 			{
 				const uint32_t size = s == 0 ? 128u : 256u;
 				const uint32_t copies = c == 0 ? 10u : 1000u;
-				SceneRendererSpecification specification;
-				specification.ShadowResolutionSetting = 1;
-				specification.EnableAmbientOcclusion = false;
-				specification.AmbientOcclusionSetting = 0;
-				specification.ReflectionSetting = 0;
-				specification.EnableAntiAliasing = false;
-				specification.EnableOutlinePass = false;
-				specification.ManualFlush = true;
-				specification.InitialWidth = specification.InitialHeight = size;
-				const Ref<SceneRenderer> renderer = Ref<SceneRenderer>::Create(scene.GetScene(), specification);
-				renderer->GetBloomSettings().Enabled = false;
+				const Ref<SceneRenderer> renderer = LitCubesScene::MakeCheckRenderer(scene.GetScene(), size, true);
 				ours[s][c] = MedianFrameMilliseconds(device, [&]() { scene.RenderCopies(*renderer, size, size, copies); });
 				BareForwardPass bare(scene, size, copies);
 				const double bareMs = MedianFrameMilliseconds(device, [&]() { bare.Frame(); });

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace Vorna {
 
@@ -83,6 +84,22 @@ void LitCubesScene::SetPointLight(bool on)
 	light.MinRadius = 0.1f;
 	light.Falloff = 1.0f;
 	points.push_back(light);
+}
+
+Ref<SceneRenderer> LitCubesScene::MakeCheckRenderer(Ref<Scene> scene, uint32_t size, bool manualFlush)
+{
+	SceneRendererSpecification specification;
+	specification.ShadowResolutionSetting = 1;
+	specification.EnableAmbientOcclusion = false;
+	specification.AmbientOcclusionSetting = 0;
+	specification.ReflectionSetting = 0;
+	specification.EnableAntiAliasing = false;
+	specification.EnableOutlinePass = false;
+	specification.ManualFlush = manualFlush;
+	specification.InitialWidth = specification.InitialHeight = size;
+	Ref<SceneRenderer> renderer = Ref<SceneRenderer>::Create(std::move(scene), specification);
+	renderer->GetBloomSettings().Enabled = false;
+	return renderer;
 }
 
 SceneRendererCamera LitCubesScene::MakeCamera(uint32_t width, uint32_t height)

@@ -48,6 +48,10 @@ public:
 
 	const Ref<StaticMesh>& GetCubeMesh() const { return m_Cube; }
 	const Ref<MeshSource>& GetCubeSource() const { return m_CubeSource; }
+	// A renderer as the checks make one: size x size, lowest shadow resolution, ambient occlusion,
+	// reflections, anti-aliasing, outline and bloom off.
+	static Ref<SceneRenderer> MakeCheckRenderer(Ref<Scene> scene, uint32_t size, bool manualFlush);
+
 	// A one-slot table of an opaque material of that colour (emission as given).
 	static Ref<MaterialTable> MakeMaterial(const glm::vec3& albedo, float emission = 0.0f);
 

@@ -97,17 +97,7 @@ int main(int argc, char** argv)
 			const LitCubesScene scene;
 			for (const uint32_t size : sizes)
 			{
-				SceneRendererSpecification rendererSpecification;
-				rendererSpecification.ShadowResolutionSetting = 1;
-				rendererSpecification.EnableAmbientOcclusion = false;
-				rendererSpecification.AmbientOcclusionSetting = 0;
-				rendererSpecification.ReflectionSetting = 0;
-				rendererSpecification.EnableAntiAliasing = false;
-				rendererSpecification.EnableOutlinePass = false;
-				rendererSpecification.ManualFlush = true;
-				rendererSpecification.InitialWidth = rendererSpecification.InitialHeight = size;
-				const Ref<SceneRenderer> renderer = Ref<SceneRenderer>::Create(scene.GetScene(), rendererSpecification);
-				renderer->GetBloomSettings().Enabled = false;
+				const Ref<SceneRenderer> renderer = LitCubesScene::MakeCheckRenderer(scene.GetScene(), size, true);
 				if (!renderer->GetCommandBuffer())
 				{
 					std::fprintf(stderr, "No graphics device with the renderer's resources: nothing was drawn\n");

@@ -24,14 +24,9 @@ namespace Vorna::TestSupport {
 // are those the renderer's own lit-cubes fixture submits directly, so both frames can be compared.
 // Meshes and materials are memory-only assets of the active project's asset manager. Needs a
 // graphics device.
-struct LitCubesScene
+// Positions and angles are the renderer fixture's own constants.
+struct LitCubesScene : Vorna::LitCubesScene
 {
-	static constexpr glm::vec3 PointLightPosition{ 0.0f, 2.5f, 2.0f };
-	static constexpr float PointLightRadius = 6.0f;
-	static constexpr glm::vec3 CameraPosition{ 0.0f, 4.0f, 8.0f };
-	static constexpr glm::vec3 CameraTarget{ 0.0f, 0.5f, 0.0f };
-	static constexpr float VerticalFOV = 45.0f; // degrees
-
 	static glm::vec3 DirectionalLightDirection() { return glm::normalize(glm::vec3(0.3f, -1.0f, -0.3f)); }
 
 	static Ref<Scene> Build(uint32_t width, uint32_t height)

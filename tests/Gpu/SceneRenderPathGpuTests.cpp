@@ -43,23 +43,6 @@ protected:
 		ImmediateRendererTest::TearDown();
 	}
 
-	Ref<SceneRenderer> MakeManualFlushRenderer(Ref<Scene> scene, uint32_t size)
-	{
-		SceneRendererSpecification specification;
-		specification.ManualFlush = true;
-		specification.ShadowResolutionSetting = 1;
-		specification.EnableAmbientOcclusion = false;
-		specification.AmbientOcclusionSetting = 0;
-		specification.ReflectionSetting = 0;
-		specification.EnableAntiAliasing = false;
-		specification.EnableOutlinePass = false;
-		specification.InitialWidth = size;
-		specification.InitialHeight = size;
-		Ref<SceneRenderer> renderer = Ref<SceneRenderer>::Create(scene, specification);
-		renderer->GetBloomSettings().Enabled = false;
-		return renderer;
-	}
-
 	Ref<TestSupport::FakeAssetManager> m_Assets;
 };
 
@@ -101,13 +84,13 @@ TEST_F(SceneRenderPathGpuTest, LitCubesThroughThePlayPathMatchTheDirectSubmissio
 {
 	constexpr uint32_t Size = 128;
 	const LitCubesScene direct;
-	const Ref<SceneRenderer> directRenderer = MakeManualFlushRenderer(direct.GetScene(), Size);
+	const Ref<SceneRenderer> directRenderer = LitCubesScene::MakeCheckRenderer(direct.GetScene(), Size, true);
 	direct.Render(*directRenderer, Size, Size);
 	Finish();
 	const std::vector<glm::vec4> expected = ReadFinalImage(*directRenderer);
 
 	Ref<Scene> scene = TestSupport::LitCubesScene::Build(Size, Size);
-	const Ref<SceneRenderer> sceneRenderer = MakeManualFlushRenderer(scene, Size);
+	const Ref<SceneRenderer> sceneRenderer = LitCubesScene::MakeCheckRenderer(scene, Size, true);
 	scene->OnRenderRuntime(sceneRenderer);
 	sceneRenderer->FlushDrawList();
 	Finish();

@@ -62,25 +62,9 @@ protected:
 		ImmediateRendererTest::TearDown();
 	}
 
-	static SceneRendererSpecification CheckSpecification(uint32_t size)
-	{
-		SceneRendererSpecification specification;
-		specification.ShadowResolutionSetting = 1;
-		specification.EnableAmbientOcclusion = false;
-		specification.AmbientOcclusionSetting = 0;
-		specification.ReflectionSetting = 0;
-		specification.EnableAntiAliasing = false;
-		specification.EnableOutlinePass = false;
-		specification.InitialWidth = size;
-		specification.InitialHeight = size;
-		return specification;
-	}
-
 	Ref<SceneRenderer> MakeRenderer(uint32_t size, Ref<Scene> scene = nullptr)
 	{
-		Ref<SceneRenderer> renderer = Ref<SceneRenderer>::Create(scene ? scene : m_Fixture->GetScene(), CheckSpecification(size));
-		renderer->GetBloomSettings().Enabled = false;
-		return renderer;
+		return LitCubesScene::MakeCheckRenderer(scene ? scene : m_Fixture->GetScene(), size, false);
 	}
 
 	std::vector<glm::vec4> Read(SceneRenderer& renderer)
